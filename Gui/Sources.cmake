@@ -1,0 +1,4 @@
+target_sources(TandrelGui PRIVATE
+  ApplicationIdentity.cpp
+  ApplicationIdentity.h
+)

@@ -1,0 +1,6 @@
+target_sources(TandrelSource PRIVATE
+  Common/ErrorReport.cpp
+  Common/ErrorReport.h
+  Common/TDGL.h
+  Common/Vector.h
+)

@@ -1,0 +1,1 @@
+# tandrel_add_benchmark(NameBench NameBench.cpp)

@@ -1,0 +1,3 @@
+tandrel_add_test_suite(TandrelCommonTests
+  Common/GLContextTest.cpp
+)

@@ -1,0 +1,2 @@
+# tandrel_add_test_suite(TandrelGuiTests
+# )
