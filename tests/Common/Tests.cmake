@@ -1,3 +1,4 @@
 tandrel_add_test_suite(TandrelCommonTests
   Common/GLContextTest.cpp
+  Common/VectorTest.cpp
 )
