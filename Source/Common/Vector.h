@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 namespace Tandrel {
 
@@ -304,6 +305,9 @@ static_assert(sizeof(vec4) == 4 * sizeof(float));
 static_assert(sizeof(quat) == 4 * sizeof(float));
 static_assert(sizeof(mat3) == 9 * sizeof(float));
 static_assert(sizeof(mat4) == 16 * sizeof(float));
+static_assert(
+    std::is_trivially_copyable_v<
+        vec2> && std::is_trivially_copyable_v<vec3> && std::is_trivially_copyable_v<vec4> && std::is_trivially_copyable_v<quat> && std::is_trivially_copyable_v<mat3> && std::is_trivially_copyable_v<mat4>);
 
 namespace Tandrel {
 
