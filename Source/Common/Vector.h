@@ -305,9 +305,12 @@ static_assert(sizeof(vec4) == 4 * sizeof(float));
 static_assert(sizeof(quat) == 4 * sizeof(float));
 static_assert(sizeof(mat3) == 9 * sizeof(float));
 static_assert(sizeof(mat4) == 16 * sizeof(float));
-static_assert(
-    std::is_trivially_copyable_v<
-        vec2> && std::is_trivially_copyable_v<vec3> && std::is_trivially_copyable_v<vec4> && std::is_trivially_copyable_v<quat> && std::is_trivially_copyable_v<mat3> && std::is_trivially_copyable_v<mat4>);
+static_assert(std::is_trivially_copyable_v<vec2>);
+static_assert(std::is_trivially_copyable_v<vec3>);
+static_assert(std::is_trivially_copyable_v<vec4>);
+static_assert(std::is_trivially_copyable_v<quat>);
+static_assert(std::is_trivially_copyable_v<mat3>);
+static_assert(std::is_trivially_copyable_v<mat4>);
 
 namespace Tandrel {
 
