@@ -1,6 +1,19 @@
 target_sources(TandrelSource PRIVATE
+  Common/BinaryIO.cpp
+  Common/BinaryIO.h
   Common/ErrorReport.cpp
   Common/ErrorReport.h
+  Common/HeadlessMessageBackend.cpp
+  Common/HeadlessMessageBackend.h
+  Common/MessageBoxBackend.h
+  Common/NumericLocale.cpp
+  Common/NumericLocale.h
+  Common/PerformanceTimer.cpp
+  Common/PerformanceTimer.h
+  Common/StringIO.cpp
+  Common/StringIO.h
   Common/TDGL.h
+  Common/TDProgressBar.cpp
+  Common/TDProgressBar.h
   Common/Vector.h
 )

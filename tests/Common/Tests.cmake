@@ -1,3 +1,5 @@
 tandrel_add_test_suite(TandrelCommonTests
+  Common/ErrorReportTest.cpp
   Common/GLContextTest.cpp
+  Common/TDProgressBarTest.cpp
 )
