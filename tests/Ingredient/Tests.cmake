@@ -1,2 +1,6 @@
-# tandrel_add_test_suite(TandrelIngredientTests
-# )
+tandrel_add_test_suite(TandrelIngredientTests
+  Ingredient/ArrayVectorTest.cpp
+  Ingredient/ElementTest.cpp
+  Ingredient/ElementVectorTest.cpp
+  Ingredient/SuperVectorTest.cpp
+)
