@@ -4,5 +4,6 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ElementVectorTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/Transformer2DTest.cpp
+  Ingredient/Transformer3DTest.cpp
   Ingredient/TransformerTest.cpp
 )
