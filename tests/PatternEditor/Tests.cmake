@@ -1,2 +1,5 @@
-# tandrel_add_test_suite(TandrelPatternEditorTests
-# )
+tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/PinTest.cpp
+  PatternEditor/PointListTest.cpp
+  PatternEditor/RecordFile.h
+)

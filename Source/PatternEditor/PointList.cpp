@@ -1,0 +1,125 @@
+#include "PatternEditor/PointList.h"
+
+#include "PatternEditor/RecordIO.h"
+#include "PatternEditor/TextRecordReader.h"
+
+#include <cfloat>
+
+namespace Tandrel {
+
+namespace {
+
+// Garment files store point lists in binary from this version on.
+constexpr unsigned FIRST_BINARY_VERSION = 50;
+constexpr long long BINARY_POINT_SIZE = 8;
+// Every text number takes at least a digit and a separator.
+constexpr long long TEXT_POINT_MIN_SIZE = 3;
+
+} // namespace
+
+void PointList::Renumber()
+{
+    for (std::size_t i = 0; i < Size(); ++i)
+        (*this)[i]->SetIndex(static_cast<std::int32_t>(i));
+}
+
+int PointList::IndexOf(Point* const& point) const
+{
+    if (!point)
+        return -1;
+    return SelectionVector<Point*>::IndexOf(point);
+}
+
+Point* PointList::Nearest(const vec2& position) const
+{
+    Point* best = nullptr;
+    float bestDistance = FLT_MAX;
+    for (Point* point : *this) {
+        const float distance = (point->GetPosition() - position).Length();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = point;
+        }
+    }
+    return best;
+}
+
+bool PointList::AllSelected() const
+{
+    for (const Point* point : *this) {
+        if (!point->IsSelected())
+            return false;
+    }
+    return true;
+}
+
+void PointList::AddPoint(const vec2& position)
+{
+    PushBack(new Point(position, true, 0));
+}
+
+void PointList::AddPoints(std::vector<vec2> positions)
+{
+    for (const vec2& position : positions)
+        PushBack(new Point(position, false, 0));
+}
+
+void PointList::CopyFrom(const PointList& other)
+{
+    Clear();
+    for (const Point* source : other) {
+        Point* copy = new Point(source->GetPosition(), source->IsSelected(), source->GetCurveTag());
+        copy->SetIndex(source->GetIndex());
+        copy->SetMarked(source->IsMarked());
+        PushBack(copy);
+    }
+}
+
+void PointList::WriteBinary(FILE* file) const
+{
+    RecordIO::WriteInt32(file, Count());
+    for (const Point* point : *this) {
+        RecordIO::WriteFloat(file, point->GetPosition().x);
+        RecordIO::WriteFloat(file, point->GetPosition().y);
+    }
+}
+
+bool PointList::Read(FILE* file, unsigned version)
+{
+    Clear(true);
+    std::int32_t count = 0;
+    std::vector<vec2> positions;
+    if (version >= FIRST_BINARY_VERSION) {
+        if (!RecordIO::ReadInt32(file, count) || !RecordIO::CountFits(file, count, BINARY_POINT_SIZE))
+            return false;
+        positions.resize(static_cast<std::size_t>(count));
+        for (vec2& position : positions) {
+            if (!RecordIO::ReadFloat(file, position.x) || !RecordIO::ReadFloat(file, position.y))
+                return false;
+        }
+    } else {
+        TextRecordReader text(file);
+        if (!text.Expect("PointCount:") || !text.ReadInt(count)
+            || !RecordIO::CountFits(file, count, TEXT_POINT_MIN_SIZE))
+            return false;
+        positions.resize(static_cast<std::size_t>(count));
+        for (vec2& position : positions) {
+            if (!text.ReadFloat(position.x) || !text.ReadFloat(position.y))
+                return false;
+        }
+        text.SkipWhitespace();
+    }
+    AddPoints(std::move(positions));
+    return true;
+}
+
+bool IsNearAnyPoint(const std::list<vec2>& positions, const vec2& position, float radius)
+{
+    for (const vec2& candidate : positions) {
+        if ((candidate - position).Length() < radius)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Tandrel
