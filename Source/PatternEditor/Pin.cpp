@@ -1,6 +1,6 @@
 #include "PatternEditor/Pin.h"
 
-#include "PatternEditor/RecordIO.h"
+#include "Common/BinaryIO.h"
 
 namespace Tandrel {
 
@@ -63,30 +63,29 @@ void Pin::ClearStoredPosition()
 
 void Pin::Write(FILE* file) const
 {
-    RecordIO::WriteFloat(file, m_parameter);
-    RecordIO::WriteFloat(file, m_position.x);
-    RecordIO::WriteFloat(file, m_position.y);
-    RecordIO::WriteInt32(file, m_vertex);
-    RecordIO::WriteByte(file, m_attached ? 1 : 0);
-    RecordIO::WriteInt32(file, m_collider);
-    RecordIO::WriteInt32(file, m_triangle);
-    RecordIO::WriteFloat(file, m_barycentric.x);
-    RecordIO::WriteFloat(file, m_barycentric.y);
-    RecordIO::WriteFloat(file, m_barycentric.z);
-    RecordIO::WriteInt32(file, m_colliderTriangleCount);
-    RecordIO::WriteInt32(file, m_colliderVertexCount);
+    WriteFloat(file, m_parameter);
+    WriteFloat(file, m_position.x);
+    WriteFloat(file, m_position.y);
+    WriteInt32(file, m_vertex);
+    WriteByte(file, m_attached ? 1 : 0);
+    WriteInt32(file, m_collider);
+    WriteInt32(file, m_triangle);
+    WriteFloat(file, m_barycentric.x);
+    WriteFloat(file, m_barycentric.y);
+    WriteFloat(file, m_barycentric.z);
+    WriteInt32(file, m_colliderTriangleCount);
+    WriteInt32(file, m_colliderVertexCount);
 }
 
 bool Pin::Read(FILE* file)
 {
     ZeroFields();
     std::uint8_t attached = 0;
-    const bool ok = RecordIO::ReadFloat(file, m_parameter) && RecordIO::ReadFloat(file, m_position.x)
-        && RecordIO::ReadFloat(file, m_position.y) && RecordIO::ReadInt32(file, m_vertex)
-        && RecordIO::ReadByte(file, attached) && RecordIO::ReadInt32(file, m_collider)
-        && RecordIO::ReadInt32(file, m_triangle) && RecordIO::ReadFloat(file, m_barycentric.x)
-        && RecordIO::ReadFloat(file, m_barycentric.y) && RecordIO::ReadFloat(file, m_barycentric.z)
-        && RecordIO::ReadInt32(file, m_colliderTriangleCount) && RecordIO::ReadInt32(file, m_colliderVertexCount);
+    const bool ok = ReadFloat(file, m_parameter) && ReadFloat(file, m_position.x) && ReadFloat(file, m_position.y)
+        && ReadInt32(file, m_vertex) && ReadByte(file, attached) && ReadInt32(file, m_collider)
+        && ReadInt32(file, m_triangle) && ReadFloat(file, m_barycentric.x) && ReadFloat(file, m_barycentric.y)
+        && ReadFloat(file, m_barycentric.z) && ReadInt32(file, m_colliderTriangleCount)
+        && ReadInt32(file, m_colliderVertexCount);
     if (!ok) {
         ZeroFields();
         return false;

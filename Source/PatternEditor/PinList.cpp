@@ -1,6 +1,6 @@
 #include "PatternEditor/PinList.h"
 
-#include "PatternEditor/RecordIO.h"
+#include "Common/BinaryIO.h"
 
 #include <memory>
 #include <vector>
@@ -9,7 +9,7 @@ namespace Tandrel {
 
 void PinList::WriteBinary(FILE* file) const
 {
-    RecordIO::WriteInt32(file, Count());
+    WriteInt32(file, Count());
     for (const Pin* pin : *this)
         pin->Write(file);
 }
@@ -17,7 +17,7 @@ void PinList::WriteBinary(FILE* file) const
 bool PinList::Read(FILE* file)
 {
     std::int32_t count = 0;
-    if (!RecordIO::ReadInt32(file, count) || !RecordIO::CountFits(file, count, Pin::RECORD_SIZE))
+    if (!ReadInt32(file, count) || !HasBytesFor(file, count, Pin::RECORD_SIZE))
         return false;
     std::vector<std::unique_ptr<Pin>> pins;
     pins.reserve(static_cast<std::size_t>(count));

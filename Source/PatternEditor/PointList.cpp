@@ -1,6 +1,6 @@
 #include "PatternEditor/PointList.h"
 
-#include "PatternEditor/RecordIO.h"
+#include "Common/BinaryIO.h"
 #include "PatternEditor/TextRecordReader.h"
 
 #include <cfloat>
@@ -77,10 +77,10 @@ void PointList::CopyFrom(const PointList& other)
 
 void PointList::WriteBinary(FILE* file) const
 {
-    RecordIO::WriteInt32(file, Count());
+    WriteInt32(file, Count());
     for (const Point* point : *this) {
-        RecordIO::WriteFloat(file, point->GetPosition().x);
-        RecordIO::WriteFloat(file, point->GetPosition().y);
+        WriteFloat(file, point->GetPosition().x);
+        WriteFloat(file, point->GetPosition().y);
     }
 }
 
@@ -90,17 +90,16 @@ bool PointList::Read(FILE* file, unsigned version)
     std::int32_t count = 0;
     std::vector<vec2> positions;
     if (version >= FIRST_BINARY_VERSION) {
-        if (!RecordIO::ReadInt32(file, count) || !RecordIO::CountFits(file, count, BINARY_POINT_SIZE))
+        if (!ReadInt32(file, count) || !HasBytesFor(file, count, BINARY_POINT_SIZE))
             return false;
         positions.resize(static_cast<std::size_t>(count));
         for (vec2& position : positions) {
-            if (!RecordIO::ReadFloat(file, position.x) || !RecordIO::ReadFloat(file, position.y))
+            if (!ReadFloat(file, position.x) || !ReadFloat(file, position.y))
                 return false;
         }
     } else {
         TextRecordReader text(file);
-        if (!text.Expect("PointCount:") || !text.ReadInt(count)
-            || !RecordIO::CountFits(file, count, TEXT_POINT_MIN_SIZE))
+        if (!text.Expect("PointCount:") || !text.ReadInt(count) || !HasBytesFor(file, count, TEXT_POINT_MIN_SIZE))
             return false;
         positions.resize(static_cast<std::size_t>(count));
         for (vec2& position : positions) {

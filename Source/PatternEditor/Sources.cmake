@@ -1,4 +1,10 @@
 target_sources(TandrelSource PRIVATE
+  PatternEditor/Line.cpp
+  PatternEditor/Line.h
+  PatternEditor/LineGeometry.h
+  PatternEditor/LineParameter.cpp
+  PatternEditor/LineQueries.cpp
+  PatternEditor/LineSampling.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp
@@ -7,8 +13,9 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
-  PatternEditor/RecordIO.cpp
-  PatternEditor/RecordIO.h
+  PatternEditor/Segment.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/VirtualSeamPoint.h
+  PatternEditor/VirtualSeamPointPair.h
 )
