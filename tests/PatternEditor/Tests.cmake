@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
