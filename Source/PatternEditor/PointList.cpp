@@ -1,9 +1,12 @@
 #include "PatternEditor/PointList.h"
 
 #include "Common/BinaryIO.h"
+#include "PatternEditor/Line.h"
+#include "PatternEditor/LineList.h"
 #include "PatternEditor/TextRecordReader.h"
 
 #include <cfloat>
+#include <unordered_set>
 
 namespace Tandrel {
 
@@ -72,6 +75,54 @@ void PointList::CopyFrom(const PointList& other)
         copy->SetIndex(source->GetIndex());
         copy->SetMarked(source->IsMarked());
         PushBack(copy);
+    }
+}
+
+void PointList::CollectLineEndPoints(const LineList& lines)
+{
+    SetOwns(false);
+    Clear();
+    std::unordered_set<Point*> taken;
+    const auto take = [&](Point* point) {
+        if (point && taken.insert(point).second)
+            PushBack(point);
+    };
+    for (const Line* line : lines) {
+        const bool whole = line->IsSelected();
+        if (whole || line->GetStart()->IsSelected())
+            take(line->GetStart());
+        if (whole || line->GetEnd()->IsSelected())
+            take(line->GetEnd());
+    }
+}
+
+void PointList::CollectPointsOfKind(const LineList& lines, int mode)
+{
+    SetOwns(false);
+    Clear();
+    for (const Line* line : lines) {
+        const PointList& controls = line->GetControlPoints();
+        if (mode == 2) {
+            for (Point* control : controls) {
+                if (control->IsSelected()) {
+                    PushBack(control);
+                    return;
+                }
+            }
+            continue;
+        }
+        if (mode != 0 && mode != 1)
+            return;
+        if (line->GetKind() == Line::QUADRATIC_CURVE) {
+            if (line->IsSelected() && !controls.IsEmpty())
+                PushBack(controls[0]);
+        } else if (line->GetKind() == Line::CUBIC_CURVE) {
+            const bool endSelected = line->GetStart()->IsSelected() || line->GetEnd()->IsSelected();
+            if (line->IsSelected() || (mode == 0 && endSelected)) {
+                for (Point* control : controls)
+                    PushBack(control);
+            }
+        }
     }
 }
 

@@ -2,9 +2,14 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Line.cpp
   PatternEditor/Line.h
   PatternEditor/LineGeometry.h
+  PatternEditor/LineList.cpp
+  PatternEditor/LineList.h
+  PatternEditor/LineListRecord.cpp
   PatternEditor/LineParameter.cpp
   PatternEditor/LineQueries.cpp
+  PatternEditor/LineRecord.cpp
   PatternEditor/LineSampling.cpp
+  PatternEditor/ParsedLineRecord.h
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp

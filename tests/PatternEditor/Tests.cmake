@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/LineParameterTest.cpp
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/PinTest.cpp
