@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineParameterTest.cpp
+  PatternEditor/LineQueriesTest.cpp
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/PinTest.cpp
