@@ -2,6 +2,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineListTest.cpp
   PatternEditor/LineParameterTest.cpp
   PatternEditor/LineQueriesTest.cpp
+  PatternEditor/LineRecordTest.cpp
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/PinTest.cpp
