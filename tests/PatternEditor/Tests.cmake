@@ -7,5 +7,6 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
+  PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
 )
