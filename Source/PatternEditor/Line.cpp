@@ -1,6 +1,7 @@
 #include "PatternEditor/Line.h"
 
 #include "Common/ErrorReport.h"
+#include "Ingredient/Transformer2D.h"
 #include "PatternEditor/LineGeometry.h"
 
 namespace Tandrel {
@@ -67,7 +68,8 @@ Line::Line(
     Init(points[startIndex], closesOutline ? points[0] : points[endIndex], positions, kind, selected, gid);
 }
 
-Line::Line(const mat3& shapeWorld, const Line& source, Point* start, Point* end, const vec2& axisA, const vec2& axisB)
+Line::Line(
+    const Transformer2D& shape, const Line& source, Point* start, Point* end, const vec2& axisA, const vec2& axisB)
     : Line()
 {
     m_start = start;
@@ -80,7 +82,8 @@ Line::Line(const mat3& shapeWorld, const Line& source, Point* start, Point* end,
     if (m_kind == STRAIGHT)
         return;
 
-    const mat3 worldInverse = shapeWorld.Inverse();
+    const mat3 shapeWorld = shape.GetWorldMatrix();
+    const mat3 worldInverse = shape.GetInverseWorldMatrix();
     const vec2 direction = LineGeometry::Unit(axisA - axisB);
     const auto reflect = [&](const vec2& local) {
         const vec2 world = LineGeometry::Transform(shapeWorld, local);

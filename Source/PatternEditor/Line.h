@@ -23,6 +23,7 @@ class QXmlStreamWriter;
 namespace Tandrel {
 
 class SeamLine;
+class Transformer2D;
 class Segment;
 class VirtualSeamPointPair;
 
@@ -51,9 +52,10 @@ public:
     Line(const PointList& points, unsigned startIndex, unsigned endIndex, std::int32_t kind, bool selected,
         std::int32_t gid);
     // The source's curve reflected across the line through the two axis
-    // points in world space (shapeWorld is the owning shape's world matrix),
-    // running from the new start to the new end.
-    Line(const mat3& shapeWorld, const Line& source, Point* start, Point* end, const vec2& axisA, const vec2& axisB);
+    // points, taken in the world space of the owning shape, running from the
+    // new start to the new end.
+    Line(
+        const Transformer2D& shape, const Line& source, Point* start, Point* end, const vec2& axisA, const vec2& axisB);
     Line(const Line& other);
     Line& operator=(const Line& other);
     virtual ~Line();

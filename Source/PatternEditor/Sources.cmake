@@ -10,6 +10,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LineRecord.cpp
   PatternEditor/LineSampling.cpp
   PatternEditor/ParsedLineRecord.h
+  PatternEditor/Pattern.h
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp

@@ -1,5 +1,7 @@
 #include "PatternEditor/Line.h"
 
+#include "Ingredient/Transformer2D.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -127,8 +129,10 @@ TEST(LineMirror, ReflectsControlPointsAcrossTheAxisInReverse)
     source.SetRubberBand(true);
     mat3 world = mat3::Identity();
     world[6] = 5.0f; // shape moved right by 5
+    Tandrel::Transformer2D shape;
+    shape.SetLocalMatrix(world);
     Point ma(vec2(10, 0), false), mb(vec2(0, 0), false);
-    Line mirror(world, source, &ma, &mb, vec2(0, 0), vec2(1, 0)); // world x axis
+    Line mirror(shape, source, &ma, &mb, vec2(0, 0), vec2(1, 0)); // world x axis
     ASSERT_EQ(mirror.GetControlPoints().Size(), 2u);
     EXPECT_EQ(mirror.GetControlPoints()[0]->GetPosition(), vec2(7, -4));
     EXPECT_EQ(mirror.GetControlPoints()[1]->GetPosition(), vec2(3, -2));
