@@ -1,5 +1,7 @@
 target_sources(TandrelSource PRIVATE
   Ingredient/ArrayVector.h
+  Ingredient/Camera.cpp
+  Ingredient/Camera.h
   Ingredient/Controller.cpp
   Ingredient/Controller.h
   Ingredient/ControllerLibrary.h

@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ArrayVectorTest.cpp
+  Ingredient/CameraTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
