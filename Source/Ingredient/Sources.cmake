@@ -8,6 +8,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Element.cpp
   Ingredient/Element.h
   Ingredient/ElementVector.h
+  Ingredient/Light.cpp
+  Ingredient/Light.h
   Ingredient/MatShape.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h

@@ -3,6 +3,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/CameraTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
+  Ingredient/LightTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/Transformer2DTest.cpp
