@@ -25,4 +25,6 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Transformer3D.h
   Ingredient/TransformerList.h
   Ingredient/TransformerVector.h
+  Ingredient/WindController.cpp
+  Ingredient/WindController.h
 )

@@ -9,4 +9,5 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/Transformer2DTest.cpp
   Ingredient/Transformer3DTest.cpp
   Ingredient/TransformerTest.cpp
+  Ingredient/WindControllerTest.cpp
 )
