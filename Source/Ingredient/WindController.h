@@ -48,6 +48,8 @@ public:
 
 namespace Tandrel {
 
+// Both bases have an m_Active: WindProperties::m_Active says whether the wind
+// blows, the controller's (IsActive) whether it is stepped.
 class WindController : public WindProperties, public Controller {
 public:
     // Default wind, hidden gizmo; seeds the process-wide rand() with the time.
