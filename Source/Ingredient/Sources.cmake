@@ -1,11 +1,15 @@
 target_sources(TandrelSource PRIVATE
   Ingredient/ArrayVector.h
+  Ingredient/Camera.cpp
+  Ingredient/Camera.h
   Ingredient/Controller.cpp
   Ingredient/Controller.h
   Ingredient/ControllerLibrary.h
   Ingredient/Element.cpp
   Ingredient/Element.h
   Ingredient/ElementVector.h
+  Ingredient/Light.cpp
+  Ingredient/Light.h
   Ingredient/MatShape.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h
@@ -21,4 +25,6 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Transformer3D.h
   Ingredient/TransformerList.h
   Ingredient/TransformerVector.h
+  Ingredient/WindController.cpp
+  Ingredient/WindController.h
 )

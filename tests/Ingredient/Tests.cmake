@@ -1,10 +1,13 @@
 tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ArrayVectorTest.cpp
+  Ingredient/CameraTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
+  Ingredient/LightTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/Transformer2DTest.cpp
   Ingredient/Transformer3DTest.cpp
   Ingredient/TransformerTest.cpp
+  Ingredient/WindControllerTest.cpp
 )
