@@ -1,2 +1,5 @@
-# tandrel_add_test_suite(TandrelSimulationTests
-# )
+tandrel_add_test_suite(TandrelSimulationTests
+  Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/SpringTest.cpp
+  Simulation/WindPropertiesTest.cpp
+)
