@@ -1,15 +1,36 @@
 target_sources(TandrelSource PRIVATE
   Simulation/BendingWing.h
   Simulation/CNumericLocaleScope.h
+  Simulation/CollisionTime.h
   Simulation/DeforZelmEdge.h
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h
   Simulation/DeforZelmTriangle.h
   Simulation/DeforZelmVertex.h
   Simulation/DynamicsProperties.h
+  Simulation/EdgeEdgeCollision.h
+  Simulation/EdgeEdgeProximity.h
+  Simulation/ElementInfo.h
+  Simulation/HashTable.cpp
+  Simulation/HashTable.h
+  Simulation/InteractiveEdge.h
+  Simulation/InteractiveTriangle.h
+  Simulation/InteractiveVertex.h
+  Simulation/Intersection.h
+  Simulation/IntersectionPath.h
+  Simulation/MovingEdge.h
+  Simulation/MovingTriangle.h
   Simulation/PhysicalProperty.h
   Simulation/Spring.cpp
   Simulation/Spring.h
+  Simulation/TriangleEdgeIntersection.h
+  Simulation/TriangleSolidVertexCollision.h
+  Simulation/TriangleVertexCollision.h
+  Simulation/VertexSolidTriangleCollision.h
+  Simulation/VertexTriangleCollision.h
+  Simulation/VertexTriangleProximity.h
+  Simulation/Voxel.cpp
+  Simulation/Voxel.h
   Simulation/WindProperties.cpp
   Simulation/WindProperties.h
 )
