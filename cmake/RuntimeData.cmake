@@ -1,7 +1,16 @@
 # The data files the program reads at run time sit beside the binary, as installed.
-add_custom_target(TandrelRuntimeData ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Data ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Source/Shader ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Source/Shader
+set(_tandrel_data_commands)
+foreach(_dir Data Source/Shader)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${_dir})
+    if(_dir STREQUAL "Data")
+      set(_dest ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    else()
+      set(_dest ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${_dir})
+    endif()
+    list(APPEND _tandrel_data_commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/${_dir} ${_dest})
+  endif()
+endforeach()
+add_custom_target(TandrelRuntimeData ALL ${_tandrel_data_commands}
   COMMENT "Copying run-time data beside the binaries")
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/Data/ DESTINATION bin)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/Source/Shader DESTINATION bin/Source)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/Data/ DESTINATION bin OPTIONAL)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/Source/Shader DESTINATION bin/Source OPTIONAL)

@@ -1,3 +1,5 @@
 tandrel_add_test_suite(TandrelCommonTests
   Common/GLContextTest.cpp
+  Common/GeometricTestsTest.cpp
+  Common/VectorTest.cpp
 )
