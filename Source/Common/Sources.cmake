@@ -1,9 +1,32 @@
 target_sources(TandrelSource PRIVATE
+  Common/BinaryIO.cpp
+  Common/BinaryIO.h
   Common/ErrorReport.cpp
   Common/ErrorReport.h
+  Common/GLHelpers.cpp
+  Common/GLHelpers.h
   Common/GeometricTests.cpp
   Common/GeometricTests.h
+  Common/HeadlessMessageBackend.cpp
+  Common/HeadlessMessageBackend.h
+  Common/Logger.cpp
+  Common/Logger.h
+  Common/MessageBoxBackend.h
+  Common/NumericLocale.cpp
+  Common/NumericLocale.h
+  Common/Paths.cpp
+  Common/Paths.h
+  Common/PerformanceTimer.cpp
+  Common/PerformanceTimer.h
+  Common/StringIO.cpp
+  Common/StringIO.h
+  Common/TDFileInfo.cpp
+  Common/TDFileInfo.h
   Common/TDGL.h
+  Common/TDProgressBar.cpp
+  Common/TDProgressBar.h
+  Common/Units.cpp
+  Common/Units.h
   Common/Vector.cpp
   Common/Vector.h
 )

@@ -1,5 +1,14 @@
 tandrel_add_test_suite(TandrelCommonTests
+  Common/BinaryIOTest.cpp
+  Common/ErrorReportTest.cpp
   Common/GLContextTest.cpp
+  Common/GLHelpersTest.cpp
   Common/GeometricTestsTest.cpp
+  Common/PathsTest.cpp
+  Common/PerformanceTimerTest.cpp
+  Common/StringIOTest.cpp
+  Common/TDFileInfoTest.cpp
+  Common/TDProgressBarTest.cpp
+  Common/UnitsTest.cpp
   Common/VectorTest.cpp
 )

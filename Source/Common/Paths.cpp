@@ -1,0 +1,210 @@
+#include "Common/Paths.h"
+
+#include "Common/StringIO.h"
+#include "Common/TDFileInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tandrel {
+
+namespace {
+
+const char* const kTempFolderName = "trevik3d";
+constexpr mode_t kPrivateMode = 0700;
+
+// Made by mkdtemp when the usual name is held by another user.
+QString g_FallbackTempFolder;
+
+// Paths stored by another system may use backslashes.
+QString ToForwardSlashes(const QString& path)
+{
+    QString result = path;
+    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return result;
+}
+
+bool IsPrivateFolder(const QString& path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == geteuid() && (status.st_mode & 0777) == kPrivateMode;
+}
+
+bool MakePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return mkdir(native.constData(), kPrivateMode) == 0 && chmod(native.constData(), kPrivateMode) == 0;
+}
+
+// The per-user folder under the system's temporary folder. A folder of ours
+// that others could write into may hold planted links, so it is made again.
+QString PrivateTempFolder()
+{
+    const QString path = QDir::tempPath() + QLatin1Char('/') + QLatin1String(kTempFolderName) + QLatin1Char('-')
+        + QString::number(geteuid());
+    struct stat status;
+    const QByteArray native = QFile::encodeName(path);
+    if (lstat(native.constData(), &status) != 0) {
+        if (errno == ENOENT)
+            MakePrivateFolder(path);
+    } else if (S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 0777) != kPrivateMode) {
+        QDir(path).removeRecursively();
+        MakePrivateFolder(path);
+    }
+    if (IsPrivateFolder(path))
+        return path;
+
+    if (!g_FallbackTempFolder.isEmpty() && IsPrivateFolder(g_FallbackTempFolder))
+        return g_FallbackTempFolder;
+    QByteArray pattern = QFile::encodeName(path + QStringLiteral("-XXXXXX"));
+    if (mkdtemp(pattern.data())) {
+        g_FallbackTempFolder = QFile::decodeName(pattern);
+        return g_FallbackTempFolder;
+    }
+    return path;
+}
+
+bool Exists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+} // namespace
+
+void GetFileName(const QString& path, QString& fileName)
+{
+    fileName = QFileInfo(path).fileName();
+}
+
+void GetDirectoryPath(const QString& path, QString& folder)
+{
+    folder = QFileInfo(path).dir().path() + QLatin1Char('/');
+}
+
+QString GetApplicationDirPath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString GetTempFolderPath()
+{
+    return PrivateTempFolder() + QLatin1Char('/');
+}
+
+QString ReplaceSuffix(const QString& path, const QString& newSuffix)
+{
+    const QFileInfo info(path);
+    QString fileName = info.fileName();
+    const QString oldSuffix = info.suffix();
+    if (!oldSuffix.isEmpty())
+        fileName.replace(oldSuffix, newSuffix);
+    return info.path() + QLatin1Char('/') + fileName;
+}
+
+void MakeTempFileName(const QString& path, QString& tempPath)
+{
+    tempPath = GetTempFolderPath() + QFileInfo(path).fileName() + QStringLiteral(".tmp");
+}
+
+void MakeTempCopyPath(const QString& path, QString& tempPath)
+{
+    tempPath = GetTempFolderPath() + QFileInfo(path).fileName();
+}
+
+bool RemoveFolder(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        dir.remove(entry);
+    return QDir().rmdir(folder);
+}
+
+bool FindFileInAppDir(QString& path)
+{
+    if (Exists(path))
+        return true;
+    QString remaining = ToForwardSlashes(path);
+    const QStringList components = remaining.split(QLatin1Char('/'));
+    const QString appFolder = GetApplicationDirPath();
+    for (const QString& component : components) {
+        // An empty component (the root of an absolute path) would take every
+        // separator out.
+        if (component.isEmpty())
+            continue;
+        remaining.remove(component + QLatin1Char('/'));
+        path = appFolder + remaining;
+        if (Exists(path))
+            return true;
+    }
+    return false;
+}
+
+void FindMissingFile(QString& path, const QStringList& searchFolders)
+{
+    const QString unquoted = StripQuotes(path);
+    if (Exists(unquoted)) {
+        path = unquoted;
+        return;
+    }
+    const QString given = ToForwardSlashes(unquoted);
+    if (Exists(given)) {
+        path = given;
+        return;
+    }
+    const QString name = QFileInfo(given).fileName();
+    // Without a name every folder candidate would be the folder itself.
+    if (name.isEmpty())
+        return;
+    const QString absoluteFolder = QFileInfo(given).absolutePath();
+    const qsizetype lastSeparator = absoluteFolder.lastIndexOf(QLatin1Char('/'));
+    for (const QString& folder : searchFolders) {
+        const QString searchFolder = ToForwardSlashes(StripQuotes(folder));
+        QString candidate = searchFolder + name;
+        if (Exists(candidate)) {
+            path = candidate;
+            return;
+        }
+        if (lastSeparator < 0)
+            continue;
+        candidate = searchFolder + absoluteFolder.mid(lastSeparator) + QLatin1Char('/') + name;
+        if (Exists(candidate)) {
+            path = candidate;
+            return;
+        }
+    }
+    const QString candidate = GetTempFolderPath() + name;
+    if (Exists(candidate))
+        path = candidate;
+}
+
+void ResolveFilePath(QString& path)
+{
+    FindMissingFile(path, {});
+}
+
+void ResolveFilePathIn(QString& path, const QString& folder)
+{
+    FindMissingFile(path, {folder});
+}
+
+bool IsGarmentFileOutsideTemp(TDFileInfo info)
+{
+    const QString& suffix = info.Suffix();
+    const bool isGarment = suffix.compare(QLatin1String("zpac"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("pac"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("pacx"), Qt::CaseInsensitive) == 0;
+    if (!isGarment)
+        return false;
+    const QString folder = info.Folder() + QLatin1Char('/');
+    return folder != GetTempFolderPath() && folder != QLatin1String("./");
+}
+
+} // namespace Tandrel

@@ -1,0 +1,52 @@
+// File-name and folder helpers shared by the loaders and savers: the
+// application and temporary folders, suffix replacement, the temporary file
+// names of the compressed writers, and the search for a file that a scene
+// names by a path from another machine. Paths use forward slashes; a folder
+// result always ends with "/". Stored paths may hold either separator.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Tandrel {
+
+class TDFileInfo;
+
+void GetFileName(const QString& path, QString& fileName);
+// The folder of path with a trailing "/"; "./" for a bare file name.
+void GetDirectoryPath(const QString& path, QString& folder);
+QString GetApplicationDirPath();
+// The program's private temporary folder, with a trailing "/": owned by the
+// user and closed to everyone else (mode 0700), made afresh when it is
+// missing or open to others. The path is returned even when it could not be
+// made.
+QString GetTempFolderPath();
+// The path with every occurrence of its old suffix in the file name
+// replaced by newSuffix.
+QString ReplaceSuffix(const QString& path, const QString& newSuffix);
+// Temporary folder + file name + ".tmp": where the compressed writers write
+// before compressing into place.
+void MakeTempFileName(const QString& path, QString& tempPath);
+// Temporary folder + file name.
+void MakeTempCopyPath(const QString& path, QString& tempPath);
+// Removes the files of the folder, then the folder; false when the folder
+// stays (it still holds sub-folders).
+bool RemoveFolder(const QString& folder);
+
+// True when path exists, or when the application folder holds it once
+// leading folders are dropped from it; path then holds the file found. After
+// a failed search path holds the last candidate tried.
+bool FindFileInAppDir(QString& path);
+// Looks for a missing file beside the search folders (each ending with "/")
+// and in the temporary folder; path becomes the first existing candidate
+// and is left unchanged when there is none.
+void FindMissingFile(QString& path, const QStringList& searchFolders);
+void ResolveFilePath(QString& path);
+void ResolveFilePathIn(QString& path, const QString& folder);
+
+// True for a garment file (".zpac", ".pac", ".pacx" in any case) that lies
+// neither in the temporary folder nor nowhere ("./"), so that saving may
+// write over it in place.
+bool IsGarmentFileOutsideTemp(TDFileInfo info);
+
+} // namespace Tandrel

@@ -1,0 +1,197 @@
+#include "Common/Paths.h"
+
+#include "Common/TDFileInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Tandrel;
+
+namespace {
+
+void Touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+QString ExpectedTempFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(geteuid());
+}
+
+mode_t FolderMode(const QString& path)
+{
+    struct stat status;
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode;
+}
+
+bool IsPrivate(const QString& folder)
+{
+    const mode_t mode = FolderMode(folder);
+    return S_ISDIR(mode) && (mode & 0777) == 0700;
+}
+
+QString AppFileName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+} // namespace
+
+TEST(Paths, FileAndFolderParts)
+{
+    QString out;
+    GetFileName(QStringLiteral("/x/y/a.pac"), out);
+    EXPECT_EQ(out, QStringLiteral("a.pac"));
+    GetDirectoryPath(QStringLiteral("a.pac"), out);
+    EXPECT_EQ(out, QStringLiteral("./"));
+    GetDirectoryPath(QStringLiteral("/x/y/a.pac"), out);
+    EXPECT_EQ(out, QStringLiteral("/x/y/"));
+    EXPECT_TRUE(GetApplicationDirPath().endsWith(QLatin1Char('/')));
+    EXPECT_EQ(ReplaceSuffix(QStringLiteral("/x/shirt.pac"), QStringLiteral("zpac")), QStringLiteral("/x/shirt.zpac"));
+    EXPECT_EQ(ReplaceSuffix(QStringLiteral("/x/pac.pac"), QStringLiteral("obj")), QStringLiteral("/x/obj.obj"));
+}
+
+TEST(Paths, TempFolderIsPrivateAndMadeAfresh)
+{
+    const QString folder = ExpectedTempFolder();
+    EXPECT_EQ(GetTempFolderPath(), folder + QLatin1Char('/'));
+    EXPECT_TRUE(IsPrivate(folder));
+
+    // Opened to others: whatever was put inside is dropped.
+    Touch(folder + QStringLiteral("/planted"));
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    EXPECT_EQ(GetTempFolderPath(), folder + QLatin1Char('/'));
+    EXPECT_TRUE(IsPrivate(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/planted")));
+
+    // Removed: made again.
+    ASSERT_TRUE(RemoveFolder(folder));
+    EXPECT_EQ(GetTempFolderPath(), folder + QLatin1Char('/'));
+    EXPECT_TRUE(IsPrivate(folder));
+
+    QString tempPath;
+    MakeTempFileName(QStringLiteral("/x/shirt.pac"), tempPath);
+    EXPECT_EQ(tempPath, folder + QStringLiteral("/shirt.pac.tmp"));
+    MakeTempCopyPath(QStringLiteral("/x/shirt.pac"), tempPath);
+    EXPECT_EQ(tempPath, folder + QStringLiteral("/shirt.pac"));
+}
+
+TEST(Paths, TempFolderNameTakenByAFileFallsBackToAPrivateFolder)
+{
+    const QString folder = ExpectedTempFolder();
+    QDir(folder).removeRecursively();
+    Touch(folder);
+    const QString fallback = GetTempFolderPath();
+    EXPECT_NE(fallback, folder + QLatin1Char('/'));
+    EXPECT_TRUE(fallback.startsWith(folder + QLatin1Char('-')));
+    EXPECT_TRUE(IsPrivate(fallback.chopped(1)));
+    EXPECT_EQ(GetTempFolderPath(), fallback);
+    QFile::remove(folder);
+    EXPECT_EQ(GetTempFolderPath(), folder + QLatin1Char('/'));
+    RemoveFolder(fallback);
+}
+
+TEST(Paths, RemoveFolderFailsWhileSubFoldersRemain)
+{
+    QTemporaryDir dir;
+    const QString flat = dir.path() + QStringLiteral("/flat");
+    Touch(flat + QStringLiteral("/a.txt"));
+    Touch(flat + QStringLiteral("/b.txt"));
+    EXPECT_TRUE(RemoveFolder(flat));
+    EXPECT_FALSE(QFileInfo::exists(flat));
+
+    const QString nested = dir.path() + QStringLiteral("/nested");
+    Touch(nested + QStringLiteral("/sub/c.txt"));
+    Touch(nested + QStringLiteral("/d.txt"));
+    EXPECT_FALSE(RemoveFolder(nested));
+    EXPECT_FALSE(QFileInfo::exists(nested + QStringLiteral("/d.txt")));
+}
+
+TEST(Paths, FindFileInAppDirDropsLeadingFolders)
+{
+    const QString found = GetApplicationDirPath() + AppFileName();
+    const QString paths[] = {
+        QStringLiteral("C:/Program Files/Other/") + AppFileName(),
+        QStringLiteral("C:\\Program Files\\Other\\") + AppFileName(),
+        QStringLiteral("/opt/other/") + AppFileName(),
+    };
+    for (const QString& given : paths) {
+        QString path = given;
+        EXPECT_TRUE(FindFileInAppDir(path)) << given.toStdString();
+        EXPECT_EQ(QFileInfo(path).canonicalFilePath(), QFileInfo(found).canonicalFilePath());
+    }
+    QString missing = QStringLiteral("C:/Other/missing.avt");
+    EXPECT_FALSE(FindFileInAppDir(missing));
+    EXPECT_EQ(missing, GetApplicationDirPath() + QStringLiteral("missing.avt"));
+}
+
+TEST(Paths, FindMissingFileCandidates)
+{
+    QTemporaryDir dir;
+    const QString search = dir.path() + QStringLiteral("/search/");
+    Touch(search + QStringLiteral("beside.png"));
+    Touch(search + QStringLiteral("tex/inner.png"));
+    Touch(GetTempFolderPath() + QStringLiteral("intemp.png"));
+    const QString existing = dir.path() + QStringLiteral("/existing.png");
+    Touch(existing);
+
+    struct Case {
+        QString given;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QLatin1Char('"') + existing + QLatin1Char('"'), existing},
+        {QStringLiteral("D:/proj/beside.png"), search + QStringLiteral("beside.png")},
+        {QStringLiteral("D:/proj/tex/inner.png"), search + QStringLiteral("/tex/inner.png")},
+        {QStringLiteral("D:\\proj\\tex\\inner.png"), search + QStringLiteral("/tex/inner.png")},
+        {QStringLiteral("D:/proj/intemp.png"), GetTempFolderPath() + QStringLiteral("intemp.png")},
+        {QStringLiteral("\"D:/proj/none.png\""), QStringLiteral("\"D:/proj/none.png\"")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        QString path = c.given;
+        FindMissingFile(path, {search});
+        EXPECT_EQ(path, c.expected) << c.given.toStdString();
+    }
+    QString path = QStringLiteral("D:/proj/beside.png");
+    ResolveFilePath(path);
+    EXPECT_EQ(path, QStringLiteral("D:/proj/beside.png"));
+    ResolveFilePathIn(path, search);
+    EXPECT_EQ(path, search + QStringLiteral("beside.png"));
+}
+
+TEST(Paths, GarmentFileOutsideTemp)
+{
+    struct Case {
+        QString path;
+        bool outside;
+    };
+    const Case cases[] = {
+        {GetTempFolderPath() + QStringLiteral("a.pac"), false},
+        {QStringLiteral("a.pac"), false},
+        {QStringLiteral("C:/work/a.PAC"), true},
+        {QStringLiteral("/home/u/a.zpac"), true},
+        {QStringLiteral("/home/u/a.Pacx"), true},
+        {QStringLiteral("/home/u/a.obj"), false},
+        // File names are case-sensitive: another folder.
+        {GetTempFolderPath().toUpper() + QStringLiteral("a.pac"), true},
+    };
+    for (const Case& c : cases) {
+        TDFileInfo info;
+        info.SetFile(c.path);
+        EXPECT_EQ(IsGarmentFileOutsideTemp(info), c.outside) << c.path.toStdString();
+    }
+}
