@@ -11,6 +11,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/EdgeEdgeCollision.h
   Simulation/EdgeEdgeProximity.h
   Simulation/ElementInfo.h
+  Simulation/GroundTriangle.cpp
+  Simulation/GroundTriangle.h
   Simulation/HashTable.cpp
   Simulation/HashTable.h
   Simulation/InteractiveEdge.h
@@ -18,6 +20,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/InteractiveVertex.h
   Simulation/Intersection.h
   Simulation/IntersectionPath.h
+  Simulation/Mesh.cpp
+  Simulation/Mesh.h
   Simulation/MovingEdge.h
   Simulation/MovingTriangle.h
   Simulation/PhysicalProperty.h

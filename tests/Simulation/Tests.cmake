@@ -1,6 +1,8 @@
 tandrel_add_test_suite(TandrelSimulationTests
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
+  Simulation/MeshTest.cpp
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp
   Simulation/WindPropertiesTest.cpp
