@@ -16,6 +16,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/HashTable.cpp
   Simulation/HashTable.h
   Simulation/InteractiveEdge.h
+  Simulation/InteractiveMesh.cpp
+  Simulation/InteractiveMesh.h
   Simulation/InteractiveTriangle.h
   Simulation/InteractiveVertex.h
   Simulation/Intersection.h

@@ -2,6 +2,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/DeforZelmPropertiesTest.cpp
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
+  Simulation/InteractiveMeshTest.cpp
   Simulation/MeshTest.cpp
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp
