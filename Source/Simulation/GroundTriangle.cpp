@@ -1,5 +1,7 @@
 #include "Simulation/GroundTriangle.h"
 
+#include "Simulation/DeforZelm.h"
+
 namespace Tandrel {
 
 namespace {
@@ -8,6 +10,8 @@ namespace {
 // contact, and how deep into the thickness band a free vertex moving down
 // must come before it touches, mm.
 constexpr float ContactBand = 0.1f;
+// The constraint-kind bit of stuck (4) and pinned (12) vertices.
+constexpr int32_t StuckBit = 4;
 
 } // namespace
 
@@ -30,6 +34,21 @@ void GroundTriangle::PlaceVertices()
     m_Positions[0] = vec3(0.0f, h, 0.0f);
     m_Positions[1] = vec3(1.0f, h, 0.0f);
     m_Positions[2] = vec3(0.0f, h, -1.0f);
+}
+
+void GroundTriangle::DetectCollisions(DeforZelm& solver, bool, bool, bool)
+{
+    if (!m_Active)
+        return;
+    const uint32_t vertexCount = solver.GetVertexCount();
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const DeforZelmVertex& vertex = solver.m_Vertices[i];
+        if (!vertex.m_Active || (solver.m_ConstraintKinds[i] & StuckBit) != 0)
+            continue;
+        InteractiveVertex& record = solver.m_VertexRecords[i];
+        CollideVertex(i, solver.m_Positions[i], solver.m_PreviousPositions[i], vertex.m_AttachedCollider != nullptr,
+            record.m_Thickness, record.m_SolidContacts);
+    }
 }
 
 void GroundTriangle::CollideVertex(uint32_t, const vec3& current, const vec3& previous, bool inContact, float thickness,

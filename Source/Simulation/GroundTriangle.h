@@ -17,6 +17,8 @@ public:
     void SetActive(bool active) { m_Active = active; }
     bool IsActive() const { return m_Active; }
 
+    // Tests every active solver vertex that is neither stuck nor pinned.
+    void DetectCollisions(DeforZelm& solver, bool triangleVertex, bool vertexTriangle, bool forceContact) override;
     // Files a contact with the plane at the front of the list when it is
     // the earliest so far, otherwise at its end.
     void CollideVertex(uint32_t vertex, const vec3& current, const vec3& previous, bool inContact, float thickness,

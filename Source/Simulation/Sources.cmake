@@ -2,6 +2,9 @@ target_sources(TandrelSource PRIVATE
   Simulation/BendingWing.h
   Simulation/CNumericLocaleScope.h
   Simulation/CollisionTime.h
+  Simulation/DeforZelm.cpp
+  Simulation/DeforZelm.h
+  Simulation/DeforZelmBending.cpp
   Simulation/DeforZelmEdge.h
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h

@@ -1,9 +1,12 @@
 tandrel_add_test_suite(TandrelSimulationTests
+  Simulation/DeforZelmBendingTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmTest.cpp
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
   Simulation/InteractiveMeshTest.cpp
   Simulation/MeshTest.cpp
+  Simulation/SolverFixtures.h
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp
   Simulation/WindPropertiesTest.cpp
