@@ -85,6 +85,59 @@ public:
     // Signed sqrt((1 - N1·N2) / 2) of the wing at the current positions.
     float GetCurrentBend(const BendingWing& wing) const;
 
+    // Fabric values of the listed triangles (a pattern's triangle range).
+    void SetDensity(uint32_t count, const uint32_t* triangles, float value);
+    void SetStretchWeft(uint32_t count, const uint32_t* triangles, float value);
+    void SetStretchWarp(uint32_t count, const uint32_t* triangles, float value);
+    void SetShear(uint32_t count, const uint32_t* triangles, float value);
+    void SetBendingWeft(uint32_t count, const uint32_t* triangles, float value);
+    void SetBendingWarp(uint32_t count, const uint32_t* triangles, float value);
+    // A value of 1 or more becomes 0.999: the ratio stays below 1.
+    void SetBucklingRatio(uint32_t count, const uint32_t* triangles, float value);
+    void SetInternalDamping(uint32_t count, const uint32_t* triangles, float value);
+    void SetFriction(uint32_t count, const uint32_t* triangles, float value);
+    void SetPressure(uint32_t count, const uint32_t* triangles, float value);
+    void SetBucklingStiffness(uint32_t count, const uint32_t* triangles, float value);
+    void SetShrinkageWeft(uint32_t count, const uint32_t* triangles, float value);
+    void SetShrinkageWarp(uint32_t count, const uint32_t* triangles, float value);
+
+    // The layer of the triangles, their vertices and their edges.
+    void SetLayer(uint32_t count, const uint32_t* triangles, int32_t layer);
+    // Switches the triangles, their vertices, edges and edge springs on or
+    // off; with restrictOnly a flag only goes from on to off. The wings
+    // follow their triangles.
+    void SetActive(bool value, uint32_t count, const uint32_t* triangles, bool restrictOnly);
+    // Freezes or unfreezes; with restrictOnly a flag only goes from off to
+    // on. Freezing also switches the triangles off; unfreezing does not
+    // switch them on.
+    void SetFrozen(bool value, uint32_t count, const uint32_t* triangles, bool restrictOnly);
+
+    // Vertex constraints; an index at or past the vertex count is ignored
+    // except by ResetVertex, which needs a valid one.
+    void PinVertex(uint32_t vertex);
+    void FreeVertex(uint32_t vertex);
+    void UnpinAll();
+    // The vertex starts the next step at rest where it is.
+    void StopVertex(uint32_t vertex);
+    void ResetVertex(uint32_t vertex);
+    // Pins the vertex to a point of a collider triangle; weights are the
+    // barycentric point. Nothing happens without a collider.
+    void AttachVertexToCollider(Mesh* collider, uint32_t vertex, uint32_t triangle, const vec3& weights);
+    // Attaches the vertex to the nearest triangle of any collider but the
+    // ground; false, changing nothing, when there is none.
+    bool FindClosestColliderTriangle(uint32_t vertex, int32_t& collider, uint32_t& triangle, vec3& weights);
+    void DetachVertex(uint32_t vertex);
+
+    void AddCollider(Mesh* collider);
+    // Drops every contact and attachment (pins stay) and every list entry
+    // of the collider. Called before the scene deletes it.
+    void RemoveCollider(Mesh* collider);
+
+    bool HasActiveSeamSpring() const;
+    // One entry per vertex: the representative of its group after joining
+    // the ends of every seam and thickness spring.
+    void BuildSeamVertexMap(std::vector<int32_t>& map) const;
+
     uint32_t GetWingCount() const { return static_cast<uint32_t>(m_Wings.size()); }
     uint32_t GetSpringCount() const { return static_cast<uint32_t>(m_Springs.size()); }
 
@@ -159,6 +212,8 @@ protected:
     static float WeftWeight(const vec3& g2, const vec3& g1);
 
 private:
+    void SetTriangleValue(uint32_t count, const uint32_t* triangles, float PhysicalProperty::*field, float value);
+    void SetTriangleValue(uint32_t count, const uint32_t* triangles, float DynamicsProperties::*field, float value);
     void BuildWings();
     void BuildSprings(const RestGeometry& rest, uint32_t seamCount, const uint32_t* seamPairs,
         const float* seamRestLengths, uint32_t thicknessCount, const uint32_t* thicknessPairs,

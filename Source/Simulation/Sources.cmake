@@ -6,6 +6,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/DeforZelm.h
   Simulation/DeforZelmBending.cpp
   Simulation/DeforZelmEdge.h
+  Simulation/DeforZelmEdits.cpp
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h
   Simulation/DeforZelmTriangle.h

@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelSimulationTests
   Simulation/DeforZelmBendingTest.cpp
+  Simulation/DeforZelmEditsTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
   Simulation/DeforZelmTest.cpp
   Simulation/GroundTriangleTest.cpp
