@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace Tandrel {
 
@@ -16,6 +17,13 @@ public:
     BendingWing(const BendingWing&) = default;
     BendingWing& operator=(const BendingWing&) = default;
     virtual ~BendingWing() = default;
+
+    // The garment-file record: 113 bytes from version 50 (109 in version
+    // 67), text before; the active flag is not stored. Read returns false
+    // for a short record.
+    void Write(FILE* file) const;
+    bool Read(FILE* file, int version);
+    static int64_t BinarySize(int version) { return version == 67 ? 109 : 113; }
 
     // True while at least one of its triangles is active.
     bool m_Active = true;

@@ -16,6 +16,7 @@
 #include "Simulation/Spring.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace Tandrel {
@@ -47,6 +48,15 @@ public:
         uint32_t seamCount, const uint32_t* seamPairs, const float* seamRestLengths, uint32_t thicknessCount,
         const uint32_t* thicknessPairs, const float* thicknessRestLengths, const std::vector<Mesh*>& colliders,
         const DeforZelmProperties& settings);
+
+    // The solver state block of a garment file, always in the binary form
+    // of the current file version.
+    void Write(FILE* file) const;
+    // Reads the state block of a garment file of the given version, on a
+    // newly constructed solver. Pins survive as pins in space; contacts and
+    // attachments do not. False for a short block or one whose counts or
+    // indices do not fit its arrays; the solver is then left empty.
+    bool Read(FILE* file, int version, const std::vector<Mesh*>& colliders, const DeforZelmProperties& settings);
 
     // Copies every setting and applies the ground settings to the ground
     // colliders.
@@ -212,6 +222,11 @@ protected:
     static float WeftWeight(const vec3& g2, const vec3& g1);
 
 private:
+    bool ReadState(FILE* file, int version);
+    bool ReadBinarySections(FILE* file, int version, std::vector<int32_t>& kinds);
+    bool ReadTextSections(FILE* file, int version, std::vector<int32_t>& kinds);
+    // Every index of the records read names an element of its array.
+    bool RecordsConsistent() const;
     void SetTriangleValue(uint32_t count, const uint32_t* triangles, float PhysicalProperty::*field, float value);
     void SetTriangleValue(uint32_t count, const uint32_t* triangles, float DynamicsProperties::*field, float value);
     void BuildWings();

@@ -6,6 +6,7 @@
 #include "Simulation/DynamicsProperties.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace Tandrel {
 
@@ -15,6 +16,14 @@ public:
     DeforZelmTriangle(const DeforZelmTriangle&) = default;
     DeforZelmTriangle& operator=(const DeforZelmTriangle&) = default;
     ~DeforZelmTriangle() override = default;
+
+    // The garment-file record: binary from version 50 (68 bytes, growing to
+    // 80 by version 73), text before. Bending stiffness, thickness, preset index
+    // and the switches are not stored. Read returns false for a short
+    // record.
+    void Write(FILE* file) const;
+    bool Read(FILE* file, int version);
+    static int64_t BinarySize(int version);
 
     // Springs of the edges (first, second), (second, third), (third, first).
     uint32_t m_EdgeSprings[3] = {0, 0, 0};

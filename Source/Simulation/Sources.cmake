@@ -1,4 +1,5 @@
 target_sources(TandrelSource PRIVATE
+  Simulation/BendingWing.cpp
   Simulation/BendingWing.h
   Simulation/CNumericLocaleScope.h
   Simulation/CollisionTime.h
@@ -9,6 +10,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/DeforZelmEdits.cpp
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h
+  Simulation/DeforZelmState.cpp
+  Simulation/DeforZelmTriangle.cpp
   Simulation/DeforZelmTriangle.h
   Simulation/DeforZelmVertex.h
   Simulation/DynamicsProperties.h
@@ -33,6 +36,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/PhysicalProperty.h
   Simulation/Spring.cpp
   Simulation/Spring.h
+  Simulation/TextScan.h
   Simulation/TriangleEdgeIntersection.h
   Simulation/TriangleSolidVertexCollision.h
   Simulation/TriangleVertexCollision.h

@@ -6,6 +6,7 @@
 #include "Common/Vector.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace Tandrel {
 
@@ -21,6 +22,12 @@ public:
     Spring(const Spring&) = default;
     Spring& operator=(const Spring&) = default;
     virtual ~Spring() = default;
+
+    // The garment-file record: 34 bytes from version 75, 33 from 50 (no
+    // active flag), text before. Read returns false for a short record.
+    void Write(FILE* file) const;
+    bool Read(FILE* file, int version);
+    static int64_t BinarySize(int version) { return version >= 75 ? 34 : 33; }
 
     // Inactive springs exert no force.
     bool m_Active = true;

@@ -2,6 +2,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/DeforZelmBendingTest.cpp
   Simulation/DeforZelmEditsTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmStateTest.cpp
   Simulation/DeforZelmTest.cpp
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
