@@ -148,6 +148,21 @@ public:
     // the ends of every seam and thickness spring.
     void BuildSeamVertexMap(std::vector<int32_t>& map) const;
 
+    // Joins the two ends of every active seam spring into one vertex (the
+    // lowest index of each sewn group keeps its position, flags and
+    // attachment), removes the seam springs and the edges and structural
+    // springs that became duplicates. vertexMap and springMap get one entry
+    // per old vertex and spring: its new index (a removed seam spring maps
+    // to the next kept spring). Nothing happens, and both maps stay empty,
+    // without an active seam spring.
+    void WeldSeams(std::vector<int32_t>& vertexMap, std::vector<int32_t>& springMap);
+    // Shifts every stored index so that this solver can be appended behind
+    // one with these counts.
+    void OffsetIndices(int32_t vertexOffset, int32_t edgeOffset, int32_t triangleOffset, int32_t springOffset);
+    // Appends a solver offset by this one's counts; this solver keeps its
+    // colliders.
+    void Append(const DeforZelm& other);
+
     uint32_t GetWingCount() const { return static_cast<uint32_t>(m_Wings.size()); }
     uint32_t GetSpringCount() const { return static_cast<uint32_t>(m_Springs.size()); }
 

@@ -14,6 +14,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/DeforZelmTriangle.cpp
   Simulation/DeforZelmTriangle.h
   Simulation/DeforZelmVertex.h
+  Simulation/DeforZelmWeld.cpp
   Simulation/DynamicsProperties.h
   Simulation/EdgeEdgeCollision.h
   Simulation/EdgeEdgeProximity.h

@@ -4,6 +4,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/DeforZelmPropertiesTest.cpp
   Simulation/DeforZelmStateTest.cpp
   Simulation/DeforZelmTest.cpp
+  Simulation/DeforZelmWeldTest.cpp
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
   Simulation/InteractiveMeshTest.cpp
