@@ -1,6 +1,8 @@
 target_sources(TandrelSource PRIVATE
   Common/BinaryIO.cpp
   Common/BinaryIO.h
+  Common/Compression.cpp
+  Common/Compression.h
   Common/ErrorReport.cpp
   Common/ErrorReport.h
   Common/GLHelpers.cpp
@@ -29,4 +31,6 @@ target_sources(TandrelSource PRIVATE
   Common/Units.h
   Common/Vector.cpp
   Common/Vector.h
+  Common/ZipArchive.cpp
+  Common/ZipArchive.h
 )

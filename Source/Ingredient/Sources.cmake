@@ -1,3 +1,24 @@
 target_sources(TandrelSource PRIVATE
+  Ingredient/ArrayVector.h
+  Ingredient/Controller.cpp
+  Ingredient/Controller.h
+  Ingredient/ControllerLibrary.h
+  Ingredient/Element.cpp
+  Ingredient/Element.h
+  Ingredient/ElementVector.h
+  Ingredient/MatShape.h
+  Ingredient/ObjectSelectionState.cpp
+  Ingredient/ObjectSelectionState.h
+  Ingredient/SceneObject.cpp
+  Ingredient/SceneObject.h
+  Ingredient/SceneObjectVector.h
   Ingredient/SuperVector.h
+  Ingredient/Transformer.cpp
+  Ingredient/Transformer.h
+  Ingredient/Transformer2D.cpp
+  Ingredient/Transformer2D.h
+  Ingredient/Transformer3D.cpp
+  Ingredient/Transformer3D.h
+  Ingredient/TransformerList.h
+  Ingredient/TransformerVector.h
 )

@@ -1,2 +1,3 @@
 target_sources(TandrelSource PRIVATE
+  PatternEditor/Pattern.h
 )

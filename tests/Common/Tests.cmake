@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelCommonTests
   Common/BinaryIOTest.cpp
+  Common/CompressionTest.cpp
   Common/ErrorReportTest.cpp
   Common/GLContextTest.cpp
   Common/GLHelpersTest.cpp
@@ -11,4 +12,5 @@ tandrel_add_test_suite(TandrelCommonTests
   Common/TDProgressBarTest.cpp
   Common/UnitsTest.cpp
   Common/VectorTest.cpp
+  Common/ZipArchiveTest.cpp
 )

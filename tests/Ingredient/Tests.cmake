@@ -1,2 +1,10 @@
-# tandrel_add_test_suite(TandrelIngredientTests
-# )
+tandrel_add_test_suite(TandrelIngredientTests
+  Ingredient/ArrayVectorTest.cpp
+  Ingredient/ElementTest.cpp
+  Ingredient/ElementVectorTest.cpp
+  Ingredient/ObjectSelectionStateTest.cpp
+  Ingredient/SuperVectorTest.cpp
+  Ingredient/Transformer2DTest.cpp
+  Ingredient/Transformer3DTest.cpp
+  Ingredient/TransformerTest.cpp
+)

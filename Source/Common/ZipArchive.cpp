@@ -1,0 +1,237 @@
+#include "Common/ZipArchive.h"
+
+#include "Common/Paths.h"
+#include "Common/StringIO.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tandrel {
+
+namespace {
+
+// Entry names of the program's own archives are bare file names, far
+// shorter than this; a longer name would arrive cut short.
+constexpr uLong kNameBufferSize = 260;
+constexpr int kUnzipBlockSize = 1024;
+constexpr size_t kZipBlockSize = 4086;
+constexpr int kDefaultMemoryLevel = 8;
+
+enum class EntryResult { Unpacked, Failed, Stop };
+
+// The entry's header with its name, cut to the buffer; info.size_filename
+// tells whether the name fitted.
+bool ReadEntryHeader(unzFile zip, unz_file_info& info, char (&name)[kNameBufferSize])
+{
+    std::memset(name, 0, sizeof name);
+    // One byte is kept back so the name always ends in a terminator.
+    return unzGetCurrentFileInfo(zip, &info, name, kNameBufferSize - 1, nullptr, 0, nullptr, 0) == UNZ_OK;
+}
+
+// The last component of the stored name, whichever separator the packer
+// used; empty when that is no file name (a folder entry, "." or "..").
+QString BareEntryName(const char* storedName)
+{
+    const QString name = DecodeStoredText(storedName, static_cast<qsizetype>(std::strlen(storedName)));
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const QString bare = name.mid(cut + 1);
+    if (bare == QLatin1String(".") || bare == QLatin1String(".."))
+        return QString();
+    return bare;
+}
+
+QString UnpackedFileName(QString name)
+{
+    if (name.endsWith(QLatin1String(".pac")))
+        name.replace(QLatin1String(".pac"), QLatin1String(".tmp"), Qt::CaseInsensitive);
+    return name;
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    struct stat first, second;
+    return stat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Created or truncated for writing, but never through a link.
+FILE* CreateUnpackedFile(const QString& target)
+{
+    const int descriptor
+        = open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    FILE* file = fdopen(descriptor, "wb");
+    if (!file)
+        close(descriptor);
+    return file;
+}
+
+bool CopyCurrentEntry(unzFile zip, FILE* target)
+{
+    char buffer[kUnzipBlockSize] = {};
+    for (;;) {
+        const int count = unzReadCurrentFile(zip, buffer, kUnzipBlockSize);
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        if (std::fwrite(buffer, 1, static_cast<size_t>(count), target) != static_cast<size_t>(count))
+            return false;
+    }
+}
+
+EntryResult UnpackCurrentEntry(unzFile zip, const unz_file_info& info, const char* storedName, const QString& archive,
+    const QString& folder, QStringList& unpacked)
+{
+    const QString name = info.size_filename < kNameBufferSize - 1 ? BareEntryName(storedName) : QString();
+    if (name.isEmpty())
+        return EntryResult::Failed;
+    const QString target = folder + UnpackedFileName(name);
+    // Unpacking beside the archive must not truncate the archive itself.
+    if (IsSameFile(target, archive))
+        return EntryResult::Failed;
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return EntryResult::Stop;
+    FILE* file = CreateUnpackedFile(target);
+    if (!file) {
+        unzCloseCurrentFile(zip);
+        return EntryResult::Stop;
+    }
+    bool ok = CopyCurrentEntry(zip, file);
+    unpacked.append(target);
+    if (std::fclose(file) != 0)
+        ok = false;
+    // A checksum that does not match the data shows only here.
+    if (unzCloseCurrentFile(zip) != UNZ_OK)
+        ok = false;
+    return ok ? EntryResult::Unpacked : EntryResult::Failed;
+}
+
+zip_fileinfo EntryDate(const QDateTime& modified)
+{
+    zip_fileinfo info = {};
+    const QDate date = modified.date();
+    const QTime time = modified.time();
+    info.tmz_date.tm_year = static_cast<uInt>(std::max(date.year(), 0));
+    info.tmz_date.tm_mon = static_cast<uInt>(std::max(date.month() - 1, 0));
+    info.tmz_date.tm_mday = static_cast<uInt>(std::max(date.day(), 0));
+    info.tmz_date.tm_hour = static_cast<uInt>(std::max(time.hour(), 0));
+    info.tmz_date.tm_min = static_cast<uInt>(std::max(time.minute(), 0));
+    info.tmz_date.tm_sec = static_cast<uInt>(std::max(time.second(), 0));
+    return info;
+}
+
+// A folder opens like a file here but cannot be read; it is left out as a
+// file that cannot be opened.
+FILE* OpenFileToPack(const QString& path)
+{
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    struct stat status;
+    if (file && (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool CopyIntoEntry(FILE* source, zipFile zip)
+{
+    char buffer[kZipBlockSize] = {};
+    for (;;) {
+        const size_t count = std::fread(buffer, 1, kZipBlockSize, source);
+        if (std::ferror(source))
+            return false;
+        if (count > 0 && zipWriteInFileInZip(zip, buffer, static_cast<unsigned>(count)) < 0)
+            return false;
+        if (count < kZipBlockSize)
+            return true;
+    }
+}
+
+} // namespace
+
+bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFolder)
+{
+    unpacked.clear();
+    unzFile zip = unzOpen(QFile::encodeName(archive).constData());
+    if (!zip)
+        return false;
+    if (unzGoToFirstFile(zip) != UNZ_OK) {
+        unzClose(zip);
+        return false;
+    }
+    QString folder;
+    GetDirectoryPath(archive, folder);
+    if (toTempFolder)
+        folder = GetTempFolderPath();
+
+    unz_file_info info;
+    char name[kNameBufferSize];
+    bool result = ReadEntryHeader(zip, info, name);
+    for (bool more = result; more;) {
+        const EntryResult entry = UnpackCurrentEntry(zip, info, name, archive, folder, unpacked);
+        if (entry != EntryResult::Unpacked)
+            result = false;
+        if (entry == EntryResult::Stop)
+            break;
+        const int next = unzGoToNextFile(zip);
+        if (next == UNZ_END_OF_LIST_OF_FILE)
+            break;
+        more = next == UNZ_OK && ReadEntryHeader(zip, info, name);
+        if (!more)
+            result = false;
+    }
+    unzClose(zip);
+    return result;
+}
+
+bool ZipFiles(const QString& archive, const QStringList& files)
+{
+    QList<QDateTime> modified;
+    modified.reserve(files.size());
+    for (const QString& path : files)
+        modified.append(QFileInfo(path).lastModified());
+
+    zipFile zip = zipOpen2(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE, nullptr, nullptr);
+    if (!zip)
+        return false;
+    bool ok = true;
+    for (qsizetype i = 0; i < files.size() && ok; ++i) {
+        FILE* source = OpenFileToPack(files[i]);
+        if (!source)
+            continue;
+        const zip_fileinfo date = EntryDate(modified[i]);
+        const QByteArray name = EncodeStoredText(QFileInfo(files[i]).fileName());
+        if (zipOpenNewFileInZip3(zip, name.constData(), &date, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0)
+            != ZIP_OK) {
+            std::fclose(source);
+            zipClose(zip, nullptr);
+            return false;
+        }
+        ok = CopyIntoEntry(source, zip);
+        if (zipCloseFileInZip(zip) != ZIP_OK)
+            ok = false;
+        std::fclose(source);
+    }
+    // The central directory is written here; a failure leaves no archive
+    // that could be read.
+    if (zipClose(zip, nullptr) != ZIP_OK)
+        ok = false;
+    return ok;
+}
+
+} // namespace Tandrel

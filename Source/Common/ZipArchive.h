@@ -1,0 +1,28 @@
+// The zip archives of garment packages, projects and avatar sets: packing a
+// list of files under their bare names, and unpacking an archive beside
+// itself or into the program's temporary folder. The unpacked files belong
+// to the caller, who deletes them when done.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Tandrel {
+
+// Writes every entry of the archive, in archive order, into the archive's
+// folder or (toTempFolder) the temporary folder; unpacked receives the full
+// path of every file written. Only the bare name of an entry is used, so
+// nothing lands outside that folder; an entry whose name ends ".pac" is
+// written as ".tmp", so that an unpacked garment never overwrites the
+// garment file of the same name. An entry without a usable name is skipped,
+// and an existing link is never written through. True when every entry was
+// unpacked whole.
+bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFolder);
+
+// Creates the archive with one deflated entry per listed file, in list order,
+// named by the bare file name and dated with the file's last-modified time;
+// a file that cannot be opened is left out. False when the archive cannot be
+// created or a read or write fails.
+bool ZipFiles(const QString& archive, const QStringList& files);
+
+} // namespace Tandrel

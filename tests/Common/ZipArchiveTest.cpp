@@ -1,0 +1,243 @@
+#include "Common/ZipArchive.h"
+
+#include "Support/TestFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Tandrel;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+using TandrelTest::FileBytes;
+using TandrelTest::WriteFileBytes;
+
+// An archive holding exactly the given names, as another packer could
+// write it.
+void MakeArchive(const QString& path, const Entries& entries, int method = Z_DEFLATED)
+{
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, content] : entries) {
+        zip_fileinfo info = {};
+        ASSERT_EQ(zipOpenNewFileInZip(
+                      zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, Z_DEFAULT_COMPRESSION),
+            ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+struct StoredEntry {
+    std::string name;
+    tm_unz date;
+};
+
+std::vector<StoredEntry> ListArchive(const QString& path)
+{
+    std::vector<StoredEntry> entries;
+    unzFile zip = unzOpen(QFile::encodeName(path).constData());
+    if (!zip)
+        return entries;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info info;
+        char name[260] = {};
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        entries.push_back({name, info.tmu_date});
+    }
+    unzClose(zip);
+    return entries;
+}
+
+// The files and links directly in the folder, sorted.
+QStringList FolderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        ASSERT_TRUE(QDir(m_Dir.path()).mkpath(QStringLiteral("target")));
+        m_Target = m_Dir.filePath(QStringLiteral("target")) + QLatin1Char('/');
+    }
+    QString Path(const char* name) const { return m_Dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_Dir;
+    QString m_Target;
+};
+
+} // namespace
+
+TEST_F(ZipArchiveTest, SeveralFilesPackAndUnpackUnderTheirBareNames)
+{
+    std::string large;
+    for (int i = 0; i < 10000; ++i)
+        large.push_back(static_cast<char>(i * 31));
+    const Entries files = {{"large.bin", large}, {"empty.txt", ""}, {"small.pos", "pose"}};
+    QStringList paths;
+    for (const auto& [name, content] : files) {
+        paths.append(Path(name.c_str()));
+        WriteFileBytes(paths.last(), content);
+    }
+    const QString archive = m_Target + QStringLiteral("pack.zpac");
+    ASSERT_TRUE(ZipFiles(archive, paths));
+
+    const std::vector<StoredEntry> stored = ListArchive(archive);
+    ASSERT_EQ(stored.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(stored[i].name, files[i].first);
+        const QDateTime modified = QFileInfo(paths[static_cast<qsizetype>(i)]).lastModified();
+        EXPECT_EQ(stored[i].date.tm_year, static_cast<uInt>(modified.date().year()));
+        EXPECT_EQ(stored[i].date.tm_mon, static_cast<uInt>(modified.date().month() - 1));
+        EXPECT_EQ(stored[i].date.tm_mday, static_cast<uInt>(modified.date().day()));
+        EXPECT_EQ(stored[i].date.tm_min, static_cast<uInt>(modified.time().minute()));
+    }
+
+    QStringList unpacked;
+    ASSERT_TRUE(UnzipArchive(archive, unpacked, false));
+    ASSERT_EQ(unpacked.size(), static_cast<qsizetype>(files.size()));
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString expected = m_Target + QString::fromStdString(files[i].first);
+        EXPECT_EQ(unpacked[static_cast<qsizetype>(i)], expected);
+        EXPECT_EQ(FileBytes(expected), files[i].second);
+    }
+}
+
+TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAreLeftOut)
+{
+    WriteFileBytes(Path("a.txt"), "a");
+    WriteFileBytes(Path("c.txt"), "c");
+    const QString archive = Path("pack.zip");
+    ASSERT_TRUE(ZipFiles(archive, {Path("a.txt"), Path("missing.txt"), m_Target, Path("c.txt")}));
+    const std::vector<StoredEntry> stored = ListArchive(archive);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].name, "a.txt");
+    EXPECT_EQ(stored[1].name, "c.txt");
+}
+
+TEST_F(ZipArchiveTest, EmptyListGivesAnEmptyArchive)
+{
+    const QString archive = Path("empty.zip");
+    ASSERT_TRUE(ZipFiles(archive, {}));
+    EXPECT_EQ(FileBytes(archive).substr(0, 2), "PK");
+    EXPECT_TRUE(ListArchive(archive).empty());
+    QStringList unpacked;
+    EXPECT_FALSE(UnzipArchive(archive, unpacked, false));
+    EXPECT_TRUE(unpacked.isEmpty());
+}
+
+TEST_F(ZipArchiveTest, CraftedEntryNamesStayInsideTheTargetFolder)
+{
+    // With the names used as they stand, these sub-folders would let
+    // "sub/../../x" and "a/b.txt" resolve.
+    ASSERT_TRUE(QDir(m_Target).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(m_Target).mkpath(QStringLiteral("a")));
+    const bool absExisted = QFileInfo::exists(QStringLiteral("/abs.txt"));
+    const QString archive = m_Target + QStringLiteral("crafted.zip");
+    MakeArchive(archive, {{"../evil.txt", "1"}, {"/abs.txt", "2"}, {"sub/../../x", "3"}, {"a/b.txt", "4"}});
+
+    QStringList unpacked;
+    EXPECT_TRUE(UnzipArchive(archive, unpacked, false));
+    const QStringList names = {"evil.txt", "abs.txt", "x", "b.txt"};
+    ASSERT_EQ(unpacked.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(unpacked[i], m_Target + names[i]);
+        EXPECT_EQ(FileBytes(unpacked[i]), std::to_string(i + 1));
+    }
+    EXPECT_EQ(FolderEntries(m_Dir.path()), QStringList({"target"}));
+    EXPECT_TRUE(FolderEntries(m_Target + QStringLiteral("sub")).isEmpty());
+    EXPECT_TRUE(FolderEntries(m_Target + QStringLiteral("a")).isEmpty());
+    if (!absExisted) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs.txt")));
+    }
+}
+
+TEST_F(ZipArchiveTest, EntriesWithoutAFileNameAreSkipped)
+{
+    const std::string names[] = {"", "folder/", "..", ".", "a/..", "b\\.."};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const QString archive = m_Target + QStringLiteral("bad.zip");
+        MakeArchive(archive, {{name, "bad"}, {"ok.txt", "ok"}});
+        QStringList unpacked;
+        EXPECT_FALSE(UnzipArchive(archive, unpacked, false));
+        EXPECT_EQ(unpacked, QStringList({m_Target + QStringLiteral("ok.txt")}));
+        EXPECT_EQ(FolderEntries(m_Target), QStringList({"bad.zip", "ok.txt"}));
+        EXPECT_EQ(FolderEntries(m_Dir.path()), QStringList({"target"}));
+        QFile::remove(m_Target + QStringLiteral("ok.txt"));
+    }
+}
+
+TEST_F(ZipArchiveTest, ExistingLinkIsNeverWrittenThrough)
+{
+    const QString victim = Path("victim.txt");
+    WriteFileBytes(victim, "keep");
+    ASSERT_TRUE(QFile::link(victim, m_Target + QStringLiteral("link.txt")));
+    const QString archive = m_Target + QStringLiteral("links.zip");
+    MakeArchive(archive, {{"link.txt", "overwritten"}});
+
+    QStringList unpacked;
+    EXPECT_FALSE(UnzipArchive(archive, unpacked, false));
+    EXPECT_EQ(FileBytes(victim), "keep");
+    EXPECT_TRUE(QFileInfo(m_Target + QStringLiteral("link.txt")).isSymLink());
+}
+
+TEST_F(ZipArchiveTest, ArchiveIsNeverUnpackedOverItself)
+{
+    const QString archive = m_Target + QStringLiteral("self.zip");
+    MakeArchive(archive, {{"self.zip", "overwritten"}});
+    const std::string before = FileBytes(archive);
+    QStringList unpacked;
+    EXPECT_FALSE(UnzipArchive(archive, unpacked, false));
+    EXPECT_EQ(FileBytes(archive), before);
+}
+
+TEST_F(ZipArchiveTest, GarmentEntriesAreRenamedInTheFileNameOnly)
+{
+    // The folder's own ".pac" must stay as it is.
+    const QString folder = m_Dir.filePath(QStringLiteral("old.pac")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString archive = folder + QStringLiteral("g.zpac");
+    MakeArchive(archive, {{"g.pac", "1"}, {"h.PAC.pac", "2"}, {"k.PAC", "3"}, {"m.pos", "4"}});
+    QStringList unpacked;
+    EXPECT_TRUE(UnzipArchive(archive, unpacked, false));
+    const QStringList names = {"g.tmp", "h.tmp.tmp", "k.PAC", "m.pos"};
+    ASSERT_EQ(unpacked.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(unpacked[i], folder + names[i]);
+        EXPECT_EQ(FileBytes(unpacked[i]), std::to_string(i + 1));
+    }
+}
+
+TEST_F(ZipArchiveTest, EntryWhoseDataDoesNotMatchItsChecksumFails)
+{
+    const QString archive = m_Target + QStringLiteral("crc.zip");
+    MakeArchive(archive, {{"data.txt", "hello world"}}, 0);
+    std::string bytes = FileBytes(archive);
+    const size_t at = bytes.find("hello world");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'j';
+    WriteFileBytes(archive, bytes);
+
+    QStringList unpacked;
+    EXPECT_FALSE(UnzipArchive(archive, unpacked, false));
+}
