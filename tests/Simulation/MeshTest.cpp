@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <vector>
 
@@ -185,4 +186,17 @@ TEST_F(MeshRecord, BrokenRecordsFailAndKeepTheMesh)
     Mesh mesh;
     EXPECT_FALSE(mesh.Read(m_File, 49));
     EXPECT_EQ(mesh.GetVertexCount(), 0u);
+}
+
+TEST_F(MeshRecord, TextFormReadsPointsUnderACommaLocale)
+{
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    WriteText("VertexCount: 3\n0.5 0.25 0 1.5 0 0 0 1.5 0 \nTriangleCount: 1\n0 1 2 \n");
+    Mesh mesh;
+    const bool read = mesh.Read(m_File, 40);
+    std::setlocale(LC_NUMERIC, "C");
+    ASSERT_TRUE(read);
+    ExpectVec(mesh.m_Positions[0], vec3(0.5f, 0.25f, 0.0f));
+    ExpectVec(mesh.m_Positions[2], vec3(0.0f, 1.5f, 0.0f));
 }
