@@ -1,3 +1,27 @@
 target_sources(TandrelSource PRIVATE
+  PatternEditor/Line.cpp
+  PatternEditor/Line.h
+  PatternEditor/LineGeometry.h
+  PatternEditor/LineList.cpp
+  PatternEditor/LineList.h
+  PatternEditor/LineListRecord.cpp
+  PatternEditor/LineParameter.cpp
+  PatternEditor/LineQueries.cpp
+  PatternEditor/LineRecord.cpp
+  PatternEditor/LineSampling.cpp
+  PatternEditor/ParsedLineRecord.h
   PatternEditor/Pattern.h
+  PatternEditor/Pin.cpp
+  PatternEditor/Pin.h
+  PatternEditor/PinList.cpp
+  PatternEditor/PinList.h
+  PatternEditor/Point.cpp
+  PatternEditor/Point.h
+  PatternEditor/PointList.cpp
+  PatternEditor/PointList.h
+  PatternEditor/Segment.h
+  PatternEditor/TextRecordReader.cpp
+  PatternEditor/TextRecordReader.h
+  PatternEditor/VirtualSeamPoint.h
+  PatternEditor/VirtualSeamPointPair.h
 )

@@ -1,2 +1,12 @@
-# tandrel_add_test_suite(TandrelPatternEditorTests
-# )
+tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/LineListTest.cpp
+  PatternEditor/LineParameterTest.cpp
+  PatternEditor/LineQueriesTest.cpp
+  PatternEditor/LineRecordTest.cpp
+  PatternEditor/LineSamplingTest.cpp
+  PatternEditor/LineTest.cpp
+  PatternEditor/PinTest.cpp
+  PatternEditor/PointListTest.cpp
+  PatternEditor/PointTest.cpp
+  PatternEditor/RecordFile.h
+)

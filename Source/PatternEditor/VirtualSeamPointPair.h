@@ -1,0 +1,29 @@
+// The two virtual seam points of one crossing of lines of different shapes.
+// Both lines list the pair among their seam links without owning it.
+#pragma once
+
+#include "PatternEditor/VirtualSeamPoint.h"
+
+namespace Tandrel {
+
+class VirtualSeamPointPair {
+public:
+    VirtualSeamPointPair() = default;
+    VirtualSeamPointPair(const VirtualSeamPoint& first, const VirtualSeamPoint& second)
+        : m_first(first)
+        , m_second(second)
+    {
+    }
+
+    const VirtualSeamPoint& GetFirst() const { return m_first; }
+    const VirtualSeamPoint& GetSecond() const { return m_second; }
+    bool IsUsed() const { return m_used; }
+    void SetUsed(bool used) { m_used = used; }
+
+private:
+    VirtualSeamPoint m_first;
+    VirtualSeamPoint m_second;
+    bool m_used = false;
+};
+
+} // namespace Tandrel
