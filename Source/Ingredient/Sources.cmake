@@ -6,6 +6,10 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Element.cpp
   Ingredient/Element.h
   Ingredient/ElementVector.h
+  Ingredient/Image.cpp
+  Ingredient/Image.h
+  Ingredient/ImageLibrary.cpp
+  Ingredient/ImageLibrary.h
   Ingredient/MatShape.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h

@@ -2,8 +2,11 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ArrayVectorTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
+  Ingredient/ImageLibraryTest.cpp
+  Ingredient/ImageTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/SuperVectorTest.cpp
+  Ingredient/TestPictures.h
   Ingredient/Transformer2DTest.cpp
   Ingredient/Transformer3DTest.cpp
   Ingredient/TransformerTest.cpp
