@@ -17,6 +17,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/SceneObject.h
   Ingredient/SceneObjectVector.h
   Ingredient/SuperVector.h
+  Ingredient/Texture.cpp
+  Ingredient/Texture.h
   Ingredient/Transformer.cpp
   Ingredient/Transformer.h
   Ingredient/Transformer2D.cpp

@@ -7,6 +7,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/TestPictures.h
+  Ingredient/TextureTest.cpp
   Ingredient/Transformer2DTest.cpp
   Ingredient/Transformer3DTest.cpp
   Ingredient/TransformerTest.cpp
