@@ -11,6 +11,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/ImageLibrary.cpp
   Ingredient/ImageLibrary.h
   Ingredient/MatShape.h
+  Ingredient/Material.cpp
+  Ingredient/Material.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h
   Ingredient/SceneObject.cpp

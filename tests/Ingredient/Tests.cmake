@@ -4,6 +4,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ElementVectorTest.cpp
   Ingredient/ImageLibraryTest.cpp
   Ingredient/ImageTest.cpp
+  Ingredient/MaterialTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/TestPictures.h
