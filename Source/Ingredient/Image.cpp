@@ -53,12 +53,11 @@ Image::~Image()
 
 bool Image::Load(const QString& path)
 {
+    // A texture of an earlier load is not left behind on the card.
+    Release();
     m_Width = 0;
     m_Height = 0;
     m_BitsPerPixel = 0;
-    m_TextureId = -1;
-    m_Loaded = false;
-    FreePixels();
 
     const QFileInfo info(path);
     if (!info.exists()) {
