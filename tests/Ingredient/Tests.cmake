@@ -3,9 +3,14 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/CameraTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
+  Ingredient/ImageLibraryTest.cpp
+  Ingredient/ImageTest.cpp
   Ingredient/LightTest.cpp
+  Ingredient/MaterialTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/SuperVectorTest.cpp
+  Ingredient/TestPictures.h
+  Ingredient/TextureTest.cpp
   Ingredient/Transformer2DTest.cpp
   Ingredient/Transformer3DTest.cpp
   Ingredient/TransformerTest.cpp
