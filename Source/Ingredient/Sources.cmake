@@ -9,6 +9,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/MatShape.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h
+  Ingredient/Pan.cpp
+  Ingredient/Pan.h
   Ingredient/SceneObject.cpp
   Ingredient/SceneObject.h
   Ingredient/SceneObjectVector.h

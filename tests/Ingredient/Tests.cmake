@@ -3,6 +3,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
+  Ingredient/PanTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/Transformer2DTest.cpp
   Ingredient/Transformer3DTest.cpp
