@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  Ingredient/Arrangement.cpp
+  Ingredient/Arrangement.h
   Ingredient/ArrayVector.h
   Ingredient/Controller.cpp
   Ingredient/Controller.h

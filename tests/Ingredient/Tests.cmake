@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelIngredientTests
+  Ingredient/ArrangementTest.cpp
   Ingredient/ArrayVectorTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
