@@ -61,11 +61,13 @@ bool CrossingParams(
     return true;
 }
 
-// Weights of b and c for p in the plane of abc, projected when off it.
-bool TriangleWeights3D(const vec3& a, const vec3& b, const vec3& c, const vec3& p, float& wb, float& wc)
+// Weights of b and c for p in the plane of abc (projected onto it when off
+// it in 3D); no inside test.
+template <typename V>
+bool TriangleWeights(const V& a, const V& b, const V& c, const V& p, float& wb, float& wc)
 {
-    vec3 u1 = b - a;
-    vec3 u2 = c - a;
+    V u1 = b - a;
+    V u2 = c - a;
     const float length1 = u1.Length();
     const float length2 = u2.Length();
     if (length1 < MIN_BARYCENTRIC_EDGE || length2 < MIN_BARYCENTRIC_EDGE) {
@@ -78,7 +80,7 @@ bool TriangleWeights3D(const vec3& a, const vec3& b, const vec3& c, const vec3& 
     if (std::fabs(denominator) < MIN_BARYCENTRIC_DENOMINATOR) {
         return false;
     }
-    const vec3 ap = p - a;
+    const V ap = p - a;
     const float alpha = ap.Dot(u2);
     const float beta = ap.Dot(u1);
     wc = (alpha - beta * k) / denominator / length2;
@@ -188,25 +190,11 @@ float SignedCurvature2D(const vec2& p0, const vec2& p1, const vec2& p2)
 
 bool Barycentric2D(const vec2& a, const vec2& b, const vec2& c, const vec2& p, vec3& weights)
 {
-    vec2 u1 = b - a;
-    vec2 u2 = c - a;
-    const float length1 = u1.Length();
-    const float length2 = u2.Length();
-    if (length1 < MIN_BARYCENTRIC_EDGE || length2 < MIN_BARYCENTRIC_EDGE) {
+    float wb = 0;
+    float wc = 0;
+    if (!TriangleWeights(a, b, c, p, wb, wc)) {
         return false;
     }
-    u1 = u1 / length1;
-    u2 = u2 / length2;
-    const float k = u1.Dot(u2);
-    const float denominator = 1 - k * k;
-    if (std::fabs(denominator) < MIN_BARYCENTRIC_DENOMINATOR) {
-        return false;
-    }
-    const vec2 ap = p - a;
-    const float alpha = ap.Dot(u2);
-    const float beta = ap.Dot(u1);
-    const float wc = (alpha - beta * k) / denominator / length2;
-    const float wb = (beta - alpha * k) / denominator / length1;
     weights = vec3(1 - wb - wc, wb, wc);
     return true;
 }
@@ -215,7 +203,7 @@ bool BarycentricInTriangle3D(const vec3& a, const vec3& b, const vec3& c, const 
 {
     float wb;
     float wc;
-    if (!TriangleWeights3D(a, b, c, p, wb, wc) || wb < 0 || wc < 0 || wb + wc > 1) {
+    if (!TriangleWeights(a, b, c, p, wb, wc) || wb < 0 || wc < 0 || wb + wc > 1) {
         return false;
     }
     weights = vec2(wb, wc);
@@ -260,7 +248,7 @@ bool RayTriangleIntersect(const vec3* vertices, const unsigned int* indices, uns
     }
     float wb;
     float wc;
-    if (!TriangleWeights3D(v0, v1, v2, origin + direction * t, wb, wc) || wb < -RAY_HIT_WEIGHT_TOLERANCE
+    if (!TriangleWeights(v0, v1, v2, origin + direction * t, wb, wc) || wb < -RAY_HIT_WEIGHT_TOLERANCE
         || wc < -RAY_HIT_WEIGHT_TOLERANCE || wb + wc > 1 + RAY_HIT_WEIGHT_TOLERANCE) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "Common/Paths.h"
 #include "Common/ZipArchive.h"
 #include "Support/TestEnvironment.h"
+#include "Support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,20 +18,8 @@ using namespace Tandrel;
 
 namespace {
 
-void WriteFileBytes(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-}
-
-std::string FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
+using TandrelTest::FileBytes;
+using TandrelTest::WriteFileBytes;
 
 // The rest of the stream.
 std::string StreamBytes(FILE* file)

@@ -1,5 +1,7 @@
 #include "Common/ZipArchive.h"
 
+#include "Support/TestFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,20 +23,8 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-void WriteFileBytes(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-}
-
-std::string FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
+using TandrelTest::FileBytes;
+using TandrelTest::WriteFileBytes;
 
 // An archive holding exactly the given names, as another packer could
 // write it.
