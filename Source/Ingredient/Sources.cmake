@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  Ingredient/Arrangement.cpp
+  Ingredient/Arrangement.h
   Ingredient/ArrayVector.h
   Ingredient/Camera.cpp
   Ingredient/Camera.h
@@ -19,6 +21,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Material.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h
+  Ingredient/Pan.cpp
+  Ingredient/Pan.h
   Ingredient/SceneObject.cpp
   Ingredient/SceneObject.h
   Ingredient/SceneObjectVector.h

@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelIngredientTests
+  Ingredient/ArrangementTest.cpp
   Ingredient/ArrayVectorTest.cpp
   Ingredient/CameraTest.cpp
   Ingredient/ElementTest.cpp
@@ -8,6 +9,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/LightTest.cpp
   Ingredient/MaterialTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
+  Ingredient/PanTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/TestPictures.h
   Ingredient/TextureTest.cpp
