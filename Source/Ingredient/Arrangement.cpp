@@ -2,6 +2,7 @@
 
 #include "Ingredient/Arrangement.h"
 
+#include "Common/CNumericLocaleScope.h"
 #include "Common/BinaryIO.h"
 #include "Common/GLHelpers.h"
 #include "Common/StringIO.h"
@@ -32,30 +33,7 @@ constexpr float kColor[4] = {0.9f, 0.2f, 0.35f, 0.7f};
 constexpr float kDiskLift = 1.0f;
 constexpr int kDiskSlices = 30;
 
-// Text records use '.' whatever numeric locale the program or the user's
-// environment set for the C library; the switch holds for this thread only
-// and ends with the scope.
-class CNumericLocaleScope {
-public:
-    CNumericLocaleScope()
-        : m_Locale(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0)))
-        , m_Previous(m_Locale ? uselocale(m_Locale) : static_cast<locale_t>(0))
-    {
-    }
-    ~CNumericLocaleScope()
-    {
-        if (!m_Locale)
-            return;
-        uselocale(m_Previous);
-        freelocale(m_Locale);
-    }
-    CNumericLocaleScope(const CNumericLocaleScope&) = delete;
-    CNumericLocaleScope& operator=(const CNumericLocaleScope&) = delete;
 
-private:
-    locale_t m_Locale;
-    locale_t m_Previous;
-};
 
 bool AllFinite(std::initializer_list<float> values)
 {

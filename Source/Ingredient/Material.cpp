@@ -2,6 +2,7 @@
 
 #include "Ingredient/Material.h"
 
+#include "Common/CNumericLocaleScope.h"
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
 #include "Common/StringIO.h"
@@ -44,30 +45,7 @@ constexpr int kNoShaderMode = 9;
 Material::TextureHook g_AddToLibrary = nullptr;
 Material::TextureHook g_ReleaseFromLibrary = nullptr;
 
-// Text records and MTL files hold numbers with a '.', whatever the user's
-// locale: the C locale is in force on this thread while one is handled.
-class CNumericLocaleScope {
-public:
-    CNumericLocaleScope()
-        : m_C(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
-    {
-        if (m_C)
-            m_Previous = uselocale(m_C);
-    }
-    ~CNumericLocaleScope()
-    {
-        if (!m_C)
-            return;
-        uselocale(m_Previous);
-        freelocale(m_C);
-    }
-    CNumericLocaleScope(const CNumericLocaleScope&) = delete;
-    CNumericLocaleScope& operator=(const CNumericLocaleScope&) = delete;
 
-private:
-    locale_t m_C;
-    locale_t m_Previous = nullptr;
-};
 
 // The scene shaders' on/off flag of the current material, carried in the
 // fog start (the renderer's set-up writes it the same way).

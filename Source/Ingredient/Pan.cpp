@@ -2,6 +2,7 @@
 
 #include "Ingredient/Pan.h"
 
+#include "Common/CNumericLocaleScope.h"
 #include "Common/ErrorReport.h"
 #include "Common/StringIO.h"
 
@@ -25,30 +26,7 @@ constexpr int kProfileSegmentCount = Pan::kProfilePointCount - 1;
 constexpr float kBoardColor[4] = {0.3f, 0.8f, 0.35f, 0.4f};
 constexpr float kRecordScale = 1.0f;
 
-// Text records use '.' whatever numeric locale the program or the user's
-// environment set for the C library; the switch holds for this thread only
-// and ends with the scope.
-class CNumericLocaleScope {
-public:
-    CNumericLocaleScope()
-        : m_Locale(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0)))
-        , m_Previous(m_Locale ? uselocale(m_Locale) : static_cast<locale_t>(0))
-    {
-    }
-    ~CNumericLocaleScope()
-    {
-        if (!m_Locale)
-            return;
-        uselocale(m_Previous);
-        freelocale(m_Locale);
-    }
-    CNumericLocaleScope(const CNumericLocaleScope&) = delete;
-    CNumericLocaleScope& operator=(const CNumericLocaleScope&) = delete;
 
-private:
-    locale_t m_Locale;
-    locale_t m_Previous;
-};
 
 mat4 FromColumns(const vec3& x, const vec3& y, const vec3& z, const vec3& origin)
 {

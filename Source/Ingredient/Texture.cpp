@@ -2,6 +2,7 @@
 
 #include "Ingredient/Texture.h"
 
+#include "Common/CNumericLocaleScope.h"
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
@@ -27,30 +28,7 @@ constexpr float kPi = 3.1415927f;
 
 ImageLibrary* g_ImageLibrary = nullptr;
 
-// Text records and MTL files hold numbers with a '.', whatever the user's
-// locale: the C locale is in force on this thread while one is read.
-class CNumericLocaleScope {
-public:
-    CNumericLocaleScope()
-        : m_C(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
-    {
-        if (m_C)
-            m_Previous = uselocale(m_C);
-    }
-    ~CNumericLocaleScope()
-    {
-        if (!m_C)
-            return;
-        uselocale(m_Previous);
-        freelocale(m_C);
-    }
-    CNumericLocaleScope(const CNumericLocaleScope&) = delete;
-    CNumericLocaleScope& operator=(const CNumericLocaleScope&) = delete;
 
-private:
-    locale_t m_C;
-    locale_t m_Previous = nullptr;
-};
 
 // A record may name its image by a path from another machine or folder.
 // Only the bare file name is looked for, and only in the folder the record

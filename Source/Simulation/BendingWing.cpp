@@ -1,7 +1,7 @@
 #include "Simulation/BendingWing.h"
 
 #include "Common/BinaryIO.h"
-#include "Simulation/CNumericLocaleScope.h"
+#include "Common/CNumericLocaleScope.h"
 #include "Simulation/TextScan.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "Simulation/DeforZelmProperties.h"
 
-#include "Simulation/CNumericLocaleScope.h"
+#include "Common/CNumericLocaleScope.h"
 
 namespace Tandrel {
 

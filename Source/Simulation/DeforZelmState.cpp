@@ -3,7 +3,7 @@
 #include "Simulation/DeforZelm.h"
 
 #include "Common/BinaryIO.h"
-#include "Simulation/CNumericLocaleScope.h"
+#include "Common/CNumericLocaleScope.h"
 #include "Simulation/TextScan.h"
 
 #include <utility>

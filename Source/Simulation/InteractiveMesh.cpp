@@ -3,7 +3,7 @@
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
 #include "Common/GeometricTests.h"
-#include "Simulation/CNumericLocaleScope.h"
+#include "Common/CNumericLocaleScope.h"
 #include "Simulation/HashTable.h"
 
 #include <algorithm>

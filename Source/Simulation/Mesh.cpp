@@ -2,7 +2,7 @@
 
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
-#include "Simulation/CNumericLocaleScope.h"
+#include "Common/CNumericLocaleScope.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,6 @@
 target_sources(TandrelSource PRIVATE
   Simulation/BendingWing.cpp
   Simulation/BendingWing.h
-  Simulation/CNumericLocaleScope.h
   Simulation/CollisionTime.h
   Simulation/DeforZelm.cpp
   Simulation/DeforZelm.h

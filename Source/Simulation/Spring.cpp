@@ -1,7 +1,7 @@
 #include "Simulation/Spring.h"
 
 #include "Common/BinaryIO.h"
-#include "Simulation/CNumericLocaleScope.h"
+#include "Common/CNumericLocaleScope.h"
 #include "Simulation/TextScan.h"
 
 namespace Tandrel {
