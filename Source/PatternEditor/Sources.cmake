@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  PatternEditor/LabelText.cpp
+  PatternEditor/LabelText.h
   PatternEditor/Line.cpp
   PatternEditor/Line.h
   PatternEditor/LineGeometry.h
@@ -9,6 +11,10 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LineQueries.cpp
   PatternEditor/LineRecord.cpp
   PatternEditor/LineSampling.cpp
+  PatternEditor/Memo.cpp
+  PatternEditor/Memo.h
+  PatternEditor/MemoList.cpp
+  PatternEditor/MemoList.h
   PatternEditor/ParsedLineRecord.h
   PatternEditor/Pattern.h
   PatternEditor/Pin.cpp

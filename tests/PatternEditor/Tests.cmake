@@ -5,6 +5,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineRecordTest.cpp
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
+  PatternEditor/MemoTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
