@@ -3,6 +3,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LabelText.h
   PatternEditor/Line.cpp
   PatternEditor/Line.h
+  PatternEditor/LineDrawing.cpp
   PatternEditor/LineGeometry.h
   PatternEditor/LineList.cpp
   PatternEditor/LineList.h

@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/LineDrawingTest.cpp
   PatternEditor/LineListTest.cpp
   PatternEditor/LineParameterTest.cpp
   PatternEditor/LineQueriesTest.cpp
