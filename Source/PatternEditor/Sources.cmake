@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  PatternEditor/BoundingRectangle.cpp
+  PatternEditor/BoundingRectangle.h
   PatternEditor/LabelText.cpp
   PatternEditor/LabelText.h
   PatternEditor/Line.cpp
@@ -27,6 +29,15 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
   PatternEditor/Segment.h
+  PatternEditor/Shape2D.cpp
+  PatternEditor/Shape2D.h
+  PatternEditor/Shape2DCopy.cpp
+  PatternEditor/Shape2DDrawing.cpp
+  PatternEditor/Shape2DEditing.cpp
+  PatternEditor/Shape2DHandles.cpp
+  PatternEditor/Shape2DPicking.cpp
+  PatternEditor/Shape2DQueries.cpp
+  PatternEditor/Shape2DRecord.cpp
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
   PatternEditor/VirtualSeamPoint.h

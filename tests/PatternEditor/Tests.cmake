@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/BoundingRectangleTest.cpp
   PatternEditor/LineDrawingTest.cpp
   PatternEditor/LineListTest.cpp
   PatternEditor/LineParameterTest.cpp
@@ -11,4 +12,12 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/Shape2DCopyTest.cpp
+  PatternEditor/Shape2DDrawingTest.cpp
+  PatternEditor/Shape2DEditingTest.cpp
+  PatternEditor/Shape2DPickingTest.cpp
+  PatternEditor/Shape2DQueriesTest.cpp
+  PatternEditor/Shape2DRecordTest.cpp
+  PatternEditor/Shape2DTest.cpp
+  PatternEditor/ShapeFixtures.h
 )
