@@ -104,41 +104,49 @@ void Shape2D::UpdateGeometry()
     UpdateBoundingBox(true);
 }
 
-void Shape2D::Transform(int kind, const float* amounts, int /*option*/, const vec2& pivot)
+void Shape2D::Transform(int kind, const float* amounts, int option, const vec2& pivot)
 {
     if (kind == 0) {
         const vec2 offset(amounts[0], amounts[1]);
-        if (IsFullySelected(false)) {
+        if (IsFullySelected(false))
             TranslateInWorld(offset);
-        } else {
-            const mat3 inverse = GetInverseWorldMatrix();
-            const vec2 local(
-                inverse[0] * offset.x + inverse[3] * offset.y, inverse[1] * offset.x + inverse[4] * offset.y);
-            PointList endPoints;
-            endPoints.CollectLineEndPoints(m_LineList);
-            PointList controls;
-            controls.CollectPointsOfKind(m_LineList, 0);
-            std::vector<vec2> offsets;
-            ComputeMoveOffsets(endPoints, offsets, local, 0);
-            std::size_t i = 0;
-            for (Point* point : endPoints) {
-                if (i < offsets.size())
-                    point->SetPosition(point->GetPosition() + offsets[i]);
-                ++i;
-            }
-            for (Point* point : controls) {
-                if (i < offsets.size())
-                    point->SetPosition(point->GetPosition() + offsets[i]);
-                ++i;
-            }
-        }
+        else
+            MoveSelectedPoints(offset, option);
     } else if (kind == 1) {
         RotateInWorld(amounts[0], pivot);
     } else {
         ScaleInWorld(vec2(amounts[0], amounts[1]), pivot);
     }
     UpdateGeometry();
-    UpdateBoundingBox(true);
+}
+
+void Shape2D::MoveSelectedPoints(const vec2& worldOffset, int mode)
+{
+    const mat3 inverse = GetInverseWorldMatrix();
+    const vec2 local(inverse[0] * worldOffset.x + inverse[3] * worldOffset.y,
+        inverse[1] * worldOffset.x + inverse[4] * worldOffset.y);
+    PointList endPoints;
+    if (mode != 1)
+        endPoints.CollectLineEndPoints(m_LineList);
+    PointList controls;
+    if (mode != 2 || endPoints.IsEmpty())
+        controls.CollectPointsOfKind(m_LineList, mode);
+    std::vector<vec2> offsets;
+    ComputeMoveOffsets(endPoints, offsets, local, mode);
+    if (mode == 2 && !endPoints.IsEmpty() && !offsets.empty()) {
+        // One picked item: its one offset moves every collected end point.
+        for (Point* point : endPoints)
+            point->SetPosition(point->GetPosition() + offsets[0]);
+        return;
+    }
+    std::size_t i = 0;
+    for (PointList* list : {&endPoints, &controls}) {
+        for (Point* point : *list) {
+            if (i < offsets.size())
+                point->SetPosition(point->GetPosition() + offsets[i]);
+            ++i;
+        }
+    }
 }
 
 void Shape2D::SaveSelectionState(std::vector<ObjectSelectionState>& states)

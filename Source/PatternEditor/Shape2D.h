@@ -180,6 +180,10 @@ public:
     }
     void DistributeCurveOffset(
         const Line& line, const vec2& position, std::vector<vec2>& out, const vec2& offset) const;
+    // The drag of a partly selected shape: end points and curve control
+    // points of the drag mode (0 a selection, 1 selected lines, 2 one
+    // picked item) move by the offsets of ComputeMoveOffsets.
+    void MoveSelectedPoints(const vec2& worldOffset, int mode);
 
     // --- Picking and selection ---
     bool PickPointOrLine(const vec2& point, float tolerance, int flags);

@@ -136,8 +136,8 @@ bool Shape2D::Read(FILE* file, unsigned version, PatternEditor* editor, Pattern*
     m_Changed = false;
     const bool matrixRead
         = version >= FIRST_BINARY_VERSION ? ReadMatrix(file, version) : ReadTextMatrix(file, m_LocalMatrix);
-    const bool ok = matrixRead && m_PointList.Read(file, version)
-        && m_LineList.Read(file, version, m_PointList) && m_Memos.Read(file, version, editor, pattern, this);
+    const bool ok = matrixRead && m_PointList.Read(file, version) && m_LineList.Read(file, version, m_PointList)
+        && m_Memos.Read(file, version, editor, pattern, this);
     ResetColor();
     AdoptOutlineLists();
     if (!ok) {

@@ -38,6 +38,10 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
   PatternEditor/Shape2DRecord.cpp
+  PatternEditor/ShapeOutlineCopy.cpp
+  PatternEditor/ShapeOutlineCopy.h
+  PatternEditor/ShapePointLine.cpp
+  PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
   PatternEditor/VirtualSeamPoint.h

@@ -1,6 +1,7 @@
 #include "PatternEditor/Shape2D.h"
 
 #include "Ingredient/ObjectSelectionState.h"
+#include "PatternEditor/Pattern.h"
 #include "PatternEditor/ShapeFixtures.h"
 #include "Support/TestEnvironment.h"
 
@@ -129,6 +130,61 @@ TEST(Shape2DList, PendingDeletionTakesWholeOrTooSmallShapes)
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0], &partial);
     EXPECT_EQ(list[1], &untouched);
+}
+
+} // namespace
+
+namespace {
+
+struct ClothRecorder {
+    int thickBorderBuilds = 0;
+    std::vector<std::pair<std::uint32_t, float>> scales;
+    std::vector<std::pair<std::uint32_t, float>> folds;
+};
+
+// A shape of a pattern in the current cloth, whose solver holds 4 wings.
+class Shape2DClothTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Tandrel::ShapeSceneHooks hooks;
+        auto* controller = reinterpret_cast<Tandrel::ClothController*>(&m_recorder);
+        hooks.currentClothController = [controller] { return controller; };
+        hooks.isPatternInCurrentCloth = [](Tandrel::Pattern*) { return true; };
+        hooks.buildThickBorder = [this](Tandrel::ClothController*) { ++m_recorder.thickBorderBuilds; };
+        hooks.setBendingWingScale
+            = [this](Tandrel::ClothController*, std::uint32_t w, float v) { m_recorder.scales.emplace_back(w, v); };
+        hooks.setBendingWingFold
+            = [this](Tandrel::ClothController*, std::uint32_t w, float v) { m_recorder.folds.emplace_back(w, v); };
+        hooks.bendingWingCount = [](Tandrel::ClothController*) { return std::size_t {4}; };
+        Shape2D::SetSceneHooks(hooks);
+        m_pattern.AddChild(&m_shape);
+        m_shape.GetBendingWingIndices() = {1, 3, 9};
+    }
+    void TearDown() override
+    {
+        m_pattern.RemoveChild(&m_shape);
+        Shape2D::SetSceneHooks({});
+    }
+
+    ClothRecorder m_recorder;
+    Tandrel::Pattern m_pattern;
+    Shape2D m_shape;
+};
+
+TEST_F(Shape2DClothTest, FoldAndBendingReachTheWingsInTheTable)
+{
+    m_shape.SetFolded(false);
+    EXPECT_EQ(m_recorder.thickBorderBuilds, 0); // a new shape only stores it
+    m_shape.SetEditState(Shape2D::EDIT_STATE_LOADED);
+    m_shape.SetFolded(true);
+    EXPECT_EQ(m_recorder.thickBorderBuilds, 1);
+
+    m_shape.SetInnerBendingScale(2.0f);
+    m_shape.SetFoldValue(-0.5f);
+    using Entries = std::vector<std::pair<std::uint32_t, float>>;
+    EXPECT_EQ(m_recorder.scales, (Entries {{1, 2.0f}, {3, 2.0f}}));
+    EXPECT_EQ(m_recorder.folds, (Entries {{1, -0.5f}, {3, -0.5f}}));
 }
 
 } // namespace

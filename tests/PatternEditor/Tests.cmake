@@ -20,4 +20,5 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DRecordTest.cpp
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
+  PatternEditor/ShapeOutlineCopyTest.cpp
 )
