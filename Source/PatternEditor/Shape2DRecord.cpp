@@ -22,6 +22,11 @@ constexpr unsigned FIRST_BENDING_VERSION = 34;
 // Files up to this version stored an inner bending scale that is not used.
 constexpr unsigned LAST_UNUSED_BENDING_SCALE_VERSION = 37;
 constexpr unsigned LAST_MODIF_MODE_VERSION = 30;
+// The shortest shape records: the fixed binary fields, the matrix and two
+// empty list counts; in text the label lines alone.
+constexpr std::int64_t MIN_BINARY_SHAPE_SIZE = 1 + 1 + 4 + 4 + 4 + 36 + 4 + 4;
+constexpr std::int64_t MIN_TEXT_SHAPE_SIZE = 32;
+constexpr std::size_t MAX_SHAPE_LABEL_LENGTH = 32;
 // The shortest text form of one index: a digit and its separator.
 constexpr std::int64_t MIN_TEXT_INDEX_SIZE = 2;
 
@@ -284,6 +289,38 @@ void Shape2DList::WriteBinary(FILE* file) const
     WriteInt32(file, Count());
     for (Shape2D* shape : *this)
         shape->WriteBinary(file);
+}
+
+bool Shape2DList::Read(FILE* file, unsigned version, PatternEditor* editor, Pattern* pattern, int bendingWingBase)
+{
+    std::int32_t count = 0;
+    const bool binary = version >= FIRST_BINARY_VERSION;
+    if (binary) {
+        if (!ReadInt32(file, count))
+            return false;
+    } else {
+        TextRecordReader text(file);
+        if (!text.Expect("ShapeCount:") || !text.ReadInt(count))
+            return false;
+    }
+    if (!HasBytesFor(file, count, binary ? MIN_BINARY_SHAPE_SIZE : MIN_TEXT_SHAPE_SIZE))
+        return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!binary) {
+            TextRecordReader text(file);
+            std::string label;
+            if (!text.ReadToken(label, MAX_SHAPE_LABEL_LENGTH) || label.rfind("Shape[", 0) != 0)
+                return false;
+            text.SkipWhitespace();
+        }
+        auto* shape = new Shape2D();
+        if (!shape->Read(file, version, editor, pattern, bendingWingBase)) {
+            delete shape;
+            return false;
+        }
+        PushBack(shape);
+    }
+    return true;
 }
 
 void Shape2DList::WritePacX(

@@ -302,3 +302,37 @@ TEST(Shape2DRecord, BuildFromParsedRecords)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Shape2DListRecord, ListsRoundTripAndBrokenCountsFail)
+{
+    Shape2D first;
+    Shape2D second;
+    BuildOutline(first, TandrelTest::UNIT_TRIANGLE, true);
+    BuildOutline(second, TandrelTest::SQUARE, true);
+    Tandrel::Shape2DList list;
+    list.PushBack(&first);
+    list.PushBack(&second);
+    RecordFile file;
+    list.WriteBinary(file.Get());
+    file.Rewind();
+    Tandrel::Shape2DList read(true);
+    ASSERT_TRUE(read.Read(file.Get(), CURRENT_VERSION, nullptr, nullptr, 0));
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read[1]->GetPointList().Size(), 4u);
+
+    RecordFile huge(std::vector<std::uint8_t> {0, 0, 0, 1});
+    Tandrel::Shape2DList none(true);
+    EXPECT_FALSE(none.Read(huge.Get(), CURRENT_VERSION, nullptr, nullptr, 0));
+    EXPECT_TRUE(none.IsEmpty());
+
+    Content c;
+    RecordFile text("ShapeCount: 1\nShape[0]\n" + TextTriangle(49, c));
+    Tandrel::Shape2DList old(true);
+    ASSERT_TRUE(old.Read(text.Get(), 49, nullptr, nullptr, 0));
+    ASSERT_EQ(old.Count(), 1);
+    EXPECT_EQ(old[0]->GetLineList().Size(), 3u);
+}
+
+} // namespace
