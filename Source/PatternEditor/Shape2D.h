@@ -67,6 +67,9 @@ struct ShapeSceneHooks {
     std::function<const Shape2DList*(Pattern*)> internalShapes;
 };
 
+// B's first point is not inside A and no lines of the two cross.
+bool IsOutside(const Shape2D& a, const Shape2D& b);
+
 class Shape2D : public Transformer2D {
 public:
     // Pick flags of PickTopmost and PickPointOrLine.
@@ -167,6 +170,7 @@ public:
     bool IntersectsShape(const Shape2D& other) const;
     bool ContainsShapeAt(const Shape2D& other, const mat3& placement) const;
     bool HasTooCloseItems() const;
+    bool IsOutside(const Shape2D& other) const { return Tandrel::IsOutside(*this, other); }
     void TransformPoints(const mat3& m);
     void CopyPointPositions(const Shape2D& other);
     void RotateInWorld(float degrees, const vec2& pivot);
@@ -228,6 +232,11 @@ public:
         PatternEditor* editor, bool setHole, bool hole, bool closed);
     void ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& records, PatternEditor* editor, bool setHole,
         bool hole, bool closed, bool& changed);
+    void BuildFromPacXRecords(int fileId, const std::vector<ParsedLineRecord>& records, PatternEditor* editor,
+        bool setHole, bool hole, bool closed, bool& changed)
+    {
+        ApplyPacXRecords(fileId, records, editor, setHole, hole, closed, changed);
+    }
 
     // --- Editing ---
     bool CanSplitPickedLine() const;
@@ -236,6 +245,10 @@ public:
     bool DeleteSelectedItems(LineList*& newLines);
     bool UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* axis);
     void ComputeMoveOffsets(const PointList& endPoints, std::vector<vec2>& offsets, const vec2& offset, int mode) const;
+    void TransformSelection(const PointList& endPoints, std::vector<vec2>& offsets, const vec2& delta, int mode) const
+    {
+        ComputeMoveOffsets(endPoints, offsets, delta, mode);
+    }
     void CollectPointsInQuad(const vec2 normals[4], const vec2 edgePoints[4], std::vector<Point*>& points) const;
     void CollectLinesInBox(const vec2& min, const vec2& max, std::vector<Line*>& lines) const;
     bool DiffersFromImport(std::vector<vec2> positions, std::vector<std::int32_t> curveTags, PatternEditor* editor,
@@ -335,8 +348,6 @@ private:
 
 // A pattern (type code 15) or a hole.
 bool IsPatternOrHole(const Shape2D& shape);
-// B's first point is not inside A and no lines of the two cross.
-bool IsOutside(const Shape2D& a, const Shape2D& b);
 // Some line runs from start to end (pointer identity, in that order).
 bool HasLineBetween(const LineList& lines, const Point* start, const Point* end);
 // Rodrigues' rotation about a unit axis, column-major.
