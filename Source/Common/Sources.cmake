@@ -1,6 +1,7 @@
 target_sources(TandrelSource PRIVATE
   Common/BinaryIO.cpp
   Common/BinaryIO.h
+  Common/CNumericLocaleScope.h
   Common/Compression.cpp
   Common/Compression.h
   Common/ErrorReport.cpp

@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  Ingredient/Arrangement.cpp
+  Ingredient/Arrangement.h
   Ingredient/ArrayVector.h
   Ingredient/Camera.cpp
   Ingredient/Camera.h
@@ -8,15 +10,25 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Element.cpp
   Ingredient/Element.h
   Ingredient/ElementVector.h
+  Ingredient/Image.cpp
+  Ingredient/Image.h
+  Ingredient/ImageLibrary.cpp
+  Ingredient/ImageLibrary.h
   Ingredient/Light.cpp
   Ingredient/Light.h
   Ingredient/MatShape.h
+  Ingredient/Material.cpp
+  Ingredient/Material.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h
+  Ingredient/Pan.cpp
+  Ingredient/Pan.h
   Ingredient/SceneObject.cpp
   Ingredient/SceneObject.h
   Ingredient/SceneObjectVector.h
   Ingredient/SuperVector.h
+  Ingredient/Texture.cpp
+  Ingredient/Texture.h
   Ingredient/Transformer.cpp
   Ingredient/Transformer.h
   Ingredient/Transformer2D.cpp

@@ -4,45 +4,7 @@
 // Owned by the scene root's controller library.
 #pragma once
 
-#if __has_include("Simulation/WindProperties.h")
 #include "Simulation/WindProperties.h"
-#else
-#include "Common/Vector.h"
-
-#include <cstdint>
-
-namespace Tandrel {
-
-// Stand-in for the solver's wind settings record until the simulation
-// library provides it: the same fields, types and defaults.
-class WindProperties {
-public:
-    WindProperties()
-    {
-        m_Direction = m_Direction / m_Direction.Length();
-        m_CurrentDirection = m_Direction;
-    }
-    WindProperties(const WindProperties&) = default;
-    WindProperties& operator=(const WindProperties&) = default;
-    virtual ~WindProperties() = default;
-
-    bool m_Active = false;
-    // Non-zero: directional wind along the direction; zero: a point source.
-    uint8_t m_Type = 1;
-    vec3 m_Position {-700.0f, 1000.0f, 300.0f};
-    // Unit vector.
-    vec3 m_Direction {1.0f, 0.0f, -1.0f};
-    float m_Strength = 1000.0f;
-    float m_Decay = 0.0f;
-    // Period of the strength's pulse, seconds; below 0.1 no pulse.
-    float m_Frequency = 0.0f;
-    float m_Turbulence = 30.0f;
-    vec3 m_CurrentDirection {1.0f, 0.0f, -1.0f};
-    float m_CurrentStrength = 1000.0f;
-};
-
-} // namespace Tandrel
-#endif
 
 #include "Ingredient/Controller.h"
 

@@ -1,11 +1,18 @@
 tandrel_add_test_suite(TandrelIngredientTests
+  Ingredient/ArrangementTest.cpp
   Ingredient/ArrayVectorTest.cpp
   Ingredient/CameraTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
+  Ingredient/ImageLibraryTest.cpp
+  Ingredient/ImageTest.cpp
   Ingredient/LightTest.cpp
+  Ingredient/MaterialTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
+  Ingredient/PanTest.cpp
   Ingredient/SuperVectorTest.cpp
+  Ingredient/TestPictures.h
+  Ingredient/TextureTest.cpp
   Ingredient/Transformer2DTest.cpp
   Ingredient/Transformer3DTest.cpp
   Ingredient/TransformerTest.cpp

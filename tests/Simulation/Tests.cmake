@@ -1,2 +1,16 @@
-# tandrel_add_test_suite(TandrelSimulationTests
-# )
+tandrel_add_test_suite(TandrelSimulationTests
+  Simulation/DeforZelmBendingTest.cpp
+  Simulation/DeforZelmEditsTest.cpp
+  Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmStateTest.cpp
+  Simulation/DeforZelmTest.cpp
+  Simulation/DeforZelmWeldTest.cpp
+  Simulation/GroundTriangleTest.cpp
+  Simulation/HashTableTest.cpp
+  Simulation/InteractiveMeshTest.cpp
+  Simulation/MeshTest.cpp
+  Simulation/SolverFixtures.h
+  Simulation/SpringTest.cpp
+  Simulation/VoxelTest.cpp
+  Simulation/WindPropertiesTest.cpp
+)

@@ -1,0 +1,113 @@
+// The triangle mesh extended with what collision handling needs: the
+// positions at the start of the step, velocities, edges and adjacency, a
+// collision record per vertex, edge and triangle, the intersection paths of
+// the step, four hashed grids and per-thread visit stamps. The cloth solver
+// and the avatar skin collider derive from it and own it as their base.
+#pragma once
+
+#include "Simulation/InteractiveEdge.h"
+#include "Simulation/InteractiveTriangle.h"
+#include "Simulation/InteractiveVertex.h"
+#include "Simulation/IntersectionPath.h"
+#include "Simulation/Mesh.h"
+#include "Simulation/Voxel.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace Tandrel {
+
+class InteractiveMesh : public Mesh {
+public:
+    InteractiveMesh() = default;
+    ~InteractiveMesh() override;
+
+    void ClearMovedFlag() override { m_Moved = false; }
+    void LatchMovedFlag() override { m_MovedBefore = m_Moved; }
+    // Normal = vertex normal; tangent towards the other end of the vertex's
+    // first edge, made normal-free; bitangent = normal x tangent.
+    void GetVertexFrame(uint32_t vertex, vec3& tangent, vec3& normal, vec3& bitangent) const override;
+    void ResetCollisionState() override;
+    // Position minus the position at the start of the step.
+    void GetVertexDisplacement(uint32_t vertex, vec3& displacement) const override;
+    // The cloth controller overrides it to store the value and refresh.
+    virtual void SetControllerValue(uint32_t index, float value);
+
+    // Builds all collision data from the current vertices and triangles.
+    void InitCollision();
+    void ReleaseCollisionData();
+    // One stamp array of max(V, E, T) entries per possible OpenMP thread.
+    void AllocateThreadStamps();
+    // Edge lists from the triangles, numbered in order of first appearance.
+    void BuildEdges();
+    // The triangle lists of edges and the edge and triangle lists of
+    // vertices, from the triangles' edge slots.
+    void BuildAdjacency();
+    // Each vertex and edge is owned by the first triangle that uses it.
+    void AssignOwnership();
+
+    // Appends the other mesh; the caller offsets its indices first.
+    void Append(const InteractiveMesh& other);
+    void OffsetIndices(int32_t vertexOffset, int32_t edgeOffset, int32_t triangleOffset);
+    // Compaction through a removal mask and an old-to-new map; the caller
+    // guarantees that no kept edge or triangle uses a removed vertex.
+    void RemoveVertices(const std::vector<bool>& removed, const std::vector<int32_t>& map);
+    void RemoveEdges(const std::vector<bool>& removed, const std::vector<int32_t>& map);
+
+    // Half the value on the listed triangles, their vertices and edges.
+    void SetThickness(uint32_t count, const uint32_t* triangles, float value);
+    // The value itself (not halved) on every element.
+    void SetThicknessAll(float value);
+
+    // The mesh record and, in files of versions 23 to 25, the thickness
+    // block. False, with nothing kept, for a short or broken record.
+    bool Read(FILE* file, int version);
+
+    // The triangle's corner that is neither end of the edge (its first
+    // corner when every corner is an end).
+    uint32_t GetOppositeVertex(uint32_t triangle, uint32_t edge) const;
+    // The triangle's other two edges in slot order.
+    void GetOtherEdges(uint32_t triangle, uint32_t edge, uint32_t others[2]) const;
+    // The end of the vertex's k-th edge that is not the vertex.
+    uint32_t GetEdgeOtherVertex(uint32_t vertex, uint32_t k) const;
+    void ResetEdgeStamps();
+    void ResetVertexStamps();
+
+    // The triangle hit first by the ray, -1 when none; hit = (u, v, ray
+    // parameter), hit.z the largest float on a miss.
+    int32_t IntersectRay(const vec3& origin, const vec3& direction, vec3& hit) const;
+
+    uint32_t GetEdgeCount() const { return static_cast<uint32_t>(m_EdgeRecords.size()); }
+
+    // Positions at the start of the current step.
+    std::vector<vec3> m_PreviousPositions;
+    std::vector<vec3> m_Velocities;
+    std::vector<vec3> m_PreviousTriangleNormals;
+    std::vector<InteractiveVertex> m_VertexRecords;
+    std::vector<InteractiveEdge> m_EdgeRecords;
+    std::vector<InteractiveTriangle> m_TriangleRecords;
+    bool m_MovedBefore = false;
+    // Set by the owners when they have moved the vertices.
+    bool m_Moved = false;
+    std::vector<IntersectionPath> m_IntersectionPaths;
+    // Triangles for proximity and intersection detection.
+    Voxel m_ProximityGrid;
+    // Edges for the extra intersection pass.
+    Voxel m_IntersectionGrid;
+    // Cloth vertices for continuous detection (a skin collider keeps its
+    // triangles here).
+    Voxel m_VertexGrid;
+    Voxel m_EdgeGrid;
+    // Indexed by OpenMP thread number; sized when allocated, so the thread
+    // count must not grow before the next allocation.
+    std::vector<std::vector<int32_t>> m_ThreadStamps;
+    uint32_t m_ControllerIndex = 0;
+    float m_ControllerValue = 3.4028235e38f;
+
+private:
+    bool ReadThicknessBlock(FILE* file);
+    void ResetThreadStamps(size_t count);
+};
+
+} // namespace Tandrel
