@@ -4,6 +4,7 @@
 #include "PatternEditor/Shape2D.h"
 
 #include "Common/BinaryIO.h"
+#include "Common/CNumericLocaleScope.h"
 #include "PatternEditor/TextRecordReader.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace Tandrel {
 
@@ -87,6 +89,10 @@ bool Shape2D::Read(FILE* file, unsigned version, PatternEditor* editor, Pattern*
     m_Editor = editor;
     ReleaseLists();
     m_BendingWingIndices.clear();
+    // The nested text readers of older files read '.' whatever the locale.
+    std::optional<CNumericLocaleScope> cLocale;
+    if (version < FIRST_BINARY_VERSION)
+        cLocale.emplace();
     if (version >= FIRST_BINARY_VERSION) {
         std::uint32_t count = 0;
         if (!ReadBool(file, m_IsHole) || !ReadBool(file, m_Folded) || !ReadFloat(file, m_InnerBendingScale)

@@ -188,3 +188,30 @@ TEST_F(Shape2DClothTest, FoldAndBendingReachTheWingsInTheTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Shape2DTransform, MovesSelectedPointsOrTheWholeShape)
+{
+    Shape2D shape;
+    BuildOutline(shape, SQUARE, true);
+    const float move[2] = {3, 4};
+    shape.GetPointList()[2]->SetSelected(true);
+    shape.Transform(0, move, 0, vec2(0, 0));
+    EXPECT_EQ(shape.GetPointList()[2]->GetPosition(), vec2(13, 14));
+    EXPECT_EQ(shape.GetPointList()[1]->GetPosition(), vec2(10, 0));
+    EXPECT_EQ(shape.GetLocalMatrix()[6], 0.0f);
+
+    shape.Select();
+    shape.Transform(0, move, 0, vec2(0, 0));
+    EXPECT_EQ(shape.GetPointList()[2]->GetPosition(), vec2(13, 14));
+    EXPECT_EQ(shape.GetLocalMatrix()[6], 3.0f);
+    EXPECT_EQ(shape.GetLocalMatrix()[7], 4.0f);
+    EXPECT_EQ(shape.GetBoundingRectangle().m_MinX, 3.0f);
+
+    const float scale[2] = {2, 2};
+    shape.Transform(2, scale, 0, vec2(3, 4));
+    EXPECT_EQ(shape.GetBoundingRectangle().m_MaxX, 3.0f + 26.0f);
+}
+
+} // namespace
