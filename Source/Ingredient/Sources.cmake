@@ -4,6 +4,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/ArrayVector.h
   Ingredient/Camera.cpp
   Ingredient/Camera.h
+  Ingredient/ClothShape.cpp
+  Ingredient/ClothShape.h
   Ingredient/Controller.cpp
   Ingredient/Controller.h
   Ingredient/ControllerLibrary.h

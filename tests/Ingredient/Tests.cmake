@@ -2,6 +2,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ArrangementTest.cpp
   Ingredient/ArrayVectorTest.cpp
   Ingredient/CameraTest.cpp
+  Ingredient/ClothShapeTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
   Ingredient/ImageLibraryTest.cpp
