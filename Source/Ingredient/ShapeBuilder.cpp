@@ -272,7 +272,7 @@ bool Shape::UnifyIndices()
         float* data = new float[size_t(next) * size_t(components)]();
         for (const VertexIndexes* tuple : unique) {
             const auto entry = tuple->m_Entries.find(number);
-            if (entry == tuple->m_Entries.end())
+            if (entry == tuple->m_Entries.end() || !old->GetData())
                 continue;
             std::memcpy(data + size_t(tuple->m_Number) * components,
                 old->GetData() + size_t(entry->second) * components, sizeof(float) * size_t(components));

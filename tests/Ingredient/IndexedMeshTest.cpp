@@ -194,3 +194,23 @@ TEST_F(IndexedMeshDrawing, FullyTransparentMaterialDrawsNothing)
     DrawWithArrays(material);
     EXPECT_EQ(ReadPixel(32, 32), kBlack);
 }
+
+TEST_F(IndexedMeshDrawing, TextureUnitListPicksTheSetOfEachUnit)
+{
+    m_Shape.AddSource(MakeSource(2, {0.25f, 0.5f}));
+    m_Shape.AddSource(MakeSource(2, {0.75f, 1.0f}));
+    const uint32_t zero[4] = {};
+    m_Mesh->AddAttributeIndices(2, 0, zero);
+    m_Mesh->AddAttributeIndices(3, 1, zero);
+    m_Mesh->DrawImmediate(GL_POINTS, 1, {1, 0});
+    float unit0[4] = {};
+    float unit1[4] = {};
+    glActiveTexture(GL_TEXTURE0);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, unit0);
+    glActiveTexture(GL_TEXTURE1);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, unit1);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(unit0[0], 0.75f);
+    EXPECT_EQ(unit1[0], 0.25f);
+    EXPECT_EQ(unit1[1], 0.5f);
+}
