@@ -14,6 +14,9 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Image.h
   Ingredient/ImageLibrary.cpp
   Ingredient/ImageLibrary.h
+  Ingredient/Library.cpp
+  Ingredient/Library.h
+  Ingredient/LibraryStepping.cpp
   Ingredient/Light.cpp
   Ingredient/Light.h
   Ingredient/MatShape.h
@@ -26,6 +29,7 @@ target_sources(TandrelSource PRIVATE
   Ingredient/SceneObject.cpp
   Ingredient/SceneObject.h
   Ingredient/SceneObjectVector.h
+  Ingredient/Shape.h
   Ingredient/SuperVector.h
   Ingredient/Texture.cpp
   Ingredient/Texture.h

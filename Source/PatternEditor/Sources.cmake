@@ -11,6 +11,10 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LineSampling.cpp
   PatternEditor/ParsedLineRecord.h
   PatternEditor/Pattern.h
+  PatternEditor/PatternEditor.h
+  PatternEditor/PatternList.h
+  PatternEditor/PatternPhysicalProperty.cpp
+  PatternEditor/PatternPhysicalProperty.h
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp
@@ -19,6 +23,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
+  PatternEditor/SeamLinePair.h
+  PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
