@@ -353,12 +353,16 @@ void Library::RemoveClothController(ClothController* controller)
         m_ClothController = nullptr;
     }
     controller->DetachFromParent();
-    m_Controllers.DeleteUnreferenced();
+    // Only this controller goes: a sweep of the whole list would also delete
+    // the other uncounted controllers, the current ones among them.
+    if (controller->GetReferenceCount() == 0)
+        m_Controllers.Erase(controller);
 }
 
 void Library::DeleteUnreferencedAssets()
 {
     m_Controllers.DeleteUnreferenced();
+    ForgetDeletedControllers();
     m_Patterns.DeleteUnreferenced();
     m_SeamLinePairs.DeleteUnreferenced();
     m_MatShapes.DeleteUnreferenced();
@@ -367,6 +371,14 @@ void Library::DeleteUnreferencedAssets()
     m_Textures.DeleteUnreferenced();
     m_Images.DeleteUnreferenced();
     m_Cameras.DeleteUnreferenced();
+}
+
+void Library::ForgetDeletedControllers()
+{
+    if (m_ClothController && !m_Controllers.Contains(m_ClothController))
+        m_ClothController = nullptr;
+    if (m_WindController && !m_Controllers.Contains(m_WindController))
+        m_WindController = nullptr;
 }
 
 void Library::ClearKeyedRecords()

@@ -281,6 +281,8 @@ public:
 
 private:
     void ClearAssets();
+    // The current pointers of controllers a sweep deleted become null.
+    void ForgetDeletedControllers();
     void SetColours();
     void InstallHooks();
     DeforZelmProperties BuildClothSettings() const;

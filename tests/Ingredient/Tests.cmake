@@ -6,6 +6,9 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ElementVectorTest.cpp
   Ingredient/ImageLibraryTest.cpp
   Ingredient/ImageTest.cpp
+  Ingredient/LibraryFixture.h
+  Ingredient/LibrarySteppingTest.cpp
+  Ingredient/LibraryTest.cpp
   Ingredient/LightTest.cpp
   Ingredient/MaterialTest.cpp
   Ingredient/ObjectSelectionStateTest.cpp
