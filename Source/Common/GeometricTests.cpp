@@ -63,8 +63,7 @@ bool CrossingParams(
 
 // Weights of b and c for p in the plane of abc (projected onto it when off
 // it in 3D); no inside test.
-template <typename V>
-bool TriangleWeights(const V& a, const V& b, const V& c, const V& p, float& wb, float& wc)
+template <typename V> bool TriangleWeights(const V& a, const V& b, const V& c, const V& p, float& wb, float& wc)
 {
     V u1 = b - a;
     V u2 = c - a;

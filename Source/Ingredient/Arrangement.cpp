@@ -33,8 +33,6 @@ constexpr float kColor[4] = {0.9f, 0.2f, 0.35f, 0.7f};
 constexpr float kDiskLift = 1.0f;
 constexpr int kDiskSlices = 30;
 
-
-
 bool AllFinite(std::initializer_list<float> values)
 {
     for (float value : values) {

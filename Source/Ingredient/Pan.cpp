@@ -26,8 +26,6 @@ constexpr int kProfileSegmentCount = Pan::kProfilePointCount - 1;
 constexpr float kBoardColor[4] = {0.3f, 0.8f, 0.35f, 0.4f};
 constexpr float kRecordScale = 1.0f;
 
-
-
 mat4 FromColumns(const vec3& x, const vec3& y, const vec3& z, const vec3& origin)
 {
     return mat4 {{x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, origin.x, origin.y, origin.z, 1}};

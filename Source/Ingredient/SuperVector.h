@@ -12,8 +12,7 @@
 
 namespace Tandrel {
 
-template <typename Ptr>
-class SuperVector {
+template <typename Ptr> class SuperVector {
     static_assert(std::is_pointer_v<Ptr>, "SuperVector holds object pointers");
 
 public:
@@ -21,18 +20,27 @@ public:
     using iterator = typename std::vector<Ptr>::iterator;
     using const_iterator = typename std::vector<Ptr>::const_iterator;
 
-    explicit SuperVector(bool owns = false) : m_Owns(owns) {}
+    explicit SuperVector(bool owns = false)
+        : m_Owns(owns)
+    {
+    }
 
     // A copy holds the same references and never owns them: only one list
     // may delete an object.
-    SuperVector(const SuperVector& other) : m_Items(other.m_Items), m_Owns(false) {}
+    SuperVector(const SuperVector& other)
+        : m_Items(other.m_Items)
+        , m_Owns(false)
+    {
+    }
     SuperVector& operator=(const SuperVector& other)
     {
         if (this != &other)
             m_Items = other.m_Items;
         return *this;
     }
-    SuperVector(SuperVector&& other) noexcept : m_Items(std::move(other.m_Items)), m_Owns(other.m_Owns)
+    SuperVector(SuperVector&& other) noexcept
+        : m_Items(std::move(other.m_Items))
+        , m_Owns(other.m_Owns)
     {
         other.m_Items.clear();
     }
@@ -146,10 +154,12 @@ private:
 
 // Lists of points, lines and seam lines; the selection helpers live in the
 // list classes themselves.
-template <typename Ptr>
-class SelectionVector : public SuperVector<Ptr> {
+template <typename Ptr> class SelectionVector : public SuperVector<Ptr> {
 public:
-    explicit SelectionVector(bool owns = false) : SuperVector<Ptr>(owns) {}
+    explicit SelectionVector(bool owns = false)
+        : SuperVector<Ptr>(owns)
+    {
+    }
 };
 
 } // namespace Tandrel

@@ -28,8 +28,6 @@ constexpr float kPi = 3.1415927f;
 
 ImageLibrary* g_ImageLibrary = nullptr;
 
-
-
 // A record may name its image by a path from another machine or folder.
 // Only the bare file name is looked for, and only in the folder the record
 // was read from, so that a stored "../" or absolute name reaches no other

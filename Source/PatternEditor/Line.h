@@ -126,6 +126,24 @@ public:
     // Curve lines without samples answer by their chord.
     bool HasSamplePolyline() const;
 
+    // --- Drawing (current GL context, caller's matrices) ---
+    // Chord or polyline in the colour and width of the selection and mark
+    // state; flag 8 adds the control-point handles; thick widens marked and
+    // selected lines.
+    void Draw(const vec3& colour, float width, int flags, bool thick) const;
+    // Vertex pairs for the part between the line parameters a and b, inside
+    // the caller's GL_LINES primitive.
+    void DrawSpan(float a, float b) const;
+    // The particle path through the cloth positions (base + path entry) as
+    // a 3D strip; path entries outside the positions are skipped.
+    void DrawIndexedLineStrip(std::span<const vec3> positions, std::uint32_t base, bool markEnds) const;
+    // The 2D length under m as a label at the middle particle.
+    void DrawLengthLabel(std::span<const vec3> positions, std::uint32_t base, const mat3& m) const;
+    // Colours of selected, marked-and-selected and marked lines and of curve
+    // handles; the scene root sets them once at start-up.
+    static void SetDisplayColours(
+        const vec3& selection, const vec3& markedSelection, const vec3& mark, const vec3& handle);
+
     // --- Records ---
     void WriteBinary(FILE* file) const;
     // Resets the line and reads one record of the garment-file version;

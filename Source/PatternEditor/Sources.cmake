@@ -1,6 +1,11 @@
 target_sources(TandrelSource PRIVATE
+  PatternEditor/BoundingRectangle.cpp
+  PatternEditor/BoundingRectangle.h
+  PatternEditor/LabelText.cpp
+  PatternEditor/LabelText.h
   PatternEditor/Line.cpp
   PatternEditor/Line.h
+  PatternEditor/LineDrawing.cpp
   PatternEditor/LineGeometry.h
   PatternEditor/LineList.cpp
   PatternEditor/LineList.h
@@ -9,6 +14,10 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LineQueries.cpp
   PatternEditor/LineRecord.cpp
   PatternEditor/LineSampling.cpp
+  PatternEditor/Memo.cpp
+  PatternEditor/Memo.h
+  PatternEditor/MemoList.cpp
+  PatternEditor/MemoList.h
   PatternEditor/ParsedLineRecord.h
   PatternEditor/Pattern.h
   PatternEditor/PatternEditor.h
@@ -26,6 +35,19 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.h
+  PatternEditor/Shape2D.cpp
+  PatternEditor/Shape2D.h
+  PatternEditor/Shape2DCopy.cpp
+  PatternEditor/Shape2DDrawing.cpp
+  PatternEditor/Shape2DEditing.cpp
+  PatternEditor/Shape2DHandles.cpp
+  PatternEditor/Shape2DPicking.cpp
+  PatternEditor/Shape2DQueries.cpp
+  PatternEditor/Shape2DRecord.cpp
+  PatternEditor/ShapeOutlineCopy.cpp
+  PatternEditor/ShapeOutlineCopy.h
+  PatternEditor/ShapePointLine.cpp
+  PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
   PatternEditor/VirtualSeamPoint.h

@@ -6,7 +6,7 @@ namespace {
 
 using TandrelTest::GLTestFixture;
 
-class GLContext : public GLTestFixture {};
+class GLContext : public GLTestFixture { };
 
 TEST_F(GLContext, IsCompatibilityProfileWithFixedFunction)
 {

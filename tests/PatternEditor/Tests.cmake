@@ -1,12 +1,24 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/BoundingRectangleTest.cpp
+  PatternEditor/LineDrawingTest.cpp
   PatternEditor/LineListTest.cpp
   PatternEditor/LineParameterTest.cpp
   PatternEditor/LineQueriesTest.cpp
   PatternEditor/LineRecordTest.cpp
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
+  PatternEditor/MemoTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/Shape2DCopyTest.cpp
+  PatternEditor/Shape2DDrawingTest.cpp
+  PatternEditor/Shape2DEditingTest.cpp
+  PatternEditor/Shape2DPickingTest.cpp
+  PatternEditor/Shape2DQueriesTest.cpp
+  PatternEditor/Shape2DRecordTest.cpp
+  PatternEditor/Shape2DTest.cpp
+  PatternEditor/ShapeFixtures.h
+  PatternEditor/ShapeOutlineCopyTest.cpp
 )
