@@ -18,6 +18,9 @@ target_sources(TandrelSource PRIVATE
   Ingredient/ImageLibrary.h
   Ingredient/IndexedMesh.cpp
   Ingredient/IndexedMesh.h
+  Ingredient/Library.cpp
+  Ingredient/Library.h
+  Ingredient/LibraryStepping.cpp
   Ingredient/Light.cpp
   Ingredient/Light.h
   Ingredient/MatShape.h

@@ -20,6 +20,10 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/MemoList.h
   PatternEditor/ParsedLineRecord.h
   PatternEditor/Pattern.h
+  PatternEditor/PatternEditor.h
+  PatternEditor/PatternList.h
+  PatternEditor/PatternPhysicalProperty.cpp
+  PatternEditor/PatternPhysicalProperty.h
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp
@@ -28,6 +32,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
+  PatternEditor/SeamLinePair.h
+  PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.h
   PatternEditor/Shape2D.cpp
   PatternEditor/Shape2D.h

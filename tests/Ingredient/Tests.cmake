@@ -8,6 +8,9 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ImageLibraryTest.cpp
   Ingredient/ImageTest.cpp
   Ingredient/IndexedMeshTest.cpp
+  Ingredient/LibraryFixture.h
+  Ingredient/LibrarySteppingTest.cpp
+  Ingredient/LibraryTest.cpp
   Ingredient/LightTest.cpp
   Ingredient/MaterialTest.cpp
   Ingredient/MeshFixtures.h
