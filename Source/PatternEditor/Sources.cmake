@@ -28,7 +28,10 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
+  PatternEditor/Segment.cpp
   PatternEditor/Segment.h
+  PatternEditor/SegmentList.cpp
+  PatternEditor/SegmentList.h
   PatternEditor/Shape2D.cpp
   PatternEditor/Shape2D.h
   PatternEditor/Shape2DCopy.cpp
@@ -44,6 +47,14 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/UBP.cpp
+  PatternEditor/UBP.h
+  PatternEditor/UBPList.cpp
+  PatternEditor/UBPList.h
+  PatternEditor/UBPOnSegment.cpp
+  PatternEditor/UBPOnSegment.h
+  PatternEditor/VirtualSeamPoint.cpp
   PatternEditor/VirtualSeamPoint.h
+  PatternEditor/VirtualSeamPointPair.cpp
   PatternEditor/VirtualSeamPointPair.h
 )

@@ -12,6 +12,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SegmentTest.cpp
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
@@ -21,4 +22,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/UBPOnSegmentTest.cpp
+  PatternEditor/UBPTest.cpp
+  PatternEditor/VirtualSeamPointPairTest.cpp
 )
