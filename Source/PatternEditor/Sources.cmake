@@ -32,6 +32,9 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Segment.h
   PatternEditor/SegmentList.cpp
   PatternEditor/SegmentList.h
+  PatternEditor/SegmentSet.cpp
+  PatternEditor/SegmentSet.h
+  PatternEditor/SegmentSetList.h
   PatternEditor/Shape2D.cpp
   PatternEditor/Shape2D.h
   PatternEditor/Shape2DCopy.cpp
