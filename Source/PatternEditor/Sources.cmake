@@ -1,11 +1,16 @@
 target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
+  PatternEditor/Edge.h
+  PatternEditor/EdgeVoxel.cpp
+  PatternEditor/EdgeVoxel.h
   PatternEditor/LabelText.cpp
   PatternEditor/LabelText.h
   PatternEditor/Line.cpp
   PatternEditor/Line.h
   PatternEditor/LineDrawing.cpp
+  PatternEditor/LineEdge.cpp
+  PatternEditor/LineEdge.h
   PatternEditor/LineGeometry.h
   PatternEditor/LineList.cpp
   PatternEditor/LineList.h
@@ -30,6 +35,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PointList.h
   PatternEditor/Segment.cpp
   PatternEditor/Segment.h
+  PatternEditor/SegmentEdge.cpp
+  PatternEditor/SegmentEdge.h
   PatternEditor/SegmentList.cpp
   PatternEditor/SegmentList.h
   PatternEditor/SegmentSet.cpp

@@ -1,6 +1,8 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/BoundingRectangleTest.cpp
+  PatternEditor/EdgeVoxelTest.cpp
   PatternEditor/LineDrawingTest.cpp
+  PatternEditor/LineEdgeTest.cpp
   PatternEditor/LineListTest.cpp
   PatternEditor/LineParameterTest.cpp
   PatternEditor/LineQueriesTest.cpp
@@ -12,6 +14,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
   PatternEditor/SegmentTest.cpp
   PatternEditor/Shape2DCopyTest.cpp
