@@ -48,15 +48,18 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DDrawing.cpp
   PatternEditor/Shape2DEditing.cpp
   PatternEditor/Shape2DHandles.cpp
+  PatternEditor/Shape2DMeshInput.cpp
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
   PatternEditor/Shape2DRecord.cpp
+  PatternEditor/Shape2DSegments.cpp
   PatternEditor/ShapeOutlineCopy.cpp
   PatternEditor/ShapeOutlineCopy.h
   PatternEditor/ShapePointLine.cpp
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/TriangulateIO.h
   PatternEditor/UBP.cpp
   PatternEditor/UBP.h
   PatternEditor/UBPList.cpp
