@@ -25,6 +25,7 @@
 
 class QPainter;
 class QXmlStreamWriter;
+struct triangulateio;
 
 namespace Tandrel {
 
@@ -33,8 +34,10 @@ class ClothController;
 class Pattern;
 class PatternEditor;
 class Segment;
+class SegmentSetList;
 class Shape2D;
 class Shape2DList;
+class UBPList;
 
 // Display colours of shapes; the scene root sets them once at start-up.
 struct ShapeDisplayColours {
@@ -257,6 +260,42 @@ public:
     // --- Copies ---
     void Reset(bool keepTypeAndName);
     void CopyFrom(const Shape2D& source, bool mirror, const vec2& offset, Shape2D* newParent);
+
+    // --- Sewing segments and mesh input (Shape2DSegments.cpp, Shape2DMeshInput.cpp) ---
+    // The cloth build runs these in a fixed order; the recursive ones repeat
+    // themselves on a pattern's internal shapes. The segments are owned by
+    // the shape.
+    void UpdateBreakPositions();
+    void BuildSegments(SegmentSetList& sets);
+    void LinkSegmentsToLines();
+    void RelinkLineAttachments();
+    void BuildSegmentVertices(UBPList& vertices);
+    void ClearSegmentVertexLists();
+    void MergeSegmentVertices();
+    void SplitSegmentsAtVertices();
+    // The split pass of the two above: segments with fixed inner entries
+    // become equal pieces of their parameter range, one per fixed entry + 1.
+    void SplitAtFixedVertices();
+    void UpdateMeshOutlineLength();
+    void ComputeSegmentPositions();
+    bool CheckSegmentChains();
+    void ClearSegments();
+    void UpdateLineCaches();
+    // Outline input of the intersection check and the interior-point search.
+    void CountTriangulationInput(int& points, int& segments, bool holesOnly) const;
+    void FillTriangulationInput(int& nextPoint, int& nextSegment, double* points, int* segments, bool holesOnly) const;
+    // One mesh segment per pair of consecutive entries of every segment
+    // that is not excluded.
+    void CountMeshSegments(int& count) const;
+    void FillMeshSegments(int& count, int* segments, bool recordIndices);
+    // A point strictly inside the region the input's segments enclose;
+    // frees both records. False when the region has no area.
+    static bool FindInteriorPoint(triangulateio& in, triangulateio& out, vec2& point);
+    // Seed of a hole shape for its pattern's mesh, from the pattern's
+    // numbered vertices; false for a hole without area, which the caller
+    // reports.
+    bool GetHolePointForMesh(const UBPList& patternVertices, vec2& point);
+    int CountBoundaryMeshPoints() const;
 
     // --- Fields ---
     PointList& GetPointList() { return m_PointList; }

@@ -1,6 +1,8 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/BoundingRectangleTest.cpp
+  PatternEditor/EdgeVoxelTest.cpp
   PatternEditor/LineDrawingTest.cpp
+  PatternEditor/LineEdgeTest.cpp
   PatternEditor/LineListTest.cpp
   PatternEditor/LineParameterTest.cpp
   PatternEditor/LineQueriesTest.cpp
@@ -12,13 +14,21 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SegmentEdgeTest.cpp
+  PatternEditor/SegmentSetTest.cpp
+  PatternEditor/SegmentTest.cpp
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
+  PatternEditor/Shape2DMeshInputTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
   PatternEditor/Shape2DRecordTest.cpp
+  PatternEditor/Shape2DSegmentsTest.cpp
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/UBPOnSegmentTest.cpp
+  PatternEditor/UBPTest.cpp
+  PatternEditor/VirtualSeamPointPairTest.cpp
 )
