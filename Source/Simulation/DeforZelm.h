@@ -170,6 +170,9 @@ public:
     static constexpr int IntegrationPhase = 2;
     static constexpr int ObjectCollisionPhase = 3;
     static constexpr int SelfCollisionPhase = 4;
+    // The step's parallel regions give each thread at least this many
+    // vertices.
+    static constexpr uint32_t MinVerticesPerThread = 1000;
 
     // One step of "Time Step" seconds: 0 without gravity (folding), 1 with
     // simplified Jacobians, 2 the full step, 3 explicit relaxation, 4
@@ -216,6 +219,9 @@ public:
         return m_Vertices[vertex].m_Active && (m_ConstraintKinds[vertex] & ConstraintStuck) == 0;
     }
     int GetLastIterationCount() const { return m_LastIterationCount; }
+    // The thread count of the step's parallel regions: the OpenMP maximum,
+    // clamped to the buffers and to the size of the mesh.
+    int StepThreadCount() const;
 
     // ---- Alternative step modes ----
     void AddRelaxationForces(float h);
@@ -289,7 +295,9 @@ public:
     struct alignas(64) ThreadSum {
         float value = 0.0f;
     };
-    std::vector<ThreadSum> m_ThreadSums;
+    // Two slots, so that one reduction can start while a slow thread still
+    // reads the other.
+    std::vector<ThreadSum> m_ThreadSums[2];
     // The springs of the system product: active static springs with a
     // non-zero block, then the contact springs; rebuilt after each assembly.
     struct SystemSpring {
@@ -335,7 +343,6 @@ protected:
 
 private:
     // ---- Time step, forces and solve helpers ----
-    int StepThreadCount() const;
     void PrepareStepBuffers();
     void StepImplicit(int mode);
     void StepExplicit();
@@ -350,10 +357,12 @@ private:
     void AddDampingHistory(int thread, int threadCount);
     void BuildPreconditioner(bool activeOnly);
     void PackSystemSprings(bool activeOnly);
-    // The parts of the product and the reduction for use inside a parallel
-    // region of threadCount threads.
-    void MultiplyInRegion(const std::vector<vec3>& p, std::vector<vec3>& y, int threadCount);
-    float SumThreadPartials(int threadCount) const;
+    // The parts of the product inside a parallel region: each thread
+    // scatters its share of the springs into its own buffer; after a
+    // barrier a vertex sums the buffers in thread order.
+    void ScatterInRegion(const std::vector<vec3>& p, int thread, int threadCount);
+    vec3 GatherProduct(const std::vector<vec3>& p, uint32_t vertex, int threadCount) const;
+    float SumThreadPartials(int slot, int threadCount) const;
 
     bool ReadState(FILE* file, int version);
     bool ReadBinarySections(FILE* file, int version, std::vector<int32_t>& kinds);

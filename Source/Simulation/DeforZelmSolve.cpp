@@ -31,50 +31,67 @@ inline void FilterToPlane(vec3& u, const vec3& n)
 
 int DeforZelm::StepThreadCount() const
 {
-    return ClampThreadCount(omp_get_max_threads());
+    // Below this share a thread costs more in barriers than it saves.
+    const int byWork = static_cast<int>(GetVertexCount() / MinVerticesPerThread);
+    return ClampThreadCount(std::min(omp_get_max_threads(), std::max(1, byWork)));
 }
 
 void DeforZelm::PrepareStepBuffers()
 {
     const size_t threads = static_cast<size_t>(std::max(1, GetThreadBufferCount()));
-    if (m_ThreadSums.size() != threads)
-        m_ThreadSums.assign(threads, ThreadSum());
+    for (std::vector<ThreadSum>& sums : m_ThreadSums) {
+        if (sums.size() != threads)
+            sums.assign(threads, ThreadSum());
+    }
     const size_t springs = m_Springs.size() + m_ContactSprings.size();
     if (m_SystemSprings.size() < springs)
         m_SystemSprings.resize(springs);
 }
 
-float DeforZelm::SumThreadPartials(int threadCount) const
+namespace {
+
+// The share of [0, count) that a static schedule gives the thread.
+struct Chunk {
+    int32_t begin;
+    int32_t end;
+};
+
+Chunk ChunkOf(uint32_t count, int thread, int threadCount)
 {
-    float sum = 0.0f;
-    for (int t = 0; t < threadCount; ++t)
-        sum += m_ThreadSums[t].value;
-    return sum;
+    const uint64_t n = count;
+    return {static_cast<int32_t>(n * static_cast<uint64_t>(thread) / static_cast<uint64_t>(threadCount)),
+        static_cast<int32_t>(n * static_cast<uint64_t>(thread + 1) / static_cast<uint64_t>(threadCount))};
 }
 
-void DeforZelm::MultiplyInRegion(const std::vector<vec3>& p, std::vector<vec3>& y, int threadCount)
+} // namespace
+
+void DeforZelm::ScatterInRegion(const std::vector<vec3>& p, int thread, int threadCount)
 {
-    const int thread = omp_get_thread_num();
     std::vector<vec3>& own = m_ThreadForces[thread];
     std::fill(own.begin(), own.end(), ZeroVector);
-    const int32_t springCount = static_cast<int32_t>(m_SystemSpringCount);
-#pragma omp for schedule(static)
-    for (int32_t s = 0; s < springCount; ++s) {
+    const Chunk springs = ChunkOf(m_SystemSpringCount, thread, threadCount);
+    for (int32_t s = springs.begin; s < springs.end; ++s) {
         const SystemSpring& spring = m_SystemSprings[s];
         const vec3 g = MultiplyBlock(spring.block, p[spring.a] - p[spring.b]);
         own[spring.a] += g;
         own[spring.b] -= g;
     }
-    const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
-#pragma omp for schedule(static)
-    for (int32_t i = 0; i < vertexCount; ++i) {
-        if (!IsSolveIncluded(i))
-            continue;
-        vec3 sum = MultiplyBlock(m_DiagonalBlocks[i], p[i]);
-        for (int t = 0; t < threadCount; ++t)
-            sum += m_ThreadForces[t][i];
-        y[i] = sum;
-    }
+}
+
+vec3 DeforZelm::GatherProduct(const std::vector<vec3>& p, uint32_t vertex, int threadCount) const
+{
+    vec3 sum = MultiplyBlock(m_DiagonalBlocks[vertex], p[vertex]);
+    for (int t = 0; t < threadCount; ++t)
+        sum += m_ThreadForces[t][vertex];
+    return sum;
+}
+
+float DeforZelm::SumThreadPartials(int slot, int threadCount) const
+{
+    float sum = 0.0f;
+    for (int t = 0; t < threadCount; ++t)
+        sum += m_ThreadSums[slot][t].value;
+    return sum;
 }
 
 void DeforZelm::MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y)
@@ -82,7 +99,17 @@ void DeforZelm::MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y)
     PrepareStepBuffers();
     const int threads = StepThreadCount();
 #pragma omp parallel num_threads(threads)
-    MultiplyInRegion(p, y, omp_get_num_threads());
+    {
+        const int thread = omp_get_thread_num();
+        const int count = omp_get_num_threads();
+        ScatterInRegion(p, thread, count);
+#pragma omp barrier
+        const Chunk vertices = ChunkOf(GetVertexCount(), thread, count);
+        for (int32_t i = vertices.begin; i < vertices.end; ++i) {
+            if (IsSolveIncluded(i))
+                y[i] = GatherProduct(p, i, count);
+        }
+    }
 }
 
 int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool residualMode)
@@ -93,26 +120,22 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     std::vector<vec3>& d = m_SolveVectors[2];
     std::vector<vec3>& y = m_SolveVectors[3];
     std::vector<vec3>& x = m_Displacement;
-    const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
     const int threads = StepThreadCount();
-
-    // Shared by the team; written in single sections only.
-    float delta = 0.0f;
-    float delta0 = 0.0f;
-    float alpha = 0.0f;
-    float beta = 0.0f;
-    float previousDelta = 0.0f;
     int iterations = 0;
 
+    // Every thread computes the scalars itself from the same partials in
+    // the same order, so all take the same path and no single section is
+    // needed. Slot 0 holds the d·(A d) partials, slot 1 the r·z partials;
+    // between two writes of a slot lie at least two barriers.
 #pragma omp parallel num_threads(threads)
     {
         const int thread = omp_get_thread_num();
         const int count = omp_get_num_threads();
-        MultiplyInRegion(x, y, count);
-
+        const Chunk vertices = ChunkOf(GetVertexCount(), thread, count);
+        ScatterInRegion(x, thread, count);
+#pragma omp barrier
         float partial = 0.0f;
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < vertexCount; ++i) {
+        for (int32_t i = vertices.begin; i < vertices.end; ++i) {
             if (!IsSolveIncluded(i)) {
                 r[i] = ZeroVector;
                 z[i] = ZeroVector;
@@ -120,7 +143,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 continue;
             }
             const bool sliding = m_ConstraintKinds[i] == ConstraintSliding;
-            vec3 residual = m_RightHandSide[i] - y[i];
+            vec3 residual = m_RightHandSide[i] - GatherProduct(x, i, count);
             if (sliding)
                 FilterToPlane(residual, m_PlaneNormals[i]);
             vec3 preconditioned = MultiplyBlock(m_Preconditioner[i], residual);
@@ -131,13 +154,11 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             d[i] = preconditioned;
             partial += residual.Dot(preconditioned);
         }
-        m_ThreadSums[thread].value = partial;
+        m_ThreadSums[1][thread].value = partial;
 #pragma omp barrier
-#pragma omp single
-        {
-            delta = SumThreadPartials(count);
-            delta0 = delta;
-        }
+        float delta = SumThreadPartials(1, count);
+        const float delta0 = delta;
+        float beta = 0.0f;
 
         // A negative start means an indefinite preconditioner: no
         // iteration.
@@ -150,8 +171,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                              : (i + 1 > iterationCount))
                 break;
             if (i > 0) {
-#pragma omp for schedule(static)
-                for (int32_t v = 0; v < vertexCount; ++v) {
+                for (int32_t v = vertices.begin; v < vertices.end; ++v) {
                     if (!IsSolveIncluded(v))
                         continue;
                     vec3 direction = z[v] + d[v] * beta;
@@ -159,29 +179,26 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                         FilterToPlane(direction, m_PlaneNormals[v]);
                     d[v] = direction;
                 }
+#pragma omp barrier
             }
-            MultiplyInRegion(d, y, count);
-
+            ScatterInRegion(d, thread, count);
+#pragma omp barrier
             partial = 0.0f;
-#pragma omp for schedule(static)
-            for (int32_t v = 0; v < vertexCount; ++v) {
+            for (int32_t v = vertices.begin; v < vertices.end; ++v) {
                 if (!IsSolveIncluded(v))
                     continue;
+                vec3 product = GatherProduct(d, v, count);
                 if (m_ConstraintKinds[v] == ConstraintSliding)
-                    FilterToPlane(y[v], m_PlaneNormals[v]);
-                partial += d[v].Dot(y[v]);
+                    FilterToPlane(product, m_PlaneNormals[v]);
+                y[v] = product;
+                partial += d[v].Dot(product);
             }
-            m_ThreadSums[thread].value = partial;
+            m_ThreadSums[0][thread].value = partial;
 #pragma omp barrier
-#pragma omp single
-            {
-                alpha = delta / SumThreadPartials(count);
-                previousDelta = delta;
-            }
+            const float alpha = delta / SumThreadPartials(0, count);
 
             partial = 0.0f;
-#pragma omp for schedule(static)
-            for (int32_t v = 0; v < vertexCount; ++v) {
+            for (int32_t v = vertices.begin; v < vertices.end; ++v) {
                 if (!IsSolveIncluded(v))
                     continue;
                 x[v] += d[v] * alpha;
@@ -189,18 +206,17 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 z[v] = MultiplyBlock(m_Preconditioner[v], r[v]);
                 partial += r[v].Dot(z[v]);
             }
-            m_ThreadSums[thread].value = partial;
+            m_ThreadSums[1][thread].value = partial;
 #pragma omp barrier
-#pragma omp single
-            {
-                delta = SumThreadPartials(count);
-                beta = delta / previousDelta;
-                iterations = i + 1;
-            }
+            const float previousDelta = delta;
+            delta = SumThreadPartials(1, count);
+            beta = delta / previousDelta;
             ++i;
             if (delta < RelativeTolerance * delta0)
                 break;
         }
+        if (thread == 0)
+            iterations = i;
     }
     m_LastIterationCount = iterations;
     return iterations;
