@@ -1,15 +1,20 @@
 target_sources(TandrelSource PRIVATE
   Simulation/BendingWing.cpp
   Simulation/BendingWing.h
+  Simulation/BlockMath.h
   Simulation/CollisionTime.h
   Simulation/DeforZelm.cpp
   Simulation/DeforZelm.h
   Simulation/DeforZelmBending.cpp
   Simulation/DeforZelmEdge.h
   Simulation/DeforZelmEdits.cpp
+  Simulation/DeforZelmForces.cpp
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h
+  Simulation/DeforZelmSolve.cpp
   Simulation/DeforZelmState.cpp
+  Simulation/DeforZelmStep.cpp
+  Simulation/DeforZelmStepModes.cpp
   Simulation/DeforZelmTriangle.cpp
   Simulation/DeforZelmTriangle.h
   Simulation/DeforZelmVertex.h

@@ -1,14 +1,19 @@
 tandrel_add_test_suite(TandrelSimulationTests
   Simulation/DeforZelmBendingTest.cpp
   Simulation/DeforZelmEditsTest.cpp
+  Simulation/DeforZelmForcesTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmSolveTest.cpp
   Simulation/DeforZelmStateTest.cpp
+  Simulation/DeforZelmStepModesTest.cpp
+  Simulation/DeforZelmStepTest.cpp
   Simulation/DeforZelmTest.cpp
   Simulation/DeforZelmWeldTest.cpp
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
   Simulation/InteractiveMeshTest.cpp
   Simulation/MeshTest.cpp
+  Simulation/SheetFixture.h
   Simulation/SolverFixtures.h
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp
