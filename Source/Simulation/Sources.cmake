@@ -1,7 +1,11 @@
 target_sources(TandrelSource PRIVATE
   Simulation/BendingWing.cpp
   Simulation/BendingWing.h
+  Simulation/CollisionBounds.cpp
+  Simulation/CollisionGeometry.cpp
+  Simulation/CollisionGeometry.h
   Simulation/CollisionTime.h
+  Simulation/ContinuousCollision.cpp
   Simulation/DeforZelm.cpp
   Simulation/DeforZelm.h
   Simulation/DeforZelmBending.cpp
@@ -18,6 +22,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/EdgeEdgeCollision.h
   Simulation/EdgeEdgeProximity.h
   Simulation/ElementInfo.h
+  Simulation/GridWalk.h
   Simulation/GroundTriangle.cpp
   Simulation/GroundTriangle.h
   Simulation/HashTable.cpp
@@ -32,6 +37,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/Mesh.cpp
   Simulation/Mesh.h
   Simulation/MovingEdge.h
+  Simulation/MovingTriangle.cpp
   Simulation/MovingTriangle.h
   Simulation/PhysicalProperty.h
   Simulation/Spring.cpp

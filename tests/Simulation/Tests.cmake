@@ -1,4 +1,7 @@
 tandrel_add_test_suite(TandrelSimulationTests
+  Simulation/CollisionBoundsTest.cpp
+  Simulation/CollisionMeshes.h
+  Simulation/ContinuousCollisionTest.cpp
   Simulation/DeforZelmBendingTest.cpp
   Simulation/DeforZelmEditsTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
