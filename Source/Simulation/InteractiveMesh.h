@@ -177,14 +177,20 @@ private:
     void TestEdgeProximity(const InteractiveMesh& other, uint32_t ownEdge, uint32_t otherEdge);
     // Appends to the triangle's list when the edge crosses it; strict adds
     // the rejection of edges nearly parallel to the triangle.
-    void TestEdgeCrossing(const InteractiveMesh& triangleMesh, uint32_t triangle, uint32_t edge, bool strict);
+    void TestEdgeCrossing(InteractiveMesh& triangleMesh, uint32_t triangle, uint32_t edge, bool strict);
     void SortContactLists();
 
     // --- Intersection paths and regions ---
     // Grows the region on both sides of the path's first wall edge and
     // marks the side that stops first inside.
     void MarkRegion(IntersectionPath& path, const std::vector<int32_t>& walls, std::vector<uint8_t>& labels,
-        std::vector<uint8_t>& inside, std::vector<uint32_t>& stacks);
+        std::vector<uint8_t>& inside, std::vector<uint32_t> (&stacks)[2]);
+    // One step of a side of the region marking: labels one more vertex
+    // reached from the side's stack without crossing a wall; false when
+    // the side cannot grow.
+    bool GrowRegionSide(IntersectionPath& path, const std::vector<int32_t>& walls, std::vector<uint8_t>& labels,
+        std::vector<uint32_t>& stack, uint8_t label);
+    void FlagInsideProximities(const std::vector<uint8_t>& inside);
 };
 
 } // namespace Tandrel

@@ -34,12 +34,14 @@ target_sources(TandrelSource PRIVATE
   Simulation/InteractiveVertex.h
   Simulation/Intersection.h
   Simulation/IntersectionPath.h
+  Simulation/IntersectionPaths.cpp
   Simulation/Mesh.cpp
   Simulation/Mesh.h
   Simulation/MovingEdge.h
   Simulation/MovingTriangle.cpp
   Simulation/MovingTriangle.h
   Simulation/PhysicalProperty.h
+  Simulation/ProximityDetection.cpp
   Simulation/Spring.cpp
   Simulation/Spring.h
   Simulation/TextScan.h

@@ -11,7 +11,9 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
   Simulation/InteractiveMeshTest.cpp
+  Simulation/IntersectionPathsTest.cpp
   Simulation/MeshTest.cpp
+  Simulation/ProximityDetectionTest.cpp
   Simulation/SolverFixtures.h
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp
