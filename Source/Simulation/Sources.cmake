@@ -9,10 +9,12 @@ target_sources(TandrelSource PRIVATE
   Simulation/DeforZelm.cpp
   Simulation/DeforZelm.h
   Simulation/DeforZelmBending.cpp
+  Simulation/DeforZelmContactResponse.cpp
   Simulation/DeforZelmEdge.h
   Simulation/DeforZelmEdits.cpp
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h
+  Simulation/DeforZelmProximityResponse.cpp
   Simulation/DeforZelmState.cpp
   Simulation/DeforZelmTriangle.cpp
   Simulation/DeforZelmTriangle.h
@@ -42,6 +44,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/MovingTriangle.h
   Simulation/PhysicalProperty.h
   Simulation/ProximityDetection.cpp
+  Simulation/SkinMesh.cpp
+  Simulation/SkinMesh.h
   Simulation/Spring.cpp
   Simulation/Spring.h
   Simulation/TextScan.h

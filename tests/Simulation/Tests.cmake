@@ -3,8 +3,10 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/CollisionMeshes.h
   Simulation/ContinuousCollisionTest.cpp
   Simulation/DeforZelmBendingTest.cpp
+  Simulation/DeforZelmContactResponseTest.cpp
   Simulation/DeforZelmEditsTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmProximityResponseTest.cpp
   Simulation/DeforZelmStateTest.cpp
   Simulation/DeforZelmTest.cpp
   Simulation/DeforZelmWeldTest.cpp
@@ -14,6 +16,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/IntersectionPathsTest.cpp
   Simulation/MeshTest.cpp
   Simulation/ProximityDetectionTest.cpp
+  Simulation/SkinMeshTest.cpp
   Simulation/SolverFixtures.h
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp
