@@ -1,6 +1,7 @@
 target_sources(TandrelSource PRIVATE
   Simulation/BendingWing.cpp
   Simulation/BendingWing.h
+  Simulation/BlockMath.h
   Simulation/CollisionBounds.cpp
   Simulation/CollisionGeometry.cpp
   Simulation/CollisionGeometry.h
@@ -12,10 +13,15 @@ target_sources(TandrelSource PRIVATE
   Simulation/DeforZelmContactResponse.cpp
   Simulation/DeforZelmEdge.h
   Simulation/DeforZelmEdits.cpp
+  Simulation/DeforZelmForces.cpp
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h
+  Simulation/DeforZelmProximityForces.cpp
   Simulation/DeforZelmProximityResponse.cpp
+  Simulation/DeforZelmSolve.cpp
   Simulation/DeforZelmState.cpp
+  Simulation/DeforZelmStep.cpp
+  Simulation/DeforZelmStepModes.cpp
   Simulation/DeforZelmTriangle.cpp
   Simulation/DeforZelmTriangle.h
   Simulation/DeforZelmVertex.h
