@@ -6,6 +6,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/DeforZelmContactResponseTest.cpp
   Simulation/DeforZelmEditsTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmProximityForcesTest.cpp
   Simulation/DeforZelmProximityResponseTest.cpp
   Simulation/DeforZelmStateTest.cpp
   Simulation/DeforZelmTest.cpp
