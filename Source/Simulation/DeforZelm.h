@@ -247,6 +247,38 @@ public:
     };
     void RunContactPhase(ContactPhase phase);
 
+    // ---- Proximity and intersection response ----
+    // Static boxes, the triangle grid and the detection the three switches
+    // ask for; thickness-spring pairs stop repelling each other.
+    void UpdateProximity();
+    // Removes the approaching normal and a friction share of the tangential
+    // relative velocity of every active proximity pair.
+    void ApplyProximityImpulses();
+    // Paths of cloth held on opposite sides of a collider are not pulled
+    // apart.
+    void MarkIgnoredIntersections();
+    // Repulsion and contact springs of the active proximity pairs, into
+    // rightHandSide before its scaling.
+    void AddProximityForces();
+    // Resolving forces of the crossings on paths that are not ignored; the
+    // pass mode scales them as a finished right-hand side.
+    void AddIntersectionForces(bool passMode);
+    // Detects the crossings again after the self-collision loop and solves
+    // a short correction of the positions only.
+    void ExtraIntersectionPass();
+
+    // ---- Collider contacts and self-collision response ----
+    // Contacts with the colliders and the attachment of the cloth vertices
+    // to collider triangles or vertices.
+    void CollideWithColliders();
+    // Attaches every vertex touching a collider, before the first steps.
+    void UpdateAvatarAttachments();
+    // Slide and stick from the reactions of the solve (reactions: b - A Δx).
+    void UpdateContactStates(const std::vector<vec3>& reactions);
+    // One round of continuous self-collision detection.
+    void UpdateSelfCollisions();
+    void RespondToSelfCollisions();
+
     uint32_t GetWingCount() const { return static_cast<uint32_t>(m_Wings.size()); }
     uint32_t GetSpringCount() const { return static_cast<uint32_t>(m_Springs.size()); }
 
@@ -309,6 +341,11 @@ public:
     uint32_t m_SystemSpringCount = 0;
     int m_LastIterationCount = 0;
 
+    // ---- Proximity and intersection response ----
+    // The step's copies for the extra intersection pass; sized once.
+    std::vector<vec3> m_SavedRightHandSide;
+    std::vector<int32_t> m_SavedConstraintKinds;
+
 protected:
     // The rest point of every triangle corner: its pattern point (z = 0)
     // when pattern points are given, otherwise its 3D position.
@@ -363,6 +400,16 @@ private:
     void ScatterInRegion(const std::vector<vec3>& p, int thread, int threadCount);
     vec3 GatherProduct(const std::vector<vec3>& p, uint32_t vertex, int threadCount) const;
     float SumThreadPartials(int slot, int threadCount) const;
+
+    // ---- Collider contacts and self-collision response ----
+    void DetachFromCollider(uint32_t vertex);
+    // The unit normal of the cloth triangle at time t of the step, turned
+    // to the side of the collider normal.
+    vec3 TriangleNormalAt(uint32_t triangle, float t, const vec3& colliderNormal) const;
+    void RespondToColliders();
+    void ReleaseSelfCollisionContacts();
+    void RespondToVertexTriangleHits();
+    void RespondToEdgeEdgeHits();
 
     bool ReadState(FILE* file, int version);
     bool ReadBinarySections(FILE* file, int version, std::vector<int32_t>& kinds);

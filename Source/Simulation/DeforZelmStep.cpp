@@ -190,17 +190,36 @@ bool DeforZelm::IntersectLineWithEdge(uint32_t edge, const vec3& point, const ve
 
 void DeforZelm::RunContactPhase(ContactPhase phase)
 {
-    // The proximity, intersection, collider and self-collision response
-    // plug in here; until then every phase leaves the cloth as it is.
     switch (phase) {
     case ContactPhase::ProximityDetection:
+        UpdateProximity();
+        break;
     case ContactPhase::ProximityImpulses:
+        ApplyProximityImpulses();
+        break;
     case ContactPhase::IgnoredIntersections:
+        MarkIgnoredIntersections();
+        break;
     case ContactPhase::ContactForces:
+        if (m_ProximityVertexTriangle || m_ProximityEdgeEdge)
+            AddProximityForces();
+        if (m_IntersectionResolution)
+            AddIntersectionForces(false);
+        break;
     case ContactPhase::ContactStates:
+        UpdateContactStates(Reactions());
+        break;
     case ContactPhase::ColliderCollision:
+        CollideWithColliders();
+        break;
     case ContactPhase::SelfCollision:
+        // Detection ends with the flagging of the hits that proximity and
+        // intersection handling cover.
+        UpdateSelfCollisions();
+        RespondToSelfCollisions();
+        break;
     case ContactPhase::ExtraIntersectionPass:
+        ExtraIntersectionPass();
         break;
     }
 }

@@ -1,8 +1,14 @@
 tandrel_add_test_suite(TandrelSimulationTests
+  Simulation/CollisionBoundsTest.cpp
+  Simulation/CollisionMeshes.h
+  Simulation/ContinuousCollisionTest.cpp
   Simulation/DeforZelmBendingTest.cpp
+  Simulation/DeforZelmContactResponseTest.cpp
   Simulation/DeforZelmEditsTest.cpp
   Simulation/DeforZelmForcesTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmProximityForcesTest.cpp
+  Simulation/DeforZelmProximityResponseTest.cpp
   Simulation/DeforZelmSolveTest.cpp
   Simulation/DeforZelmStateTest.cpp
   Simulation/DeforZelmStepModesTest.cpp
@@ -12,8 +18,11 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
   Simulation/InteractiveMeshTest.cpp
+  Simulation/IntersectionPathsTest.cpp
   Simulation/MeshTest.cpp
+  Simulation/ProximityDetectionTest.cpp
   Simulation/SheetFixture.h
+  Simulation/SkinMeshTest.cpp
   Simulation/SolverFixtures.h
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp
