@@ -1,6 +1,7 @@
 target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
+  PatternEditor/DrawnOutlineRecord.h
   PatternEditor/LabelText.cpp
   PatternEditor/LabelText.h
   PatternEditor/Line.cpp
@@ -31,6 +32,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Segment.h
   PatternEditor/Shape2D.cpp
   PatternEditor/Shape2D.h
+  PatternEditor/Shape2DConstruction.cpp
   PatternEditor/Shape2DCopy.cpp
   PatternEditor/Shape2DDrawing.cpp
   PatternEditor/Shape2DEditing.cpp

@@ -12,6 +12,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/Shape2DConstructionTest.cpp
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
