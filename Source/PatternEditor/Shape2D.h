@@ -34,8 +34,9 @@ class Pattern;
 class PatternEditor;
 class Segment;
 class Shape2D;
-struct DrawnOutlineRecord;
 class Shape2DList;
+class ShapeOutlineCopy;
+struct DrawnOutlineRecord;
 
 // Display colours of shapes; the scene root sets them once at start-up.
 struct ShapeDisplayColours {
@@ -374,6 +375,15 @@ public:
     // kind, the name and the bending values of an existing shape.
     void BuildImportedOutline(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds,
         PatternEditor* editor, bool closed, bool hole, const std::vector<std::int32_t>& lineIds, bool clearFirst);
+
+    // --- Snapshots for undo (Shape2DSnapshots.cpp) ---
+    // The outline of a shape that a delete only partly removes; nothing for
+    // an untouched shape or one that goes as a whole.
+    static void AppendOutlineCopy(Shape2D* shape, std::vector<ShapeOutlineCopy>& copies);
+    std::vector<bool> GetRubberBandFlags() const;
+    void SetSelectedRubberBandFlag(bool value);
+    // One flag per outline line (fatal otherwise).
+    void SetRubberBandFlags(const std::vector<bool>& flags);
 
 private:
     // Steps of the builders.

@@ -40,12 +40,15 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
   PatternEditor/Shape2DRecord.cpp
+  PatternEditor/Shape2DSnapshots.cpp
   PatternEditor/ShapeOutlineCopy.cpp
   PatternEditor/ShapeOutlineCopy.h
   PatternEditor/ShapePointLine.cpp
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/TextureShape.cpp
+  PatternEditor/TextureShape.h
   PatternEditor/TextureShape2D.cpp
   PatternEditor/TextureShape2D.h
   PatternEditor/VirtualSeamPoint.h

@@ -19,8 +19,10 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
   PatternEditor/Shape2DRecordTest.cpp
+  PatternEditor/Shape2DSnapshotsTest.cpp
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
   PatternEditor/TextureShape2DTest.cpp
+  PatternEditor/TextureShapeTest.cpp
 )
