@@ -1,6 +1,7 @@
 target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
+  PatternEditor/DrawnOutlineRecord.h
   PatternEditor/Edge.h
   PatternEditor/EdgeVoxel.cpp
   PatternEditor/EdgeVoxel.h
@@ -50,6 +51,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SegmentSetList.h
   PatternEditor/Shape2D.cpp
   PatternEditor/Shape2D.h
+  PatternEditor/Shape2DConstruction.cpp
   PatternEditor/Shape2DCopy.cpp
   PatternEditor/Shape2DDrawing.cpp
   PatternEditor/Shape2DEditing.cpp
@@ -59,12 +61,17 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DQueries.cpp
   PatternEditor/Shape2DRecord.cpp
   PatternEditor/Shape2DSegments.cpp
+  PatternEditor/Shape2DSnapshots.cpp
   PatternEditor/ShapeOutlineCopy.cpp
   PatternEditor/ShapeOutlineCopy.h
   PatternEditor/ShapePointLine.cpp
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/TextureShape.cpp
+  PatternEditor/TextureShape.h
+  PatternEditor/TextureShape2D.cpp
+  PatternEditor/TextureShape2D.h
   PatternEditor/TriangulateIO.h
   PatternEditor/UBP.cpp
   PatternEditor/UBP.h

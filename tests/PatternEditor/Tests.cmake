@@ -17,6 +17,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
   PatternEditor/SegmentTest.cpp
+  PatternEditor/Shape2DConstructionTest.cpp
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
@@ -25,9 +26,12 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DQueriesTest.cpp
   PatternEditor/Shape2DRecordTest.cpp
   PatternEditor/Shape2DSegmentsTest.cpp
+  PatternEditor/Shape2DSnapshotsTest.cpp
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/TextureShape2DTest.cpp
+  PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
   PatternEditor/UBPTest.cpp
   PatternEditor/VirtualSeamPointPairTest.cpp
