@@ -18,8 +18,14 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
   PatternEditor/MemoList.h
+  PatternEditor/NearDuplicatePoints.cpp
+  PatternEditor/NearDuplicatePoints.h
   PatternEditor/ParsedLineRecord.h
   PatternEditor/Pattern.h
+  PatternEditor/PatternDynamicsProperties.cpp
+  PatternEditor/PatternDynamicsProperties.h
+  PatternEditor/PatternPhysicalProperty.cpp
+  PatternEditor/PatternPhysicalProperty.h
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp

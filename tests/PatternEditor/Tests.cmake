@@ -8,6 +8,9 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/MemoTest.cpp
+  PatternEditor/NearDuplicatePointsTest.cpp
+  PatternEditor/PatternDynamicsPropertiesTest.cpp
+  PatternEditor/PatternPhysicalPropertyTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp

@@ -1,0 +1,29 @@
+// A fabric preset: the physical values of a fabric with the name it is
+// offered under. The scene root keeps one per ".psp" file of the preset
+// folder; patterns copy the values and the name into their own fabric.
+#pragma once
+
+#include "Simulation/PhysicalProperty.h"
+
+#include <QString>
+
+namespace Tandrel {
+
+class PatternPhysicalProperty : public PhysicalProperty {
+public:
+    PatternPhysicalProperty() = default;
+    PatternPhysicalProperty(const PatternPhysicalProperty&) = default;
+    PatternPhysicalProperty& operator=(const PatternPhysicalProperty&) = default;
+    ~PatternPhysicalProperty() override = default;
+
+    // Always writes the newest preset form; an unwritable path is ignored.
+    void WriteFile(const QString& path) const;
+    // Reads any preset form; an unreadable path leaves the values as they
+    // were. The file's name without ".psp" names the preset, whatever name
+    // the file holds. The preset index is left alone.
+    void ReadFile(const QString& path);
+
+    QString m_Name = QStringLiteral("Default");
+};
+
+} // namespace Tandrel
