@@ -1,1 +1,1 @@
-# tandrel_add_benchmark(NameBench NameBench.cpp)
+tandrel_add_benchmark(ShapeBench ShapeBench.cpp)

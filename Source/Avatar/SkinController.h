@@ -10,6 +10,13 @@ namespace Tandrel {
 class SkinController : public Controller {
 public:
     SkinController() { SetType(ElementTypeSkinController); }
+
+    // Whether the bound joints' world matrices differ from the stored ones.
+    virtual bool HaveJointsMoved() const { return false; }
+    // As HaveJointsMoved, marking the skin mesh changed when they moved.
+    virtual void CheckJointsMoved() { }
+    virtual void ClearRebuildFlag() { }
+    virtual void StoreJointMatrices() { }
 };
 
 } // namespace Tandrel

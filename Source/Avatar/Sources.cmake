@@ -1,3 +1,7 @@
 target_sources(TandrelSource PRIVATE
+  Avatar/AnimationController.cpp
+  Avatar/AnimationController.h
+  Avatar/Avatar.cpp
+  Avatar/Avatar.h
   Avatar/SkinController.h
 )

@@ -1,2 +1,4 @@
 target_sources(TandrelSource PRIVATE
+  Files/ObjLoader.h
+  Files/StlLoader.h
 )

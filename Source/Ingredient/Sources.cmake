@@ -4,6 +4,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/ArrayVector.h
   Ingredient/Camera.cpp
   Ingredient/Camera.h
+  Ingredient/ClothShape.cpp
+  Ingredient/ClothShape.h
   Ingredient/Controller.cpp
   Ingredient/Controller.h
   Ingredient/ControllerLibrary.h
@@ -14,6 +16,11 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Image.h
   Ingredient/ImageLibrary.cpp
   Ingredient/ImageLibrary.h
+  Ingredient/IndexedMesh.cpp
+  Ingredient/IndexedMesh.h
+  Ingredient/Library.cpp
+  Ingredient/Library.h
+  Ingredient/LibraryStepping.cpp
   Ingredient/Light.cpp
   Ingredient/Light.h
   Ingredient/MatShape.h
@@ -26,6 +33,11 @@ target_sources(TandrelSource PRIVATE
   Ingredient/SceneObject.cpp
   Ingredient/SceneObject.h
   Ingredient/SceneObjectVector.h
+  Ingredient/Shape.cpp
+  Ingredient/Shape.h
+  Ingredient/ShapeBuilder.cpp
+  Ingredient/Source.cpp
+  Ingredient/Source.h
   Ingredient/SuperVector.h
   Ingredient/Texture.cpp
   Ingredient/Texture.h
@@ -37,6 +49,7 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Transformer3D.h
   Ingredient/TransformerList.h
   Ingredient/TransformerVector.h
+  Ingredient/VertexIndexes.h
   Ingredient/WindController.cpp
   Ingredient/WindController.h
 )

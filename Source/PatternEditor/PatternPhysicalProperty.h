@@ -23,6 +23,9 @@ public:
     // the file holds. The preset index is left alone.
     void ReadFile(const QString& path);
 
+    const QString& GetName() const { return m_Name; }
+    void SetName(const QString& name) { m_Name = name; }
+
     QString m_Name = QStringLiteral("Default");
 };
 

@@ -24,6 +24,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Pattern.h
   PatternEditor/PatternDynamicsProperties.cpp
   PatternEditor/PatternDynamicsProperties.h
+  PatternEditor/PatternEditor.h
+  PatternEditor/PatternList.h
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
   PatternEditor/Pin.cpp
@@ -34,6 +36,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
+  PatternEditor/SeamLinePair.h
+  PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.h
   PatternEditor/Shape2D.cpp
   PatternEditor/Shape2D.h

@@ -1,2 +1,3 @@
-# tandrel_add_test_suite(TandrelClothTests
-# )
+tandrel_add_test_suite(TandrelClothTests
+  Cloth/SimulationPropertiesTest.cpp
+)

@@ -2,14 +2,23 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ArrangementTest.cpp
   Ingredient/ArrayVectorTest.cpp
   Ingredient/CameraTest.cpp
+  Ingredient/ClothShapeTest.cpp
   Ingredient/ElementTest.cpp
   Ingredient/ElementVectorTest.cpp
   Ingredient/ImageLibraryTest.cpp
   Ingredient/ImageTest.cpp
+  Ingredient/IndexedMeshTest.cpp
+  Ingredient/LibraryFixture.h
+  Ingredient/LibrarySteppingTest.cpp
+  Ingredient/LibraryTest.cpp
   Ingredient/LightTest.cpp
   Ingredient/MaterialTest.cpp
+  Ingredient/MeshFixtures.h
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/PanTest.cpp
+  Ingredient/ShapeBuilderTest.cpp
+  Ingredient/ShapeTest.cpp
+  Ingredient/SourceTest.cpp
   Ingredient/SuperVectorTest.cpp
   Ingredient/TestPictures.h
   Ingredient/TextureTest.cpp

@@ -1,6 +1,6 @@
 #include "PatternEditor/PatternDynamicsProperties.h"
 
-#include "RecordFile.h"
+#include "PatternEditor/RecordFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,26 @@
+#include "Cloth/ClothController.h"
+
+namespace Tandrel {
+
+ClothController::ClothController()
+{
+    SetType(ElementTypeClothController);
+    SetName(QStringLiteral("Cloth Controller"));
+    // A new controller starts switched off.
+    Controller::SetEnabled(false);
+}
+
+void ClothController::InitializeCollision(bool force)
+{
+    for (std::size_t i = 0; i < m_Colliders.size(); ++i)
+        m_Colliders[i]->PrepareCollision(force);
+    m_CollisionReady = true;
+}
+
+Pattern* ClothController::GetPatternOfMatMesh(MatMesh*) const
+{
+    // No render meshes are built yet, so no mesh belongs to this controller.
+    return nullptr;
+}
+
+} // namespace Tandrel
