@@ -54,6 +54,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/TextureShape2D.cpp
+  PatternEditor/TextureShape2D.h
   PatternEditor/VirtualSeamPoint.h
   PatternEditor/VirtualSeamPointPair.h
 )

@@ -24,4 +24,5 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/TextureShape2DTest.cpp
 )
