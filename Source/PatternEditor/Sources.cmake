@@ -21,10 +21,14 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/NearDuplicatePoints.cpp
   PatternEditor/NearDuplicatePoints.h
   PatternEditor/ParsedLineRecord.h
+  PatternEditor/Pattern.cpp
   PatternEditor/Pattern.h
+  PatternEditor/PatternConstruction.cpp
   PatternEditor/PatternDynamicsProperties.cpp
   PatternEditor/PatternDynamicsProperties.h
   PatternEditor/PatternEditor.h
+  PatternEditor/PatternFabric.cpp
+  PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
@@ -56,6 +60,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/TextRecordReader.h
   PatternEditor/TextureShape2D.cpp
   PatternEditor/TextureShape2D.h
+  PatternEditor/UndoPatternAndShape.cpp
+  PatternEditor/UndoPatternAndShape.h
   PatternEditor/VirtualSeamPoint.h
   PatternEditor/VirtualSeamPointPair.h
 )

@@ -1,5 +1,7 @@
 #include "PatternEditor/NearDuplicatePoints.h"
 
+#include "Support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 using Tandrel::MarkNearDuplicatePoints;
@@ -58,8 +60,8 @@ TEST(NearDuplicatePoints, RemoveAppendsKeptPointsInOrder)
     EXPECT_EQ(output[3].y, 0.04f);
 }
 
-TEST(NearDuplicatePointsDeathTest, RemoveNeedsThreePoints)
+TEST(NearDuplicatePoints, RemoveNeedsThreePoints)
 {
     std::vector<vec2> output;
-    EXPECT_DEATH(RemoveNearDuplicatePoints({vec2(0, 0), vec2(1, 0)}, output), "");
+    EXPECT_FATAL_CHECK(RemoveNearDuplicatePoints({vec2(0, 0), vec2(1, 0)}, output));
 }

@@ -136,6 +136,7 @@ TEST_F(PatternPhysicalPropertyFile, MissingFileChangesNothing)
 
 TEST(PatternPhysicalPropertyData, ShippedDefaultPresetMatchesDefaults)
 {
-    const QString path = QStringLiteral(TANDREL_TEST_DATA_DIR "/../../Data/Model/Cloth/PSP/Default.psp");
+    const QString path
+        = QDir::cleanPath(QStringLiteral(TANDREL_TEST_DATA_DIR "/../../Data/Model/Cloth/PSP/Default.psp"));
     EXPECT_EQ(TandrelTest::FileBytes(path), DefaultFile);
 }

@@ -10,7 +10,10 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/MemoTest.cpp
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
+  PatternEditor/PatternFabricTest.cpp
+  PatternEditor/PatternListTest.cpp
   PatternEditor/PatternPhysicalPropertyTest.cpp
+  PatternEditor/PatternTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
@@ -25,4 +28,5 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
   PatternEditor/TextureShape2DTest.cpp
+  PatternEditor/UndoPatternAndShapeTest.cpp
 )
