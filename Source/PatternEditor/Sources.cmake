@@ -24,9 +24,17 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
   PatternEditor/MemoList.h
+  PatternEditor/NearDuplicatePoints.cpp
+  PatternEditor/NearDuplicatePoints.h
   PatternEditor/ParsedLineRecord.h
+  PatternEditor/Pattern.cpp
   PatternEditor/Pattern.h
+  PatternEditor/PatternConstruction.cpp
+  PatternEditor/PatternDynamicsProperties.cpp
+  PatternEditor/PatternDynamicsProperties.h
   PatternEditor/PatternEditor.h
+  PatternEditor/PatternFabric.cpp
+  PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
@@ -79,6 +87,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/UBPList.h
   PatternEditor/UBPOnSegment.cpp
   PatternEditor/UBPOnSegment.h
+  PatternEditor/UndoPatternAndShape.cpp
+  PatternEditor/UndoPatternAndShape.h
   PatternEditor/VirtualSeamPoint.cpp
   PatternEditor/VirtualSeamPoint.h
   PatternEditor/VirtualSeamPointPair.cpp

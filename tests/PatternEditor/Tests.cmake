@@ -10,6 +10,12 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/MemoTest.cpp
+  PatternEditor/NearDuplicatePointsTest.cpp
+  PatternEditor/PatternDynamicsPropertiesTest.cpp
+  PatternEditor/PatternFabricTest.cpp
+  PatternEditor/PatternListTest.cpp
+  PatternEditor/PatternPhysicalPropertyTest.cpp
+  PatternEditor/PatternTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
@@ -34,5 +40,6 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
   PatternEditor/UBPTest.cpp
+  PatternEditor/UndoPatternAndShapeTest.cpp
   PatternEditor/VirtualSeamPointPairTest.cpp
 )
