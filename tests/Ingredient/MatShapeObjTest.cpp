@@ -4,6 +4,7 @@
 #include "Ingredient/Transformer3D.h"
 
 #include "LibraryFixture.h"
+#include "RenderFixtures.h"
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +37,14 @@ std::string Faces(const IndexedMesh& mesh, int32_t vertexOffset, int32_t texture
     return Capture([&](FILE* file) { WriteObjFaces(file, mesh, vertexOffset, 0, textureOffset); });
 }
 
-class MatShapeObjTest : public ::testing::Test {
+class MatShapeObjTest : public SceneTest {
 protected:
     void SetUp() override
     {
-        ResetSceneRoot();
+        SceneTest::SetUp();
         AddPositionsAndNormals(m_Shape, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 1, 1}});
     }
-    void TearDown() override { ResetSceneRoot(); }
+    void TearDown() override { SceneTest::TearDown(); }
 
     Shape m_Shape;
 };

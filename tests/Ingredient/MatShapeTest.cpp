@@ -8,6 +8,7 @@
 #include "Ingredient/Transformer3D.h"
 
 #include "LibraryFixture.h"
+#include "RenderFixtures.h"
 #include "MeshFixtures.h"
 #include "Support/GLTestFixture.h"
 #include "Support/TestEnvironment.h"
@@ -19,15 +20,18 @@
 using namespace Tandrel;
 using namespace TandrelTest;
 
+using MatMeshTextures = SceneTest;
+using MatShapeObjData = SceneTest;
+
 namespace {
 
 // One triangle list over the right triangle (0,0,0), (1,0,0), (0,1,0) in a
 // render shape hanging below a node.
-class MatShapeTest : public ::testing::Test {
+class MatShapeTest : public SceneTest {
 protected:
     void SetUp() override
     {
-        ResetSceneRoot();
+        SceneTest::SetUp();
         AddPositionsAndNormals(m_Shape, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
         AddMesh(m_Shape, PrimitiveTriangles, {0, 1, 2});
         m_Render = std::make_unique<MatShape>(false, &m_Shape, nullptr);
@@ -37,7 +41,7 @@ protected:
     {
         m_Render.reset();
         MatMesh::SetKeyboardModifiers(0);
-        ResetSceneRoot();
+        SceneTest::TearDown();
     }
 
     MatMesh& Mesh() { return *m_Render->Meshes()[0]; }
@@ -121,9 +125,8 @@ TEST_F(MatShapeTest, MeshPositionIsTheMeanOfTheShapeVertices)
     EXPECT_NEAR(p.y, 1.0f / 3.0f, 1e-6f);
 }
 
-TEST(MatShapeObjData, GroupMaterialIndexOutsideTheConvertedListTakesTheDefault)
+TEST_F(MatShapeObjData, GroupMaterialIndexOutsideTheConvertedListTakesTheDefault)
 {
-    ResetSceneRoot();
     ObjLoader reader;
     reader.Positions() = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     for (int32_t index : {-1, 0, 3}) {
@@ -146,9 +149,8 @@ TEST(MatShapeObjData, GroupMaterialIndexOutsideTheConvertedListTakesTheDefault)
     ResetSceneRoot();
 }
 
-TEST(MatMeshTextures, ASecondDiffuseTextureReplacesTheFirst)
+TEST_F(MatMeshTextures, ASecondDiffuseTextureReplacesTheFirst)
 {
-    ResetSceneRoot();
     Shape shape;
     AddPositionsAndNormals(shape, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     shape.AddSource(MakeSource(2, {0, 0, 1, 0, 0, 1}));
@@ -179,12 +181,11 @@ namespace {
 
 // Two meshes side by side: an opaque red one on the left half and a
 // transparent green one on the right half of the framebuffer.
-class MatShapeDrawTest : public GLTestFixture {
+class MatShapeDrawTest : public SceneTest {
 protected:
     void SetUp() override
     {
-        GLTestFixture::SetUp();
-        ResetSceneRoot();
+        SceneTest::SetUp();
         AddPositionsAndNormals(m_Shape,
             {{0, 0, 0}, {32, 0, 0}, {32, 64, 0}, {0, 64, 0}, {32, 0, 0}, {64, 0, 0}, {64, 64, 0}, {32, 64, 0}});
         AddMesh(m_Shape, PrimitiveTriangles, {0, 1, 2, 0, 2, 3});
@@ -204,7 +205,7 @@ protected:
     void TearDown() override
     {
         m_Render.reset();
-        ResetSceneRoot();
+        SceneTest::TearDown();
     }
 
     // Whether the left and the right half got colour in the pass.

@@ -5,6 +5,7 @@
 #include "Ingredient/PrintTexMatMesh.h"
 
 #include "LibraryFixture.h"
+#include "RenderFixtures.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,18 @@
 using namespace Tandrel;
 using namespace TandrelTest;
 
+using PatternMatMeshPick = SceneTest;
+using PatternMatMeshUv = SceneTest;
+
 namespace {
 
 // One front triangle over vertices 0..2 and its back face over their copies
 // 3..5, wound the other way, as the controller appends it in offset mode.
-class PatternMatMeshTest : public ::testing::Test {
+class PatternMatMeshTest : public SceneTest {
 protected:
     void SetUp() override
     {
-        ResetSceneRoot();
+        SceneTest::SetUp();
         m_Shape = std::make_unique<ClothShape>(6, m_Positions, nullptr, m_TexCoords, nullptr, std::vector<uint32_t> {6},
             std::vector<uint32_t> {3}, std::vector<const uint32_t*> {m_Triangles});
         m_Render = std::make_unique<MatShape>(true, m_Shape.get(), nullptr);
@@ -31,7 +35,7 @@ protected:
     {
         m_Render.reset();
         m_Shape.reset();
-        ResetSceneRoot();
+        SceneTest::TearDown();
     }
 
     vec2 TexCoord(uint32_t vertex) const
@@ -86,7 +90,7 @@ TEST_F(PatternMatMeshTest, PrintTextureMeshNeverWritesTheBackRange)
         EXPECT_FLOAT_EQ(TexCoord(v).x, 0.0f);
 }
 
-TEST(PatternMatMeshPick, BackFacesStandForTheirFrontTriangle)
+TEST_F(PatternMatMeshPick, BackFacesStandForTheirFrontTriangle)
 {
     struct Case {
         int32_t hit;
@@ -97,9 +101,8 @@ TEST(PatternMatMeshPick, BackFacesStandForTheirFrontTriangle)
         EXPECT_EQ(PatternMatMesh::FrontTriangle(c.hit, 10), c.front) << c.hit;
 }
 
-TEST(PatternMatMeshUv, MeshWithoutTexCoordSetsIsFatal)
+TEST_F(PatternMatMeshUv, MeshWithoutTexCoordSetsIsFatal)
 {
-    ResetSceneRoot();
     vec3 positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     const uint32_t triangle[3] = {0, 1, 2};
     ClothShape shape(3, positions, nullptr, nullptr, nullptr, {3}, {3}, {triangle});

@@ -19,6 +19,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/PanTest.cpp
   Ingredient/PatternMatMeshTest.cpp
+  Ingredient/RenderFixtures.h
   Ingredient/ShapeBuilderTest.cpp
   Ingredient/ShapeTest.cpp
   Ingredient/SourceTest.cpp
