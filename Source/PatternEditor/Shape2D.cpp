@@ -1,5 +1,4 @@
 #include "PatternEditor/Shape2D.h"
-#include "PatternEditor/Segment.h"
 
 #include "Common/ErrorReport.h"
 #include "Ingredient/ObjectSelectionState.h"
@@ -61,10 +60,6 @@ Shape2D::Shape2D(const Shape2D& source, bool mirror, const vec2& offset, Shape2D
 
 Shape2D::~Shape2D()
 {
-    // The segments belong to the shape; their entries touch no shared vertex.
-    for (Segment* segment : m_Segments)
-        delete segment;
-    m_Segments.clear();
     ReleaseLists();
 }
 
