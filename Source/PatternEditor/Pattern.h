@@ -22,6 +22,9 @@ namespace Tandrel {
 class ClothController;
 class DeforZelm;
 class MatMesh;
+class Voxel;
+struct MeshLookup;
+struct MeshLookupTriangle;
 
 // What a pattern asks of the current cloth controller beyond the shape
 // hooks: its place in the controller's pattern list and the thickness
@@ -180,6 +183,27 @@ public:
     const QString& GetFirstLabel() const { return m_FirstLabel; }
     const QString& GetSecondLabel() const { return m_SecondLabel; }
     std::int32_t GetPickedTriangle() const { return m_PickedTriangle; }
+
+    // --- Mesh lookup and position carry-over (PatternMeshLookup.cpp) ---
+    // The lookup of the current mesh: its 2D points, one record per
+    // triangle, and the grid of the records' boxes. Without mesh vertices
+    // the lists are left empty and the grid is not initialised.
+    void BuildMeshLookup(std::vector<vec2>& points, std::vector<MeshLookupTriangle>& triangles, Voxel& grid) const;
+    void BuildMeshLookup(MeshLookup& lookup) const;
+    // Fills the boxes, grown by 1 on every side; returns the grid cell size,
+    // the mean side of the grown boxes.
+    static float ComputeTriangleBoxes(const std::vector<vec2>& points, std::vector<MeshLookupTriangle>& triangles);
+    // Gives every current mesh vertex the 3D position of the old cloth at
+    // its 2D point, interpolated (or extrapolated) in an old triangle found
+    // through the old lookup. The old positions are indexed by the old
+    // lookup's points. Allocates the position array when there is none.
+    void CarryOverPositions(const vec3* oldPositions, const std::vector<vec2>& oldPoints,
+        std::vector<MeshLookupTriangle>& oldTriangles, const Voxel& oldGrid);
+    void CarryOverPositions(const vec3* oldPositions, MeshLookup& oldLookup);
+    // The old 3D positions weighted by the point's unclamped barycentric
+    // coordinates in the triangle's old 2D points.
+    static vec3 InterpolatePosition(const vec3* oldPositions, const std::vector<vec2>& oldPoints,
+        const MeshLookupTriangle& triangle, const vec2& point);
 
 private:
     // The pattern's first solver triangle, -1 when the controller does not

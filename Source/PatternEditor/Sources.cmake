@@ -24,6 +24,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
   PatternEditor/MemoList.h
+  PatternEditor/MeshLookup.h
   PatternEditor/NearDuplicatePoints.cpp
   PatternEditor/NearDuplicatePoints.h
   PatternEditor/ParsedLineRecord.h
@@ -36,6 +37,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternFabric.cpp
   PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
+  PatternEditor/PatternMeshLookup.cpp
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
   PatternEditor/Pin.cpp

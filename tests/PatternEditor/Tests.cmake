@@ -14,6 +14,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternDynamicsPropertiesTest.cpp
   PatternEditor/PatternFabricTest.cpp
   PatternEditor/PatternListTest.cpp
+  PatternEditor/PatternMeshFixtures.h
+  PatternEditor/PatternMeshLookupTest.cpp
   PatternEditor/PatternPhysicalPropertyTest.cpp
   PatternEditor/PatternTest.cpp
   PatternEditor/PinTest.cpp
