@@ -8,6 +8,7 @@
 #include "Ingredient/Arrangement.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/PinList.h"
+#include "PatternEditor/PrintTextureList.h"
 #include "PatternEditor/Shape2D.h"
 #include "PatternEditor/TextureShape2D.h"
 
@@ -205,6 +206,22 @@ public:
     static vec3 InterpolatePosition(const vec3* oldPositions, const std::vector<vec2>& oldPoints,
         const MeshLookupTriangle& triangle, const vec2& point);
 
+    // --- Print textures (PatternPrintTextures.cpp) ---
+    // The prints are child nodes of the pattern; the owner list, once it is
+    // marked owning, deletes them with the pattern.
+    PrintTextureList& GetPrintTextures() { return m_PrintTextures; }
+    const PrintTextureList& GetPrintTextures() const { return m_PrintTextures; }
+    PrintTextureList& GetPrintTextureOwners() { return m_PrintTextureOwners; }
+    // Takes the selected prints off the pattern (working and owner list)
+    // into removed, which owns them from then on: the undo record keeps
+    // them, or they go with it.
+    void RemoveSelectedPrintTextures(PrintTextureList& removed);
+
+    // --- Print texture clipping (PatternPrintTextures.cpp) ---
+    // Clips every print against the current mesh through a lookup of that
+    // mesh; meshing and the readers run it once the mesh is final.
+    void ClipPrintTextures();
+
 private:
     // The pattern's first solver triangle, -1 when the controller does not
     // list it or the controller argument and the membership test fail.
@@ -234,6 +251,8 @@ private:
     QString m_SecondLabel;
     bool m_Visible3D = true;
     bool m_PlacementPending = true;
+    PrintTextureList m_PrintTextures;
+    PrintTextureList m_PrintTextureOwners;
 };
 
 // Angle in degrees between two 2D vectors, in [0, 180]; both are normalised

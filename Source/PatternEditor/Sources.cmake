@@ -40,6 +40,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternMeshLookup.cpp
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
+  PatternEditor/PatternPrintTextures.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp
@@ -48,6 +49,12 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
+  PatternEditor/PrintTexture.cpp
+  PatternEditor/PrintTexture.h
+  PatternEditor/PrintTextureClipping.cpp
+  PatternEditor/PrintTextureList.cpp
+  PatternEditor/PrintTextureList.h
+  PatternEditor/PrintTextureRecord.cpp
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.cpp
@@ -82,6 +89,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/TextureShape.h
   PatternEditor/TextureShape2D.cpp
   PatternEditor/TextureShape2D.h
+  PatternEditor/TextureShape2DDrawing.cpp
   PatternEditor/TriangulateIO.h
   PatternEditor/UBP.cpp
   PatternEditor/UBP.h

@@ -1,8 +1,10 @@
-// Pattern meshes for the tests of the mesh lookup: a square grid of
-// counter-clockwise triangles.
+// Pattern meshes and prints for the tests of the mesh lookup and the print
+// textures: a square grid of counter-clockwise triangles, and a print added
+// to a pattern the way the readers leave it.
 #pragma once
 
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,16 @@ inline void MeshGrid(
             *out++ = a, *out++ = c + 1, *out++ = c;
         }
     pattern.SetMesh(count, triangles, indices, positions, points);
+}
+
+// The print becomes a child of the pattern, listed and owned by it.
+inline Tandrel::PrintTexture* AddPrint(Tandrel::Pattern& pattern, Tandrel::PrintTexture* print)
+{
+    pattern.AddChild(print);
+    pattern.GetPrintTextures().PushBack(print);
+    pattern.GetPrintTextureOwners().PushBack(print);
+    pattern.GetPrintTextureOwners().SetOwns(true);
+    return print;
 }
 
 } // namespace TandrelTest

@@ -21,6 +21,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
+  PatternEditor/PrintTextureClippingTest.cpp
+  PatternEditor/PrintTextureTest.cpp
   PatternEditor/RecordFile.h
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
