@@ -55,6 +55,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PrintTextureList.cpp
   PatternEditor/PrintTextureList.h
   PatternEditor/PrintTextureRecord.cpp
+  PatternEditor/SeamLine.cpp
+  PatternEditor/SeamLine.h
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.cpp

@@ -24,6 +24,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PrintTextureClippingTest.cpp
   PatternEditor/PrintTextureTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SeamLineTest.cpp
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
   PatternEditor/SegmentTest.cpp
