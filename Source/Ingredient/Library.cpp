@@ -10,6 +10,7 @@
 #include "PatternEditor/PatternEditor.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
+#include "PatternEditor/SeamLine.h"
 #include "PatternEditor/Shape2D.h"
 
 namespace Tandrel {
@@ -152,6 +153,8 @@ void Library::SetColours()
     shapeColours.selection = s_DrawingColours[ColourSelection];
     shapeColours.handleFill = s_DrawingColours[ColourGrid2D];
     Shape2D::SetDisplayColours(shapeColours);
+    SeamLine::SetDisplayColours(
+        s_SeamColours[0], s_DrawingColours[ColourSeamHighlight], s_DrawingColours[ColourSeamError]);
 }
 
 void Library::Clear()
