@@ -3,6 +3,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.h
   PatternEditor/DrawnOutlineRecord.h
   PatternEditor/Edge.h
+  PatternEditor/EdgeTriangles.h
   PatternEditor/EdgeVoxel.cpp
   PatternEditor/EdgeVoxel.h
   PatternEditor/LabelText.cpp
@@ -37,10 +38,15 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternFabric.cpp
   PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
+  PatternEditor/PatternListPlacement.cpp
+  PatternEditor/PatternMeshBookkeeping.cpp
   PatternEditor/PatternMeshLookup.cpp
+  PatternEditor/PatternMeshing.cpp
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
+  PatternEditor/PatternPlacement.cpp
   PatternEditor/PatternPrintTextures.cpp
+  PatternEditor/PatternValidation.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp
