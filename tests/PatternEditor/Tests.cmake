@@ -12,6 +12,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/MemoTest.cpp
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
+  PatternEditor/PatternFields.h
   PatternEditor/PatternFabricTest.cpp
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
@@ -37,6 +38,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
+  PatternEditor/Shape2DLineEdgesTest.cpp
   PatternEditor/Shape2DMeshInputTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
@@ -46,6 +48,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/TextureEditTest.cpp
   PatternEditor/TextureShape2DTest.cpp
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
