@@ -54,8 +54,11 @@ QString BareEntryName(const char* storedName)
 
 QString UnpackedFileName(QString name)
 {
-    if (name.endsWith(QLatin1String(".pac")))
-        name.replace(QLatin1String(".pac"), QLatin1String(".tmp"), Qt::CaseInsensitive);
+    // Only the final suffix, so that "a.pac.pac" cannot become "a.tmp.tmp".
+    if (name.endsWith(QLatin1String(".pac"))) {
+        name.chop(4);
+        name += QLatin1String(".tmp");
+    }
     return name;
 }
 

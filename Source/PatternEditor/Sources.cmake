@@ -1,6 +1,8 @@
 target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
+  PatternEditor/DummyShape2D.cpp
+  PatternEditor/DummyShape2D.h
   PatternEditor/LabelText.cpp
   PatternEditor/LabelText.h
   PatternEditor/Line.cpp

@@ -220,7 +220,7 @@ TEST_F(ZipArchiveTest, GarmentEntriesAreRenamedInTheFileNameOnly)
     MakeArchive(archive, {{"g.pac", "1"}, {"h.PAC.pac", "2"}, {"k.PAC", "3"}, {"m.pos", "4"}});
     QStringList unpacked;
     EXPECT_TRUE(UnzipArchive(archive, unpacked, false));
-    const QStringList names = {"g.tmp", "h.tmp.tmp", "k.PAC", "m.pos"};
+    const QStringList names = {"g.tmp", "h.PAC.tmp", "k.PAC", "m.pos"};
     ASSERT_EQ(unpacked.size(), names.size());
     for (qsizetype i = 0; i < names.size(); ++i) {
         EXPECT_EQ(unpacked[i], folder + names[i]);
