@@ -1,1 +1,2 @@
 tandrel_add_benchmark(ShapeBench ShapeBench.cpp)
+tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)

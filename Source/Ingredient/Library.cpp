@@ -8,7 +8,9 @@
 #include "Ingredient/Transformer3D.h"
 #include "Ingredient/WindController.h"
 #include "PatternEditor/PatternEditor.h"
+#include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
+#include "PatternEditor/Shape2D.h"
 
 namespace Tandrel {
 
@@ -120,6 +122,10 @@ void Library::InstallHooks()
     Pan::SetJointMapSource([](Pan::JointMap& joints) { g_Library.CollectAvatarJoints(joints); });
     Arrangement::SetDefaultTypeSource(
         [] { return static_cast<Arrangement::ArrangementType>(g_Library.GetArrangementType()); });
+    ShapeSceneHooks shapeHooks;
+    shapeHooks.deselectAll = [] { g_Library.DeselectAll(); };
+    shapeHooks.currentClothController = [] { return g_Library.GetClothController(); };
+    Shape2D::SetSceneHooks(shapeHooks);
 }
 
 void Library::SetColours()
@@ -136,6 +142,16 @@ void Library::SetColours()
         Rgb255(202, 69, 3), Rgb255(149, 97, 177), Rgb255(94, 17, 189), Rgb255(46, 170, 241), Rgb255(255, 255, 0),
         Rgb255(255, 255, 0), Rgb255(185, 255, 0), Rgb255(255, 0, 0), Rgb255(199, 199, 199), Rgb255(127, 117, 188)};
     Point::SetDisplayColours(s_DrawingColours[ColourSelection], s_DrawingColours[ColourMark]);
+    Line::SetDisplayColours(s_DrawingColours[ColourSelection], s_DrawingColours[ColourHighlight],
+        s_DrawingColours[ColourMark], s_DrawingColours[ColourEditorOrange]);
+    ShapeDisplayColours shapeColours;
+    shapeColours.pattern = s_DrawingColours[ColourEditorDark];
+    shapeColours.internalShape = s_DrawingColours[ColourEditorRed];
+    shapeColours.hole = s_DrawingColours[ColourEditorBlue];
+    shapeColours.mark = s_DrawingColours[ColourMark];
+    shapeColours.selection = s_DrawingColours[ColourSelection];
+    shapeColours.handleFill = s_DrawingColours[ColourGrid2D];
+    Shape2D::SetDisplayColours(shapeColours);
 }
 
 void Library::Clear()

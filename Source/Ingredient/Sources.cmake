@@ -24,13 +24,21 @@ target_sources(TandrelSource PRIVATE
   Ingredient/LibraryStepping.cpp
   Ingredient/Light.cpp
   Ingredient/Light.h
+  Ingredient/MatMesh.cpp
+  Ingredient/MatMesh.h
+  Ingredient/MatShape.cpp
   Ingredient/MatShape.h
+  Ingredient/MatShapeObj.cpp
   Ingredient/Material.cpp
   Ingredient/Material.h
   Ingredient/ObjectSelectionState.cpp
   Ingredient/ObjectSelectionState.h
   Ingredient/Pan.cpp
   Ingredient/Pan.h
+  Ingredient/PatternMatMesh.cpp
+  Ingredient/PatternMatMesh.h
+  Ingredient/PrintTexMatMesh.cpp
+  Ingredient/PrintTexMatMesh.h
   Ingredient/SceneObject.cpp
   Ingredient/SceneObject.h
   Ingredient/SceneObjectVector.h

@@ -1,6 +1,6 @@
-// A fabric preset: the physical values of a pattern's cloth with the preset
-// name the property panels show. Held by value in the scene root's fabric
-// presets and in every pattern.
+// A fabric preset: the physical values of a fabric with the name it is
+// offered under. The scene root keeps one per ".psp" file of the preset
+// folder; patterns copy the values and the name into their own fabric.
 #pragma once
 
 #include "Simulation/PhysicalProperty.h"
@@ -16,14 +16,16 @@ public:
     PatternPhysicalProperty& operator=(const PatternPhysicalProperty&) = default;
     ~PatternPhysicalProperty() override = default;
 
-    // Reads a ".psp" file; the file's name, not the stored text, names the
-    // preset. A file that cannot be opened changes nothing.
+    // Always writes the newest preset form; an unwritable path is ignored.
+    void WriteFile(const QString& path) const;
+    // Reads any preset form; an unreadable path leaves the values as they
+    // were. The file's name without ".psp" names the preset, whatever name
+    // the file holds. The preset index is left alone.
     void ReadFile(const QString& path);
 
     const QString& GetName() const { return m_Name; }
     void SetName(const QString& name) { m_Name = name; }
 
-private:
     QString m_Name = QStringLiteral("Default");
 };
 

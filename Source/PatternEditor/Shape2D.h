@@ -25,6 +25,7 @@
 
 class QPainter;
 class QXmlStreamWriter;
+struct triangulateio;
 
 namespace Tandrel {
 
@@ -33,8 +34,12 @@ class ClothController;
 class Pattern;
 class PatternEditor;
 class Segment;
+class SegmentSetList;
 class Shape2D;
 class Shape2DList;
+class ShapeOutlineCopy;
+class UBPList;
+struct DrawnOutlineRecord;
 
 // Display colours of shapes; the scene root sets them once at start-up.
 struct ShapeDisplayColours {
@@ -258,6 +263,42 @@ public:
     void Reset(bool keepTypeAndName);
     void CopyFrom(const Shape2D& source, bool mirror, const vec2& offset, Shape2D* newParent);
 
+    // --- Sewing segments and mesh input (Shape2DSegments.cpp, Shape2DMeshInput.cpp) ---
+    // The cloth build runs these in a fixed order; the recursive ones repeat
+    // themselves on a pattern's internal shapes. The segments are owned by
+    // the shape.
+    void UpdateBreakPositions();
+    void BuildSegments(SegmentSetList& sets);
+    void LinkSegmentsToLines();
+    void RelinkLineAttachments();
+    void BuildSegmentVertices(UBPList& vertices);
+    void ClearSegmentVertexLists();
+    void MergeSegmentVertices();
+    void SplitSegmentsAtVertices();
+    // The split pass of the two above: segments with fixed inner entries
+    // become equal pieces of their parameter range, one per fixed entry + 1.
+    void SplitAtFixedVertices();
+    void UpdateMeshOutlineLength();
+    void ComputeSegmentPositions();
+    bool CheckSegmentChains();
+    void ClearSegments();
+    void UpdateLineCaches();
+    // Outline input of the intersection check and the interior-point search.
+    void CountTriangulationInput(int& points, int& segments, bool holesOnly) const;
+    void FillTriangulationInput(int& nextPoint, int& nextSegment, double* points, int* segments, bool holesOnly) const;
+    // One mesh segment per pair of consecutive entries of every segment
+    // that is not excluded.
+    void CountMeshSegments(int& count) const;
+    void FillMeshSegments(int& count, int* segments, bool recordIndices);
+    // A point strictly inside the region the input's segments enclose;
+    // frees both records. False when the region has no area.
+    static bool FindInteriorPoint(triangulateio& in, triangulateio& out, vec2& point);
+    // Seed of a hole shape for its pattern's mesh, from the pattern's
+    // numbered vertices; false for a hole without area, which the caller
+    // reports.
+    bool GetHolePointForMesh(const UBPList& patternVertices, vec2& point);
+    int CountBoundaryMeshPoints() const;
+
     // --- Fields ---
     PointList& GetPointList() { return m_PointList; }
     const PointList& GetPointList() const { return m_PointList; }
@@ -344,6 +385,54 @@ private:
     // Outline points kept alive after ApplyPacXRecords replaced them while
     // the previous lines still refer to them.
     PointList m_RetiredPoints {true};
+
+    // --- Construction (Shape2DConstruction.cpp) ---
+public:
+    // Every builder leaves the outline points numbered, the owning lists
+    // equal to the outline lists, the geometry updated and the colour reset.
+    // Positions are millimetres in the pattern plane; a curve kind of 1 or
+    // more marks a control point of the curve of that kind, 0 an outline
+    // point. A parent, when given, only re-expresses the outline relative to
+    // it: the caller adds the shape as its child.
+    Shape2D(const std::vector<vec2>& positions, Shape2D* parent, PatternEditor* editor, bool closed, bool hole);
+    Shape2D(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, Shape2D* parent,
+        PatternEditor* editor, bool closed, bool hole);
+    Shape2D(const Shape2D& source, const vec2& axisA, const vec2& axisB, Shape2D* parent);
+    Shape2D(const DrawnOutlineRecord& record, Shape2D* parent, PatternEditor* editor);
+    Shape2D(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, PatternEditor* editor,
+        bool closed, bool hole, const std::vector<std::int32_t>& lineIds);
+    // Re-centred on the local origin.
+    void BuildPolygon(
+        const std::vector<vec2>& positions, Shape2D* parent, PatternEditor* editor, bool closed, bool hole);
+    // Re-centred only with a parent.
+    void BuildCurvedOutline(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds,
+        Shape2D* parent, PatternEditor* editor, bool closed, bool hole);
+    // The source reflected across the line through the two world points.
+    void BuildMirroredCopy(const Shape2D& source, const vec2& axisA, const vec2& axisB, Shape2D* parent);
+    void BuildFromShapeRecord(const DrawnOutlineRecord& record, Shape2D* parent, PatternEditor* editor);
+    // Never re-centred; one id per line built. clearFirst keeps the element
+    // kind, the name and the bending values of an existing shape.
+    void BuildImportedOutline(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds,
+        PatternEditor* editor, bool closed, bool hole, const std::vector<std::int32_t>& lineIds, bool clearFirst);
+
+    // --- Snapshots for undo (Shape2DSnapshots.cpp) ---
+    // The outline of a shape that a delete only partly removes; nothing for
+    // an untouched shape or one that goes as a whole.
+    static void AppendOutlineCopy(Shape2D* shape, std::vector<ShapeOutlineCopy>& copies);
+    std::vector<bool> GetRubberBandFlags() const;
+    void SetSelectedRubberBandFlag(bool value);
+    // One flag per outline line (fatal otherwise).
+    void SetRubberBandFlags(const std::vector<bool>& flags);
+
+private:
+    // Steps of the builders.
+    void BeginBuild(PatternEditor* editor, bool keepTypeAndName);
+    void AddBuildPoints(const std::vector<vec2>& positions, const std::vector<std::int32_t>* curveTags);
+    void WalkCurvedOutline(const std::vector<std::int32_t>& curveKinds, bool closed, bool imported,
+        const std::vector<std::int32_t>* lineIds);
+    void RemoveCurvePoints();
+    void RecentreOutline(Shape2D* parent);
+    void PublishOutline();
 };
 
 // A pattern (type code 15) or a hole.

@@ -17,6 +17,30 @@ ShapePointLine::ShapePointLine(Shape2D* source)
     AdoptOutlineLists();
 }
 
+ShapePointLine::ShapePointLine(Shape2D* source, const PointList* endPoints, const PointList* controlPoints,
+    const LineList* lines, const std::vector<vec2>& offsets)
+    : m_Source(source)
+    , m_Offsets(offsets)
+{
+    if (endPoints) {
+        m_EndPoints.Items() = endPoints->Items();
+        m_EndPoints.SetOwns(endPoints->Owns());
+    }
+    if (controlPoints) {
+        m_ControlPoints.Items() = controlPoints->Items();
+        m_ControlPoints.SetOwns(controlPoints->Owns());
+    }
+    if (lines) {
+        m_Lines.Items() = lines->Items();
+        m_Lines.SetOwns(lines->Owns());
+        m_Lines.SetPointList(lines->GetPointList());
+        m_Lines.SetMeshOutlineLength(lines->GetMeshOutlineLength());
+    }
+}
+
+// The line list goes first: its lines may end at points the point lists own.
+ShapePointLine::~ShapePointLine() = default;
+
 void ShapePointLine::Transform(int kind, const float* amounts, int option, const vec2& pivot)
 {
     if (m_Source)

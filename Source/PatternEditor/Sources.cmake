@@ -1,13 +1,19 @@
 target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
+  PatternEditor/DrawnOutlineRecord.h
   PatternEditor/DummyShape2D.cpp
   PatternEditor/DummyShape2D.h
+  PatternEditor/Edge.h
+  PatternEditor/EdgeVoxel.cpp
+  PatternEditor/EdgeVoxel.h
   PatternEditor/LabelText.cpp
   PatternEditor/LabelText.h
   PatternEditor/Line.cpp
   PatternEditor/Line.h
   PatternEditor/LineDrawing.cpp
+  PatternEditor/LineEdge.cpp
+  PatternEditor/LineEdge.h
   PatternEditor/LineGeometry.h
   PatternEditor/LineList.cpp
   PatternEditor/LineList.h
@@ -20,9 +26,17 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
   PatternEditor/MemoList.h
+  PatternEditor/NearDuplicatePoints.cpp
+  PatternEditor/NearDuplicatePoints.h
   PatternEditor/ParsedLineRecord.h
+  PatternEditor/Pattern.cpp
   PatternEditor/Pattern.h
+  PatternEditor/PatternConstruction.cpp
+  PatternEditor/PatternDynamicsProperties.cpp
+  PatternEditor/PatternDynamicsProperties.h
   PatternEditor/PatternEditor.h
+  PatternEditor/PatternFabric.cpp
+  PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
@@ -36,22 +50,49 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PointList.h
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.h
+  PatternEditor/Segment.cpp
   PatternEditor/Segment.h
+  PatternEditor/SegmentEdge.cpp
+  PatternEditor/SegmentEdge.h
+  PatternEditor/SegmentList.cpp
+  PatternEditor/SegmentList.h
+  PatternEditor/SegmentSet.cpp
+  PatternEditor/SegmentSet.h
+  PatternEditor/SegmentSetList.h
   PatternEditor/Shape2D.cpp
   PatternEditor/Shape2D.h
+  PatternEditor/Shape2DConstruction.cpp
   PatternEditor/Shape2DCopy.cpp
   PatternEditor/Shape2DDrawing.cpp
   PatternEditor/Shape2DEditing.cpp
   PatternEditor/Shape2DHandles.cpp
+  PatternEditor/Shape2DMeshInput.cpp
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
   PatternEditor/Shape2DRecord.cpp
+  PatternEditor/Shape2DSegments.cpp
+  PatternEditor/Shape2DSnapshots.cpp
   PatternEditor/ShapeOutlineCopy.cpp
   PatternEditor/ShapeOutlineCopy.h
   PatternEditor/ShapePointLine.cpp
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/TextureShape.cpp
+  PatternEditor/TextureShape.h
+  PatternEditor/TextureShape2D.cpp
+  PatternEditor/TextureShape2D.h
+  PatternEditor/TriangulateIO.h
+  PatternEditor/UBP.cpp
+  PatternEditor/UBP.h
+  PatternEditor/UBPList.cpp
+  PatternEditor/UBPList.h
+  PatternEditor/UBPOnSegment.cpp
+  PatternEditor/UBPOnSegment.h
+  PatternEditor/UndoPatternAndShape.cpp
+  PatternEditor/UndoPatternAndShape.h
+  PatternEditor/VirtualSeamPoint.cpp
   PatternEditor/VirtualSeamPoint.h
+  PatternEditor/VirtualSeamPointPair.cpp
   PatternEditor/VirtualSeamPointPair.h
 )

@@ -7,6 +7,7 @@ namespace Tandrel {
 
 class Line;
 class Shape2D;
+class UBP;
 
 class VirtualSeamPoint {
 public:
@@ -22,11 +23,19 @@ public:
     // Line-local parameter of the point.
     float GetParameter() const { return m_parameter; }
     Line* GetLine() const { return m_line; }
+    // The vertex of the segment of the line that starts or ends at the
+    // point; the segments of a built outline always end at its crossings.
+    UBP* FindUBP() const;
 
 private:
     Shape2D* m_shape = nullptr;
     float m_parameter = 0.0f;
     Line* m_line = nullptr;
 };
+
+inline Shape2D* GetLeadingPointer(const VirtualSeamPoint& point)
+{
+    return point.GetShape();
+}
 
 } // namespace Tandrel

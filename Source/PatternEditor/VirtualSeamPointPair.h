@@ -2,6 +2,7 @@
 // Both lines list the pair among their seam links without owning it.
 #pragma once
 
+#include "Ingredient/SuperVector.h"
 #include "PatternEditor/VirtualSeamPoint.h"
 
 namespace Tandrel {
@@ -17,6 +18,10 @@ public:
 
     const VirtualSeamPoint& GetFirst() const { return m_first; }
     const VirtualSeamPoint& GetSecond() const { return m_second; }
+    // Makes the vertices at the two points one mesh vertex, unless they are
+    // neighbours on an outline or both lie on outlines.
+    void MergeUBPs() const;
+
     bool IsUsed() const { return m_used; }
     void SetUsed(bool used) { m_used = used; }
 
@@ -24,6 +29,17 @@ private:
     VirtualSeamPoint m_first;
     VirtualSeamPoint m_second;
     bool m_used = false;
+};
+
+// The pairs of a pattern; owning or not as the pattern chooses.
+class VirtualSeamPointPairList : public SuperVector<VirtualSeamPointPair*> {
+public:
+    explicit VirtualSeamPointPairList(bool owns = false)
+        : SuperVector<VirtualSeamPointPair*>(owns)
+    {
+    }
+    VirtualSeamPointPairList(const VirtualSeamPointPairList&) = delete;
+    VirtualSeamPointPairList& operator=(const VirtualSeamPointPairList&) = delete;
 };
 
 } // namespace Tandrel

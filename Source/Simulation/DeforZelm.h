@@ -163,6 +163,122 @@ public:
     // colliders.
     void Append(const DeforZelm& other);
 
+    // ---- Time step ----
+    // Indices into m_PhaseDurations.
+    static constexpr int ProximityPhase = 0;
+    static constexpr int ForcePhase = 1;
+    static constexpr int IntegrationPhase = 2;
+    static constexpr int ObjectCollisionPhase = 3;
+    static constexpr int SelfCollisionPhase = 4;
+    // The step's parallel regions give each thread at least this many
+    // vertices.
+    static constexpr uint32_t MinVerticesPerThread = 1000;
+
+    // One step of "Time Step" seconds: 0 without gravity (folding), 1 with
+    // simplified Jacobians, 2 the full step, 3 explicit relaxation, 4
+    // springs only, 5 triangles only. Other values do nothing.
+    void Step(int mode);
+    // Moves attached vertices with their colliders and writes the
+    // displacement the solve starts from.
+    void PredictDisplacement();
+    // x = x_n + Δx and the BDF2 velocity for active, unfrozen vertices.
+    void UpdatePositions();
+    bool IsVertexAttached(uint32_t vertex) const;
+    // Closest points of the line (point, unit direction) and the edge's line:
+    // out[0] the line parameter, out[1] the distance along the edge from its
+    // first vertex; written, and true, only when both lie on the edge's span
+    // (0.1 mm of slack) and not behind the point.
+    bool IntersectLineWithEdge(uint32_t edge, const vec3& point, const vec3& direction, float out[2]) const;
+
+    // ---- Forces and Jacobians ----
+    // Fills rightHandSide and diagonalBlocks of every active vertex, then
+    // adds the pressure.
+    void AddExternalForces(bool gravity);
+    // Springs, triangles, wings, damping history and contact terms; fills
+    // the spring blocks, scales rightHandSide and builds the preconditioner.
+    // identityBlocks replaces the stretch Jacobians by I and drops
+    // buckling.
+    void AddInternalForces(bool identityBlocks, bool bending);
+    // Adds to the contact spring joining a and b, or appends one; n is a
+    // unit vector, friction the ratio of tangential to normal stiffness.
+    void AddContactSpring(
+        uint32_t a, uint32_t b, float stiffness, const vec3& n, float thickness, bool outerProduct, float friction);
+
+    // ---- Linear solve and reaction forces ----
+    // y = A p for the included vertices (active, not stuck or pinned).
+    void MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y);
+    // Filtered, block-Jacobi preconditioned conjugate gradient from the
+    // current displacement; returns the number of iterations run.
+    int SolveDisplacement(int iterationCount, float residualRatio, bool residualMode);
+    // The reaction b - A Δx into the product vector, after the update.
+    void ComputeReactions();
+    // The product vector of the solve; holds the reactions after a step.
+    std::vector<vec3>& Reactions() { return m_SolveVectors[3]; }
+    bool IsSolveIncluded(uint32_t vertex) const
+    {
+        return m_Vertices[vertex].m_Active && (m_ConstraintKinds[vertex] & ConstraintStuck) == 0;
+    }
+    int GetLastIterationCount() const { return m_LastIterationCount; }
+    // The thread count of the step's parallel regions: the OpenMP maximum,
+    // clamped to the buffers and to the size of the mesh.
+    int StepThreadCount() const;
+
+    // ---- Alternative step modes ----
+    void AddRelaxationForces(float h);
+    void IntegrateExplicit(float h);
+    void LimitStrain(int passCount, float limit);
+    void AssembleSpringsOnly();
+    void AssembleTrianglesOnly();
+
+    // ---- Contact phases of the time step ----
+    // The step's call sites of the proximity, collider and self-collision
+    // response; each does nothing until that response exists.
+    enum class ContactPhase {
+        ProximityDetection,
+        ProximityImpulses,
+        IgnoredIntersections,
+        // Inside the internal-force region, on one thread.
+        ContactForces,
+        ContactStates,
+        ColliderCollision,
+        // One round of detection, flagging and response.
+        SelfCollision,
+        ExtraIntersectionPass,
+    };
+    void RunContactPhase(ContactPhase phase);
+
+    // ---- Proximity and intersection response ----
+    // Static boxes, the triangle grid and the detection the three switches
+    // ask for; thickness-spring pairs stop repelling each other.
+    void UpdateProximity();
+    // Removes the approaching normal and a friction share of the tangential
+    // relative velocity of every active proximity pair.
+    void ApplyProximityImpulses();
+    // Paths of cloth held on opposite sides of a collider are not pulled
+    // apart.
+    void MarkIgnoredIntersections();
+    // Repulsion and contact springs of the active proximity pairs, into
+    // rightHandSide before its scaling.
+    void AddProximityForces();
+    // Resolving forces of the crossings on paths that are not ignored; the
+    // pass mode scales them as a finished right-hand side.
+    void AddIntersectionForces(bool passMode);
+    // Detects the crossings again after the self-collision loop and solves
+    // a short correction of the positions only.
+    void ExtraIntersectionPass();
+
+    // ---- Collider contacts and self-collision response ----
+    // Contacts with the colliders and the attachment of the cloth vertices
+    // to collider triangles or vertices.
+    void CollideWithColliders();
+    // Attaches every vertex touching a collider, before the first steps.
+    void UpdateAvatarAttachments();
+    // Slide and stick from the reactions of the solve (reactions: b - A Δx).
+    void UpdateContactStates(const std::vector<vec3>& reactions);
+    // One round of continuous self-collision detection.
+    void UpdateSelfCollisions();
+    void RespondToSelfCollisions();
+
     uint32_t GetWingCount() const { return static_cast<uint32_t>(m_Wings.size()); }
     uint32_t GetSpringCount() const { return static_cast<uint32_t>(m_Springs.size()); }
 
@@ -204,6 +320,32 @@ public:
     std::vector<std::vector<mat3>> m_ThreadSpringBlocks;
     std::vector<std::vector<mat3>> m_ThreadDampingBlocks;
 
+    // ---- Step work data (sized on the first step after a build, weld or
+    // merge; reused by every later step) ----
+    // A padded per-thread partial sum: reductions add these in thread order
+    // so that a step does not depend on timing.
+    struct alignas(64) ThreadSum {
+        float value = 0.0f;
+    };
+    // Two slots, so that one reduction can start while a slow thread still
+    // reads the other.
+    std::vector<ThreadSum> m_ThreadSums[2];
+    // The springs of the system product: active static springs with a
+    // non-zero block, then the contact springs; rebuilt after each assembly.
+    struct SystemSpring {
+        uint32_t a;
+        uint32_t b;
+        mat3 block;
+    };
+    std::vector<SystemSpring> m_SystemSprings;
+    uint32_t m_SystemSpringCount = 0;
+    int m_LastIterationCount = 0;
+
+    // ---- Proximity and intersection response ----
+    // The step's copies for the extra intersection pass; sized once.
+    std::vector<vec3> m_SavedRightHandSide;
+    std::vector<int32_t> m_SavedConstraintKinds;
+
 protected:
     // The rest point of every triangle corner: its pattern point (z = 0)
     // when pattern points are given, otherwise its 3D position.
@@ -237,6 +379,38 @@ protected:
     static float WeftWeight(const vec3& g2, const vec3& g1);
 
 private:
+    // ---- Time step, forces and solve helpers ----
+    void PrepareStepBuffers();
+    void StepImplicit(int mode);
+    void StepExplicit();
+    void StepWithoutCollisions(int mode);
+    void CopyStepHistory(bool positions);
+    // The stretch and shear terms of one triangle into the thread's buffers.
+    void AddTriangleTerms(uint32_t triangle, int thread, bool identityBlocks, bool buckling);
+    void AddWingTerms(uint32_t wing, int thread);
+    void AddStaticSpringTerms(bool identityBlocks);
+    void ZeroThreadBuffers(int thread);
+    void SumThreadBlocks(bool activeOnly);
+    void AddDampingHistory(int thread, int threadCount);
+    void BuildPreconditioner(bool activeOnly);
+    void PackSystemSprings(bool activeOnly);
+    // The parts of the product inside a parallel region: each thread
+    // scatters its share of the springs into its own buffer; after a
+    // barrier a vertex sums the buffers in thread order.
+    void ScatterInRegion(const std::vector<vec3>& p, int thread, int threadCount);
+    vec3 GatherProduct(const std::vector<vec3>& p, uint32_t vertex, int threadCount) const;
+    float SumThreadPartials(int slot, int threadCount) const;
+
+    // ---- Collider contacts and self-collision response ----
+    void DetachFromCollider(uint32_t vertex);
+    // The unit normal of the cloth triangle at time t of the step, turned
+    // to the side of the collider normal.
+    vec3 TriangleNormalAt(uint32_t triangle, float t, const vec3& colliderNormal) const;
+    void RespondToColliders();
+    void ReleaseSelfCollisionContacts();
+    void RespondToVertexTriangleHits();
+    void RespondToEdgeEdgeHits();
+
     bool ReadState(FILE* file, int version);
     bool ReadBinarySections(FILE* file, int version, std::vector<int32_t>& kinds);
     bool ReadTextSections(FILE* file, int version, std::vector<int32_t>& kinds);

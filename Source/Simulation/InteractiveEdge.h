@@ -36,6 +36,18 @@ public:
     int32_t m_Stamp = -1;
 
     bool IsPresent() const { return m_Active || m_Frozen; }
+
+    // --- Intersection paths ---
+    // Clears the active flag of the first proximity with the other edge.
+    void DeactivateProximity(uint32_t otherEdge)
+    {
+        for (EdgeEdgeProximity& proximity : m_Proximities) {
+            if (proximity.m_OtherEdge == otherEdge) {
+                proximity.m_Active = false;
+                return;
+            }
+        }
+    }
 };
 
 } // namespace Tandrel

@@ -80,6 +80,49 @@ public:
 
     uint32_t GetEdgeCount() const { return static_cast<uint32_t>(m_EdgeRecords.size()); }
 
+    // --- Collision boxes and grids ---
+    // Margins in mm. Only active or frozen elements get new boxes; the
+    // operations returning a mean give the mean box edge of those (10 when
+    // there are none).
+    void UpdateVertexBoxes(float margin);
+    void UpdateEdgeBoxes(float margin);
+    void UpdateTriangleBoxes(float margin, float& meanSize);
+    // Over the motion from the previous to the current positions.
+    void UpdateSweptVertexBoxes(float margin);
+    void UpdateSweptVertexBoxesThick(float margin);
+    void UpdateSweptEdgeBoxes(float margin, float& meanSize);
+    void UpdateSweptTriangleBoxes(float margin, float& meanSize);
+    void UpdateSweptTriangleBoxesThick(float margin);
+    // Kind 0 enters the vertices, kind 2 the triangles (those whose mask
+    // entry stays above 0 when a mask is given) into the vertex grid.
+    void BuildCollisionGrid(int32_t kind, int32_t* triangleMask);
+    void BuildEdgeCollisionGrid();
+    // Sizes the intersection-pass grid on first use.
+    void BuildIntersectionGrid();
+
+    // --- Continuous collision detection ---
+    static constexpr int32_t EdgeEdgeDetection = 1;
+    static constexpr int32_t VertexTriangleDetection = 2;
+    void DetectSelfCollisions(int32_t kind);
+
+    // --- Proximity and intersection detection ---
+    void DetectProximity(InteractiveMesh& other, bool vertexTriangle, bool edgeEdge, bool intersections);
+    void DetectIntersections(InteractiveMesh& other);
+    // False when the direction runs along one of the edge's triangles.
+    bool IsEdgeDirectionFree(uint32_t edge, const vec3& direction) const;
+
+    // --- Intersection paths and regions ---
+    void BuildIntersectionPaths();
+    // Traces end `end` of the path pair (first, second) from the crossing
+    // (start, startIntersection) towards the triangle next.
+    void TraceIntersectionPath(
+        uint32_t start, uint32_t startIntersection, uint32_t next, uint32_t first, uint32_t second, int end);
+    void AddToPath(IntersectionPath& path, uint32_t triangle, uint32_t intersection);
+    void SmoothPathDirections();
+    void MarkIntersectionRegions();
+    void DeactivateIntersectingEdgePairs();
+    void FlagCollisionsInIntersections();
+
     // Positions at the start of the current step.
     std::vector<vec3> m_PreviousPositions;
     std::vector<vec3> m_Velocities;
@@ -105,9 +148,49 @@ public:
     uint32_t m_ControllerIndex = 0;
     float m_ControllerValue = 3.4028235e38f;
 
+    // --- Continuous collision detection ---
+    // A vertex-triangle hit found by one thread; the threads' lists are
+    // merged in triangle order after the region, so the outcome does not
+    // depend on thread timing.
+    struct VertexTriangleHit {
+        uint32_t vertex;
+        uint32_t triangle;
+        float weights[3];
+        float time;
+        vec3 normal;
+    };
+    // Indexed by OpenMP thread number; capacity kept between steps.
+    std::vector<std::vector<VertexTriangleHit>> m_ThreadVertexTriangleHits;
+    std::vector<size_t> m_ThreadHitCursors;
+
 private:
     bool ReadThicknessBlock(FILE* file);
     void ResetThreadStamps(size_t count);
+
+    // --- Continuous collision detection ---
+    void DetectVertexTriangleCollisions();
+    void DetectEdgeEdgeCollisions();
+    void MergeVertexTriangleHits(int threadCount);
+
+    // --- Proximity and intersection detection ---
+    void TestVertexProximity(uint32_t vertex, uint32_t triangle);
+    void TestEdgeProximity(const InteractiveMesh& other, uint32_t ownEdge, uint32_t otherEdge);
+    // Appends to the triangle's list when the edge crosses it; strict adds
+    // the rejection of edges nearly parallel to the triangle.
+    void TestEdgeCrossing(InteractiveMesh& triangleMesh, uint32_t triangle, uint32_t edge, bool strict);
+    void SortContactLists();
+
+    // --- Intersection paths and regions ---
+    // Grows the region on both sides of the path's first wall edge and
+    // marks the side that stops first inside.
+    void MarkRegion(IntersectionPath& path, const std::vector<int32_t>& walls, std::vector<uint8_t>& labels,
+        std::vector<uint8_t>& inside, std::vector<uint32_t> (&stacks)[2]);
+    // One step of a side of the region marking: labels one more vertex
+    // reached from the side's stack without crossing a wall; false when
+    // the side cannot grow.
+    bool GrowRegionSide(IntersectionPath& path, const std::vector<int32_t>& walls, std::vector<uint8_t>& labels,
+        std::vector<uint32_t>& stack, uint8_t label);
+    void FlagInsideProximities(const std::vector<uint8_t>& inside);
 };
 
 } // namespace Tandrel

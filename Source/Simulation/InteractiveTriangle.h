@@ -44,6 +44,12 @@ public:
     vec3 m_ProximityVectors[4] = {};
 
     bool IsPresent() const { return m_Active || m_Frozen; }
+
+    // --- Proximity detection ---
+    // The terms of the proximity cubic that depend on the triangle only,
+    // from its corner positions and vertex normals.
+    void PrepareProximityTerms(
+        const vec3& x0, const vec3& x1, const vec3& x2, const vec3& n0, const vec3& n1, const vec3& n2);
 };
 
 } // namespace Tandrel

@@ -60,9 +60,13 @@ void Mesh::ResetCollisionState()
 
 float Mesh::DistanceToTriangle(uint32_t triangle, const vec3& point, float& s, float& t) const
 {
-    const vec3& p0 = GetCorner(triangle, 0);
-    const vec3& p1 = GetCorner(triangle, 1);
-    const vec3& p2 = GetCorner(triangle, 2);
+    return PointTriangleDistance(GetCorner(triangle, 0), GetCorner(triangle, 1), GetCorner(triangle, 2),
+        m_TriangleNormals[triangle], point, s, t);
+}
+
+float Mesh::PointTriangleDistance(
+    const vec3& p0, const vec3& p1, const vec3& p2, const vec3& normal, const vec3& point, float& s, float& t)
+{
     vec3 u1 = p1 - p0;
     const float l1 = u1.Normalize();
     vec3 u2 = p2 - p0;
@@ -123,7 +127,7 @@ float Mesh::DistanceToTriangle(uint32_t triangle, const vec3& point, float& s, f
         s = 1.0f - q / l3;
         return (fromP1 - u3 * q).Length();
     }
-    return std::fabs(d.Dot(m_TriangleNormals[triangle]));
+    return std::fabs(d.Dot(normal));
 }
 
 void Mesh::GetPointOnTriangle(vec3& point, uint32_t triangle, const vec3& weights, float offset) const

@@ -38,6 +38,9 @@ public:
     // P0 + s (P1 - P0) + t (P2 - P0); NoDistance, s and t unset, for a
     // degenerate triangle. Needs current triangle normals.
     virtual float DistanceToTriangle(uint32_t triangle, const vec3& point, float& s, float& t) const;
+    // The same for a triangle given by its corners and unit normal.
+    static float PointTriangleDistance(
+        const vec3& p0, const vec3& p1, const vec3& p2, const vec3& normal, const vec3& point, float& s, float& t);
     virtual void DetectCollisions(DeforZelm& solver, bool triangleVertex, bool vertexTriangle, bool forceContact);
     virtual void GetVertexFrame(uint32_t vertex, vec3& tangent, vec3& normal, vec3& bitangent) const;
     virtual void CollideVertex(uint32_t vertex, const vec3& current, const vec3& previous, bool inContact,

@@ -1,15 +1,27 @@
 target_sources(TandrelSource PRIVATE
   Simulation/BendingWing.cpp
   Simulation/BendingWing.h
+  Simulation/BlockMath.h
+  Simulation/CollisionBounds.cpp
+  Simulation/CollisionGeometry.cpp
+  Simulation/CollisionGeometry.h
   Simulation/CollisionTime.h
+  Simulation/ContinuousCollision.cpp
   Simulation/DeforZelm.cpp
   Simulation/DeforZelm.h
   Simulation/DeforZelmBending.cpp
+  Simulation/DeforZelmContactResponse.cpp
   Simulation/DeforZelmEdge.h
   Simulation/DeforZelmEdits.cpp
+  Simulation/DeforZelmForces.cpp
   Simulation/DeforZelmProperties.cpp
   Simulation/DeforZelmProperties.h
+  Simulation/DeforZelmProximityForces.cpp
+  Simulation/DeforZelmProximityResponse.cpp
+  Simulation/DeforZelmSolve.cpp
   Simulation/DeforZelmState.cpp
+  Simulation/DeforZelmStep.cpp
+  Simulation/DeforZelmStepModes.cpp
   Simulation/DeforZelmTriangle.cpp
   Simulation/DeforZelmTriangle.h
   Simulation/DeforZelmVertex.h
@@ -18,6 +30,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/EdgeEdgeCollision.h
   Simulation/EdgeEdgeProximity.h
   Simulation/ElementInfo.h
+  Simulation/GridWalk.h
   Simulation/GroundTriangle.cpp
   Simulation/GroundTriangle.h
   Simulation/HashTable.cpp
@@ -29,11 +42,16 @@ target_sources(TandrelSource PRIVATE
   Simulation/InteractiveVertex.h
   Simulation/Intersection.h
   Simulation/IntersectionPath.h
+  Simulation/IntersectionPaths.cpp
   Simulation/Mesh.cpp
   Simulation/Mesh.h
   Simulation/MovingEdge.h
+  Simulation/MovingTriangle.cpp
   Simulation/MovingTriangle.h
   Simulation/PhysicalProperty.h
+  Simulation/ProximityDetection.cpp
+  Simulation/SkinMesh.cpp
+  Simulation/SkinMesh.h
   Simulation/Spring.cpp
   Simulation/Spring.h
   Simulation/TextScan.h

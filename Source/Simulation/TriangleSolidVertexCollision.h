@@ -17,6 +17,9 @@ public:
 
     // Not owned.
     Mesh* m_Collider = nullptr;
+    // From the triangle's point at the contact time to where the collider
+    // vertex puts the cloth; written by the collider response.
+    vec3 m_Offset {0.0f, 0.0f, 0.0f};
 };
 
 } // namespace Tandrel

@@ -9,6 +9,7 @@
 #include "Ingredient/Material.h"
 #include "Ingredient/Pan.h"
 #include "Ingredient/Texture.h"
+#include "PatternEditor/Shape2D.h"
 
 namespace TandrelTest {
 
@@ -22,6 +23,7 @@ inline void ResetSceneRoot()
     Tandrel::Pan::SetJointMapSource(nullptr);
     Tandrel::Arrangement::SetDefaultTypeSource(nullptr);
     Tandrel::SetGluQuadric(nullptr);
+    Tandrel::Shape2D::SetSceneHooks({});
 }
 
 } // namespace TandrelTest

@@ -7,6 +7,7 @@
 #include "LibraryFixture.h"
 #include "PatternEditor/PatternEditor.h"
 #include "PatternEditor/Point.h"
+#include "PatternEditor/Shape2D.h"
 #include "Support/GLTestFixture.h"
 #include "TestPictures.h"
 
@@ -268,6 +269,17 @@ TEST_F(LibrarySceneTest, StartUpWiresTheHooksOfTheAssetClasses)
     EXPECT_FLOAT_EQ(Point::MarkColour().y, 170.0f / 255.0f);
     EXPECT_FLOAT_EQ(Library::SeamColour(0).x, 184.0f / 255.0f);
     EXPECT_FLOAT_EQ(Library::Colour(ColourDummyShape).z, 188.0f / 255.0f);
+
+    // Shapes reach the scene through the installed hooks.
+    auto* pan = new Pan();
+    g_Library.AddPan(pan);
+    ASSERT_TRUE(Shape2D::SceneHooks().deselectAll);
+    Shape2D::SceneHooks().deselectAll();
+    EXPECT_FALSE(pan->IsSelected());
+    auto* cloth = new ClothController();
+    g_Library.AddController(cloth);
+    ASSERT_TRUE(Shape2D::SceneHooks().currentClothController);
+    EXPECT_EQ(Shape2D::SceneHooks().currentClothController(), cloth);
 
     // Assigning a material deep-copies its textures into the scene's list
     // through the installed hook.

@@ -13,10 +13,14 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/LibrarySteppingTest.cpp
   Ingredient/LibraryTest.cpp
   Ingredient/LightTest.cpp
+  Ingredient/MatShapeObjTest.cpp
+  Ingredient/MatShapeTest.cpp
   Ingredient/MaterialTest.cpp
   Ingredient/MeshFixtures.h
   Ingredient/ObjectSelectionStateTest.cpp
   Ingredient/PanTest.cpp
+  Ingredient/PatternMatMeshTest.cpp
+  Ingredient/RenderFixtures.h
   Ingredient/ShapeBuilderTest.cpp
   Ingredient/ShapeTest.cpp
   Ingredient/SourceTest.cpp

@@ -1,7 +1,9 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/BoundingRectangleTest.cpp
   PatternEditor/DummyShape2DTest.cpp
+  PatternEditor/EdgeVoxelTest.cpp
   PatternEditor/LineDrawingTest.cpp
+  PatternEditor/LineEdgeTest.cpp
   PatternEditor/LineListTest.cpp
   PatternEditor/LineParameterTest.cpp
   PatternEditor/LineQueriesTest.cpp
@@ -9,17 +11,36 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/MemoTest.cpp
+  PatternEditor/NearDuplicatePointsTest.cpp
+  PatternEditor/PatternDynamicsPropertiesTest.cpp
+  PatternEditor/PatternFabricTest.cpp
+  PatternEditor/PatternListTest.cpp
+  PatternEditor/PatternPhysicalPropertyTest.cpp
+  PatternEditor/PatternTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SegmentEdgeTest.cpp
+  PatternEditor/SegmentSetTest.cpp
+  PatternEditor/SegmentTest.cpp
+  PatternEditor/Shape2DConstructionTest.cpp
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
+  PatternEditor/Shape2DMeshInputTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
   PatternEditor/Shape2DRecordTest.cpp
+  PatternEditor/Shape2DSegmentsTest.cpp
+  PatternEditor/Shape2DSnapshotsTest.cpp
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/TextureShape2DTest.cpp
+  PatternEditor/TextureShapeTest.cpp
+  PatternEditor/UBPOnSegmentTest.cpp
+  PatternEditor/UBPTest.cpp
+  PatternEditor/UndoPatternAndShapeTest.cpp
+  PatternEditor/VirtualSeamPointPairTest.cpp
 )

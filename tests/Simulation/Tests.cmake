@@ -1,14 +1,28 @@
 tandrel_add_test_suite(TandrelSimulationTests
+  Simulation/CollisionBoundsTest.cpp
+  Simulation/CollisionMeshes.h
+  Simulation/ContinuousCollisionTest.cpp
   Simulation/DeforZelmBendingTest.cpp
+  Simulation/DeforZelmContactResponseTest.cpp
   Simulation/DeforZelmEditsTest.cpp
+  Simulation/DeforZelmForcesTest.cpp
   Simulation/DeforZelmPropertiesTest.cpp
+  Simulation/DeforZelmProximityForcesTest.cpp
+  Simulation/DeforZelmProximityResponseTest.cpp
+  Simulation/DeforZelmSolveTest.cpp
   Simulation/DeforZelmStateTest.cpp
+  Simulation/DeforZelmStepModesTest.cpp
+  Simulation/DeforZelmStepTest.cpp
   Simulation/DeforZelmTest.cpp
   Simulation/DeforZelmWeldTest.cpp
   Simulation/GroundTriangleTest.cpp
   Simulation/HashTableTest.cpp
   Simulation/InteractiveMeshTest.cpp
+  Simulation/IntersectionPathsTest.cpp
   Simulation/MeshTest.cpp
+  Simulation/ProximityDetectionTest.cpp
+  Simulation/SheetFixture.h
+  Simulation/SkinMeshTest.cpp
   Simulation/SolverFixtures.h
   Simulation/SpringTest.cpp
   Simulation/VoxelTest.cpp

@@ -1,0 +1,216 @@
+#include "PatternEditor/Pattern.h"
+
+#include "Cloth/ClothController.h"
+#include "Common/ErrorReport.h"
+#include "PatternEditor/LineGeometry.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace Tandrel {
+
+namespace {
+PatternClothHooks& Hooks()
+{
+    static PatternClothHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void Pattern::SetClothHooks(PatternClothHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}
+
+const PatternClothHooks& Pattern::ClothHooks()
+{
+    return Hooks();
+}
+
+bool Pattern::IsInClothController() const
+{
+    const ShapeSceneHooks& scene = Shape2D::SceneHooks();
+    ClothController* current = scene.currentClothController ? scene.currentClothController() : nullptr;
+    if (current == nullptr || !Hooks().patternIndex)
+        return false;
+    if (Hooks().patternIndex(current, this) < 0)
+        return false;
+    TD_CHECK(m_ClothController == current);
+    return true;
+}
+
+void Pattern::AttachToClothController(int, ClothController* controller, const std::uint32_t* particleIndices)
+{
+    delete[] m_ParticleIndices;
+    m_ParticleIndices = new std::uint32_t[m_MeshVertexCount];
+    std::copy(particleIndices, particleIndices + m_MeshVertexCount, m_ParticleIndices);
+    m_ClothController = controller;
+    ApplyAllProperties(controller);
+}
+
+MatMesh* Pattern::GetMatMesh() const
+{
+    if (!IsInClothController() || !Hooks().renderMesh)
+        return nullptr;
+    const int index = Hooks().patternIndex(m_ClothController, this);
+    TD_CHECK(index >= 0);
+    if (index < 0)
+        return nullptr;
+    return Hooks().renderMesh(m_ClothController, static_cast<std::size_t>(index));
+}
+
+bool Pattern::IsHidden() const
+{
+    MatMesh* mesh = GetMatMesh();
+    if (mesh != nullptr && Hooks().isRenderMeshVisible)
+        return !Hooks().isRenderMeshVisible(mesh);
+    return !m_Visible3D;
+}
+
+void Pattern::FetchParticlePositions()
+{
+    if (!IsInClothController() || m_ParticleIndices == nullptr || m_ParticlePositions == nullptr)
+        return;
+    const DeforZelm& solver = *m_ClothController;
+    for (std::uint32_t i = 0; i < m_MeshVertexCount; ++i) {
+        const std::uint32_t particle = m_ParticleIndices[i];
+        if (particle < solver.m_Positions.size())
+            m_ParticlePositions[i] = solver.m_Positions[particle];
+    }
+}
+
+vec3 Pattern::GetPosition()
+{
+    if (!IsInClothController() || m_ParticleIndices == nullptr || m_MeshVertexCount == 0)
+        return vec3(0, 0, 0);
+    const DeforZelm& solver = *m_ClothController;
+    vec3 sum(0, 0, 0);
+    for (std::uint32_t i = 0; i < m_MeshVertexCount; ++i)
+        sum += solver.m_Positions[m_ParticleIndices[i]];
+    return sum / static_cast<float>(m_MeshVertexCount);
+}
+
+vec3 Pattern::GetParticleBoxCenter() const
+{
+    if (!IsInClothController() || m_ParticleIndices == nullptr || m_MeshVertexCount == 0)
+        return vec3(0, 0, 0);
+    const DeforZelm& solver = *m_ClothController;
+    vec3 low(FLT_MAX, FLT_MAX, FLT_MAX);
+    vec3 high(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (std::uint32_t i = 0; i < m_MeshVertexCount; ++i) {
+        const vec3& p = solver.m_Positions[m_ParticleIndices[i]];
+        low = vec3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = vec3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    return (low + high) * 0.5f;
+}
+
+void Pattern::Select()
+{
+    Shape2D::Select();
+    if (MatMesh* mesh = GetMatMesh(); mesh != nullptr && Hooks().selectRenderMesh)
+        Hooks().selectRenderMesh(mesh, true);
+}
+
+void Pattern::Deselect()
+{
+    Shape2D::Deselect();
+    if (MatMesh* mesh = GetMatMesh(); mesh != nullptr && Hooks().selectRenderMesh)
+        Hooks().selectRenderMesh(mesh, false);
+}
+
+void Pattern::Transform(int kind, const float* amounts, int option, const vec2& pivot)
+{
+    const mat3 before = GetLocalMatrix();
+    Shape2D::Transform(kind, amounts, option, pivot);
+    if (kind == 0 || kind == 1) {
+        const mat3 change = GetLocalMatrix() * before.Inverse();
+        if (m_MeshPoints2D != nullptr) {
+            for (std::uint32_t i = 0; i < m_MeshVertexCount; ++i)
+                m_MeshPoints2D[i] = LineGeometry::Transform(change, m_MeshPoints2D[i]);
+        }
+        if (kind == 1)
+            UpdateTextureCoordinates();
+    } else if (kind != 2 || GetTexture() != nullptr) {
+        UpdateTextureCoordinates();
+    }
+}
+
+void Pattern::UpdateTextureCoordinates()
+{
+    delete[] m_TextureCoordinates;
+    m_TextureCoordinates = m_MeshVertexCount > 0 ? new vec2[m_MeshVertexCount] : nullptr;
+
+    const BoundingRectangle& box = GetBoundingRectangle();
+    mat3 m = mat3::Identity();
+    if (GetTexture() != nullptr) {
+        m = GetTextureMatrix();
+    } else {
+        // A degenerate box keeps unit scale instead of dividing by zero.
+        const float side = std::min(box.m_MaxY - box.m_MinY, box.m_MaxX - box.m_MinX);
+        const float s = side > 0.0f ? 1.0f / side : 1.0f;
+        m = mat3 {{s, 0, 0, 0, s, 0, -box.m_MinX * s, -box.m_MinY * s, 1}};
+    }
+    if (m_TriangleCount != 0 && m_MeshPoints2D != nullptr) {
+        for (std::uint32_t i = 0; i < m_MeshVertexCount; ++i)
+            m_TextureCoordinates[i] = LineGeometry::Transform(m, m_MeshPoints2D[i]);
+    } else if (m_TextureCoordinates != nullptr) {
+        std::fill(m_TextureCoordinates, m_TextureCoordinates + m_MeshVertexCount, vec2(0, 0));
+    }
+    m_CornerTextureCoordinates[0] = LineGeometry::Transform(m, vec2(box.m_MinX, box.m_MinY));
+    m_CornerTextureCoordinates[1] = LineGeometry::Transform(m, vec2(box.m_MaxX, box.m_MinY));
+    m_CornerTextureCoordinates[2] = LineGeometry::Transform(m, vec2(box.m_MaxX, box.m_MaxY));
+    m_CornerTextureCoordinates[3] = LineGeometry::Transform(m, vec2(box.m_MinX, box.m_MaxY));
+}
+
+void Pattern::SetMeshPoints2D(vec2* points)
+{
+    delete[] m_MeshPoints2D;
+    m_MeshPoints2D = points;
+}
+
+void Pattern::SetMesh(std::uint32_t vertexCount, std::uint32_t triangleCount, std::uint32_t* triangleIndices,
+    vec3* positions, vec2* meshPoints2D)
+{
+    SetMeshArrays(vertexCount, triangleCount, triangleIndices, positions, nullptr);
+    SetMeshPoints2D(meshPoints2D);
+    delete[] m_ParticleIndices;
+    m_ParticleIndices = nullptr;
+}
+
+float AngleBetweenVectors(vec2& a, vec2& b)
+{
+    Normalize2D(a);
+    Normalize2D(b);
+    const float d = std::fabs(AngleDegrees(b.x, b.y) - AngleDegrees(a.x, a.y));
+    if (d > 360.0f)
+        return 0.0f;
+    if (d > 180.0f)
+        return 360.0f - d;
+    return d;
+}
+
+float AngleDifference(float a, float b)
+{
+    while (a < 0.0f)
+        a += 360.0f;
+    while (a >= 360.0f)
+        a -= 360.0f;
+    while (b < 0.0f)
+        b += 360.0f;
+    while (b >= 360.0f)
+        b -= 360.0f;
+    const float d = a - b;
+    if (std::fabs(d) > 360.0f)
+        return 0.0f;
+    if (d > 180.0f)
+        return 360.0f - d;
+    if (d >= 0.0f)
+        return d;
+    if (d >= -180.0f)
+        return b - a;
+    return d + 360.0f;
+}
+
+} // namespace Tandrel

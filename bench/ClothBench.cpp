@@ -1,0 +1,155 @@
+// Runs named cloth scenes and prints one CSV line per run: scene, vertices,
+// triangles, threads, frames, substeps, the median milliseconds per frame,
+// the mean CG iterations per step and the mean milliseconds per frame of
+// each phase of the step.
+#include "SheetScene.h"
+
+#include "Simulation/DeforZelm.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <omp.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string scene = "sheet";
+    std::vector<uint32_t> resolutions {51, 101, 201};
+    // 0 stands for every available thread.
+    std::vector<int> threads {1, 0};
+    int frames = 60;
+    int substeps = 1;
+    bool header = true;
+};
+
+constexpr float FrameTime = 1.0f / 30.0f;
+
+std::vector<long> ParseList(const char* text)
+{
+    std::vector<long> values;
+    const char* p = text;
+    while (*p) {
+        char* end = nullptr;
+        values.push_back(std::strtol(p, &end, 10));
+        if (end == p)
+            return {};
+        p = *end == ',' ? end + 1 : end;
+    }
+    return values;
+}
+
+void PrintUsage()
+{
+    std::fprintf(stderr,
+        "usage: cloth-bench [--scene sheet] [--n 51,101,201] [--threads 1,0] [--frames 60] [--substeps 1] "
+        "[--no-header]\n"
+        "  --n        grid resolutions (vertices per side)\n"
+        "  --threads  thread counts; 0 means every available thread\n");
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
+        if (arg == "--no-header") {
+            options.header = false;
+            continue;
+        }
+        if (!value)
+            return false;
+        ++k;
+        if (arg == "--scene") {
+            options.scene = value;
+        } else if (arg == "--n") {
+            options.resolutions.clear();
+            for (long n : ParseList(value)) {
+                if (n < 2 || n > 2000)
+                    return false;
+                options.resolutions.push_back(static_cast<uint32_t>(n));
+            }
+            if (options.resolutions.empty())
+                return false;
+        } else if (arg == "--threads") {
+            options.threads.clear();
+            for (long t : ParseList(value)) {
+                if (t < 0 || t > 1024)
+                    return false;
+                options.threads.push_back(static_cast<int>(t));
+            }
+            if (options.threads.empty())
+                return false;
+        } else if (arg == "--frames") {
+            options.frames = std::atoi(value);
+            if (options.frames < 1)
+                return false;
+        } else if (arg == "--substeps") {
+            options.substeps = std::atoi(value);
+            if (options.substeps < 1)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return options.scene == "sheet";
+}
+
+void RunSheet(const Options& options, uint32_t n, int threads)
+{
+    omp_set_num_threads(threads);
+    auto solver = std::make_unique<Tandrel::DeforZelm>();
+    TandrelBench::BuildSheet(*solver, n);
+    solver->m_TimeStep = FrameTime / static_cast<float>(options.substeps);
+
+    std::vector<double> frameMs;
+    double phaseSeconds[5] = {0, 0, 0, 0, 0};
+    long iterations = 0;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int s = 0; s < options.substeps; ++s) {
+            solver->Step(2);
+            iterations += solver->GetLastIterationCount();
+            for (int p = 0; p < 5; ++p)
+                phaseSeconds[p] += solver->m_PhaseDurations[p];
+        }
+        const auto stop = std::chrono::steady_clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    const size_t middle = frameMs.size() / 2;
+    const double median = frameMs.size() % 2 ? frameMs[middle] : 0.5 * (frameMs[middle - 1] + frameMs[middle]);
+    const double steps = static_cast<double>(options.frames) * options.substeps;
+    const auto perFrame = [&](int p) { return 1000.0 * phaseSeconds[p] / options.frames; };
+    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f\n", options.scene.c_str(),
+        solver->GetVertexCount(), solver->GetTriangleCount(), solver->StepThreadCount(), options.frames,
+        options.substeps, median, static_cast<double>(iterations) / steps, perFrame(0), perFrame(1), perFrame(2),
+        perFrame(3), perFrame(4));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        PrintUsage();
+        return 2;
+    }
+    const int available = omp_get_num_procs();
+    if (options.header) {
+        std::printf("scene,vertices,triangles,threads,frames,substeps,ms_per_frame,cg_iterations_per_step,"
+                    "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms\n");
+    }
+    for (uint32_t n : options.resolutions) {
+        for (int threads : options.threads)
+            RunSheet(options, n, threads == 0 ? available : threads);
+    }
+    return 0;
+}
