@@ -51,6 +51,32 @@ DummyShape2D::DummyShape2D(const DummyShape2D& other, Shape2D* newParent, bool m
     ApplyDummyLook();
 }
 
+DummyShape2D::DummyShape2D(const std::vector<vec2>& positions, Pattern* pattern, PatternEditor* editor,
+    std::int32_t type, bool closed, bool hole)
+    : Shape2D(positions, pattern, editor, closed, hole)
+    , m_DummyType(type)
+{
+    SetParent(pattern);
+    ApplyDummyLook();
+}
+
+DummyShape2D::DummyShape2D(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds,
+    Pattern* pattern, PatternEditor* editor, std::int32_t type, bool closed, bool hole)
+    : Shape2D(positions, curveKinds, pattern, editor, closed, hole)
+    , m_DummyType(type)
+{
+    SetParent(pattern);
+    ApplyDummyLook();
+}
+
+DummyShape2D::DummyShape2D(const DummyShape2D& other, const vec2& axisA, const vec2& axisB, Pattern* pattern)
+    : Shape2D(other, axisA, axisB, pattern)
+    , m_DummyType(other.m_DummyType)
+{
+    SetParent(pattern);
+    ApplyDummyLook();
+}
+
 void DummyShape2D::ApplyDummyLook()
 {
     SetHidePoints(true);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace Tandrel {
 
@@ -32,6 +33,16 @@ public:
 
     // An empty shape of kind 1, hole and folded flags off.
     DummyShape2D();
+    // Outlines of the shape builders under the pattern, of the given kind:
+    // straight lines between consecutive positions, or curves where the
+    // curve kinds mark control points.
+    DummyShape2D(const std::vector<vec2>& positions, Pattern* pattern, PatternEditor* editor, std::int32_t type,
+        bool closed, bool hole);
+    DummyShape2D(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, Pattern* pattern,
+        PatternEditor* editor, std::int32_t type, bool closed, bool hole);
+    // The other's mirror image across the line through the two world points,
+    // under the pattern, of the other's kind.
+    DummyShape2D(const DummyShape2D& other, const vec2& axisA, const vec2& axisB, Pattern* pattern);
     // The other's outline, mirrored about its centre when asked and moved by
     // offset, under newParent; the kind is copied, the layer code is not.
     DummyShape2D(const DummyShape2D& other, Shape2D* newParent, bool mirror, const vec2& offset);

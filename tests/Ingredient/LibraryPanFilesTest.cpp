@@ -158,6 +158,7 @@ TEST_F(LibraryPanFilesTest, BrokenPanFilesLeaveThePansUntouched)
         "Tandril Pan File Format 2|^^|2000000000|^^|",
     };
     Pan* old = AddPan("Old", 10.0f);
+    const QString fileRecord = g_Library.GetFileRecord(SceneFilePan).FilePath();
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         WriteFileBytes(PathOf("bad.pan"), text + record);
@@ -171,7 +172,7 @@ TEST_F(LibraryPanFilesTest, BrokenPanFilesLeaveThePansUntouched)
     EXPECT_EQ(g_Library.GetPans().Count(), 1);
     EXPECT_FALSE(g_Library.ReadPanFile(PathOf("missing.pan")));
     EXPECT_EQ(g_Library.GetPans().Count(), 1);
-    EXPECT_TRUE(g_Library.GetFileRecord(SceneFilePan).FilePath().isEmpty());
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFilePan).FilePath(), fileRecord);
 }
 
 TEST_F(LibraryPanFilesTest, ArrangementFileStartsWithVersionAndCountAndReplacesThePoints)
@@ -234,6 +235,8 @@ TEST_F(LibraryPanFilesTest, FailingWriteLeavesTheOldFileUntouched)
     const QString points = PathOf("old.arr");
     WriteFileBytes(pans, "old pans");
     WriteFileBytes(points, "old points");
+    const QString panRecord = g_Library.GetFileRecord(SceneFilePan).FilePath();
+    const QString pointRecord = g_Library.GetFileRecord(SceneFileArrangement).FilePath();
 
     rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -253,7 +256,8 @@ TEST_F(LibraryPanFilesTest, FailingWriteLeavesTheOldFileUntouched)
     EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(TempTwinExists(pans));
     EXPECT_FALSE(TempTwinExists(points));
-    EXPECT_TRUE(g_Library.GetFileRecord(SceneFilePan).FilePath().isEmpty());
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFilePan).FilePath(), panRecord);
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileArrangement).FilePath(), pointRecord);
 }
 
 TEST_F(LibraryPanFilesTest, PanFileNumbersUseADotWhateverTheLocale)

@@ -2,6 +2,7 @@
 
 #include "PatternEditor/DummyShape2D.h"
 
+#include "PatternEditor/LineGeometry.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/RecordFile.h"
 #include "PatternEditor/ShapeFixtures.h"
@@ -18,9 +19,12 @@ namespace {
 
 using Tandrel::DummyShape2D;
 using Tandrel::DummyShape2DList;
+using Tandrel::Line;
+namespace LineGeometry = Tandrel::LineGeometry;
 using Tandrel::Pattern;
 using Tandrel::Shape2D;
 using TandrelTest::BuildOutline;
+using TandrelTest::RecordBytes;
 using TandrelTest::RecordFile;
 
 void ExpectDummyLook(const DummyShape2D& shape)
@@ -83,31 +87,99 @@ TEST(DummyShape2D, CopyKeepsTheKindAndOutlineAndClearsTheLayerCode)
     ExpectColour(copy.GetColor(), DummyShape2D::DummyColour());
 }
 
+TEST(DummyShape2D, BuildersMakeOutlinesOfTheKindUnderThePattern)
+{
+    Pattern pattern;
+    const DummyShape2D polygon(TandrelTest::SQUARE, &pattern, nullptr, DummyShape2D::DUMMY_TYPE_AAMA, true, true);
+    const DummyShape2D curve({{0, 0}, {5, 5}, {10, 0}}, {0, Line::QUADRATIC_CURVE, 0}, &pattern, nullptr,
+        DummyShape2D::DUMMY_TYPE_REFERENCE, false, false);
+    const DummyShape2D mirrored(polygon, vec2(0, 0), vec2(0, 1), &pattern);
+    struct Case {
+        const char* name;
+        const DummyShape2D& shape;
+        std::int32_t type;
+        std::size_t points;
+        std::size_t lines;
+        bool hole;
+    } cases[] = {
+        {"polygon", polygon, DummyShape2D::DUMMY_TYPE_AAMA, 4, 4, true},
+        {"curve", curve, DummyShape2D::DUMMY_TYPE_REFERENCE, 2, 1, false},
+        {"mirrored", mirrored, DummyShape2D::DUMMY_TYPE_AAMA, 4, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.shape.GetDummyType(), c.type);
+        EXPECT_EQ(c.shape.GetExchangeLayer(), 0);
+        EXPECT_EQ(c.shape.GetParent(), &pattern);
+        EXPECT_EQ(c.shape.GetPointList().Size(), c.points);
+        EXPECT_EQ(c.shape.GetLineList().Size(), c.lines);
+        EXPECT_EQ(c.shape.IsHole(), c.hole);
+        ExpectDummyLook(c.shape);
+        ExpectColour(c.shape.GetColor(), DummyShape2D::DummyColour());
+    }
+    EXPECT_EQ(curve.GetLineList()[0]->GetKind(), Line::QUADRATIC_CURVE);
+    // The mirror image across the y axis, point for point, in the world.
+    for (std::size_t i = 0; i < 4; ++i) {
+        const vec2 p = LineGeometry::Transform(polygon.GetWorldMatrix(), polygon.GetPointList()[i]->GetPosition());
+        const vec2 q = LineGeometry::Transform(mirrored.GetWorldMatrix(), mirrored.GetPointList()[i]->GetPosition());
+        EXPECT_NEAR(q.x, -p.x, 1e-4f);
+        EXPECT_NEAR(q.y, p.y, 1e-4f);
+    }
+}
+
+// A list of a square of kind 2 and layer 7 and an empty shape of kind 1 in
+// the binary form of versions 64 to 69 (lines with a gid, without pins).
+std::vector<std::uint8_t> BinaryDummyList()
+{
+    RecordBytes b;
+    const mat3 identity = mat3::Identity();
+    const auto shapeStart = [&b, &identity]() {
+        b.Add<std::uint8_t>(0).Add<std::uint8_t>(0).Add(1.0f).Add(0.0f).Add<std::uint32_t>(0);
+        for (const float m : identity.m)
+            b.Add(m);
+    };
+    b.Add<std::int32_t>(2);
+    shapeStart();
+    b.Add<std::int32_t>(4);
+    for (const vec2& p : TandrelTest::SQUARE)
+        b.Add(p.x).Add(p.y);
+    b.Add<std::int32_t>(4);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        b.Add<std::int32_t>(0).Add<std::int32_t>(0).Add<std::int32_t>(i).Add<std::int32_t>((i + 1) % 4);
+        b.Add<std::int32_t>(0).Add<std::int32_t>(0).Add<std::uint8_t>(0).Add(100000.0f).Add(0.8f);
+    }
+    b.Add<std::int32_t>(0).Add(DummyShape2D::DUMMY_TYPE_AAMA).Add(DummyShape2D::EXCHANGE_LAYER_7);
+    shapeStart();
+    b.Add<std::int32_t>(0).Add<std::int32_t>(0).Add<std::int32_t>(0);
+    b.Add(DummyShape2D::DUMMY_TYPE_REFERENCE).Add<std::int32_t>(0);
+    return b.Get();
+}
+
 TEST(DummyShape2D, BinaryListRecordRoundTripsKindAndLayerFromVersion65)
 {
+    // The writer's current form, and the older form read by the versions
+    // before and after the layer code.
+    DummyShape2DList list(true);
+    auto* square = new DummyShape2D;
+    BuildOutline(*square, TandrelTest::SQUARE, true);
+    square->SetDummyType(DummyShape2D::DUMMY_TYPE_AAMA);
+    square->SetExchangeLayer(DummyShape2D::EXCHANGE_LAYER_7);
+    list.PushBack(square);
+    list.PushBack(new DummyShape2D);
+    RecordFile written;
+    list.WriteBinary(written.Get());
+    const std::vector<std::uint8_t> current = written.Bytes();
+    EXPECT_EQ(TandrelTest::Int32At(current, 0), 2);
+    EXPECT_EQ(TandrelTest::Int32At(current, current.size() - 4), 0);
+
     struct Case {
         unsigned version;
+        std::vector<std::uint8_t> bytes;
         std::int32_t layer;
-    } cases[] = {{64, 0}, {65, 7}, {75, 7}};
+    } cases[] = {{64, BinaryDummyList(), 0}, {65, BinaryDummyList(), 7}, {75, current, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        DummyShape2DList list(true);
-        auto* shape = new DummyShape2D;
-        BuildOutline(*shape, TandrelTest::SQUARE, true);
-        shape->SetDummyType(DummyShape2D::DUMMY_TYPE_AAMA);
-        shape->SetExchangeLayer(DummyShape2D::EXCHANGE_LAYER_7);
-        list.PushBack(shape);
-        list.PushBack(new DummyShape2D);
-        RecordFile file;
-        list.WriteBinary(file.Get());
-        const std::vector<std::uint8_t> bytes = file.Bytes();
-        std::int32_t count = 0;
-        std::int32_t lastLayer = -1;
-        std::memcpy(&count, bytes.data(), 4);
-        std::memcpy(&lastLayer, bytes.data() + bytes.size() - 4, 4);
-        EXPECT_EQ(count, 2);
-        EXPECT_EQ(lastLayer, 0);
-
+        RecordFile file(c.bytes);
         Pattern pattern;
         DummyShape2DList read(true);
         ASSERT_TRUE(read.Read(file.Get(), c.version, nullptr, &pattern));
@@ -115,10 +187,12 @@ TEST(DummyShape2D, BinaryListRecordRoundTripsKindAndLayerFromVersion65)
         EXPECT_EQ(read[0]->GetDummyType(), DummyShape2D::DUMMY_TYPE_AAMA);
         EXPECT_EQ(read[0]->GetExchangeLayer(), c.layer);
         EXPECT_EQ(read[0]->GetPointList().Size(), 4u);
+        EXPECT_EQ(read[0]->GetLineList().Size(), 4u);
         EXPECT_EQ(read[0]->GetParent(), &pattern);
         ExpectDummyLook(*read[0]);
         ExpectColour(read[0]->GetColor(), DummyShape2D::DummyColour());
         EXPECT_EQ(read[1]->GetDummyType(), DummyShape2D::DUMMY_TYPE_REFERENCE);
+        EXPECT_EQ(read[1]->GetExchangeLayer(), 0);
         EXPECT_EQ(std::fgetc(file.Get()), EOF);
     }
 }
