@@ -173,7 +173,12 @@ TEST_F(ZipArchiveTest, CraftedEntryNamesStayInsideTheTargetFolder)
 
 TEST_F(ZipArchiveTest, EntriesWithoutAFileNameAreSkipped)
 {
-    const std::string names[] = {"", "folder/", "..", ".", "a/..", "b\\.."};
+    // A name longer than the name buffer would arrive cut to "dir/.../d".
+    std::string longName;
+    while (longName.size() < 300)
+        longName += "dir/";
+    longName += "long.txt";
+    const std::string names[] = {"", "folder/", "..", ".", "a/..", "b\\..", longName};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const QString archive = m_Target + QStringLiteral("bad.zip");
@@ -240,4 +245,11 @@ TEST_F(ZipArchiveTest, EntryWhoseDataDoesNotMatchItsChecksumFails)
 
     QStringList unpacked;
     EXPECT_FALSE(UnzipArchive(archive, unpacked, false));
+}
+
+TEST_F(ZipArchiveTest, SourceThatFailsToReadGivesFalse)
+{
+    // A regular file that opens but cannot be read.
+    const QString archive = Path("unreadable.zip");
+    EXPECT_FALSE(ZipFiles(archive, {QStringLiteral("/proc/self/mem")}));
 }
