@@ -97,11 +97,33 @@ template <typename Read> bool ReadPossiblyCompressed(const QString& path, bool t
     return ok;
 }
 
-template <typename Ptr> void DeleteAll(std::vector<Ptr>& items)
+// count new items, each read by read; false at the first broken one, with
+// the items read so far left for the caller.
+template <typename T, typename Read> bool ReadNewItems(std::vector<T*>& items, int32_t count, Read read)
 {
-    for (Ptr item : items)
-        delete item;
+    items.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        items.push_back(new T);
+        if (!read(*items.back()))
+            return false;
+    }
+    return true;
+}
+
+// After a whole read the owning list deletes its old items and takes the
+// new ones; after a failed one the new ones are deleted and the list stays.
+template <typename List, typename T> bool ReplaceWhenRead(bool ok, List& list, std::vector<T*>& items)
+{
+    if (ok) {
+        list.Clear();
+        for (T* item : items)
+            list.PushBack(item);
+    } else {
+        for (T* item : items)
+            delete item;
+    }
     items.clear();
+    return ok;
 }
 
 } // namespace
@@ -143,22 +165,11 @@ bool Library::ReadPanFile(const QString& path)
             return false;
         Pan::JointMap joints;
         CollectAvatarJoints(joints);
-        pans.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            pans.push_back(new Pan);
-            if (!pans.back()->ReadText(file, version, joints))
-                return false;
-        }
-        return true;
+        return ReadNewItems(pans, count, [&](Pan& pan) { return pan.ReadText(file, version, joints); });
     });
-    if (!ok) {
-        DeleteAll(pans);
-        return false;
-    }
     const bool visible = ArePansVisible();
-    m_Pans.Clear();
-    for (Pan* pan : pans)
-        m_Pans.PushBack(pan);
+    if (!ReplaceWhenRead(ok, m_Pans, pans))
+        return false;
     SetPansVisible(visible);
     m_FileRecords[SceneFilePan].SetFile(path);
     return true;
@@ -188,22 +199,12 @@ bool Library::ReadArrangementFile(const QString& path)
         const int64_t recordBytes = version >= 50 ? kMinArrangementRecordBytes : kMinArrangementTextRecordBytes;
         if (!HasBytesFor(file, count, recordBytes))
             return false;
-        arrangements.reserve(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) {
-            arrangements.push_back(new Arrangement);
-            if (!arrangements.back()->Read(file, static_cast<unsigned>(version)))
-                return false;
-        }
-        return true;
+        return ReadNewItems(arrangements, count,
+            [&](Arrangement& arrangement) { return arrangement.Read(file, static_cast<unsigned>(version)); });
     });
-    if (!ok) {
-        DeleteAll(arrangements);
-        return false;
-    }
     const bool shown = AreArrangementsShown();
-    m_Arrangements.Clear();
-    for (Arrangement* arrangement : arrangements)
-        m_Arrangements.PushBack(arrangement);
+    if (!ReplaceWhenRead(ok, m_Arrangements, arrangements))
+        return false;
     SetArrangementsShown(shown);
     m_FileRecords[SceneFileArrangement].SetFile(path);
     return true;

@@ -2,10 +2,11 @@
 
 #include "Common/BinaryIO.h"
 #include "Common/CNumericLocaleScope.h"
+#include "PatternEditor/ListRecordReader.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/TextRecordReader.h"
 
-#include <string>
+#include <memory>
 
 namespace Tandrel {
 
@@ -20,7 +21,6 @@ constexpr unsigned FIRST_LAYER_VERSION = 65;
 // fields; in text the label lines alone.
 constexpr std::int64_t MIN_BINARY_DUMMY_SIZE = 1 + 1 + 4 + 4 + 4 + 36 + 4 + 4 + 4 + 4;
 constexpr std::int64_t MIN_TEXT_DUMMY_SIZE = 24;
-constexpr std::size_t MAX_LABEL_LENGTH = 32;
 
 vec3 s_DummyColour {127.0f / 255.0f, 117.0f / 255.0f, 188.0f / 255.0f};
 
@@ -138,13 +138,7 @@ bool DummyShape2D::ReadText(FILE* file, unsigned version, PatternEditor* editor)
     SetColor(colour);
     const bool ok
         = ReadMatrix(file, version) && m_PointList.Read(file, version) && m_LineList.Read(file, version, m_PointList);
-    AdoptOutlineLists();
-    if (!ok) {
-        ReleaseLists();
-        return false;
-    }
-    UpdateGeometry();
-    return true;
+    return AdoptReadOutline(ok);
 }
 
 void DummyShape2DList::Draw(unsigned mode)
@@ -163,34 +157,14 @@ void DummyShape2DList::WriteBinary(FILE* file) const
 bool DummyShape2DList::Read(FILE* file, unsigned version, PatternEditor* editor, Pattern* pattern)
 {
     const bool binary = version >= FIRST_BINARY_VERSION;
-    std::int32_t count = 0;
-    if (binary) {
-        if (!ReadInt32(file, count))
-            return false;
-    } else {
-        const CNumericLocaleScope numbers;
-        TextRecordReader text(file);
-        if (!text.Expect("DummyShapeCount:") || !text.ReadInt(count))
-            return false;
-    }
-    if (!HasBytesFor(file, count, binary ? MIN_BINARY_DUMMY_SIZE : MIN_TEXT_DUMMY_SIZE))
-        return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (!binary) {
-            TextRecordReader text(file);
-            std::string label;
-            if (!text.ReadToken(label, MAX_LABEL_LENGTH) || label.rfind("DummyShape[", 0) != 0)
+    return ReadListRecord(
+        file, binary, "DummyShapeCount:", "DummyShape[", binary ? MIN_BINARY_DUMMY_SIZE : MIN_TEXT_DUMMY_SIZE, [&]() {
+            auto shape = std::make_unique<DummyShape2D>();
+            if (!shape->Read(file, version, editor, pattern))
                 return false;
-            text.SkipWhitespace();
-        }
-        auto* shape = new DummyShape2D();
-        if (!shape->Read(file, version, editor, pattern)) {
-            delete shape;
-            return false;
-        }
-        PushBack(shape);
-    }
-    return true;
+            PushBack(shape.release());
+            return true;
+        });
 }
 
 } // namespace Tandrel

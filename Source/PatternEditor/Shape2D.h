@@ -356,6 +356,9 @@ public:
 protected:
     // Children that are shapes, in order.
     template <typename Visit> void ForEachChildShape(Visit visit) const;
+    // The owning lists take the outline a record reader read; after a
+    // failed read (ok false) they let it go again. Returns ok.
+    bool AdoptReadOutline(bool ok);
 
     PointList m_PointList;
     LineList m_LineList;

@@ -22,6 +22,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LineQueries.cpp
   PatternEditor/LineRecord.cpp
   PatternEditor/LineSampling.cpp
+  PatternEditor/ListRecordReader.h
   PatternEditor/Memo.cpp
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
