@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/BoundingRectangleTest.cpp
+  PatternEditor/DummyShape2DTest.cpp
   PatternEditor/EdgeVoxelTest.cpp
   PatternEditor/LineDrawingTest.cpp
   PatternEditor/LineEdgeTest.cpp
