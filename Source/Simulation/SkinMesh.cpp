@@ -99,17 +99,25 @@ bool SurfaceContact(const vec3* corners, const vec3* previousCorners, const vec3
     return true;
 }
 
-// The contact of a cloth vertex with skin triangle k at (u, v).
-VertexSolidTriangleCollision VertexContact(SkinMesh& skin, uint32_t k, float u, float v, float time)
+// A contact with the skin at the point (u, v) of a triangle.
+template <typename Contact> Contact SkinContact(SkinMesh& skin, float u, float v, float time, const vec3& normal)
 {
-    VertexSolidTriangleCollision contact;
-    contact.m_Triangle = k;
+    Contact contact;
     contact.m_Weights[0] = 1.0f - u - v;
     contact.m_Weights[1] = u;
     contact.m_Weights[2] = v;
     contact.m_TimeOfImpact = time;
-    contact.m_Normal = skin.m_TriangleNormals[k];
+    contact.m_Normal = normal;
     contact.m_Collider = &skin;
+    return contact;
+}
+
+// A cloth vertex against skin triangle k.
+VertexSolidTriangleCollision VertexContact(SkinMesh& skin, uint32_t k, float u, float v, float time)
+{
+    VertexSolidTriangleCollision contact
+        = SkinContact<VertexSolidTriangleCollision>(skin, u, v, time, skin.m_TriangleNormals[k]);
+    contact.m_Triangle = k;
     return contact;
 }
 
@@ -360,14 +368,9 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
                                 m_VertexNormals[vertex], corners, previousCorners,
                                 forceContact || solver.m_Triangles[c].m_Contact, cloth.m_Thickness, u, v, time))
                             continue;
-                        TriangleSolidVertexCollision contact;
+                        TriangleSolidVertexCollision contact
+                            = SkinContact<TriangleSolidVertexCollision>(*this, u, v, time, m_VertexNormals[vertex]);
                         contact.m_Vertex = vertex;
-                        contact.m_Weights[0] = 1.0f - u - v;
-                        contact.m_Weights[1] = u;
-                        contact.m_Weights[2] = v;
-                        contact.m_TimeOfImpact = time;
-                        contact.m_Normal = m_VertexNormals[vertex];
-                        contact.m_Collider = this;
 #pragma omp critical(SkinTriangleContacts)
                         FileEarliest(cloth.m_SolidContacts, contact);
                     }
