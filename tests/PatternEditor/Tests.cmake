@@ -41,6 +41,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/TextureShape2DDrawingTest.cpp
   PatternEditor/TextureShape2DTest.cpp
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
