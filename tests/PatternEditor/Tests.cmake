@@ -13,8 +13,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/MemoTest.cpp
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
-  PatternEditor/PatternFields.h
   PatternEditor/PatternFabricTest.cpp
+  PatternEditor/PatternFields.h
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
   PatternEditor/PatternMeshFixture.h
@@ -50,6 +50,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
   PatternEditor/TextureEditTest.cpp
+  PatternEditor/TextureShape2DDrawingTest.cpp
   PatternEditor/TextureShape2DTest.cpp
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
