@@ -6,6 +6,8 @@
 #include "PatternEditor/PatternList.h"
 #include "PatternEditor/Segment.h"
 
+#include <QObject>
+
 #include <cmath>
 #include <utility>
 
@@ -249,6 +251,15 @@ float SeamLine::CurrentOutlineLength(bool cached) const
 bool SeamLine::HasParametersInRange() const
 {
     return InUnitRange(m_StartParameter) && InUnitRange(m_EndParameter);
+}
+
+bool SeamLine::CheckParameters(bool report) const
+{
+    if (HasParametersInRange())
+        return true;
+    if (report)
+        ShowMessage(QObject::tr("A seam ends outside of its line. Please remove the seam."));
+    return false;
 }
 
 bool SeamLine::IsValid(bool cached) const

@@ -48,6 +48,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PointList.h
   PatternEditor/SeamLine.cpp
   PatternEditor/SeamLine.h
+  PatternEditor/SeamLineDivision.cpp
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.cpp

@@ -20,6 +20,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SeamLineDivisionTest.cpp
   PatternEditor/SeamLineTest.cpp
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
