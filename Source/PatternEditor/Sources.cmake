@@ -49,6 +49,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SeamLine.cpp
   PatternEditor/SeamLine.h
   PatternEditor/SeamLineDivision.cpp
+  PatternEditor/SeamLineDrawing.cpp
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.cpp

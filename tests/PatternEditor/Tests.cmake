@@ -21,6 +21,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PointTest.cpp
   PatternEditor/RecordFile.h
   PatternEditor/SeamLineDivisionTest.cpp
+  PatternEditor/SeamLineDrawingTest.cpp
   PatternEditor/SeamLineTest.cpp
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
