@@ -1,6 +1,8 @@
 target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
+  PatternEditor/ClothBendingWing.cpp
+  PatternEditor/ClothBendingWing.h
   PatternEditor/DrawnOutlineRecord.h
   PatternEditor/Edge.h
   PatternEditor/EdgeVoxel.cpp
@@ -50,7 +52,9 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SeamLine.h
   PatternEditor/SeamLineDivision.cpp
   PatternEditor/SeamLineDrawing.cpp
+  PatternEditor/SeamLinePair.cpp
   PatternEditor/SeamLinePair.h
+  PatternEditor/SeamLinePairList.cpp
   PatternEditor/SeamLinePairList.h
   PatternEditor/Segment.cpp
   PatternEditor/Segment.h

@@ -22,6 +22,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/RecordFile.h
   PatternEditor/SeamLineDivisionTest.cpp
   PatternEditor/SeamLineDrawingTest.cpp
+  PatternEditor/SeamLinePairTest.cpp
   PatternEditor/SeamLineTest.cpp
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
