@@ -56,6 +56,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.cpp
   PatternEditor/SeamLinePairList.h
+  PatternEditor/SeamLinePairVirtual.cpp
   PatternEditor/Segment.cpp
   PatternEditor/Segment.h
   PatternEditor/SegmentEdge.cpp

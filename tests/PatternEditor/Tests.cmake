@@ -23,6 +23,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/SeamLineDivisionTest.cpp
   PatternEditor/SeamLineDrawingTest.cpp
   PatternEditor/SeamLinePairTest.cpp
+  PatternEditor/SeamLinePairVirtualTest.cpp
   PatternEditor/SeamLineTest.cpp
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
