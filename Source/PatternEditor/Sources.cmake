@@ -74,6 +74,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DEditing.cpp
   PatternEditor/Shape2DHandles.cpp
   PatternEditor/Shape2DMeshInput.cpp
+  PatternEditor/Shape2DMeshLinks.cpp
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
   PatternEditor/Shape2DRecord.cpp

@@ -33,6 +33,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
   PatternEditor/Shape2DMeshInputTest.cpp
+  PatternEditor/Shape2DMeshLinksTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
   PatternEditor/Shape2DRecordTest.cpp
