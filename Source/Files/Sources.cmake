@@ -1,4 +1,5 @@
 target_sources(TandrelSource PRIVATE
+  Files/AmxArrangementRecord.h
   Files/ObjLoader.h
   Files/StlLoader.h
 )

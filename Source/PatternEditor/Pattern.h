@@ -6,22 +6,35 @@
 
 #include "Common/Vector.h"
 #include "Ingredient/Arrangement.h"
+#include "PatternEditor/EdgeTriangles.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/PinList.h"
+#include "PatternEditor/PrintTextureList.h"
 #include "PatternEditor/Shape2D.h"
 #include "PatternEditor/TextureShape2D.h"
+#include "PatternEditor/UBPList.h"
+#include "Simulation/HashTable.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace Tandrel {
 
 class ClothController;
 class DeforZelm;
+class LineEdge;
 class MatMesh;
+class Voxel;
+struct MeshLookup;
+struct MeshLookupTriangle;
+class PatternEditor;
+class SeamLinePairList;
+class SegmentEdge;
 
 // What a pattern asks of the current cloth controller beyond the shape
 // hooks: its place in the controller's pattern list and the thickness
@@ -38,6 +51,16 @@ struct PatternClothHooks {
     // Selects or deselects the render mesh when its state differs.
     std::function<void(MatMesh*, bool selected)> selectRenderMesh;
     std::function<bool(MatMesh*)> isRenderMeshVisible;
+};
+
+// What placement asks of the cloth controller and the pattern editor; the
+// scene root installs them. Without them nothing is redrawn and no pattern
+// is deleted by an arrangement import.
+struct PatternPlacementHooks {
+    // Copies the solver positions (and normals) into the render shape.
+    std::function<void(ClothController*, bool withNormals)> updateRenderData;
+    std::function<void(PatternEditor*, Pattern*)> deletePatternWithUndo;
+    std::function<void(PatternEditor*)> removeDanglingSeamLinePairs;
 };
 
 class Pattern : public TextureShape2D, public PatternDynamicsProperties {
@@ -166,6 +189,7 @@ public:
     float GetMeshResolution() const { return m_MeshResolution; }
     void SetMeshResolution(float distance) { m_MeshResolution = distance; }
     Arrangement& GetArrangement() { return m_Arrangement; }
+    const Arrangement& GetArrangement() const { return m_Arrangement; }
     const mat4& GetPlacementMatrix() const { return m_PlacementMatrix; }
     void SetPlacementMatrix(const mat4& matrix) { m_PlacementMatrix = matrix; }
     bool IsDraped() const { return m_Draped; }
@@ -181,7 +205,113 @@ public:
     const QString& GetSecondLabel() const { return m_SecondLabel; }
     std::int32_t GetPickedTriangle() const { return m_PickedTriangle; }
 
+    // --- Mesh lookup and position carry-over (PatternMeshLookup.cpp) ---
+    // The lookup of the current mesh: its 2D points, one record per
+    // triangle, and the grid of the records' boxes. Without mesh vertices
+    // the lists are left empty and the grid is not initialised.
+    void BuildMeshLookup(std::vector<vec2>& points, std::vector<MeshLookupTriangle>& triangles, Voxel& grid) const;
+    void BuildMeshLookup(MeshLookup& lookup) const;
+    // Fills the boxes, grown by 1 on every side; returns the grid cell size,
+    // the mean side of the grown boxes.
+    static float ComputeTriangleBoxes(const std::vector<vec2>& points, std::vector<MeshLookupTriangle>& triangles);
+    // Gives every current mesh vertex the 3D position of the old cloth at
+    // its 2D point, interpolated (or extrapolated) in an old triangle found
+    // through the old lookup. The old positions are indexed by the old
+    // lookup's points. Allocates the position array when there is none.
+    void CarryOverPositions(const vec3* oldPositions, const std::vector<vec2>& oldPoints,
+        std::vector<MeshLookupTriangle>& oldTriangles, const Voxel& oldGrid);
+    void CarryOverPositions(const vec3* oldPositions, MeshLookup& oldLookup);
+    // The old 3D positions weighted by the point's unclamped barycentric
+    // coordinates in the triangle's old 2D points.
+    static vec3 InterpolatePosition(const vec3* oldPositions, const std::vector<vec2>& oldPoints,
+        const MeshLookupTriangle& triangle, const vec2& point);
+
+    // --- Print textures (PatternPrintTextures.cpp) ---
+    // The prints are child nodes of the pattern; the owner list, once it is
+    // marked owning, deletes them with the pattern.
+    PrintTextureList& GetPrintTextures() { return m_PrintTextures; }
+    const PrintTextureList& GetPrintTextures() const { return m_PrintTextures; }
+    PrintTextureList& GetPrintTextureOwners() { return m_PrintTextureOwners; }
+    // Takes the selected prints off the pattern (working and owner list)
+    // into removed, which owns them from then on: the undo record keeps
+    // them, or they go with it.
+    void RemoveSelectedPrintTextures(PrintTextureList& removed);
+
+    // --- Print texture clipping (PatternPrintTextures.cpp) ---
+    // Clips every print against the current mesh through a lookup of that
+    // mesh; meshing and the readers run it once the mesh is final.
+    void ClipPrintTextures();
+    // --- Placement on arrangement surfaces (PatternPlacement.cpp) ---
+    static void SetPlacementHooks(PatternPlacementHooks hooks);
+    static const PatternPlacementHooks& PlacementHooks();
+    // The 3D particle positions from the arrangement, one per mesh vertex.
+    void ComputeArrangedPositions();
+    // Re-arranges a simulated pattern in the solver; nothing otherwise.
+    void ArrangeParticles();
+    // The frame of the arrangement point on the offset surface; identity
+    // without a surface.
+    mat4 ComputeArrangementMatrix() const;
+    // Resets the placement matrix.
+    void SetArrangement(Arrangement arrangement);
+    // These keep the placement matrix.
+    void SetArrangementType(std::int32_t type);
+    void SetArrangementOffset(float offset);
+    void SetArrangementAngle(float degrees);
+    std::int32_t GetArrangementType() const { return m_Arrangement.GetArrangementType(); }
+    float GetArrangementOffset() const { return m_Arrangement.GetOffset(); }
+    float GetArrangementAngle() const { return m_Arrangement.GetOrientation(); }
+
+    // --- Validation (PatternValidation.cpp). With report set the first
+    // failed rule shows its message; the pattern is never changed. ---
+    bool Validate(bool report);
+    bool HasTooCloseItems() const;
+    // True when the outline and the hole shapes cross nowhere.
+    bool CheckOutlineIntersections(bool report);
+    // True when the outline or an internal shape has a line shorter than
+    // 0.1; the first one is reported.
+    bool FindCloseSuccessivePoints(bool report) const;
+
+    // --- Mesh bookkeeping (PatternMeshBookkeeping.cpp). The operations
+    // walk the pattern, then its internal shapes in list order. ---
+    // The shared vertices of the pattern's segments; owning.
+    UBPList& GetPatternVertices() { return m_PatternVertices; }
+    // The mesh resolution brought into [1, 1e6] millimetres: a stored or
+    // preferred value of 0, below 0 or not a number would divide by zero or
+    // refine without end.
+    float GetClampedMeshResolution() const;
+    void ComputeSegmentMeshPointCounts();
+    void ClearPatternVertices();
+    void BuildSegmentVertices();
+    void ClassifyInternalSegments();
+    void UpdateLineMeshPositions(std::span<const vec3> positions);
+    void RemapMeshPointIndices(const std::vector<std::int32_t>& map);
+    void OffsetMeshPointIndices(std::int32_t delta);
+    // The corners read cyclically go from a directly to b.
+    bool TriangleHasDirectedEdge(std::uint32_t triangle, std::uint32_t a, std::uint32_t b) const;
+
+    // --- Meshing (PatternMeshing.cpp) ---
+    // The triangle mesh of the closed outline with its holes and inner
+    // lines; an open outline changes nothing. keepPositions carries the 3D
+    // positions of the current mesh over; resetPlacement places the pattern
+    // in front of the avatar afresh.
+    void BuildMesh(bool keepPositions, bool resetPlacement);
+    // The numbered shared vertices, then the mesh segments of the pattern
+    // and each internal shape (markers negated for holes).
+    void FillTriangleInput(std::uint32_t* pointCount, std::uint32_t* segmentCount, double* points, int* segments,
+        int* segmentMarkers, const int* marker, bool refillSegmentIndices);
+    void RelocateMemos();
+    const HashTable& GetEdgeHash() const { return m_EdgeHash; }
+    const std::vector<EdgeTriangles>& GetEdgeTriangles() const { return m_EdgeTriangles; }
+
 private:
+    void RetainPinPositions(bool keep, bool fromController);
+    void BuildEdgeTables();
+    void PlaceInFrontOfAvatar(bool resetPlacement);
+    void RebindPins();
+
+    // Re-arranges and redraws a simulated pattern after a setter.
+    void ArrangementChanged();
+
     // The pattern's first solver triangle, -1 when the controller does not
     // list it or the controller argument and the membership test fail.
     std::int64_t SolverFirstTriangle(ClothController* controller) const;
@@ -210,7 +340,27 @@ private:
     QString m_SecondLabel;
     bool m_Visible3D = true;
     bool m_PlacementPending = true;
+    PrintTextureList m_PrintTextures;
+    PrintTextureList m_PrintTextureOwners;
+    UBPList m_PatternVertices {true};
+    HashTable m_EdgeHash;
+    std::vector<EdgeTriangles> m_EdgeTriangles;
 };
+
+// The triangulator's switches for a mesh resolution: planar graph, area
+// bound of an equilateral triangle of that side, zero-based, edges and
+// neighbours, no point added on any segment.
+std::string MeshingSwitches(float resolution);
+
+// The mean of (box width + box height) over the edges after each edge's box
+// is grown by the margin, also stored in result: the cell size of the
+// callers' edge grids. 0 for no edges.
+float AverageSegmentEdgeBoxExtent(int reserved, std::vector<SegmentEdge>& edges, float& result, double margin);
+float AverageEdgeBoxExtent(int reserved, std::vector<LineEdge>& edges, float& result, float margin);
+
+// Shows the duplicated-points message for the pattern's number among its
+// siblings and the two point indices.
+void ReportDuplicatedPoints(std::int32_t patternNumber, std::int32_t firstPoint, std::int32_t secondPoint);
 
 // Angle in degrees between two 2D vectors, in [0, 180]; both are normalised
 // in place.

@@ -8,12 +8,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace Tandrel {
 
+class Pan;
 class PatternEditor;
 class Texture;
+struct AmxArrangementRecord;
 
 class PatternList : public TransformerVector<Pattern*> {
 public:
@@ -37,6 +40,35 @@ public:
     vec3 GetSelectedParticleCentre() const;
     void CollectPatternTextures(std::vector<Texture*>& textures) const;
     void CopyTo(std::vector<Pattern*>& patterns) const;
+
+    // Each line's 3D lengths along its mesh points from the solver
+    // positions (PatternMeshBookkeeping.cpp).
+    void UpdateLineMeshPositions(std::span<const vec3> positions);
+
+    // Validates the patterns in order; false at the first that fails, so at
+    // most one message is shown (PatternValidation.cpp).
+    bool ValidateAll(bool report) const;
+
+    // --- Placement of groups of patterns (PatternListPlacement.cpp) ---
+    // Each moves every pattern so that the list's mean becomes the value,
+    // then re-arranges it with its own arrangement.
+    static void ShiftArrangementPositionX(const PatternList& list, float value);
+    static void ShiftArrangementPositionY(const PatternList& list, float value);
+    static void ShiftArrangementOffset(const PatternList& list, float value);
+    // Places the patterns at the arrangement point keeping their layout.
+    static void SetArrangement(const PatternList& list, Arrangement arrangement);
+    // Drops the hidden patterns of a partner-format import and places the
+    // others at their named arrangement points. Records naming no pattern
+    // of the list are skipped.
+    void ApplyArrangementRecords(const std::vector<AmxArrangementRecord>& records, PatternEditor* editor);
 };
+
+// Means over the list; 0 for an empty list.
+float AverageArrangementPositionX(const PatternList& list);
+float AverageArrangementPositionY(const PatternList& list);
+float AverageArrangementOffset(const PatternList& list);
+// The scene's surface that every pattern of the list names; null when they
+// differ or the list is empty.
+Pan* GetCommonArrangementSurface(const PatternList& list);
 
 } // namespace Tandrel

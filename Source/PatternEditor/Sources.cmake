@@ -5,6 +5,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/ClothBendingWing.h
   PatternEditor/DrawnOutlineRecord.h
   PatternEditor/Edge.h
+  PatternEditor/EdgeTriangles.h
   PatternEditor/EdgeVoxel.cpp
   PatternEditor/EdgeVoxel.h
   PatternEditor/LabelText.cpp
@@ -26,6 +27,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
   PatternEditor/MemoList.h
+  PatternEditor/MeshLookup.h
   PatternEditor/NearDuplicatePoints.cpp
   PatternEditor/NearDuplicatePoints.h
   PatternEditor/ParsedLineRecord.h
@@ -38,8 +40,15 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternFabric.cpp
   PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
+  PatternEditor/PatternListPlacement.cpp
+  PatternEditor/PatternMeshBookkeeping.cpp
+  PatternEditor/PatternMeshLookup.cpp
+  PatternEditor/PatternMeshing.cpp
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
+  PatternEditor/PatternPlacement.cpp
+  PatternEditor/PatternPrintTextures.cpp
+  PatternEditor/PatternValidation.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp
@@ -48,6 +57,12 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
+  PatternEditor/PrintTexture.cpp
+  PatternEditor/PrintTexture.h
+  PatternEditor/PrintTextureClipping.cpp
+  PatternEditor/PrintTextureList.cpp
+  PatternEditor/PrintTextureList.h
+  PatternEditor/PrintTextureRecord.cpp
   PatternEditor/SeamLine.cpp
   PatternEditor/SeamLine.h
   PatternEditor/SeamLineDivision.cpp
@@ -90,6 +105,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/TextureShape.h
   PatternEditor/TextureShape2D.cpp
   PatternEditor/TextureShape2D.h
+  PatternEditor/TextureShape2DDrawing.cpp
   PatternEditor/TriangulateIO.h
   PatternEditor/UBP.cpp
   PatternEditor/UBP.h

@@ -14,11 +14,20 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternDynamicsPropertiesTest.cpp
   PatternEditor/PatternFabricTest.cpp
   PatternEditor/PatternListTest.cpp
+  PatternEditor/PatternMeshBookkeepingTest.cpp
+  PatternEditor/PatternMeshFixture.h
+  PatternEditor/PatternMeshFixtures.h
+  PatternEditor/PatternMeshLookupTest.cpp
+  PatternEditor/PatternMeshingTest.cpp
   PatternEditor/PatternPhysicalPropertyTest.cpp
+  PatternEditor/PatternPlacementTest.cpp
   PatternEditor/PatternTest.cpp
+  PatternEditor/PatternValidationTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
+  PatternEditor/PrintTextureClippingTest.cpp
+  PatternEditor/PrintTextureTest.cpp
   PatternEditor/RecordFile.h
   PatternEditor/SeamLineDivisionTest.cpp
   PatternEditor/SeamLineDrawingTest.cpp
