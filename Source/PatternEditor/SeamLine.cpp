@@ -173,7 +173,8 @@ void SeamLine::NormaliseEnds()
     const auto isFirst = [&](Line* line) { return lines.IndexOf(line) == 0; };
     const auto isLast = [&](Line* line) { return lines.IndexOf(line) == n - 1; };
 
-    if (m_StartLine) {
+    // A line that is not the shape's has no neighbours to move to.
+    if (m_StartLine && lines.IndexOf(m_StartLine) >= 0) {
         if (m_Forward && m_StartParameter == 1.0f) {
             if (closed || !isLast(m_StartLine)) {
                 m_StartLine = next(m_StartLine);
@@ -186,7 +187,7 @@ void SeamLine::NormaliseEnds()
             }
         }
     }
-    if (m_EndLine) {
+    if (m_EndLine && lines.IndexOf(m_EndLine) >= 0) {
         if (m_Forward && m_EndParameter == 0.0f) {
             if (closed || !isFirst(m_EndLine)) {
                 m_EndLine = previous(m_EndLine);

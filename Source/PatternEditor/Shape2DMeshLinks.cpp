@@ -33,6 +33,15 @@ void FindSpan(const Segment& segment, bool meshPositions, float& lo, float& hi)
     hi = std::max(a, b);
 }
 
+constexpr int MIN_HOLE_POINTS = 3;
+
+bool ReportNoArea(bool report)
+{
+    if (report)
+        ShowMessage(QObject::tr("Hole shape has no area. Please remove it or move its points apart."));
+    return false;
+}
+
 const std::vector<UBPOnSegment*>& PointsAt(Shape2D::SharedVertexMap& vertices, UBP* root)
 {
     return vertices[root];
@@ -49,6 +58,10 @@ bool Shape2D::GetHolePoint(vec2& point, bool report) const
     int pointCount = 0;
     int segmentCount = 0;
     CountTriangulationInput(pointCount, segmentCount, true);
+    // Fewer points than a triangle enclose nothing, and the triangulator
+    // does not take them.
+    if (pointCount < MIN_HOLE_POINTS)
+        return ReportNoArea(report);
     in.pointlist = AllocateTriangulateList<double>(2 * static_cast<std::size_t>(pointCount));
     in.segmentlist = AllocateTriangulateList<int>(2 * static_cast<std::size_t>(segmentCount));
     int pointsWritten = 0;
@@ -61,9 +74,7 @@ bool Shape2D::GetHolePoint(vec2& point, bool report) const
     // instead of seeding the triangulator with a point outside the hole.
     if (FindInteriorPoint(in, out, point))
         return true;
-    if (report)
-        ShowMessage(QObject::tr("A hole shape has no area. Please remove it or move its points apart."));
-    return false;
+    return ReportNoArea(report);
 }
 
 void Shape2D::CollectLineMeshPoints(bool meshPositions)

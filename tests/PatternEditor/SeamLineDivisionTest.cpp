@@ -33,7 +33,7 @@ struct DividedPattern {
         pattern.RelinkLineAttachments();
         for (Segment* segment : pattern.GetSegments())
             segment->SetDivisionCount(divisions);
-        pattern.BuildSegmentVertices(vertices);
+        pattern.Shape2D::BuildSegmentVertices(vertices);
         pattern.UpdateMeshOutlineLength();
         pattern.ComputeSegmentPositions();
         // The mesh numbers its vertices like the list; the segments keep

@@ -61,6 +61,11 @@ TEST(Shape2DMeshLinks, AHolePointLiesInsideAndAHoleWithoutAreaIsReported)
     EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
     EXPECT_FALSE(flat.GetHolePoint(point, true));
     EXPECT_EQ(TandrelTest::MessageBoxes().Messages().size(), 1u);
+
+    Shape2D line;
+    line.SetHole(true);
+    TandrelTest::BuildOutline(line, {{0, 0}, {10, 0}}, true);
+    EXPECT_FALSE(line.GetHolePoint(point, false));
 }
 
 namespace {
