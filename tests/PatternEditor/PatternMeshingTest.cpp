@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -70,6 +71,20 @@ TEST(PatternMeshing, SwitchesCarryTheEquilateralAreaBound)
     const double full = std::stod(Tandrel::MeshingSwitches(10.0f).substr(2));
     const double half = std::stod(Tandrel::MeshingSwitches(5.0f).substr(2));
     EXPECT_NEAR(half * 4.0, full, 1e-5);
+}
+
+TEST(PatternMeshing, SwitchesAndMeshIgnoreACommaLocale)
+{
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const std::string switches = Tandrel::MeshingSwitches(10.0f);
+    MeshablePattern mesh(Rectangle(0, 0, 100, 100));
+    mesh.Mesh();
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(switches, "pa43.301273zenYY");
+    // The area bound was read as 43.3, not 43: no triangle is larger.
+    for (std::uint32_t t = 0; t < mesh.Get().GetTriangleCount(); ++t)
+        EXPECT_LE(SignedArea(mesh.Get(), t), 43.302f);
 }
 
 TEST(PatternMeshing, SquareWithHoleAndInnerLine)
