@@ -9,6 +9,7 @@
 #include "PatternEditor/EdgeTriangles.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/PinList.h"
+#include "PatternEditor/PrintTextureList.h"
 #include "PatternEditor/Shape2D.h"
 #include "PatternEditor/TextureShape2D.h"
 #include "PatternEditor/UBPList.h"
@@ -28,6 +29,9 @@ class ClothController;
 class DeforZelm;
 class LineEdge;
 class MatMesh;
+class Voxel;
+struct MeshLookup;
+struct MeshLookupTriangle;
 class PatternEditor;
 class SeamLinePairList;
 class SegmentEdge;
@@ -201,6 +205,42 @@ public:
     const QString& GetSecondLabel() const { return m_SecondLabel; }
     std::int32_t GetPickedTriangle() const { return m_PickedTriangle; }
 
+    // --- Mesh lookup and position carry-over (PatternMeshLookup.cpp) ---
+    // The lookup of the current mesh: its 2D points, one record per
+    // triangle, and the grid of the records' boxes. Without mesh vertices
+    // the lists are left empty and the grid is not initialised.
+    void BuildMeshLookup(std::vector<vec2>& points, std::vector<MeshLookupTriangle>& triangles, Voxel& grid) const;
+    void BuildMeshLookup(MeshLookup& lookup) const;
+    // Fills the boxes, grown by 1 on every side; returns the grid cell size,
+    // the mean side of the grown boxes.
+    static float ComputeTriangleBoxes(const std::vector<vec2>& points, std::vector<MeshLookupTriangle>& triangles);
+    // Gives every current mesh vertex the 3D position of the old cloth at
+    // its 2D point, interpolated (or extrapolated) in an old triangle found
+    // through the old lookup. The old positions are indexed by the old
+    // lookup's points. Allocates the position array when there is none.
+    void CarryOverPositions(const vec3* oldPositions, const std::vector<vec2>& oldPoints,
+        std::vector<MeshLookupTriangle>& oldTriangles, const Voxel& oldGrid);
+    void CarryOverPositions(const vec3* oldPositions, MeshLookup& oldLookup);
+    // The old 3D positions weighted by the point's unclamped barycentric
+    // coordinates in the triangle's old 2D points.
+    static vec3 InterpolatePosition(const vec3* oldPositions, const std::vector<vec2>& oldPoints,
+        const MeshLookupTriangle& triangle, const vec2& point);
+
+    // --- Print textures (PatternPrintTextures.cpp) ---
+    // The prints are child nodes of the pattern; the owner list, once it is
+    // marked owning, deletes them with the pattern.
+    PrintTextureList& GetPrintTextures() { return m_PrintTextures; }
+    const PrintTextureList& GetPrintTextures() const { return m_PrintTextures; }
+    PrintTextureList& GetPrintTextureOwners() { return m_PrintTextureOwners; }
+    // Takes the selected prints off the pattern (working and owner list)
+    // into removed, which owns them from then on: the undo record keeps
+    // them, or they go with it.
+    void RemoveSelectedPrintTextures(PrintTextureList& removed);
+
+    // --- Print texture clipping (PatternPrintTextures.cpp) ---
+    // Clips every print against the current mesh through a lookup of that
+    // mesh; meshing and the readers run it once the mesh is final.
+    void ClipPrintTextures();
     // --- Placement on arrangement surfaces (PatternPlacement.cpp) ---
     static void SetPlacementHooks(PatternPlacementHooks hooks);
     static const PatternPlacementHooks& PlacementHooks();
@@ -300,6 +340,8 @@ private:
     QString m_SecondLabel;
     bool m_Visible3D = true;
     bool m_PlacementPending = true;
+    PrintTextureList m_PrintTextures;
+    PrintTextureList m_PrintTextureOwners;
     UBPList m_PatternVertices {true};
     HashTable m_EdgeHash;
     std::vector<EdgeTriangles> m_EdgeTriangles;

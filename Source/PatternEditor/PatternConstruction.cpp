@@ -34,11 +34,16 @@ Pattern::~Pattern()
     if (m_PinOwners.Owns())
         m_PinOwners.Clear(true);
     m_PinOwners.Clear();
+    if (m_PrintTextureOwners.Owns())
+        m_PrintTextureOwners.Clear(true);
+    m_PrintTextureOwners.Clear();
     // The working lists only repeat what the owner lists held.
     m_InternalShapes.SetOwns(false);
     m_InternalShapes.Clear();
     m_Pins.SetOwns(false);
     m_Pins.Clear();
+    m_PrintTextures.SetOwns(false);
+    m_PrintTextures.Clear();
     delete[] m_MeshPoints2D;
     m_MeshPoints2D = nullptr;
     delete[] m_ParticleIndices;

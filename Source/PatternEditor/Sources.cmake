@@ -25,6 +25,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
   PatternEditor/MemoList.h
+  PatternEditor/MeshLookup.h
   PatternEditor/NearDuplicatePoints.cpp
   PatternEditor/NearDuplicatePoints.h
   PatternEditor/ParsedLineRecord.h
@@ -39,10 +40,12 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternList.h
   PatternEditor/PatternListPlacement.cpp
   PatternEditor/PatternMeshBookkeeping.cpp
+  PatternEditor/PatternMeshLookup.cpp
   PatternEditor/PatternMeshing.cpp
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
   PatternEditor/PatternPlacement.cpp
+  PatternEditor/PatternPrintTextures.cpp
   PatternEditor/PatternValidation.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
@@ -52,6 +55,12 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Point.h
   PatternEditor/PointList.cpp
   PatternEditor/PointList.h
+  PatternEditor/PrintTexture.cpp
+  PatternEditor/PrintTexture.h
+  PatternEditor/PrintTextureClipping.cpp
+  PatternEditor/PrintTextureList.cpp
+  PatternEditor/PrintTextureList.h
+  PatternEditor/PrintTextureRecord.cpp
   PatternEditor/SeamLine.cpp
   PatternEditor/SeamLine.h
   PatternEditor/SeamLinePair.h
@@ -88,6 +97,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/TextureShape.h
   PatternEditor/TextureShape2D.cpp
   PatternEditor/TextureShape2D.h
+  PatternEditor/TextureShape2DDrawing.cpp
   PatternEditor/TriangulateIO.h
   PatternEditor/UBP.cpp
   PatternEditor/UBP.h

@@ -48,6 +48,10 @@ public:
     // Hands the texture coordinates and triangle indices to the render mesh.
     virtual void UploadTextureCoordinates() { }
 
+    // The 2D view's textured quad over the first four outline points, with
+    // the corner texture coordinates (TextureShape2DDrawing.cpp).
+    void DrawTextured(bool enabled);
+
     Material* GetMaterial() override { return m_Material; }
 
     // --- Placement: without a placement texture getters answer the

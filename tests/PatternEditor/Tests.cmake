@@ -16,6 +16,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
   PatternEditor/PatternMeshFixture.h
+  PatternEditor/PatternMeshFixtures.h
+  PatternEditor/PatternMeshLookupTest.cpp
   PatternEditor/PatternMeshingTest.cpp
   PatternEditor/PatternPhysicalPropertyTest.cpp
   PatternEditor/PatternPlacementTest.cpp
@@ -24,6 +26,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
+  PatternEditor/PrintTextureClippingTest.cpp
+  PatternEditor/PrintTextureTest.cpp
   PatternEditor/RecordFile.h
   PatternEditor/SeamLineTest.cpp
   PatternEditor/SegmentEdgeTest.cpp
