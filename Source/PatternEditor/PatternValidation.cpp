@@ -5,6 +5,7 @@
 
 #include "Common/ErrorReport.h"
 #include "PatternEditor/PatternList.h"
+#include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/TriangulateIO.h"
 
 #include <QCoreApplication>
@@ -98,14 +99,10 @@ bool Pattern::Validate(bool report)
         if (Tandrel::IsOutside(*this, *hole))
             return Fail(report, "Hole shape should be inside of pattern.");
     }
-    bool printApart = false;
-    ForEachChildShape([&](Shape2D& child) {
-        if (child.GetType() == ElementTypePrintTexture && Tandrel::IsOutside(*this, child)
-            && Tandrel::IsOutside(child, *this))
-            printApart = true;
-    });
-    if (printApart)
-        return Fail(report, "Print texture should be inside of pattern");
+    for (const PrintTexture* print : m_PrintTextures) {
+        if (Tandrel::IsOutside(*this, *print) && Tandrel::IsOutside(*print, *this))
+            return Fail(report, "Print texture should be inside of pattern");
+    }
     return CheckOutlineIntersections(report);
 }
 

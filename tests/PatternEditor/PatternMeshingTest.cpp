@@ -1,7 +1,7 @@
 #include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/Memo.h"
-#include "PatternEditor/PatternMeshFixture.h"
+#include "PatternEditor/MeshablePattern.h"
 #include "PatternEditor/Pin.h"
 
 #include <gtest/gtest.h>
