@@ -196,6 +196,28 @@ TEST(PatternMeshing, NewPatternIsPlacedInFrontOfTheAvatarOnce)
     EXPECT_TRUE(pattern.GetArrangement().GetBoardName().isEmpty());
 }
 
+TEST(PatternMeshing, ReMeshingKeepsTheClothWhereItWas)
+{
+    MeshablePattern mesh(Rectangle(0, 0, 100, 60));
+    Pattern& pattern = mesh.Get();
+    mesh.Mesh();
+    // A new placement would move the particles; carried-over ones stay.
+    mat4 elsewhere = pattern.GetPlacementMatrix();
+    elsewhere[14] = 500.0f;
+    pattern.SetPlacementMatrix(elsewhere);
+    pattern.SetMeshResolution(7.0f);
+    mesh.Mesh(true, false);
+    ASSERT_GT(pattern.GetMeshVertexCount(), 0u);
+    for (std::uint32_t i = 0; i < pattern.GetMeshVertexCount(); ++i) {
+        const vec3 p = pattern.GetParticlePositions()[i];
+        EXPECT_NEAR(p.x, pattern.GetMeshPoints2D()[i].x, 1e-3f);
+        EXPECT_NEAR(p.y, pattern.GetMeshPoints2D()[i].y, 1e-3f);
+        EXPECT_NEAR(p.z, 200.0f, 1e-3f);
+    }
+    mesh.Mesh(false, false);
+    EXPECT_FLOAT_EQ(pattern.GetParticlePositions()[0].z, 500.0f);
+}
+
 TEST(PatternMeshing, PinsBindToTheNearestVertexTheLowerOnATie)
 {
     // No division points: the corners are the only vertices.
