@@ -132,7 +132,7 @@ bool Pattern::CheckOutlineIntersections(bool report)
     std::vector<vec2> seeds(holes.size());
     for (std::size_t i = 0; i < holes.size(); ++i) {
         if (!FindHolePoint(*holes[i], seeds[i]))
-            return Fail(report, "Hole shape has no area. Please remove it or move its points apart.");
+            return Fail(report, "A hole shape has no area. Please remove it or move its points apart.");
     }
 
     triangulateio in;

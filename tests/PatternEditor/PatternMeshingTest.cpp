@@ -3,6 +3,7 @@
 #include "PatternEditor/Memo.h"
 #include "PatternEditor/MeshablePattern.h"
 #include "PatternEditor/Pin.h"
+#include "PatternEditor/SegmentSet.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,39 @@ TEST(PatternMeshing, SquareWithHoleAndInnerLine)
             EXPECT_LT(record.m_Triangles[0], record.m_Triangles[1]);
         } else {
             EXPECT_EQ(record.m_Triangles[1], -1);
+        }
+    }
+}
+
+TEST(PatternMeshing, SewnEdgesOfTwoPatternsGetTheSameVertexCount)
+{
+    // A's right edge (60) is sewn to B's left edge (90).
+    MeshablePattern a(Rectangle(0, 0, 100, 60));
+    MeshablePattern b(Rectangle(200, 0, 400, 90));
+    a.BuildSegments();
+    b.BuildSegments();
+    Tandrel::Segment* right = a.Get().GetSegments()[1];
+    Tandrel::Segment* left = b.Get().GetSegments()[3];
+    Tandrel::SegmentSet::Merge(*right->GetSet(), *left->GetSet(), true);
+    right->GetSet()->UnifyDivisionCounts();
+    a.BuildVertices();
+    b.BuildVertices();
+    a.Get().BuildMesh(false, false);
+    b.Get().BuildMesh(false, false);
+    ASSERT_GT(a.Get().GetTriangleCount(), 0u);
+    ASSERT_GT(b.Get().GetTriangleCount(), 0u);
+    EXPECT_EQ(right->GetMeshIndices().size(), 11u);
+    EXPECT_EQ(left->GetMeshIndices().size(), right->GetMeshIndices().size());
+    // The seam's vertices are mesh vertices on the boundary of each mesh.
+    for (const Tandrel::Segment* seam : {right, left}) {
+        const Pattern& pattern = seam == right ? a.Get() : b.Get();
+        const auto use = EdgeUse(pattern);
+        const std::vector<std::int32_t>& indices = seam->GetMeshIndices();
+        for (std::size_t i = 0; i + 1 < indices.size(); ++i) {
+            const auto p = static_cast<std::uint32_t>(indices[i]);
+            const auto q = static_cast<std::uint32_t>(indices[i + 1]);
+            ASSERT_TRUE(use.count({std::min(p, q), std::max(p, q)}));
+            EXPECT_EQ(use.at({std::min(p, q), std::max(p, q)}), 1);
         }
     }
 }

@@ -90,7 +90,7 @@ TEST(PatternValidation, HoleWithoutAreaIsRejectedWithAMessage)
     pattern.AddShape({{30, 5}, {35, 5}, {32, 5}}, true, true);
     TandrelTest::MessageBoxes().Clear();
     EXPECT_FALSE(pattern.Get().CheckOutlineIntersections(true));
-    EXPECT_EQ(ShownMessage(), QStringLiteral("Hole shape has no area. Please remove it or move its points apart."));
+    EXPECT_EQ(ShownMessage(), QStringLiteral("A hole shape has no area. Please remove it or move its points apart."));
     TandrelTest::MessageBoxes().Clear();
     EXPECT_FALSE(pattern.Get().Validate(false));
 }
