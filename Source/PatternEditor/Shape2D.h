@@ -31,6 +31,7 @@ namespace Tandrel {
 
 class Camera;
 class ClothController;
+class LineEdge;
 class Pattern;
 class PatternEditor;
 class Segment;
@@ -39,6 +40,7 @@ class Shape2D;
 class Shape2DList;
 class ShapeOutlineCopy;
 class UBPList;
+class UBPOnSegment;
 struct DrawnOutlineRecord;
 
 // Display colours of shapes; the scene root sets them once at start-up.
@@ -172,6 +174,12 @@ public:
     bool IsBoxInsideRect(const vec2& a, const vec2& b, float margin) const;
     // Local point; an open outline contains nothing.
     bool ContainsPoint(const vec2& localPoint) const;
+    // Odd crossings of the left ray by the edges between consecutive
+    // vertices of the segments (their root positions in the local frame).
+    bool IsInsideSegmentChains(const vec2& localPoint) const;
+    // The chain (mesh vertices of another shape's segment, in order) runs
+    // outside this shape or along its outline.
+    bool IsEdgeChainOutside(std::span<UBPOnSegment* const> chain) const;
     bool IntersectsShape(const Shape2D& other) const;
     bool ContainsShapeAt(const Shape2D& other, const mat3& placement) const;
     bool HasTooCloseItems() const;
@@ -194,6 +202,20 @@ public:
     // picked item) move by the offsets of ComputeMoveOffsets.
     void MoveSelectedPoints(const vec2& worldOffset, int mode);
 
+    // --- Line edges for dragging (Shape2DLineEdges.cpp) ---
+    // The lines meeting the line's start, then those meeting its end.
+    void CollectLinesAtLineEnds(Line* line, std::vector<Line*>& lines, std::vector<vec2>& directions) const;
+    // The edges of one line of the outline, numbered from edgeIndex (a
+    // curve's pieces count up); returns the number after the last.
+    std::int32_t AppendLineEdges(
+        std::vector<LineEdge>& edges, std::int32_t lineIndex, bool boundary, std::int32_t edgeIndex);
+    // All edges, or the still ones (lines neither selected nor next to a
+    // line selected with its ends), of the shape and a pattern's internal
+    // shapes.
+    void CollectLineEdges(std::vector<LineEdge>& edges, bool allLines, std::int32_t firstEdgeIndex);
+    // The edges of the lines a drag of the selection moves.
+    void CollectMovingEdges(std::vector<LineEdge>& edges, std::int32_t edgeIndex);
+
     // --- Picking and selection ---
     bool PickPointOrLine(const vec2& point, float tolerance, int flags);
     bool PickPoint(
@@ -214,6 +236,10 @@ public:
     void CollectLinesAtPoint(Point* point, std::vector<Line*>& lines, std::vector<vec2>& directions) const;
     void GetPickedLineSplitLengths(float& before, float& after) const;
     bool DeleteLeavesTooFewPoints();
+    // A delete of the selection takes the whole shape: it is fully selected
+    // or would keep too few points. Unlike the check above it leaves the
+    // point numbering as it was, so that a snapshot changes nothing.
+    bool IsDeletedAsWhole();
 
     // --- Drawing ---
     void DrawOutlineGL(const vec3& colour, float width, int flags, bool smallPoints);
@@ -263,6 +289,13 @@ public:
     void Reset(bool keepTypeAndName);
     void CopyFrom(const Shape2D& source, bool mirror, const vec2& offset, Shape2D* newParent);
 
+private:
+    std::int32_t AppendPieceEdges(std::vector<LineEdge>& edges, std::int32_t lineIndex, bool boundary,
+        std::int32_t edgeIndex, std::int32_t state);
+    std::int32_t CollectOwnLineEdges(std::vector<LineEdge>& edges, bool allLines, std::int32_t edgeIndex);
+    void CollectOwnMovingEdges(std::vector<LineEdge>& edges, std::int32_t edgeIndex);
+
+public:
     // --- Sewing segments and mesh input (Shape2DSegments.cpp, Shape2DMeshInput.cpp) ---
     // The cloth build runs these in a fixed order; the recursive ones repeat
     // themselves on a pattern's internal shapes. The segments are owned by
@@ -349,6 +382,9 @@ public:
 protected:
     // Children that are shapes, in order.
     template <typename Visit> void ForEachChildShape(Visit visit) const;
+    // The owning lists take the outline a record reader read; after a
+    // failed read (ok false) they let it go again. Returns ok.
+    bool AdoptReadOutline(bool ok);
 
     PointList m_PointList;
     LineList m_LineList;
@@ -437,6 +473,9 @@ private:
 
 // A pattern (type code 15) or a hole.
 bool IsPatternOrHole(const Shape2D& shape);
+// Every segment starts before it ends and the starts strictly increase in
+// list order.
+bool IsOrderedIntervalList(const Shape2D& shape);
 // Some line runs from start to end (pointer identity, in that order).
 bool HasLineBetween(const LineList& lines, const Point* start, const Point* end);
 // Rodrigues' rotation about a unit axis, column-major.

@@ -2,6 +2,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
   PatternEditor/DrawnOutlineRecord.h
+  PatternEditor/DummyShape2D.cpp
+  PatternEditor/DummyShape2D.h
   PatternEditor/Edge.h
   PatternEditor/EdgeTriangles.h
   PatternEditor/EdgeVoxel.cpp
@@ -21,6 +23,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LineQueries.cpp
   PatternEditor/LineRecord.cpp
   PatternEditor/LineSampling.cpp
+  PatternEditor/ListRecordReader.h
   PatternEditor/Memo.cpp
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp
@@ -81,6 +84,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DDrawing.cpp
   PatternEditor/Shape2DEditing.cpp
   PatternEditor/Shape2DHandles.cpp
+  PatternEditor/Shape2DLineEdges.cpp
   PatternEditor/Shape2DMeshInput.cpp
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
@@ -93,6 +97,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/TextureEdit.cpp
+  PatternEditor/TextureEdit.h
   PatternEditor/TextureShape.cpp
   PatternEditor/TextureShape.h
   PatternEditor/TextureShape2D.cpp

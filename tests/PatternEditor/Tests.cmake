@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/BoundingRectangleTest.cpp
+  PatternEditor/DummyShape2DTest.cpp
   PatternEditor/EdgeVoxelTest.cpp
   PatternEditor/LineDrawingTest.cpp
   PatternEditor/LineEdgeTest.cpp
@@ -14,6 +15,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
   PatternEditor/PatternFabricTest.cpp
+  PatternEditor/PatternFields.h
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
   PatternEditor/PatternMeshFixtures.h
@@ -37,6 +39,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
+  PatternEditor/Shape2DLineEdgesTest.cpp
   PatternEditor/Shape2DMeshInputTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
@@ -46,6 +49,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/TextureEditTest.cpp
+  PatternEditor/TextureShape2DDrawingTest.cpp
   PatternEditor/TextureShape2DTest.cpp
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
