@@ -1,2 +1,3 @@
+tandrel_add_benchmark(PatternMeshBench PatternMeshBench.cpp)
 tandrel_add_benchmark(ShapeBench ShapeBench.cpp)
 tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)

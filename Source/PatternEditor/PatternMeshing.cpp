@@ -10,6 +10,7 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/LineGeometry.h"
 #include "PatternEditor/Memo.h"
+#include "PatternEditor/MeshLookup.h"
 #include "PatternEditor/Pin.h"
 #include "PatternEditor/Segment.h"
 #include "PatternEditor/TriangulateIO.h"
@@ -198,8 +199,9 @@ void Pattern::BuildMesh(bool keepPositions, bool resetPlacement)
 
     RetainPinPositions(keep, fromController);
 
-    // The current 3D positions, for the carry-over.
+    // The current cloth and a lookup of its mesh, for the carry-over.
     std::vector<vec3> oldPositions;
+    MeshLookup oldLookup;
     if (keep) {
         oldPositions.assign(m_ParticlePositions, m_ParticlePositions + m_MeshVertexCount);
         if (fromController) {
@@ -209,6 +211,7 @@ void Pattern::BuildMesh(bool keepPositions, bool resetPlacement)
                     oldPositions[i] = m_ClothController->m_Positions[particle];
             }
         }
+        BuildMeshLookup(oldLookup);
     }
 
     // Only vertices of segments in the mesh are numbered.
@@ -295,11 +298,15 @@ void Pattern::BuildMesh(bool keepPositions, bool resetPlacement)
 
     UpdateTextureCoordinates();
     BuildEdgeTables();
+    ClipPrintTextures();
     PlaceInFrontOfAvatar(resetPlacement);
 
     delete[] m_ParticlePositions;
     m_ParticlePositions = new vec3[m_MeshVertexCount];
-    ComputeArrangedPositions();
+    if (keep)
+        CarryOverPositions(oldPositions.data(), oldLookup);
+    else
+        ComputeArrangedPositions();
 
     RelocateMemos();
     RebindPins();

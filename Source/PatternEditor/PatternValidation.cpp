@@ -5,6 +5,7 @@
 
 #include "Common/ErrorReport.h"
 #include "PatternEditor/PatternList.h"
+#include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/TriangulateIO.h"
 
 #include <QCoreApplication>
@@ -45,27 +46,34 @@ std::vector<Shape2D*> HoleShapes(const Shape2DList& shapes)
     return holes;
 }
 
-// A point inside the hole's own outline; false for a hole without area.
-bool FindHolePoint(const Shape2D& hole, vec2& point)
+// The shape's outline as drawn (with a pattern's holes) in the record;
+// false, with nothing allocated, when it has too few points to triangulate.
+bool FillOutlineInput(const Shape2D& shape, triangulateio& in)
 {
     int pointCount = 0;
     int segmentCount = 0;
-    hole.CountTriangulationInput(pointCount, segmentCount, true);
+    shape.CountTriangulationInput(pointCount, segmentCount, true);
     if (pointCount < MIN_TRIANGULATION_POINTS)
         return false;
-    triangulateio in;
-    triangulateio out;
-    InitTriangulateIO(in);
-    InitTriangulateIO(out);
     in.pointlist = AllocateTriangulateList<double>(2 * static_cast<std::size_t>(pointCount));
     in.segmentlist = AllocateTriangulateList<int>(2 * static_cast<std::size_t>(segmentCount));
     int points = 0;
     int segments = 0;
-    hole.FillTriangulationInput(points, segments, in.pointlist, in.segmentlist, true);
+    shape.FillTriangulationInput(points, segments, in.pointlist, in.segmentlist, true);
     TD_CHECK(points == pointCount && segments == segmentCount);
     in.numberofpoints = pointCount;
     in.numberofsegments = segmentCount;
-    return Shape2D::FindInteriorPoint(in, out, point);
+    return true;
+}
+
+// A point inside the hole's own outline; false for a hole without area.
+bool FindHolePoint(const Shape2D& hole, vec2& point)
+{
+    triangulateio in;
+    triangulateio out;
+    InitTriangulateIO(in);
+    InitTriangulateIO(out);
+    return FillOutlineInput(hole, in) && Shape2D::FindInteriorPoint(in, out, point);
 }
 
 bool HasShortLine(const Shape2D& shape, std::int64_t& line)
@@ -98,14 +106,10 @@ bool Pattern::Validate(bool report)
         if (Tandrel::IsOutside(*this, *hole))
             return Fail(report, "Hole shape should be inside of pattern.");
     }
-    bool printApart = false;
-    ForEachChildShape([&](Shape2D& child) {
-        if (child.GetType() == ElementTypePrintTexture && Tandrel::IsOutside(*this, child)
-            && Tandrel::IsOutside(child, *this))
-            printApart = true;
-    });
-    if (printApart)
-        return Fail(report, "Print texture should be inside of pattern");
+    for (const PrintTexture* print : m_PrintTextures) {
+        if (Tandrel::IsOutside(*this, *print) && Tandrel::IsOutside(*print, *this))
+            return Fail(report, "Print texture should be inside of pattern");
+    }
     return CheckOutlineIntersections(report);
 }
 
@@ -128,28 +132,16 @@ bool Pattern::CheckOutlineIntersections(bool report)
     std::vector<vec2> seeds(holes.size());
     for (std::size_t i = 0; i < holes.size(); ++i) {
         if (!FindHolePoint(*holes[i], seeds[i]))
-            return Fail(report, "Hole shape has no area. Please remove it or move its points apart.");
+            return Fail(report, "A hole shape has no area. Please remove it or move its points apart.");
     }
-
-    int pointCount = 0;
-    int segmentCount = 0;
-    CountTriangulationInput(pointCount, segmentCount, true);
-    // Too few points to cross each other, and too few for the triangulator.
-    if (pointCount < MIN_TRIANGULATION_POINTS)
-        return true;
 
     triangulateio in;
     triangulateio out;
     InitTriangulateIO(in);
     InitTriangulateIO(out);
-    in.pointlist = AllocateTriangulateList<double>(2 * static_cast<std::size_t>(pointCount));
-    in.segmentlist = AllocateTriangulateList<int>(2 * static_cast<std::size_t>(segmentCount));
-    int points = 0;
-    int segments = 0;
-    FillTriangulationInput(points, segments, in.pointlist, in.segmentlist, true);
-    TD_CHECK(points == pointCount && segments == segmentCount);
-    in.numberofpoints = pointCount;
-    in.numberofsegments = segmentCount;
+    // Too few points to cross each other, and too few for the triangulator.
+    if (!FillOutlineInput(*this, in))
+        return true;
     if (!holes.empty()) {
         in.holelist = AllocateTriangulateList<double>(2 * holes.size());
         for (std::size_t i = 0; i < holes.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/LineEdge.h"
-#include "PatternEditor/PatternMeshFixture.h"
+#include "PatternEditor/MeshablePattern.h"
 #include "PatternEditor/SegmentEdge.h"
 
 #include <gtest/gtest.h>

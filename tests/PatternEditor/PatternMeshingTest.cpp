@@ -1,11 +1,13 @@
 #include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/Memo.h"
-#include "PatternEditor/PatternMeshFixture.h"
+#include "PatternEditor/MeshablePattern.h"
 #include "PatternEditor/Pin.h"
+#include "PatternEditor/SegmentSet.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -72,6 +74,20 @@ TEST(PatternMeshing, SwitchesCarryTheEquilateralAreaBound)
     EXPECT_NEAR(half * 4.0, full, 1e-5);
 }
 
+TEST(PatternMeshing, SwitchesAndMeshIgnoreACommaLocale)
+{
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const std::string switches = Tandrel::MeshingSwitches(10.0f);
+    MeshablePattern mesh(Rectangle(0, 0, 100, 100));
+    mesh.Mesh();
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(switches, "pa43.301273zenYY");
+    // The area bound was read as 43.3, not 43: no triangle is larger.
+    for (std::uint32_t t = 0; t < mesh.Get().GetTriangleCount(); ++t)
+        EXPECT_LE(SignedArea(mesh.Get(), t), 43.302f);
+}
+
 TEST(PatternMeshing, SquareWithHoleAndInnerLine)
 {
     MeshablePattern mesh(Rectangle(0, 0, 100, 100));
@@ -131,6 +147,39 @@ TEST(PatternMeshing, SquareWithHoleAndInnerLine)
     }
 }
 
+TEST(PatternMeshing, SewnEdgesOfTwoPatternsGetTheSameVertexCount)
+{
+    // A's right edge (60) is sewn to B's left edge (90).
+    MeshablePattern a(Rectangle(0, 0, 100, 60));
+    MeshablePattern b(Rectangle(200, 0, 400, 90));
+    a.BuildSegments();
+    b.BuildSegments();
+    Tandrel::Segment* right = a.Get().GetSegments()[1];
+    Tandrel::Segment* left = b.Get().GetSegments()[3];
+    Tandrel::SegmentSet::Merge(*right->GetSet(), *left->GetSet(), true);
+    right->GetSet()->UnifyDivisionCounts();
+    a.BuildVertices();
+    b.BuildVertices();
+    a.Get().BuildMesh(false, false);
+    b.Get().BuildMesh(false, false);
+    ASSERT_GT(a.Get().GetTriangleCount(), 0u);
+    ASSERT_GT(b.Get().GetTriangleCount(), 0u);
+    EXPECT_EQ(right->GetMeshIndices().size(), 11u);
+    EXPECT_EQ(left->GetMeshIndices().size(), right->GetMeshIndices().size());
+    // The seam's vertices are mesh vertices on the boundary of each mesh.
+    for (const Tandrel::Segment* seam : {right, left}) {
+        const Pattern& pattern = seam == right ? a.Get() : b.Get();
+        const auto use = EdgeUse(pattern);
+        const std::vector<std::int32_t>& indices = seam->GetMeshIndices();
+        for (std::size_t i = 0; i + 1 < indices.size(); ++i) {
+            const auto p = static_cast<std::uint32_t>(indices[i]);
+            const auto q = static_cast<std::uint32_t>(indices[i + 1]);
+            ASSERT_TRUE(use.count({std::min(p, q), std::max(p, q)}));
+            EXPECT_EQ(use.at({std::min(p, q), std::max(p, q)}), 1);
+        }
+    }
+}
+
 TEST(PatternMeshing, ResolutionOutOfRangeIsClampedAndMeshingEnds)
 {
     const float resolutions[]
@@ -179,6 +228,28 @@ TEST(PatternMeshing, NewPatternIsPlacedInFrontOfTheAvatarOnce)
     EXPECT_EQ(pattern.GetArrangement().GetBoardName(), QStringLiteral("Board"));
     mesh.Mesh(false, true);
     EXPECT_TRUE(pattern.GetArrangement().GetBoardName().isEmpty());
+}
+
+TEST(PatternMeshing, ReMeshingKeepsTheClothWhereItWas)
+{
+    MeshablePattern mesh(Rectangle(0, 0, 100, 60));
+    Pattern& pattern = mesh.Get();
+    mesh.Mesh();
+    // A new placement would move the particles; carried-over ones stay.
+    mat4 elsewhere = pattern.GetPlacementMatrix();
+    elsewhere[14] = 500.0f;
+    pattern.SetPlacementMatrix(elsewhere);
+    pattern.SetMeshResolution(7.0f);
+    mesh.Mesh(true, false);
+    ASSERT_GT(pattern.GetMeshVertexCount(), 0u);
+    for (std::uint32_t i = 0; i < pattern.GetMeshVertexCount(); ++i) {
+        const vec3 p = pattern.GetParticlePositions()[i];
+        EXPECT_NEAR(p.x, pattern.GetMeshPoints2D()[i].x, 1e-3f);
+        EXPECT_NEAR(p.y, pattern.GetMeshPoints2D()[i].y, 1e-3f);
+        EXPECT_NEAR(p.z, 200.0f, 1e-3f);
+    }
+    mesh.Mesh(false, false);
+    EXPECT_FLOAT_EQ(pattern.GetParticlePositions()[0].z, 500.0f);
 }
 
 TEST(PatternMeshing, PinsBindToTheNearestVertexTheLowerOnATie)

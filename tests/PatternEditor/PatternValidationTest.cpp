@@ -1,7 +1,8 @@
 #include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/PatternList.h"
-#include "PatternEditor/PatternMeshFixture.h"
+#include "PatternEditor/MeshablePattern.h"
+#include "PatternEditor/PatternMeshFixtures.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ struct InternalShape {
     std::vector<vec2> outline;
     bool closed;
     bool hole;
-    int type = Tandrel::ElementType2DShape;
+    // A print texture on the outline's box instead of an internal shape.
+    bool print = false;
 };
 
 struct ValidationCase {
@@ -50,11 +52,9 @@ const ValidationCase CASES[] = {
         "Hole shape should be inside of pattern."},
     {"hole crossing the outline", Rectangle(0, 0, 40, 40), {{Rectangle(30, 5, 50, 15), true, true}},
         "Boundary lines or hole shapes are intersected each other."},
-    {"print beside the pattern", Rectangle(0, 0, 40, 40),
-        {{Rectangle(50, 5, 60, 15), true, false, Tandrel::ElementTypePrintTexture}},
+    {"print beside the pattern", Rectangle(0, 0, 40, 40), {{Rectangle(50, 5, 60, 15), true, false, true}},
         "Print texture should be inside of pattern"},
-    {"print half outside", Rectangle(0, 0, 40, 40),
-        {{Rectangle(30, 5, 50, 15), true, false, Tandrel::ElementTypePrintTexture}}, nullptr},
+    {"print half outside", Rectangle(0, 0, 40, 40), {{Rectangle(30, 5, 50, 15), true, false, true}}, nullptr},
     {"figure-eight", {{0, 0}, {40, 40}, {40, 0}, {0, 40}}, {},
         "Boundary lines or hole shapes are intersected each other."},
 };
@@ -67,10 +67,14 @@ TEST(PatternValidation, RulesAndTheirMessages)
         SCOPED_TRACE(c.name);
         MeshablePattern pattern(c.outline);
         for (const InternalShape& shape : c.shapes) {
-            Tandrel::Shape2D& added = pattern.AddShape(shape.outline, shape.closed, shape.hole);
-            added.SetType(shape.type);
-            if (shape.type == Tandrel::ElementTypePrintTexture)
-                pattern.Get().GetInternalShapes().Remove(&added);
+            if (!shape.print) {
+                pattern.AddShape(shape.outline, shape.closed, shape.hole);
+                continue;
+            }
+            const vec2 low = shape.outline[0];
+            const vec2 high = shape.outline[2];
+            TandrelTest::AddPrint(pattern.Get(),
+                new Tandrel::PrintTexture(nullptr, &pattern.Get(), high.x - low.x, high.y - low.y, low.x, high.y));
         }
         EXPECT_EQ(pattern.Get().Validate(false), c.message == nullptr);
         TandrelTest::MessageBoxes().Clear();
@@ -86,7 +90,7 @@ TEST(PatternValidation, HoleWithoutAreaIsRejectedWithAMessage)
     pattern.AddShape({{30, 5}, {35, 5}, {32, 5}}, true, true);
     TandrelTest::MessageBoxes().Clear();
     EXPECT_FALSE(pattern.Get().CheckOutlineIntersections(true));
-    EXPECT_EQ(ShownMessage(), QStringLiteral("Hole shape has no area. Please remove it or move its points apart."));
+    EXPECT_EQ(ShownMessage(), QStringLiteral("A hole shape has no area. Please remove it or move its points apart."));
     TandrelTest::MessageBoxes().Clear();
     EXPECT_FALSE(pattern.Get().Validate(false));
 }

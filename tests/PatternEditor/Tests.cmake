@@ -11,13 +11,13 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/MemoTest.cpp
+  PatternEditor/MeshablePattern.h
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
   PatternEditor/PatternFabricTest.cpp
   PatternEditor/PatternFields.h
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
-  PatternEditor/PatternMeshFixture.h
   PatternEditor/PatternMeshFixtures.h
   PatternEditor/PatternMeshLookupTest.cpp
   PatternEditor/PatternMeshingTest.cpp

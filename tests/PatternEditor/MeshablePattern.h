@@ -45,6 +45,12 @@ public:
     // resolution, the shared vertices and their chord positions.
     void PrepareSegments()
     {
+        BuildSegments();
+        BuildVertices();
+    }
+    // The two halves, for tests that sew segments in between.
+    void BuildSegments()
+    {
         m_Pattern.UpdateBreakPositions();
         m_Pattern.BuildSegments(m_Sets);
         m_Pattern.LinkSegmentsToLines();
@@ -52,6 +58,9 @@ public:
         for (Tandrel::Shape2D* shape : m_Pattern.GetInternalShapes())
             shape->RelinkLineAttachments();
         m_Pattern.ComputeSegmentMeshPointCounts();
+    }
+    void BuildVertices()
+    {
         m_Pattern.BuildSegmentVertices();
         m_Pattern.MergeSegmentVertices();
         m_Pattern.UpdateMeshOutlineLength();
