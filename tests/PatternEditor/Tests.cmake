@@ -12,6 +12,9 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/MemoTest.cpp
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
+  PatternEditor/PatternEditorChangeLevelsTest.cpp
+  PatternEditor/PatternEditorDrawingTest.cpp
+  PatternEditor/PatternEditorTest.cpp
   PatternEditor/PatternFabricTest.cpp
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
@@ -50,6 +53,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
   PatternEditor/UBPTest.cpp
+  PatternEditor/UnReFunctionTest.cpp
   PatternEditor/UndoPatternAndShapeTest.cpp
+  PatternEditor/UndoRecordFixtures.h
   PatternEditor/VirtualSeamPointPairTest.cpp
 )
