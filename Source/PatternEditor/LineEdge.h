@@ -17,7 +17,14 @@ class Shape2D;
 
 class LineEdge : public Edge {
 public:
-    // The whole line counts as selected.
+    // Selection codes: which ends of the piece follow a dragged selection.
+    static constexpr std::int32_t NOTHING_SELECTED = 0;
+    static constexpr std::int32_t START_SELECTED = 1;
+    static constexpr std::int32_t END_SELECTED = 2;
+    // A piece of a curve whose start or end point moves.
+    static constexpr std::int32_t CURVE_END_SELECTED = 3;
+    // The whole line counts as selected (also a still curve's pieces and a
+    // dragged control point).
     static constexpr std::int32_t WHOLE_LINE_SELECTED = 4;
 
     LineEdge(Shape2D* shape, const Point* startSample, const Point* endSample, float startParameter, float endParameter,
@@ -55,6 +62,11 @@ public:
     bool IsLastPiece() const { return m_lastPiece; }
     std::int32_t GetSelectionCode() const { return m_selectionCode; }
     void SetSelectionCode(std::int32_t code) { m_selectionCode = code; }
+    // The shape collecting its edges passes 1 as the tag for the outline of
+    // a pattern or a hole.
+    bool IsBoundary() const { return GetTag() != 0; }
+    const Point* GetStartSample() const { return m_startSample; }
+    const Point* GetEndSample() const { return m_endSample; }
 
 private:
     vec2 ToWorld(const vec2& p) const;

@@ -2,6 +2,9 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
+#include "Ingredient/Image.h"
+#include "Ingredient/MatMesh.h"
+#include "Ingredient/Texture.h"
 #include "PatternEditor/LineGeometry.h"
 
 #include <algorithm>
@@ -11,6 +14,8 @@
 namespace Tandrel {
 
 namespace {
+constexpr float kMillimetresPerInch = 25.4f;
+
 PatternClothHooks& Hooks()
 {
     static PatternClothHooks hooks;
@@ -162,6 +167,81 @@ void Pattern::UpdateTextureCoordinates()
     m_CornerTextureCoordinates[1] = LineGeometry::Transform(m, vec2(box.m_MaxX, box.m_MinY));
     m_CornerTextureCoordinates[2] = LineGeometry::Transform(m, vec2(box.m_MaxX, box.m_MaxY));
     m_CornerTextureCoordinates[3] = LineGeometry::Transform(m, vec2(box.m_MinX, box.m_MaxY));
+}
+
+void Pattern::SetTexture(Texture* texture, int)
+{
+    if (texture == nullptr)
+        return;
+    texture->SetRotation(-GetWorldAngle());
+    // Both axes use the horizontal resolution. An image that is missing or
+    // reports no size or resolution has no physical size: the texture keeps
+    // the scale it has.
+    const Image* image = texture->GetImage();
+    if (image != nullptr && image->GetResolutionX() != 0 && image->GetWidth() != 0 && image->GetHeight() != 0) {
+        const float dpi = static_cast<float>(image->GetResolutionX());
+        texture->SetScale(vec2(static_cast<float>(image->GetWidth()) / dpi * kMillimetresPerInch,
+            static_cast<float>(image->GetHeight()) / dpi * kMillimetresPerInch));
+    }
+    const vec2 centre = GetBoundingBoxCenter();
+    texture->SetOffset(LineGeometry::Transform(GetInverseWorldMatrix(), centre - texture->GetScale() * 0.5f));
+    // Puts it on the render mesh or the material, then recomputes and
+    // uploads the coordinates.
+    AssignTexture(texture);
+}
+
+void Pattern::UploadTextureCoordinates()
+{
+    if (m_TextureCoordinates == nullptr || m_TriangleIndices == nullptr)
+        return;
+    if (MatMesh* mesh = GetMatMesh())
+        mesh->SetUVSets(3 * m_TriangleCount, m_TextureCoordinates, m_TriangleIndices);
+}
+
+std::uint32_t Pattern::ComputeSolverIndexOffset() const
+{
+    if (!IsInClothController())
+        return 0;
+    const int index = Hooks().patternIndex(m_ClothController, this);
+    TD_CHECK(index >= 0);
+    if (index < 0 || !Hooks().patternAt)
+        return 0;
+    std::uint32_t offset = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(index); ++i) {
+        const Pattern* before = Hooks().patternAt(m_ClothController, i);
+        if (before == nullptr)
+            break;
+        offset += before->GetMeshVertexCount();
+        for (const Shape2D* shape : before->GetInternalShapes()) {
+            if (!shape->IsHole())
+                offset += static_cast<std::uint32_t>(shape->CountBoundaryMeshPoints());
+        }
+    }
+    return offset;
+}
+
+bool Pattern::UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* foldLine, Shape2DList& newShapes)
+{
+    if (foldLine == nullptr)
+        return false;
+    const mat3 world = GetWorldMatrix();
+    const vec2 a = LineGeometry::Transform(world, foldLine->GetStart()->GetPosition());
+    const vec2 b = LineGeometry::Transform(world, foldLine->GetEnd()->GetPosition());
+    if (!Shape2D::UnfoldAboutLine(newPoints, newLines, foldLine))
+        return false;
+    const std::size_t first = newShapes.Size();
+    for (const Shape2D* shape : m_InternalShapes) {
+        auto* mirrored = new Shape2D;
+        mirrored->BuildMirroredCopy(*shape, a, b, this);
+        newShapes.PushBack(mirrored);
+    }
+    for (std::size_t i = first; i < newShapes.Size(); ++i) {
+        Shape2D* mirrored = newShapes[i];
+        AddChild(mirrored);
+        m_InternalShapes.PushBack(mirrored);
+        m_InternalShapeOwners.PushBack(mirrored);
+    }
+    return true;
 }
 
 void Pattern::SetMeshPoints2D(vec2* points)

@@ -35,6 +35,7 @@ struct MeshLookupTriangle;
 class PatternEditor;
 class SeamLinePairList;
 class SegmentEdge;
+class Texture;
 
 // What a pattern asks of the current cloth controller beyond the shape
 // hooks: its place in the controller's pattern list and the thickness
@@ -51,6 +52,8 @@ struct PatternClothHooks {
     // Selects or deselects the render mesh when its state differs.
     std::function<void(MatMesh*, bool selected)> selectRenderMesh;
     std::function<bool(MatMesh*)> isRenderMeshVisible;
+    // Entry index of the controller's pattern list, null beyond its end.
+    std::function<const Pattern*(ClothController*, std::size_t index)> patternAt;
 };
 
 // What placement asks of the cloth controller and the pattern editor; the
@@ -70,6 +73,13 @@ public:
     // A copy of the source's outline, optionally mirrored and moved by the
     // world offset; the pattern gets its own name.
     Pattern(const Pattern& source, bool mirror, const vec2& offset);
+    // Closed outlines drawn or imported in the pattern plane, not holes.
+    Pattern(const std::vector<vec2>& positions, PatternEditor* editor);
+    Pattern(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, PatternEditor* editor);
+    // clearFirst keeps the bending values an existing outline had.
+    Pattern(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, PatternEditor* editor,
+        const std::vector<std::int32_t>& lineIds, bool clearFirst);
+    Pattern(const DrawnOutlineRecord& record, Shape2D* parent, PatternEditor* editor);
     Pattern(const Pattern&) = delete;
     Pattern& operator=(const Pattern&) = delete;
     ~Pattern() override;
@@ -105,7 +115,25 @@ public:
 
     // --- Texture mapping ---
     void UpdateTextureCoordinates() override;
+    // Lays the texture over the pattern at the image's physical size,
+    // centred and upright in the pattern window. Null changes nothing; an
+    // image without a size or resolution keeps the texture's scale.
+    void SetTexture(Texture* texture, int reserved) override;
+    // Hands the texture coordinates to the render mesh while simulated.
+    void UploadTextureCoordinates() override;
     vec2 GetTextureCoordinate(std::uint32_t vertex) const { return m_TextureCoordinates[vertex]; }
+
+    // --- Solver numbering and unfolding ---
+    // First index of the pattern's line mesh points in the controller's
+    // numbering: the mesh vertices of the patterns before it and the
+    // boundary mesh points of their internal shapes that are not holes.
+    // 0 when not simulated.
+    std::uint32_t ComputeSolverIndexOffset() const;
+    // Unfolds the outline about one of its lines and adds the mirror image
+    // of every internal shape; the new shapes are also appended to
+    // newShapes for the caller's undo record. False (nothing changed) for an
+    // open outline.
+    bool UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* foldLine, Shape2DList& newShapes);
 
     // --- Fabric and dynamics (PatternFabric.cpp). A non-null controller
     // vouches for the pattern's own controller reference; the values always

@@ -26,6 +26,31 @@ Pattern::Pattern(const Pattern& source, bool mirror, const vec2& offset)
     Init();
 }
 
+Pattern::Pattern(const std::vector<vec2>& positions, PatternEditor* editor)
+{
+    BuildPolygon(positions, nullptr, editor, true, false);
+    Init();
+}
+
+Pattern::Pattern(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, PatternEditor* editor)
+{
+    BuildCurvedOutline(positions, curveKinds, nullptr, editor, true, false);
+    Init();
+}
+
+Pattern::Pattern(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, PatternEditor* editor,
+    const std::vector<std::int32_t>& lineIds, bool clearFirst)
+{
+    BuildImportedOutline(positions, curveKinds, editor, true, false, lineIds, clearFirst);
+    Init();
+}
+
+Pattern::Pattern(const DrawnOutlineRecord& record, Shape2D* parent, PatternEditor* editor)
+{
+    BuildFromShapeRecord(record, parent, editor);
+    Init();
+}
+
 Pattern::~Pattern()
 {
     if (m_InternalShapeOwners.Owns())

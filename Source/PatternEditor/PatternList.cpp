@@ -14,11 +14,6 @@ std::function<void(Pattern*)>& RegisterHook()
     static std::function<void(Pattern*)> hook;
     return hook;
 }
-
-bool IsDeletedWhole(Pattern* pattern)
-{
-    return pattern->IsFullySelected(false) || (pattern->HasSelection() && pattern->DeleteLeavesTooFewPoints());
-}
 } // namespace
 
 void PatternList::SetRegisterHook(std::function<void(Pattern*)> hook)
@@ -51,7 +46,7 @@ void PatternList::RemoveDeletedPatterns()
     for (std::size_t scan = 0; scan < scans; ++scan) {
         for (std::size_t i = 0; i < Size(); ++i) {
             Pattern* pattern = (*this)[i];
-            if (IsDeletedWhole(pattern)) {
+            if (pattern->IsDeletedAsWhole()) {
                 pattern->DetachFromParent();
                 EraseAt(i);
                 break;

@@ -106,18 +106,23 @@ void Shape2D::UpdateGeometry()
 
 void Shape2D::Transform(int kind, const float* amounts, int option, const vec2& pivot)
 {
+    // A move or turn of the whole node leaves the local samples valid: only
+    // the world box changes.
     if (kind == 0) {
         const vec2 offset(amounts[0], amounts[1]);
-        if (IsFullySelected(false))
+        if (IsFullySelected(true)) {
             TranslateInWorld(offset);
-        else
+            UpdateBoundingBox(true);
+        } else {
             MoveSelectedPoints(offset, option);
+        }
     } else if (kind == 1) {
         RotateInWorld(amounts[0], pivot);
+        UpdateBoundingBox(true);
     } else {
         ScaleInWorld(vec2(amounts[0], amounts[1]), pivot);
+        UpdateGeometry();
     }
-    UpdateGeometry();
 }
 
 void Shape2D::MoveSelectedPoints(const vec2& worldOffset, int mode)
@@ -137,6 +142,7 @@ void Shape2D::MoveSelectedPoints(const vec2& worldOffset, int mode)
         // One picked item: its one offset moves every collected end point.
         for (Point* point : endPoints)
             point->SetPosition(point->GetPosition() + offsets[0]);
+        UpdateGeometry();
         return;
     }
     std::size_t i = 0;
@@ -147,6 +153,7 @@ void Shape2D::MoveSelectedPoints(const vec2& worldOffset, int mode)
             ++i;
         }
     }
+    UpdateGeometry();
 }
 
 void Shape2D::SaveSelectionState(std::vector<ObjectSelectionState>& states)

@@ -31,6 +31,7 @@ namespace Tandrel {
 
 class Camera;
 class ClothController;
+class LineEdge;
 class Pattern;
 class PatternEditor;
 class Segment;
@@ -194,6 +195,20 @@ public:
     // picked item) move by the offsets of ComputeMoveOffsets.
     void MoveSelectedPoints(const vec2& worldOffset, int mode);
 
+    // --- Line edges for dragging (Shape2DLineEdges.cpp) ---
+    // The lines meeting the line's start, then those meeting its end.
+    void CollectLinesAtLineEnds(Line* line, std::vector<Line*>& lines, std::vector<vec2>& directions) const;
+    // The edges of one line of the outline, numbered from edgeIndex (a
+    // curve's pieces count up); returns the number after the last.
+    std::int32_t AppendLineEdges(
+        std::vector<LineEdge>& edges, std::int32_t lineIndex, bool boundary, std::int32_t edgeIndex);
+    // All edges, or the still ones (lines neither selected nor next to a
+    // line selected with its ends), of the shape and a pattern's internal
+    // shapes.
+    void CollectLineEdges(std::vector<LineEdge>& edges, bool allLines, std::int32_t firstEdgeIndex);
+    // The edges of the lines a drag of the selection moves.
+    void CollectMovingEdges(std::vector<LineEdge>& edges, std::int32_t edgeIndex);
+
     // --- Picking and selection ---
     bool PickPointOrLine(const vec2& point, float tolerance, int flags);
     bool PickPoint(
@@ -214,6 +229,10 @@ public:
     void CollectLinesAtPoint(Point* point, std::vector<Line*>& lines, std::vector<vec2>& directions) const;
     void GetPickedLineSplitLengths(float& before, float& after) const;
     bool DeleteLeavesTooFewPoints();
+    // A delete of the selection takes the whole shape: it is fully selected
+    // or would keep too few points. Unlike the check above it leaves the
+    // point numbering as it was, so that a snapshot changes nothing.
+    bool IsDeletedAsWhole();
 
     // --- Drawing ---
     void DrawOutlineGL(const vec3& colour, float width, int flags, bool smallPoints);
@@ -263,6 +282,13 @@ public:
     void Reset(bool keepTypeAndName);
     void CopyFrom(const Shape2D& source, bool mirror, const vec2& offset, Shape2D* newParent);
 
+private:
+    std::int32_t AppendPieceEdges(std::vector<LineEdge>& edges, std::int32_t lineIndex, bool boundary,
+        std::int32_t edgeIndex, std::int32_t state);
+    std::int32_t CollectOwnLineEdges(std::vector<LineEdge>& edges, bool allLines, std::int32_t edgeIndex);
+    void CollectOwnMovingEdges(std::vector<LineEdge>& edges, std::int32_t edgeIndex);
+
+public:
     // --- Sewing segments and mesh input (Shape2DSegments.cpp, Shape2DMeshInput.cpp) ---
     // The cloth build runs these in a fixed order; the recursive ones repeat
     // themselves on a pattern's internal shapes. The segments are owned by

@@ -410,6 +410,17 @@ bool Shape2D::DeleteLeavesTooFewPoints()
     return closed ? remaining <= 2 : remaining <= 1;
 }
 
+bool Shape2D::IsDeletedAsWhole()
+{
+    if (IsFullySelected(false))
+        return true;
+    if (!HasSelection())
+        return false;
+    const bool tooFew = DeleteLeavesTooFewPoints();
+    m_PointList.Renumber();
+    return tooFew;
+}
+
 void Shape2D::CollectPointsInQuad(const vec2 normals[4], const vec2 edgePoints[4], std::vector<Point*>& points) const
 {
     const mat3 world = GetWorldMatrix();

@@ -12,8 +12,16 @@ void Shape2D::AppendOutlineCopy(Shape2D* shape, std::vector<ShapeOutlineCopy>& c
     if (!shape)
         return;
     const bool goesWhole = shape->m_PointList.AllSelected() && shape->m_LineList.AllSelected();
-    if (goesWhole || (shape->HasSelection() && shape->DeleteLeavesTooFewPoints()))
+    if (goesWhole)
         return;
+    if (shape->HasSelection()) {
+        const bool tooFew = shape->DeleteLeavesTooFewPoints();
+        // The check numbers the points it would delete; a snapshot keeps
+        // the numbering.
+        shape->m_PointList.Renumber();
+        if (tooFew)
+            return;
+    }
     bool touched = false;
     for (const Point* point : shape->m_PointList)
         touched = touched || point->IsSelected();

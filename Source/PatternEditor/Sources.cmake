@@ -85,6 +85,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DDrawing.cpp
   PatternEditor/Shape2DEditing.cpp
   PatternEditor/Shape2DHandles.cpp
+  PatternEditor/Shape2DLineEdges.cpp
   PatternEditor/Shape2DMeshInput.cpp
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
@@ -97,6 +98,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/ShapePointLine.h
   PatternEditor/TextRecordReader.cpp
   PatternEditor/TextRecordReader.h
+  PatternEditor/TextureEdit.cpp
+  PatternEditor/TextureEdit.h
   PatternEditor/TextureShape.cpp
   PatternEditor/TextureShape.h
   PatternEditor/TextureShape2D.cpp

@@ -43,8 +43,9 @@ public:
     // Recomputes the texture coordinates (and corner coordinates) from the
     // texture matrix.
     virtual void UpdateTextureCoordinates() { }
-    // Gives the shape a texture sized and placed for it.
-    virtual void SetTexture() { }
+    // Gives the shape a texture sized and placed for it; the second
+    // argument is reserved.
+    virtual void SetTexture(Texture* /*texture*/, int /*reserved*/) { }
     // Hands the texture coordinates and triangle indices to the render mesh.
     virtual void UploadTextureCoordinates() { }
 

@@ -13,19 +13,6 @@ void CopyReferences(const Shape2DList& from, Shape2DList& to, bool owns)
         to.PushBack(shape);
     to.SetOwns(owns);
 }
-
-bool GoesAsWhole(Shape2D* shape)
-{
-    return shape->IsFullySelected(false) || (shape->HasSelection() && shape->DeleteLeavesTooFewPoints());
-}
-
-// A shape that loses only part of its outline.
-void AppendPartialOutlineCopy(Shape2D* shape, std::vector<ShapeOutlineCopy>& outlineCopies)
-{
-    if (!shape->HasSelection() || GoesAsWhole(shape))
-        return;
-    outlineCopies.emplace_back(shape);
-}
 } // namespace
 
 UndoPatternAndShape::UndoPatternAndShape(const UndoPatternAndShape& other)
@@ -42,7 +29,7 @@ void SnapshotSelectionForDelete(
     snapshot.m_Pattern = pattern;
     Shape2DList& shapes = pattern->GetInternalShapes();
     for (Shape2D* shape : shapes) {
-        if (GoesAsWhole(shape))
+        if (shape->IsDeletedAsWhole())
             snapshot.m_ShapesToRemove.PushBack(shape);
     }
     if (snapshot.m_ShapesToRemove.Size() > 0)
@@ -50,9 +37,10 @@ void SnapshotSelectionForDelete(
     if (snapshot.m_ShapesBefore.Size() > 0)
         snapshots.push_back(snapshot);
 
-    AppendPartialOutlineCopy(pattern, outlineCopies);
+    // Shapes that go as a whole or were not touched add nothing.
+    Shape2D::AppendOutlineCopy(pattern, outlineCopies);
     for (Shape2D* shape : shapes)
-        AppendPartialOutlineCopy(shape, outlineCopies);
+        Shape2D::AppendOutlineCopy(shape, outlineCopies);
 }
 
 } // namespace Tandrel

@@ -215,3 +215,57 @@ TEST(Shape2DTransform, MovesSelectedPointsOrTheWholeShape)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Shape2DTransform, CornerMoveIsTurnedIntoTheShapeFrame)
+{
+    struct Case {
+        float degrees;
+        vec2 localChange;
+    };
+    const Case cases[] = {{0, {5, 0}}, {90, {0, -5}}};
+    for (const Case& c : cases) {
+        Shape2D shape;
+        BuildOutline(shape, SQUARE, true);
+        const float turn[1] = {c.degrees};
+        shape.Transform(1, turn, 0, vec2(0, 0));
+        shape.GetPointList()[2]->SetSelected(true);
+        const float move[2] = {5, 0};
+        shape.Transform(0, move, 0, vec2(0, 0));
+        const vec2 p = shape.GetPointList()[2]->GetPosition();
+        EXPECT_NEAR(p.x, 10 + c.localChange.x, 1e-4f) << c.degrees;
+        EXPECT_NEAR(p.y, 10 + c.localChange.y, 1e-4f) << c.degrees;
+        EXPECT_EQ(shape.GetPointList()[1]->GetPosition(), vec2(10, 0));
+    }
+}
+
+TEST(Shape2DTransform, WholeMoveNeedsTheChildrenSelectedToo)
+{
+    Shape2D parent;
+    BuildOutline(parent, SQUARE, true);
+    auto* child = new Shape2D;
+    BuildOutline(*child, TandrelTest::UNIT_TRIANGLE, true);
+    parent.AddChild(child);
+    for (Tandrel::Point* point : parent.GetPointList())
+        point->SetSelected(true);
+    for (Tandrel::Line* line : parent.GetLineList())
+        line->SetSelectedFlag(true);
+    const float move[2] = {5, 0};
+    // The child stays: the parent's points move one by one.
+    parent.Transform(0, move, 0, vec2(0, 0));
+    EXPECT_EQ(parent.GetLocalMatrix()[6], 0.0f);
+    EXPECT_EQ(parent.GetPointList()[0]->GetPosition(), vec2(5, 0));
+    for (Tandrel::Point* point : child->GetPointList())
+        point->SetSelected(true);
+    for (Tandrel::Line* line : child->GetLineList())
+        line->SetSelectedFlag(true);
+    parent.Transform(0, move, 0, vec2(0, 0));
+    EXPECT_EQ(parent.GetLocalMatrix()[6], 5.0f);
+    EXPECT_EQ(parent.GetPointList()[0]->GetPosition(), vec2(5, 0));
+    EXPECT_EQ(parent.GetBoundingRectangle().m_MaxX, 20.0f);
+    parent.RemoveChild(child);
+    delete child;
+}
+
+} // namespace

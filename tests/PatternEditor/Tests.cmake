@@ -16,6 +16,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternEditorDrawingTest.cpp
   PatternEditor/PatternEditorTest.cpp
   PatternEditor/PatternFabricTest.cpp
+  PatternEditor/PatternFields.h
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
   PatternEditor/PatternMeshFixture.h
@@ -40,6 +41,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DCopyTest.cpp
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
+  PatternEditor/Shape2DLineEdgesTest.cpp
   PatternEditor/Shape2DMeshInputTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
@@ -49,6 +51,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DTest.cpp
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
+  PatternEditor/TextureEditTest.cpp
   PatternEditor/TextureShape2DTest.cpp
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
