@@ -14,7 +14,7 @@ public:
     View2DBase& operator=(const View2DBase&) = delete;
     virtual ~View2DBase() = default;
 
-    virtual void Redraw() {}
+    virtual void Redraw() { }
 
     MainFrameBase* GetMainFrame() const { return m_MainFrame; }
     void SetMainFrame(MainFrameBase* mainFrame) { m_MainFrame = mainFrame; }

@@ -25,8 +25,8 @@ PatternEditor::PatternEditor(View2DBase* view)
     m_Camera = new Camera();
     m_Camera->SetViewport(true, 0, 0, kViewportSize, kViewportSize, kOrthoHalfWidth, false, false);
     m_Camera->SetEyePosition(kEyePosition);
-    if (QOpenGLContext::currentContext())
-        Set2DGLState();
+    // The view has no context yet when it builds the editor; it sets the 2D
+    // state (Set2DGLState) before every paint.
 }
 
 PatternEditor::~PatternEditor()
@@ -72,6 +72,9 @@ void PatternEditor::Init()
     m_ShowPatternName = false;
     m_MirrorPaste = false;
     m_ShowMemo = true;
+    m_TextureEdit.Setup(this);
+    m_TextureEdit.SetShown(true);
+    m_PrintTextureEdit.Setup(this);
     m_PickedShapeIndex = -1;
     m_DoubleClick = false;
     m_NewSeamLinePairList.SetOwns(true);
@@ -223,9 +226,13 @@ void PatternEditor::DeselectAll()
     Transformer2D::DeselectAll();
 }
 
-void PatternEditor::SelectNode(bool, bool, bool) {}
+void PatternEditor::SelectNode(bool, bool, bool)
+{
+}
 
-void PatternEditor::DeselectOthers() {}
+void PatternEditor::DeselectOthers()
+{
+}
 
 // Undo stack.
 

@@ -18,6 +18,7 @@
 #include "PatternEditor/SeamLinePairList.h"
 #include "PatternEditor/SegmentSetList.h"
 #include "PatternEditor/Shape2D.h"
+#include "PatternEditor/TextureEdit.h"
 
 #include <QString>
 
@@ -111,7 +112,12 @@ public:
     // Also the dummy-shape switch of every pattern.
     void SetViewDummyShape(bool view);
     bool GetViewDummyShape() const { return m_ViewDummyShape; }
+    // Switched on with a shape picked and no snap edges yet, the edges of
+    // the shape's pattern are collected.
     void SetSnapping(bool snapping);
+    // Rebuilds the snap grid over the pattern's line edges; null clears it.
+    void CollectSnapEdges(Pattern* pattern, bool allLines);
+    const std::vector<LineEdge>& GetLineEdges() const { return m_LineEdges; }
     bool IsSnapping() const { return m_Snapping; }
     void SetDisplayFlags(int bits) { m_DisplayFlags |= bits; }
     void ClearDisplayFlags(int bits) { m_DisplayFlags &= ~bits; }
@@ -186,6 +192,9 @@ public:
     Shape2DList& GetCopyShapeList() { return m_CopyShapeList; }
     SeamLinePairList& GetCopySeamLinePairList() { return m_CopySeamLinePairList; }
     Shape2D* GetPickedShape() const { return m_PickedShape; }
+    void SetPickedShape(Shape2D* shape) { m_PickedShape = shape; }
+    TextureEdit& GetTextureEdit() { return m_TextureEdit; }
+    TextureEdit& GetPrintTextureEdit() { return m_PrintTextureEdit; }
     int GetSeamColorIndex() const { return m_SeamColorIndex; }
     int GetGarmentFileKind() const { return m_GarmentFileKind; }
 
@@ -292,6 +301,9 @@ private:
     std::vector<LineEdge> m_LineEdges;
     std::vector<LineEdge> m_SegmentEdges;
     vec2 m_SnappedDragOffset {0.0f, 0.0f};
+    // Gizmos of the pattern textures (shown) and the print textures.
+    TextureEdit m_TextureEdit;
+    TextureEdit m_PrintTextureEdit;
     int m_DisplayFlags = DEFAULT_DISPLAY_FLAGS;
     bool m_DoubleClick = false;
     // Imported lines that are not patterns: the trace tool's material.

@@ -4,9 +4,13 @@
 
 namespace Tandrel {
 
-void UnReFunction::Undo(PatternEditor*) {}
+void UnReFunction::Undo(PatternEditor*)
+{
+}
 
-void UnReFunction::Redo(PatternEditor*) {}
+void UnReFunction::Redo(PatternEditor*)
+{
+}
 
 int UnReFunction::GetUpdateLevel()
 {

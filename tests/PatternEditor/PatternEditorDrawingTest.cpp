@@ -22,12 +22,18 @@ std::vector<FeedbackLine> GridLines(const PatternEditor& editor)
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
     glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
     glLoadIdentity();
     glOrtho(-10001, 10001, -10001, 10001, -1, 1);
     glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glLoadIdentity();
     glCallList(editor.GetGridDisplayList());
     const GLint count = glRenderMode(GL_RENDER);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
     std::vector<FeedbackLine> lines;
     constexpr int kVertexFloats = 7; // x, y, z, r, g, b, a
     for (GLint i = 0; i < count;) {
@@ -40,7 +46,7 @@ std::vector<FeedbackLine> GridLines(const PatternEditor& editor)
 }
 } // namespace
 
-class PatternEditorDrawing : public TandrelTest::GLTestFixture {};
+class PatternEditorDrawing : public TandrelTest::GLTestFixture { };
 
 TEST_F(PatternEditorDrawing, GridHoldsTheMajorLinesAndTheAxes)
 {

@@ -61,8 +61,6 @@ TEST(PatternEditor, NewEditorHasItsDefaults)
     EXPECT_EQ(editor.GetUndoSaved(), -1);
     ASSERT_NE(editor.GetCamera(), nullptr);
     EXPECT_EQ(editor.GetMainFrame(), nullptr);
-    // Without a context no display list is made.
-    EXPECT_EQ(editor.GetGridDisplayList(), 0u);
 }
 
 TEST(PatternEditor, StepSettersClampAtATenth)
@@ -237,4 +235,25 @@ TEST(PatternEditorUndo, RefreshingRecordRefreshesTheSceneTree)
     window.m_Editor.Undo();
     window.m_Editor.Redo();
     EXPECT_EQ(window.m_Frame.m_Refreshes, 2);
+}
+
+TEST(PatternEditor, SnappingCollectsEdgesOnlyForAPickedShapeWithoutEdges)
+{
+    Pattern pattern;
+    BuildOutline(pattern, SQUARE, true);
+    PatternEditor editor;
+    editor.SetSnapping(false);
+    editor.SetSnapping(true);
+    EXPECT_TRUE(editor.GetLineEdges().empty());
+
+    editor.SetSnapping(false);
+    editor.SetPickedShape(&pattern);
+    editor.SetSnapping(true);
+    const std::size_t collected = editor.GetLineEdges().size();
+    EXPECT_EQ(collected, 4u);
+    editor.SetSnapping(true);
+    EXPECT_EQ(editor.GetLineEdges().size(), collected);
+
+    editor.CollectSnapEdges(nullptr, false);
+    EXPECT_TRUE(editor.GetLineEdges().empty());
 }

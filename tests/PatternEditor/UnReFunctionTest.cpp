@@ -26,8 +26,8 @@ TEST(UnReFunction, MarkShapeKeepsTheHigherPendingLevel)
         int level;
         int expected;
     };
-    const Case cases[] = {
-        {0, 0, 0}, {0, 1, 1}, {3, 1, 3}, {3, 2, 3}, {2, 3, 3}, {1, 2, 2}, {0, 4, 4}, {3, 4, 4}, {4, 4, 4}};
+    const Case cases[]
+        = {{0, 0, 0}, {0, 1, 1}, {3, 1, 3}, {3, 2, 3}, {2, 3, 3}, {1, 2, 2}, {0, 4, 4}, {3, 4, 4}, {4, 4, 4}};
     for (const Case& c : cases) {
         Shape2D shape;
         shape.SetEditState(c.pending);
