@@ -1,12 +1,14 @@
 // Runs named cloth scenes and prints one CSV line per run: scene, vertices,
 // triangles, threads, frames, substeps, the median milliseconds per frame,
-// the mean CG iterations per step and the mean milliseconds per frame of
-// each phase of the step.
+// the mean CG iterations per step, the mean milliseconds per frame of each
+// phase of the step and the mean heap allocations per step over the second
+// half of the frames.
 #include "SheetScene.h"
 
 #include "Simulation/DeforZelm.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,47 @@
 #include <omp.h>
 #include <string>
 #include <vector>
+
+namespace {
+
+std::atomic<long> AllocationCount {0};
+
+} // namespace
+
+// Every heap allocation of the program is counted.
+void* operator new(std::size_t size)
+{
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        std::abort();
+    return p;
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -47,10 +90,11 @@ std::vector<long> ParseList(const char* text)
 void PrintUsage()
 {
     std::fprintf(stderr,
-        "usage: cloth-bench [--scene sheet] [--n 51,101,201] [--threads 1,0] [--frames 60] [--substeps 1] "
+        "usage: cloth-bench [--scene sheet|drape] [--n 51,101,201] [--threads 1,0] [--frames 60] [--substeps 1] "
         "[--no-header]\n"
         "  --n        grid resolutions (vertices per side)\n"
-        "  --threads  thread counts; 0 means every available thread\n");
+        "  --threads  thread counts; 0 means every available thread\n"
+        "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -97,20 +141,31 @@ bool ParseOptions(int argc, char** argv, Options& options)
             return false;
         }
     }
-    return options.scene == "sheet";
+    return options.scene == "sheet" || options.scene == "drape";
 }
 
-void RunSheet(const Options& options, uint32_t n, int threads)
+void RunScene(const Options& options, uint32_t n, int threads)
 {
     omp_set_num_threads(threads);
     auto solver = std::make_unique<Tandrel::DeforZelm>();
-    TandrelBench::BuildSheet(*solver, n);
+    std::unique_ptr<TandrelBench::DrapeScene> drape;
+    if (options.scene == "drape") {
+        drape = std::make_unique<TandrelBench::DrapeScene>();
+        TandrelBench::BuildSheet(
+            *solver, n, Tandrel::DeforZelmProperties(), false, TandrelBench::DrapeScene::SheetHeight);
+        drape->Attach(*solver);
+    } else {
+        TandrelBench::BuildSheet(*solver, n);
+    }
     solver->m_TimeStep = FrameTime / static_cast<float>(options.substeps);
 
     std::vector<double> frameMs;
     double phaseSeconds[5] = {0, 0, 0, 0, 0};
     long iterations = 0;
+    const int countedFrom = options.frames / 2;
+    long allocations = 0;
     for (int frame = 0; frame < options.frames; ++frame) {
+        const long allocationsBefore = AllocationCount.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < options.substeps; ++s) {
             solver->Step(2);
@@ -119,6 +174,8 @@ void RunSheet(const Options& options, uint32_t n, int threads)
                 phaseSeconds[p] += solver->m_PhaseDurations[p];
         }
         const auto stop = std::chrono::steady_clock::now();
+        if (frame >= countedFrom)
+            allocations += AllocationCount.load(std::memory_order_relaxed) - allocationsBefore;
         frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
     }
     std::sort(frameMs.begin(), frameMs.end());
@@ -126,10 +183,11 @@ void RunSheet(const Options& options, uint32_t n, int threads)
     const double median = frameMs.size() % 2 ? frameMs[middle] : 0.5 * (frameMs[middle - 1] + frameMs[middle]);
     const double steps = static_cast<double>(options.frames) * options.substeps;
     const auto perFrame = [&](int p) { return 1000.0 * phaseSeconds[p] / options.frames; };
-    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f\n", options.scene.c_str(),
+    const double countedSteps = static_cast<double>(options.frames - countedFrom) * options.substeps;
+    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f\n", options.scene.c_str(),
         solver->GetVertexCount(), solver->GetTriangleCount(), solver->StepThreadCount(), options.frames,
         options.substeps, median, static_cast<double>(iterations) / steps, perFrame(0), perFrame(1), perFrame(2),
-        perFrame(3), perFrame(4));
+        perFrame(3), perFrame(4), static_cast<double>(allocations) / countedSteps);
     std::fflush(stdout);
 }
 
@@ -144,12 +202,13 @@ int main(int argc, char** argv)
     }
     const int available = omp_get_num_procs();
     if (options.header) {
-        std::printf("scene,vertices,triangles,threads,frames,substeps,ms_per_frame,cg_iterations_per_step,"
-                    "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms\n");
+        std::printf(
+            "scene,vertices,triangles,threads,frames,substeps,ms_per_frame,cg_iterations_per_step,"
+            "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms,allocations_per_step\n");
     }
     for (uint32_t n : options.resolutions) {
         for (int threads : options.threads)
-            RunSheet(options, n, threads == 0 ? available : threads);
+            RunScene(options, n, threads == 0 ? available : threads);
     }
     return 0;
 }

@@ -104,8 +104,11 @@ QString ReplaceSuffix(const QString& path, const QString& newSuffix)
     const QFileInfo info(path);
     QString fileName = info.fileName();
     const QString oldSuffix = info.suffix();
-    if (!oldSuffix.isEmpty())
-        fileName.replace(oldSuffix, newSuffix);
+    // Only the final suffix: the same letters earlier in the name stay.
+    if (!oldSuffix.isEmpty()) {
+        fileName.chop(oldSuffix.size());
+        fileName += newSuffix;
+    }
     return info.path() + QLatin1Char('/') + fileName;
 }
 

@@ -21,8 +21,8 @@ QString GetApplicationDirPath();
 // missing or open to others. The path is returned even when it could not be
 // made.
 QString GetTempFolderPath();
-// The path with every occurrence of its old suffix in the file name
-// replaced by newSuffix.
+// The path with the final suffix of its file name (after the last '.')
+// replaced by newSuffix; a name without a suffix is kept.
 QString ReplaceSuffix(const QString& path, const QString& newSuffix);
 // Temporary folder + file name + ".tmp": where the compressed writers write
 // before compressing into place.

@@ -23,7 +23,7 @@ namespace Tandrel {
 namespace {
 
 // Entry names of the program's own archives are bare file names, far
-// shorter than this; a longer name would arrive cut short.
+// shorter than this; a longer name would arrive cut short and is refused.
 constexpr uLong kNameBufferSize = 260;
 constexpr int kUnzipBlockSize = 1024;
 constexpr size_t kZipBlockSize = 4086;
@@ -54,8 +54,11 @@ QString BareEntryName(const char* storedName)
 
 QString UnpackedFileName(QString name)
 {
-    if (name.endsWith(QLatin1String(".pac")))
-        name.replace(QLatin1String(".pac"), QLatin1String(".tmp"), Qt::CaseInsensitive);
+    // Only the final suffix, so that "a.pac.pac" cannot become "a.tmp.tmp".
+    if (name.endsWith(QLatin1String(".pac"))) {
+        name.chop(4);
+        name += QLatin1String(".tmp");
+    }
     return name;
 }
 
@@ -96,7 +99,7 @@ bool CopyCurrentEntry(unzFile zip, FILE* target)
 EntryResult UnpackCurrentEntry(unzFile zip, const unz_file_info& info, const char* storedName, const QString& archive,
     const QString& folder, QStringList& unpacked)
 {
-    const QString name = info.size_filename < kNameBufferSize - 1 ? BareEntryName(storedName) : QString();
+    const QString name = info.size_filename <= kNameBufferSize - 1 ? BareEntryName(storedName) : QString();
     if (name.isEmpty())
         return EntryResult::Failed;
     const QString target = folder + UnpackedFileName(name);

@@ -186,6 +186,18 @@ public:
     void SetArrangementsShown(bool shown);
     bool AreArrangementsShown() const;
 
+    // The pan file (text) and the arrangement file (binary), gzip-compressed.
+    // A writer that fails returns false and leaves the old file as it was; a
+    // reader that fails returns false with the lists unchanged. Each records
+    // the path of the file it wrote or read.
+    bool WritePanFile(const QString& path);
+    bool ReadPanFile(const QString& path);
+    bool WriteArrangementFile(const QString& path);
+    bool ReadArrangementFile(const QString& path);
+    // Re-attaches every pan to the avatar's current skeleton, keeping its
+    // relative frame; the avatar loaders call it after the skeleton changed.
+    void UpdatePanAttachments();
+
     // Pressure units of the stress display.
     QString GetPressureUnitName() const;
     float FromKilopascal(float kilopascal) const;

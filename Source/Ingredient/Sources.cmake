@@ -20,6 +20,7 @@ target_sources(TandrelSource PRIVATE
   Ingredient/IndexedMesh.h
   Ingredient/Library.cpp
   Ingredient/Library.h
+  Ingredient/LibraryPanFiles.cpp
   Ingredient/LibraryStepping.cpp
   Ingredient/Light.cpp
   Ingredient/Light.h

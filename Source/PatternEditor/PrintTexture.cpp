@@ -100,7 +100,7 @@ void PrintTexture::UpdateTextureCoordinates()
     }
 }
 
-void PrintTexture::SetTexture(Texture* texture)
+void PrintTexture::SetTexture(Texture* texture, int)
 {
     if (texture == nullptr)
         return;

@@ -63,10 +63,10 @@ public:
     void Transform(int kind, const float* amounts, int option, const vec2& pivot) override;
     void UpdateTextureCoordinates() override;
     void UploadTextureCoordinates() override;
-    using TextureShape2D::SetTexture;
     // Puts the texture on the print (its render mesh when it has one) and
     // fits one repeat of the image to the rectangle. Null does nothing.
-    void SetTexture(Texture* texture);
+    void SetTexture(Texture* texture, int reserved) override;
+    void SetTexture(Texture* texture) { SetTexture(texture, 0); }
 
     // The linked overlay mesh, when the print's pattern is simulated and
     // its render mesh lists the link; null otherwise.

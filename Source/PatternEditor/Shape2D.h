@@ -40,6 +40,7 @@ class Shape2D;
 class Shape2DList;
 class ShapeOutlineCopy;
 class UBPList;
+class UBPOnSegment;
 struct DrawnOutlineRecord;
 
 // Display colours of shapes; the scene root sets them once at start-up.
@@ -173,6 +174,12 @@ public:
     bool IsBoxInsideRect(const vec2& a, const vec2& b, float margin) const;
     // Local point; an open outline contains nothing.
     bool ContainsPoint(const vec2& localPoint) const;
+    // Odd crossings of the left ray by the edges between consecutive
+    // vertices of the segments (their root positions in the local frame).
+    bool IsInsideSegmentChains(const vec2& localPoint) const;
+    // The chain (mesh vertices of another shape's segment, in order) runs
+    // outside this shape or along its outline.
+    bool IsEdgeChainOutside(std::span<UBPOnSegment* const> chain) const;
     bool IntersectsShape(const Shape2D& other) const;
     bool ContainsShapeAt(const Shape2D& other, const mat3& placement) const;
     bool HasTooCloseItems() const;
@@ -375,6 +382,9 @@ public:
 protected:
     // Children that are shapes, in order.
     template <typename Visit> void ForEachChildShape(Visit visit) const;
+    // The owning lists take the outline a record reader read; after a
+    // failed read (ok false) they let it go again. Returns ok.
+    bool AdoptReadOutline(bool ok);
 
     PointList m_PointList;
     LineList m_LineList;
@@ -463,6 +473,9 @@ private:
 
 // A pattern (type code 15) or a hole.
 bool IsPatternOrHole(const Shape2D& shape);
+// Every segment starts before it ends and the starts strictly increase in
+// list order.
+bool IsOrderedIntervalList(const Shape2D& shape);
 // Some line runs from start to end (pointer identity, in that order).
 bool HasLineBetween(const LineList& lines, const Point* start, const Point* end);
 // Rodrigues' rotation about a unit axis, column-major.

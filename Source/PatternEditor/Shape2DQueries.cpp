@@ -4,6 +4,7 @@
 
 #include "Common/GeometricTests.h"
 #include "PatternEditor/LineGeometry.h"
+#include "PatternEditor/Segment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,58 @@ bool Shape2D::ContainsPoint(const vec2& q) const
     for (const Line* line : m_LineList)
         crossings += line->CountCrossings(q);
     return crossings % 2 == 1;
+}
+
+bool Shape2D::IsInsideSegmentChains(const vec2& q) const
+{
+    const mat3 inverse = GetInverseWorldMatrix();
+    unsigned crossings = 0;
+    for (const Segment* segment : m_Segments) {
+        const UBPOnSegmentList& entries = segment->GetEntries();
+        for (std::size_t i = 0; i + 1 < entries.Size(); ++i) {
+            const vec2 a = MapPoint(inverse, entries[i]->GetPosition());
+            const vec2 b = MapPoint(inverse, entries[i + 1]->GetPosition());
+            if (EdgeCrossesLeftRay(a, b, q))
+                ++crossings;
+        }
+    }
+    return crossings % 2 == 1;
+}
+
+bool Shape2D::IsEdgeChainOutside(std::span<UBPOnSegment* const> chain) const
+{
+    if (chain.size() < 2)
+        return true;
+    const mat3 inverse = GetInverseWorldMatrix();
+    const UBPOnSegment& first = *chain.front();
+    const UBPOnSegment& last = *chain.back();
+    const vec2 a = MapPoint(inverse, first.GetPosition());
+    const vec2 b = MapPoint(inverse, last.GetPosition());
+    const bool firstOnBoundary = first.GetRootUBP()->IsOnBoundary();
+    const bool lastOnBoundary = last.GetRootUBP()->IsOnBoundary();
+    // An end off the outlines decides alone: inside means the chain is in.
+    if (!firstOnBoundary || !lastOnBoundary)
+        return !((!firstOnBoundary && IsInsideSegmentChains(a)) || (!lastOnBoundary && IsInsideSegmentChains(b)));
+    // Both ends on outlines: a point between them decides.
+    vec2 middle;
+    if (chain.size() > 2) {
+        middle = MapPoint(inverse, chain[1]->GetPosition());
+    } else {
+        const UBP* u = first.GetRootUBP();
+        const UBP* v = last.GetRootUBP();
+        for (const Segment* segment : m_Segments) {
+            const UBPOnSegmentList& entries = segment->GetEntries();
+            if (entries.Size() != 2)
+                continue;
+            const UBP* s = entries[0]->GetRootUBP();
+            const UBP* t = entries[1]->GetRootUBP();
+            // The edge is one of this shape's outline edges.
+            if ((s == u && t == v) || (s == v && t == u))
+                return true;
+        }
+        middle = (a + b) * 0.5f;
+    }
+    return !IsInsideSegmentChains(middle);
 }
 
 bool Shape2D::IntersectsShape(const Shape2D& other) const
@@ -256,6 +309,18 @@ void Shape2D::DistributeCurveOffset(
         }
         out.push_back(offset * w);
     }
+}
+
+bool IsOrderedIntervalList(const Shape2D& shape)
+{
+    const std::vector<Segment*>& segments = shape.GetSegments();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i]->GetStart() >= segments[i]->GetEnd())
+            return false;
+        if (i > 0 && segments[i - 1]->GetStart() >= segments[i]->GetStart())
+            return false;
+    }
+    return true;
 }
 
 bool HasLineBetween(const LineList& lines, const Point* start, const Point* end)

@@ -5,6 +5,7 @@
 
 #include "Common/BinaryIO.h"
 #include "Common/CNumericLocaleScope.h"
+#include "PatternEditor/ListRecordReader.h"
 #include "PatternEditor/TextRecordReader.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace Tandrel {
@@ -28,7 +30,6 @@ constexpr unsigned LAST_MODIF_MODE_VERSION = 30;
 // empty list counts; in text the label lines alone.
 constexpr std::int64_t MIN_BINARY_SHAPE_SIZE = 1 + 1 + 4 + 4 + 4 + 36 + 4 + 4;
 constexpr std::int64_t MIN_TEXT_SHAPE_SIZE = 32;
-constexpr std::size_t MAX_SHAPE_LABEL_LENGTH = 32;
 // The shortest text form of one index: a digit and its separator.
 constexpr std::int64_t MIN_TEXT_INDEX_SIZE = 2;
 
@@ -150,6 +151,11 @@ bool Shape2D::Read(FILE* file, unsigned version, PatternEditor* editor, Pattern*
     const bool ok = matrixRead && m_PointList.Read(file, version) && m_LineList.Read(file, version, m_PointList)
         && m_Memos.Read(file, version, editor, pattern, this);
     ResetColor();
+    return AdoptReadOutline(ok);
+}
+
+bool Shape2D::AdoptReadOutline(bool ok)
+{
     AdoptOutlineLists();
     if (!ok) {
         ReleaseLists();
@@ -299,34 +305,15 @@ void Shape2DList::WriteBinary(FILE* file) const
 
 bool Shape2DList::Read(FILE* file, unsigned version, PatternEditor* editor, Pattern* pattern, int bendingWingBase)
 {
-    std::int32_t count = 0;
     const bool binary = version >= FIRST_BINARY_VERSION;
-    if (binary) {
-        if (!ReadInt32(file, count))
-            return false;
-    } else {
-        TextRecordReader text(file);
-        if (!text.Expect("ShapeCount:") || !text.ReadInt(count))
-            return false;
-    }
-    if (!HasBytesFor(file, count, binary ? MIN_BINARY_SHAPE_SIZE : MIN_TEXT_SHAPE_SIZE))
-        return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (!binary) {
-            TextRecordReader text(file);
-            std::string label;
-            if (!text.ReadToken(label, MAX_SHAPE_LABEL_LENGTH) || label.rfind("Shape[", 0) != 0)
+    return ReadListRecord(
+        file, binary, "ShapeCount:", "Shape[", binary ? MIN_BINARY_SHAPE_SIZE : MIN_TEXT_SHAPE_SIZE, [&]() {
+            auto shape = std::make_unique<Shape2D>();
+            if (!shape->Read(file, version, editor, pattern, bendingWingBase))
                 return false;
-            text.SkipWhitespace();
-        }
-        auto* shape = new Shape2D();
-        if (!shape->Read(file, version, editor, pattern, bendingWingBase)) {
-            delete shape;
-            return false;
-        }
-        PushBack(shape);
-    }
-    return true;
+            PushBack(shape.release());
+            return true;
+        });
 }
 
 void Shape2DList::WritePacX(

@@ -2,6 +2,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
   PatternEditor/DrawnOutlineRecord.h
+  PatternEditor/DummyShape2D.cpp
+  PatternEditor/DummyShape2D.h
   PatternEditor/Edge.h
   PatternEditor/EdgeTriangles.h
   PatternEditor/EdgeVoxel.cpp
@@ -21,6 +23,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/LineQueries.cpp
   PatternEditor/LineRecord.cpp
   PatternEditor/LineSampling.cpp
+  PatternEditor/ListRecordReader.h
   PatternEditor/Memo.cpp
   PatternEditor/Memo.h
   PatternEditor/MemoList.cpp

@@ -1,6 +1,7 @@
 // Static and swept boxes of the collision-aware mesh and the grid builders
 // of the broad phase.
 #include "Simulation/InteractiveMesh.h"
+#include "Simulation/ThreadShare.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,138 +60,115 @@ int32_t TwiceCount(size_t count)
 
 } // namespace
 
+namespace {
+
+// Fits the box of each present record around its points, now and, when
+// swept, at the start of the step; pads it by margin and, when thick, by the
+// record's thickness. corners(i, grow) calls grow with each vertex of
+// record i.
+template <typename Record, typename Corners>
+void FitBoxes(std::vector<Record>& records, const std::vector<vec3>& positions,
+    const std::vector<vec3>& previousPositions, bool swept, bool thick, float margin, const Corners& corners)
+{
+    const int64_t count = static_cast<int64_t>(records.size());
+    const int threads = ThreadsForElements(records.size());
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int64_t i = 0; i < count; ++i) {
+        Record& record = records[i];
+        if (!record.IsPresent())
+            continue;
+        ResetBox(record.m_Box);
+        corners(i, [&](uint32_t vertex) {
+            GrowBox(record.m_Box, positions[vertex]);
+            if (swept)
+                GrowBox(record.m_Box, previousPositions[vertex]);
+        });
+        PadBox(record.m_Box, thick ? margin + record.m_Thickness : margin);
+    }
+}
+
+// Summed in order, so that the grid's cell size does not depend on the
+// thread count.
+template <typename Record> float MeanBoxSize(const std::vector<Record>& records)
+{
+    double sum = 0.0;
+    uint32_t count = 0;
+    for (const Record& record : records) {
+        if (!record.IsPresent())
+            continue;
+        sum += BoxSize(record.m_Box);
+        ++count;
+    }
+    return MeanSize(sum, count);
+}
+
+} // namespace
+
+void InteractiveMesh::FitVertexBoxes(float margin, bool swept, bool thick)
+{
+    FitBoxes(m_VertexRecords, m_Positions, m_PreviousPositions, swept, thick, margin,
+        [](int64_t i, const auto& grow) { grow(static_cast<uint32_t>(i)); });
+}
+
+void InteractiveMesh::FitEdgeBoxes(float margin, bool swept, bool thick)
+{
+    FitBoxes(
+        m_EdgeRecords, m_Positions, m_PreviousPositions, swept, thick, margin, [this](int64_t i, const auto& grow) {
+            grow(m_EdgeRecords[i].m_First);
+            grow(m_EdgeRecords[i].m_Second);
+        });
+}
+
+void InteractiveMesh::FitTriangleBoxes(float margin, bool swept, bool thick)
+{
+    FitBoxes(
+        m_TriangleRecords, m_Positions, m_PreviousPositions, swept, thick, margin, [this](int64_t t, const auto& grow) {
+            for (int k = 0; k < 3; ++k)
+                grow(m_Indices[3 * t + k]);
+        });
+}
+
 void InteractiveMesh::UpdateVertexBoxes(float margin)
 {
-    const size_t count = m_VertexRecords.size();
-    for (size_t i = 0; i < count; ++i) {
-        InteractiveVertex& vertex = m_VertexRecords[i];
-        if (!vertex.IsPresent())
-            continue;
-        ResetBox(vertex.m_Box);
-        GrowBox(vertex.m_Box, m_Positions[i]);
-        PadBox(vertex.m_Box, margin + vertex.m_Thickness);
-    }
+    FitVertexBoxes(margin, false, true);
 }
 
 void InteractiveMesh::UpdateEdgeBoxes(float margin)
 {
-    for (InteractiveEdge& edge : m_EdgeRecords) {
-        if (!edge.IsPresent())
-            continue;
-        ResetBox(edge.m_Box);
-        GrowBox(edge.m_Box, m_Positions[edge.m_First]);
-        GrowBox(edge.m_Box, m_Positions[edge.m_Second]);
-        PadBox(edge.m_Box, margin + edge.m_Thickness);
-    }
+    FitEdgeBoxes(margin, false, true);
 }
 
 void InteractiveMesh::UpdateTriangleBoxes(float margin, float& meanSize)
 {
-    double sum = 0.0;
-    uint32_t updated = 0;
-    const size_t count = m_TriangleRecords.size();
-    for (size_t t = 0; t < count; ++t) {
-        InteractiveTriangle& triangle = m_TriangleRecords[t];
-        if (!triangle.IsPresent())
-            continue;
-        ResetBox(triangle.m_Box);
-        for (int k = 0; k < 3; ++k)
-            GrowBox(triangle.m_Box, m_Positions[m_Indices[3 * t + k]]);
-        PadBox(triangle.m_Box, margin + triangle.m_Thickness);
-        sum += BoxSize(triangle.m_Box);
-        ++updated;
-    }
-    meanSize = MeanSize(sum, updated);
+    FitTriangleBoxes(margin, false, true);
+    meanSize = MeanBoxSize(m_TriangleRecords);
 }
 
 void InteractiveMesh::UpdateSweptVertexBoxes(float margin)
 {
-    const int64_t count = static_cast<int64_t>(m_VertexRecords.size());
-#pragma omp parallel for schedule(static)
-    for (int64_t i = 0; i < count; ++i) {
-        InteractiveVertex& vertex = m_VertexRecords[i];
-        if (!vertex.IsPresent())
-            continue;
-        ResetBox(vertex.m_Box);
-        GrowBox(vertex.m_Box, m_Positions[i]);
-        GrowBox(vertex.m_Box, m_PreviousPositions[i]);
-        PadBox(vertex.m_Box, margin);
-    }
+    FitVertexBoxes(margin, true, false);
 }
 
 void InteractiveMesh::UpdateSweptVertexBoxesThick(float margin)
 {
-    const int64_t count = static_cast<int64_t>(m_VertexRecords.size());
-#pragma omp parallel for schedule(static)
-    for (int64_t i = 0; i < count; ++i) {
-        InteractiveVertex& vertex = m_VertexRecords[i];
-        if (!vertex.IsPresent())
-            continue;
-        ResetBox(vertex.m_Box);
-        GrowBox(vertex.m_Box, m_Positions[i]);
-        GrowBox(vertex.m_Box, m_PreviousPositions[i]);
-        PadBox(vertex.m_Box, margin + vertex.m_Thickness);
-    }
+    FitVertexBoxes(margin, true, true);
 }
 
 void InteractiveMesh::UpdateSweptEdgeBoxes(float margin, float& meanSize)
 {
-    double sum = 0.0;
-    uint32_t updated = 0;
-    for (InteractiveEdge& edge : m_EdgeRecords) {
-        if (!edge.IsPresent())
-            continue;
-        ResetBox(edge.m_Box);
-        for (uint32_t vertex : {edge.m_First, edge.m_Second}) {
-            GrowBox(edge.m_Box, m_Positions[vertex]);
-            GrowBox(edge.m_Box, m_PreviousPositions[vertex]);
-        }
-        PadBox(edge.m_Box, margin);
-        sum += BoxSize(edge.m_Box);
-        ++updated;
-    }
-    meanSize = MeanSize(sum, updated);
+    FitEdgeBoxes(margin, true, false);
+    meanSize = MeanBoxSize(m_EdgeRecords);
 }
 
 void InteractiveMesh::UpdateSweptTriangleBoxes(float margin, float& meanSize)
 {
-    const int64_t count = static_cast<int64_t>(m_TriangleRecords.size());
-    uint32_t updated = 0;
-    float sum = 0.0f;
-#pragma omp parallel for schedule(static) reduction(+ : updated, sum)
-    for (int64_t t = 0; t < count; ++t) {
-        InteractiveTriangle& triangle = m_TriangleRecords[t];
-        if (!triangle.IsPresent())
-            continue;
-        ResetBox(triangle.m_Box);
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t vertex = m_Indices[3 * t + k];
-            GrowBox(triangle.m_Box, m_Positions[vertex]);
-            GrowBox(triangle.m_Box, m_PreviousPositions[vertex]);
-        }
-        PadBox(triangle.m_Box, margin);
-        sum += BoxSize(triangle.m_Box);
-        ++updated;
-    }
-    meanSize = MeanSize(sum, updated);
+    FitTriangleBoxes(margin, true, false);
+    meanSize = MeanBoxSize(m_TriangleRecords);
 }
 
 void InteractiveMesh::UpdateSweptTriangleBoxesThick(float margin)
 {
-    const int64_t count = static_cast<int64_t>(m_TriangleRecords.size());
-#pragma omp parallel for schedule(static)
-    for (int64_t t = 0; t < count; ++t) {
-        InteractiveTriangle& triangle = m_TriangleRecords[t];
-        if (!triangle.IsPresent())
-            continue;
-        ResetBox(triangle.m_Box);
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t vertex = m_Indices[3 * t + k];
-            GrowBox(triangle.m_Box, m_Positions[vertex]);
-            GrowBox(triangle.m_Box, m_PreviousPositions[vertex]);
-        }
-        PadBox(triangle.m_Box, margin + triangle.m_Thickness);
-    }
+    FitTriangleBoxes(margin, true, true);
 }
 
 void InteractiveMesh::BuildCollisionGrid(int32_t kind, int32_t* triangleMask)
@@ -213,27 +191,23 @@ void InteractiveMesh::BuildCollisionGrid(int32_t kind, int32_t* triangleMask)
     }
 }
 
-namespace {
-
-void BuildEdgeGrid(Voxel& grid, const std::vector<InteractiveEdge>& edges, const std::vector<vec3>& positions)
+void InteractiveMesh::BuildEdgeGrid(Voxel& grid)
 {
-    std::vector<uint8_t> mask(edges.size(), 0);
-    for (size_t j = 0; j < edges.size(); ++j) {
-        const InteractiveEdge& edge = edges[j];
-        const float length = (positions[edge.m_Second] - positions[edge.m_First]).Length();
-        mask[j] = edge.IsPresent() && length >= MinGridEdgeLength ? 1 : 0;
+    m_EdgeGridMask.resize(m_EdgeRecords.size());
+    for (size_t j = 0; j < m_EdgeRecords.size(); ++j) {
+        const InteractiveEdge& edge = m_EdgeRecords[j];
+        const float length = (m_Positions[edge.m_Second] - m_Positions[edge.m_First]).Length();
+        m_EdgeGridMask[j] = edge.IsPresent() && length >= MinGridEdgeLength ? 1 : 0;
     }
-    grid.BuildEdges(static_cast<uint32_t>(edges.size()), edges.data(), mask.data());
+    grid.BuildEdges(static_cast<uint32_t>(m_EdgeRecords.size()), m_EdgeRecords.data(), m_EdgeGridMask.data());
 }
-
-} // namespace
 
 void InteractiveMesh::BuildEdgeCollisionGrid()
 {
     float mean = 0.0f;
     UpdateSweptEdgeBoxes(GridMargin, mean);
     m_EdgeGrid.SetCellSize(2.0f * mean);
-    BuildEdgeGrid(m_EdgeGrid, m_EdgeRecords, m_Positions);
+    BuildEdgeGrid(m_EdgeGrid);
 }
 
 void InteractiveMesh::BuildIntersectionGrid()
@@ -245,7 +219,7 @@ void InteractiveMesh::BuildIntersectionGrid()
     UpdateTriangleBoxes(GridMargin, mean);
     m_IntersectionGrid.SetCellSize(2.0f * mean);
     UpdateEdgeBoxes(GridMargin);
-    BuildEdgeGrid(m_IntersectionGrid, m_EdgeRecords, m_Positions);
+    BuildEdgeGrid(m_IntersectionGrid);
 }
 
 } // namespace Tandrel

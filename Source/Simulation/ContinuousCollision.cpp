@@ -5,6 +5,7 @@
 #include "Simulation/GridWalk.h"
 #include "Simulation/InteractiveMesh.h"
 #include "Simulation/MovingEdge.h"
+#include "Simulation/ThreadShare.h"
 
 #include <algorithm>
 #include <omp.h>
@@ -28,7 +29,7 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
     for (InteractiveTriangle& triangle : m_TriangleRecords)
         triangle.m_Collision.m_TimeOfImpact = NoImpactTime;
     ResetVertexStamps();
-    const int maxThreads = static_cast<int>(m_ThreadStamps.size());
+    const int maxThreads = ThreadsForElements(m_TriangleRecords.size(), m_ThreadStamps.size());
     if (m_ThreadVertexTriangleHits.size() < m_ThreadStamps.size())
         m_ThreadVertexTriangleHits.resize(m_ThreadStamps.size());
     const int64_t triangleCount = static_cast<int64_t>(m_TriangleRecords.size());
@@ -136,7 +137,7 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
     for (InteractiveEdge& edge : m_EdgeRecords)
         edge.m_Collision.m_TimeOfImpact = NoImpactTime;
     ResetEdgeStamps();
-    const int maxThreads = static_cast<int>(m_ThreadStamps.size());
+    const int maxThreads = ThreadsForElements(m_EdgeRecords.size(), m_ThreadStamps.size());
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
 
     // Only the thread of edge E writes E's record, and E's cap reads only

@@ -288,6 +288,12 @@ void DeforZelm::PrepareCollision(bool)
     m_VertexGrid.Initialize(twice(GetVertexCount()), 40);
     m_EdgeGrid.Release();
     m_EdgeGrid.Initialize(twice(GetEdgeCount()), 40);
+    // Room for the earliest contact filed in front of a later one: the
+    // collider phase does not allocate when cloth first touches a collider.
+    for (InteractiveVertex& vertex : m_VertexRecords)
+        vertex.m_SolidContacts.reserve(SolidContactReserve);
+    for (InteractiveTriangle& triangle : m_TriangleRecords)
+        triangle.m_SolidContacts.reserve(SolidContactReserve);
 }
 
 void DeforZelm::ComputeMasses()

@@ -61,8 +61,10 @@ public:
     // Copies every setting and applies the ground settings to the ground
     // colliders.
     void SetProperties(const DeforZelmProperties& settings);
-    // Sizes the proximity, vertex and edge grids for the current counts.
+    // Sizes the proximity, vertex and edge grids for the current counts and
+    // reserves SolidContactReserve collider contacts per vertex and triangle.
     void PrepareCollision(bool force) override;
+    static constexpr size_t SolidContactReserve = 2;
 
     void ComputeMasses();
     void ComputeCollisionMasses();

@@ -1,6 +1,7 @@
 // The collider phase of the cloth step (contacts, attachments, stick and
 // slide) and the response to the continuous self-collision hits.
 #include "Simulation/DeforZelm.h"
+#include "Simulation/ThreadShare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,7 +250,8 @@ void DeforZelm::UpdateAvatarAttachments()
 void DeforZelm::UpdateContactStates(const std::vector<vec3>& reactions)
 {
     const int64_t vertexCount = GetVertexCount();
-#pragma omp parallel for schedule(static)
+    const int threads = ThreadsForElements(GetVertexCount());
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (int64_t i = 0; i < vertexCount; ++i) {
         DeforZelmVertex& vertex = m_Vertices[i];
         const int32_t kind = m_ConstraintKinds[i];

@@ -167,6 +167,28 @@ private:
     bool ReadThicknessBlock(FILE* file);
     void ResetThreadStamps(size_t count);
 
+    // --- Collision boxes and grids ---
+    // Static boxes are padded by each element's thickness too; swept boxes
+    // only by it when thick.
+    void FitVertexBoxes(float margin, bool swept, bool thick);
+    void FitEdgeBoxes(float margin, bool swept, bool thick);
+    void FitTriangleBoxes(float margin, bool swept, bool thick);
+    // Fills the grid with the present edges that are not too short.
+    void BuildEdgeGrid(Voxel& grid);
+    // The edge grids' entry mask; capacity kept between steps.
+    std::vector<uint8_t> m_EdgeGridMask;
+
+    // --- Intersection paths and regions ---
+    // An empty path, from the spares when there is one.
+    IntersectionPath TakeSparePath();
+    // The paths of earlier steps, emptied, and the region marking's work
+    // lists: their capacity is kept so that a step does not allocate.
+    std::vector<IntersectionPath> m_SparePaths;
+    std::vector<int32_t> m_RegionWalls;
+    std::vector<uint8_t> m_RegionLabels;
+    std::vector<uint8_t> m_RegionInside;
+    std::vector<uint32_t> m_RegionStacks[2];
+
     // --- Continuous collision detection ---
     void DetectVertexTriangleCollisions();
     void DetectEdgeEdgeCollisions();

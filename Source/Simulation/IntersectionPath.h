@@ -14,6 +14,9 @@ public:
     IntersectionPath() = default;
     IntersectionPath(const IntersectionPath&) = default;
     IntersectionPath& operator=(const IntersectionPath&) = default;
+    // Moves keep the crossings' storage.
+    IntersectionPath(IntersectionPath&&) noexcept = default;
+    IntersectionPath& operator=(IntersectionPath&&) noexcept = default;
     virtual ~IntersectionPath() = default;
 
     // How each end of the path closes.

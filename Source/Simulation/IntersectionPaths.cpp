@@ -4,6 +4,7 @@
 #include "Simulation/InteractiveMesh.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tandrel {
 
@@ -43,6 +44,8 @@ void InteractiveMesh::BuildIntersectionPaths()
     for (InteractiveTriangle& triangle : m_TriangleRecords)
         for (TriangleEdgeIntersection& intersection : triangle.m_Intersections)
             intersection.m_Visited = false;
+    for (IntersectionPath& path : m_IntersectionPaths)
+        m_SparePaths.push_back(std::move(path));
     m_IntersectionPaths.clear();
     const uint32_t triangleCount = static_cast<uint32_t>(m_TriangleRecords.size());
     for (uint32_t k = 0; k < triangleCount; ++k) {
@@ -54,10 +57,10 @@ void InteractiveMesh::BuildIntersectionPaths()
                 continue;
             const uint32_t first = static_cast<uint32_t>(m_IntersectionPaths.size());
             for (int n = 0; n < 2; ++n) {
-                IntersectionPath path;
+                IntersectionPath path = TakeSparePath();
                 path.m_EndKinds[0] = EndDead;
                 path.m_EndKinds[1] = EndDead;
-                m_IntersectionPaths.push_back(path);
+                m_IntersectionPaths.push_back(std::move(path));
             }
             const size_t edgeTriangles = edge.m_Triangles.size();
             for (size_t g = 0; g < edgeTriangles; ++g) {
@@ -79,6 +82,18 @@ void InteractiveMesh::BuildIntersectionPaths()
         for (const Intersection& step : path)
             m_TriangleRecords[step.m_Triangle].m_Intersections[step.m_Index].m_Weight = weight;
     }
+}
+
+IntersectionPath InteractiveMesh::TakeSparePath()
+{
+    // A fresh path with the spare's storage.
+    IntersectionPath path;
+    if (!m_SparePaths.empty()) {
+        path.swap(m_SparePaths.back());
+        m_SparePaths.pop_back();
+        path.clear();
+    }
+    return path;
 }
 
 void InteractiveMesh::TraceIntersectionPath(
@@ -303,10 +318,13 @@ void InteractiveMesh::MarkIntersectionRegions()
     if (m_IntersectionPaths.empty())
         return;
     const size_t vertexCount = m_VertexRecords.size();
-    std::vector<int32_t> walls(m_EdgeRecords.size(), 0);
-    std::vector<uint8_t> labels(vertexCount, 0);
-    std::vector<uint8_t> inside(vertexCount, 0);
-    std::vector<uint32_t> stacks[2];
+    std::vector<int32_t>& walls = m_RegionWalls;
+    std::vector<uint8_t>& labels = m_RegionLabels;
+    std::vector<uint8_t>& inside = m_RegionInside;
+    std::vector<uint32_t>(&stacks)[2] = m_RegionStacks;
+    walls.assign(m_EdgeRecords.size(), 0);
+    labels.assign(vertexCount, 0);
+    inside.assign(vertexCount, 0);
     stacks[0].reserve(vertexCount);
     stacks[1].reserve(vertexCount);
     const auto addPathWalls = [&](const IntersectionPath& path) {

@@ -3,6 +3,7 @@
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
 #include "Common/CNumericLocaleScope.h"
+#include "Simulation/ThreadShare.h"
 
 #include <cmath>
 #include <utility>
@@ -201,7 +202,8 @@ void Mesh::UpdateNormals()
     }
     const int64_t vertexCount = static_cast<int64_t>(m_VertexNormals.size());
     vec3* normals = m_VertexNormals.data();
-#pragma omp parallel for schedule(static)
+    const int threads = ThreadsForElements(m_VertexNormals.size());
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (int64_t i = 0; i < vertexCount; ++i)
         normals[i].Normalize();
 }

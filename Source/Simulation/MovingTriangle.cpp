@@ -15,36 +15,38 @@ double Dot(const vec3& a, const vec3& b)
     return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
 }
 
+// The cubic in t of det(a(t), b(t), c(t)), each vector the difference of two
+// moving points (from, to) given by index pairs: its roots are the times the
+// four points are coplanar.
+void CoplanarityCubic(const vec3* start, const vec3* displacement, const int (&pairs)[3][2], double* coefficients)
+{
+    const auto difference = [&](const vec3* points, int k) { return points[pairs[k][1]] - points[pairs[k][0]]; };
+    const vec3 a = difference(start, 0);
+    const vec3 b = difference(start, 1);
+    const vec3 c = difference(start, 2);
+    const vec3 da = difference(displacement, 0);
+    const vec3 db = difference(displacement, 1);
+    const vec3 dc = difference(displacement, 2);
+    coefficients[0] = Dot(dc, da.Cross(db));
+    coefficients[1] = Dot(dc, da.Cross(b)) + Dot(dc, a.Cross(db)) + Dot(c, da.Cross(db));
+    coefficients[2] = Dot(c, da.Cross(b)) + Dot(c, a.Cross(db)) + Dot(dc, a.Cross(b));
+    coefficients[3] = Dot(c, a.Cross(b));
+}
+
 } // namespace
 
 void MovingTriangle::ComputeVertexCubic()
 {
-    const vec3 a = m_Start[1] - m_Start[0];
-    const vec3 b = m_Start[2] - m_Start[0];
-    const vec3 c = m_Start[3] - m_Start[0];
-    const vec3 da = m_Displacement[1] - m_Displacement[0];
-    const vec3 db = m_Displacement[2] - m_Displacement[0];
-    const vec3 dc = m_Displacement[3] - m_Displacement[0];
-    m_Coefficients[0] = Dot(dc, da.Cross(db));
-    m_Coefficients[1] = Dot(dc, da.Cross(b)) + Dot(dc, a.Cross(db)) + Dot(c, da.Cross(db));
-    m_Coefficients[2] = Dot(c, da.Cross(b)) + Dot(c, a.Cross(db)) + Dot(dc, a.Cross(b));
-    m_Coefficients[3] = Dot(c, a.Cross(b));
+    // The triangle's edges from corner 0 and the vertex from corner 0.
+    CoplanarityCubic(m_Start, m_Displacement, {{0, 1}, {0, 2}, {0, 3}}, m_Coefficients);
     m_RootTolerance = CollisionTolerance;
     UpdateSignFlags();
 }
 
 void MovingTriangle::ComputeEdgeCubic()
 {
-    const vec3 a = m_Start[1] - m_Start[0];
-    const vec3 b = m_Start[3] - m_Start[2];
-    const vec3 c = m_Start[2] - m_Start[0];
-    const vec3 da = m_Displacement[1] - m_Displacement[0];
-    const vec3 db = m_Displacement[3] - m_Displacement[2];
-    const vec3 dc = m_Displacement[2] - m_Displacement[0];
-    m_Coefficients[0] = Dot(dc, da.Cross(db));
-    m_Coefficients[1] = Dot(dc, da.Cross(b)) + Dot(dc, a.Cross(db)) + Dot(c, da.Cross(db));
-    m_Coefficients[2] = Dot(c, da.Cross(b)) + Dot(c, a.Cross(db)) + Dot(dc, a.Cross(b));
-    m_Coefficients[3] = Dot(c, a.Cross(b));
+    // Edge 0-1, edge 2-3 and the vector joining their first points.
+    CoplanarityCubic(m_Start, m_Displacement, {{0, 1}, {2, 3}, {0, 2}}, m_Coefficients);
     m_RootTolerance = CollisionTolerance;
     UpdateSignFlags();
 }

@@ -6,6 +6,7 @@
 #include "Simulation/GridWalk.h"
 #include "Simulation/InteractiveMesh.h"
 #include "Simulation/MovingTriangle.h"
+#include "Simulation/ThreadShare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +208,7 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
     const int64_t vertexCount = static_cast<int64_t>(m_VertexRecords.size());
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
     const int64_t triangleCount = static_cast<int64_t>(m_TriangleRecords.size());
-    const int maxThreads = static_cast<int>(m_ThreadStamps.size());
+    const int maxThreads = ThreadsForElements(m_TriangleRecords.size(), m_ThreadStamps.size());
 
 #pragma omp parallel num_threads(maxThreads)
     {

@@ -4,6 +4,7 @@
 #include "Simulation/DeforZelm.h"
 #include "Simulation/GridWalk.h"
 #include "Simulation/MovingTriangle.h"
+#include "Simulation/ThreadShare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,57 @@ bool ContinuousContact(const vec3* start, const vec3* end, float& u, float& v, f
     }
     moving.ComputeVertexCubic();
     return moving.FindContact(0.0, 1.0, u, v, time);
+}
+
+// A point at the signed distance outside a triangle moving from
+// previousCorners to corners: resting on it while in contact, else crossing
+// it within the step, else ending the step shallow inside the thickness
+// (time lateTime).
+bool SurfaceContact(const vec3* corners, const vec3* previousCorners, const vec3& current, const vec3& previous,
+    float distance, bool inContact, float thickness, float restingTime, float lateTime, float& u, float& v, float& time)
+{
+    if (inContact && distance >= -RestingDepth && distance < thickness + ContactReach) {
+        if (IsDegenerate(corners[0], corners[1], corners[2]))
+            return false;
+        if (ProjectIntoTriangle(corners[0], corners[1], corners[2], current, u, v)) {
+            time = restingTime;
+            return true;
+        }
+    }
+    const vec3 start[4] = {previousCorners[0], previousCorners[1], previousCorners[2], previous};
+    const vec3 end[4] = {corners[0], corners[1], corners[2], current};
+    if (ContinuousContact(start, end, u, v, time))
+        return true;
+    const float shallow = thickness - RestingDepth;
+    if (!((inContact && distance >= -RestingDepth && distance < shallow)
+            || (distance >= -MaxDepth && distance <= shallow)))
+        return false;
+    if (!ProjectIntoTriangle(corners[0], corners[1], corners[2], current, u, v))
+        return false;
+    time = lateTime;
+    return true;
+}
+
+// A contact with the skin at the point (u, v) of a triangle.
+template <typename Contact> Contact SkinContact(SkinMesh& skin, float u, float v, float time, const vec3& normal)
+{
+    Contact contact;
+    contact.m_Weights[0] = 1.0f - u - v;
+    contact.m_Weights[1] = u;
+    contact.m_Weights[2] = v;
+    contact.m_TimeOfImpact = time;
+    contact.m_Normal = normal;
+    contact.m_Collider = &skin;
+    return contact;
+}
+
+// A cloth vertex against skin triangle k.
+VertexSolidTriangleCollision VertexContact(SkinMesh& skin, uint32_t k, float u, float v, float time)
+{
+    VertexSolidTriangleCollision contact
+        = SkinContact<VertexSolidTriangleCollision>(skin, u, v, time, skin.m_TriangleNormals[k]);
+    contact.m_Triangle = k;
+    return contact;
 }
 
 template <typename Contact> void FileEarliest(std::vector<Contact>& list, const Contact& contact)
@@ -152,7 +204,8 @@ void SkinMesh::UpdateMotion(bool reset, float dt)
     const bool still = reset || !(dt > 0.0f);
     const int64_t vertices = vertexCount;
     const int64_t triangles = triangleCount;
-#pragma omp parallel
+    const int threads = ThreadsForElements(std::max(vertexCount, triangleCount));
+#pragma omp parallel num_threads(threads)
     {
 #pragma omp for schedule(static)
         for (int64_t i = 0; i < vertices; ++i) {
@@ -236,26 +289,8 @@ bool SkinMesh::TestVertexTriangle(uint32_t triangle, const vec3& current, const 
     const float reach = thickness + ContactReach;
     if (previousDistance > reach && distance > reach)
         return false;
-    if (inContact && distance >= -RestingDepth && distance < reach) {
-        if (IsDegenerate(q[0], q[1], q[2]))
-            return false;
-        if (ProjectIntoTriangle(q[0], q[1], q[2], current, u, v)) {
-            time = RestingVertexTime;
-            return true;
-        }
-    }
-    const vec3 start[4] = {r[0], r[1], r[2], previous};
-    const vec3 end[4] = {q[0], q[1], q[2], current};
-    if (ContinuousContact(start, end, u, v, time))
-        return true;
-    const float shallow = thickness - RestingDepth;
-    if (!((inContact && distance >= -RestingDepth && distance < shallow)
-            || (distance >= -MaxDepth && distance <= shallow)))
-        return false;
-    if (!ProjectIntoTriangle(q[0], q[1], q[2], current, u, v))
-        return false;
-    time = previousDistance < 0.0f ? InsideTime : 1.0f;
-    return true;
+    return SurfaceContact(q, r, current, previous, distance, inContact, thickness, RestingVertexTime,
+        previousDistance < 0.0f ? InsideTime : 1.0f, u, v, time);
 }
 
 bool SkinMesh::TestPointTriangle(const vec3& current, const vec3& previous, const vec3& normal, const vec3* corners,
@@ -270,26 +305,8 @@ bool SkinMesh::TestPointTriangle(const vec3& current, const vec3& previous, cons
     const float f = m.Dot(current - corners[0]);
     // Positive when the cloth lies outward of the skin vertex.
     const float distance = (m * f).Dot(normal) < 0.0f ? std::fabs(f) : -std::fabs(f);
-    if (inContact && distance >= -RestingDepth && distance < thickness + ContactReach) {
-        if (IsDegenerate(corners[0], corners[1], corners[2]))
-            return false;
-        if (ProjectIntoTriangle(corners[0], corners[1], corners[2], current, u, v)) {
-            time = RestingTriangleTime;
-            return true;
-        }
-    }
-    const vec3 start[4] = {previousCorners[0], previousCorners[1], previousCorners[2], previous};
-    const vec3 end[4] = {corners[0], corners[1], corners[2], current};
-    if (ContinuousContact(start, end, u, v, time))
-        return true;
-    const float shallow = thickness - RestingDepth;
-    if (!((inContact && distance >= -RestingDepth && distance < shallow)
-            || (distance >= -MaxDepth && distance <= shallow)))
-        return false;
-    if (!ProjectIntoTriangle(corners[0], corners[1], corners[2], current, u, v))
-        return false;
-    time = 1.0f;
-    return true;
+    return SurfaceContact(corners, previousCorners, current, previous, distance, inContact, thickness,
+        RestingTriangleTime, 1.0f, u, v, time);
 }
 
 void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool vertexTriangle, bool forceContact)
@@ -300,7 +317,7 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
         return;
     ResetCollisionState();
     const int64_t clothTriangles = solver.GetTriangleCount();
-    const int maxThreads = static_cast<int>(m_ThreadStamps.size());
+    const int maxThreads = ThreadsForElements(solver.m_TriangleRecords.size(), m_ThreadStamps.size());
 #pragma omp parallel num_threads(maxThreads)
     {
         const int thread = omp_get_thread_num();
@@ -331,14 +348,7 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
                                 forceContact || kind != DeforZelm::ConstraintFree,
                                 solver.m_VertexRecords[vertex].m_Thickness, u, v, time))
                             continue;
-                        VertexSolidTriangleCollision contact;
-                        contact.m_Triangle = k;
-                        contact.m_Weights[0] = 1.0f - u - v;
-                        contact.m_Weights[1] = u;
-                        contact.m_Weights[2] = v;
-                        contact.m_TimeOfImpact = time;
-                        contact.m_Normal = m_TriangleNormals[k];
-                        contact.m_Collider = this;
+                        const VertexSolidTriangleCollision contact = VertexContact(*this, k, u, v, time);
 #pragma omp critical(SkinVertexContacts)
                         FileEarliest(solver.m_VertexRecords[vertex].m_SolidContacts, contact);
                     }
@@ -358,14 +368,9 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
                                 m_VertexNormals[vertex], corners, previousCorners,
                                 forceContact || solver.m_Triangles[c].m_Contact, cloth.m_Thickness, u, v, time))
                             continue;
-                        TriangleSolidVertexCollision contact;
+                        TriangleSolidVertexCollision contact
+                            = SkinContact<TriangleSolidVertexCollision>(*this, u, v, time, m_VertexNormals[vertex]);
                         contact.m_Vertex = vertex;
-                        contact.m_Weights[0] = 1.0f - u - v;
-                        contact.m_Weights[1] = u;
-                        contact.m_Weights[2] = v;
-                        contact.m_TimeOfImpact = time;
-                        contact.m_Normal = m_VertexNormals[vertex];
-                        contact.m_Collider = this;
 #pragma omp critical(SkinTriangleContacts)
                         FileEarliest(cloth.m_SolidContacts, contact);
                     }
@@ -398,14 +403,7 @@ void SkinMesh::CollideVertex(uint32_t vertex, const vec3& current, const vec3& p
         float u = 0.0f, v = 0.0f, time = 0.0f;
         if (!TestVertexTriangle(k, current, previous, inContact, thickness, u, v, time))
             return;
-        VertexSolidTriangleCollision contact;
-        contact.m_Triangle = k;
-        contact.m_Weights[0] = 1.0f - u - v;
-        contact.m_Weights[1] = u;
-        contact.m_Weights[2] = v;
-        contact.m_TimeOfImpact = time;
-        contact.m_Normal = m_TriangleNormals[k];
-        contact.m_Collider = this;
+        const VertexSolidTriangleCollision contact = VertexContact(*this, k, u, v, time);
         if (contacts.empty() || contacts.front().m_TimeOfImpact > time)
             contacts.insert(contacts.begin(), contact);
         else

@@ -55,6 +55,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/Spring.cpp
   Simulation/Spring.h
   Simulation/TextScan.h
+  Simulation/ThreadShare.h
   Simulation/TriangleEdgeIntersection.h
   Simulation/TriangleSolidVertexCollision.h
   Simulation/TriangleVertexCollision.h

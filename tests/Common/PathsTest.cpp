@@ -61,7 +61,9 @@ TEST(Paths, FileAndFolderParts)
     EXPECT_EQ(out, QStringLiteral("/x/y/"));
     EXPECT_TRUE(GetApplicationDirPath().endsWith(QLatin1Char('/')));
     EXPECT_EQ(ReplaceSuffix(QStringLiteral("/x/shirt.pac"), QStringLiteral("zpac")), QStringLiteral("/x/shirt.zpac"));
-    EXPECT_EQ(ReplaceSuffix(QStringLiteral("/x/pac.pac"), QStringLiteral("obj")), QStringLiteral("/x/obj.obj"));
+    EXPECT_EQ(ReplaceSuffix(QStringLiteral("/x/pac.pac"), QStringLiteral("obj")), QStringLiteral("/x/pac.obj"));
+    EXPECT_EQ(
+        ReplaceSuffix(QStringLiteral("/x.pac/a.pac.pac"), QStringLiteral("tmp")), QStringLiteral("/x.pac/a.pac.tmp"));
 }
 
 TEST(Paths, TempFolderIsPrivateAndMadeAfresh)

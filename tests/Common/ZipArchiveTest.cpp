@@ -173,7 +173,12 @@ TEST_F(ZipArchiveTest, CraftedEntryNamesStayInsideTheTargetFolder)
 
 TEST_F(ZipArchiveTest, EntriesWithoutAFileNameAreSkipped)
 {
-    const std::string names[] = {"", "folder/", "..", ".", "a/..", "b\\.."};
+    // A name longer than the name buffer would arrive cut to "dir/.../d".
+    std::string longName;
+    while (longName.size() < 300)
+        longName += "dir/";
+    longName += "long.txt";
+    const std::string names[] = {"", "folder/", "..", ".", "a/..", "b\\..", longName};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const QString archive = m_Target + QStringLiteral("bad.zip");
@@ -220,7 +225,7 @@ TEST_F(ZipArchiveTest, GarmentEntriesAreRenamedInTheFileNameOnly)
     MakeArchive(archive, {{"g.pac", "1"}, {"h.PAC.pac", "2"}, {"k.PAC", "3"}, {"m.pos", "4"}});
     QStringList unpacked;
     EXPECT_TRUE(UnzipArchive(archive, unpacked, false));
-    const QStringList names = {"g.tmp", "h.tmp.tmp", "k.PAC", "m.pos"};
+    const QStringList names = {"g.tmp", "h.PAC.tmp", "k.PAC", "m.pos"};
     ASSERT_EQ(unpacked.size(), names.size());
     for (qsizetype i = 0; i < names.size(); ++i) {
         EXPECT_EQ(unpacked[i], folder + names[i]);
@@ -240,4 +245,11 @@ TEST_F(ZipArchiveTest, EntryWhoseDataDoesNotMatchItsChecksumFails)
 
     QStringList unpacked;
     EXPECT_FALSE(UnzipArchive(archive, unpacked, false));
+}
+
+TEST_F(ZipArchiveTest, SourceThatFailsToReadGivesFalse)
+{
+    // A regular file that opens but cannot be read.
+    const QString archive = Path("unreadable.zip");
+    EXPECT_FALSE(ZipFiles(archive, {QStringLiteral("/proc/self/mem")}));
 }

@@ -9,6 +9,7 @@ tandrel_add_test_suite(TandrelIngredientTests
   Ingredient/ImageTest.cpp
   Ingredient/IndexedMeshTest.cpp
   Ingredient/LibraryFixture.h
+  Ingredient/LibraryPanFilesTest.cpp
   Ingredient/LibrarySteppingTest.cpp
   Ingredient/LibraryTest.cpp
   Ingredient/LightTest.cpp

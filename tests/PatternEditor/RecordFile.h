@@ -19,14 +19,12 @@ public:
     explicit RecordFile(const std::string& text)
         : m_file(std::tmpfile())
     {
-        std::fwrite(text.data(), 1, text.size(), m_file);
-        std::rewind(m_file);
+        Fill(text.data(), text.size());
     }
     explicit RecordFile(const std::vector<std::uint8_t>& bytes)
         : m_file(std::tmpfile())
     {
-        std::fwrite(bytes.data(), 1, bytes.size(), m_file);
-        std::rewind(m_file);
+        Fill(bytes.data(), bytes.size());
     }
     ~RecordFile() { std::fclose(m_file); }
     RecordFile(const RecordFile&) = delete;
@@ -51,7 +49,31 @@ public:
     long Position() const { return std::ftell(m_file); }
 
 private:
+    // An empty vector's data may be null, which fwrite must not be given.
+    void Fill(const void* data, std::size_t size)
+    {
+        if (size > 0)
+            std::fwrite(data, 1, size, m_file);
+        std::rewind(m_file);
+    }
+
     FILE* m_file;
+};
+
+// Record bytes built field by field in memory order, which is the records'
+// little-endian order on the machines the tests run on.
+class RecordBytes {
+public:
+    template <typename T> RecordBytes& Add(T value)
+    {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+        m_bytes.insert(m_bytes.end(), p, p + sizeof value);
+        return *this;
+    }
+    const std::vector<std::uint8_t>& Get() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
 };
 
 inline std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset)

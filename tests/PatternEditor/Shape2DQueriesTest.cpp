@@ -1,9 +1,15 @@
 #include "PatternEditor/Shape2D.h"
 
 #include "PatternEditor/LineGeometry.h"
+#include "PatternEditor/Segment.h"
+#include "PatternEditor/SegmentSetList.h"
 #include "PatternEditor/ShapeFixtures.h"
+#include "PatternEditor/UBPList.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +131,110 @@ TEST(Shape2DQueries, CurveOffsetFallsOffFromTheSelectedEnd)
     EXPECT_GT(offsets[0].y, offsets[1].y);
     EXPECT_GT(offsets[1].y, 0.0f);
     EXPECT_LT(offsets[0].y, 3.0f);
+}
+
+// A hole square from (100, 0) to (110, 10) in the world, one segment per
+// side with only its corner vertices, and the vertices of another shape's
+// chains.
+class SegmentChains : public ::testing::Test {
+protected:
+    SegmentChains()
+    {
+        BuildOutline(m_square, TandrelTest::SQUARE, true);
+        m_square.SetHole(true);
+        mat3 placement = mat3::Identity();
+        placement[6] = 100.0f;
+        m_square.SetLocalMatrix(placement);
+        m_square.UpdateBreakPositions();
+        m_square.BuildSegments(m_sets);
+        m_square.LinkSegmentsToLines();
+        m_square.BuildSegmentVertices(m_squareVertices);
+    }
+    ~SegmentChains() override { m_square.ClearSegments(); }
+
+    // A corner of the square (0 to 3), or a free vertex of the other shape.
+    struct ChainPoint {
+        int corner;
+        vec2 world;
+        bool boundary;
+    };
+    bool IsOutside(const std::vector<ChainPoint>& points)
+    {
+        Tandrel::UBPOnSegmentList chain;
+        for (const ChainPoint& p : points) {
+            Tandrel::UBP* vertex = p.corner >= 0
+                ? m_square.GetSegments()[static_cast<std::size_t>(p.corner)]->GetEntries()[0]->GetVertex()
+                : m_otherVertices.CreateUBP(p.world, &m_other);
+            vertex->SetOnBoundary(p.boundary);
+            chain.Append(vertex, false);
+        }
+        return m_square.IsEdgeChainOutside(chain.Items());
+    }
+
+    Shape2D m_square;
+    Shape2D m_other;
+    Tandrel::UBPList m_squareVertices;
+    Tandrel::UBPList m_otherVertices;
+    Tandrel::SegmentSetList m_sets;
+};
+
+TEST_F(SegmentChains, InsideCountsCrossingsOfTheSegmentEdgesInTheLocalFrame)
+{
+    ASSERT_EQ(m_square.GetSegments().size(), 4u);
+    EXPECT_TRUE(m_square.IsInsideSegmentChains(vec2(5, 5)));
+    EXPECT_FALSE(m_square.IsInsideSegmentChains(vec2(105, 5)));
+    EXPECT_FALSE(m_square.IsInsideSegmentChains(vec2(-5, 5)));
+}
+
+TEST_F(SegmentChains, EdgeChainOutside)
+{
+    const auto free = [](float x, float y, bool boundary) { return ChainPoint {-1, vec2(x, y), boundary}; };
+    const auto corner = [](int index) { return ChainPoint {index, vec2(), true}; };
+    struct Case {
+        const char* name;
+        std::vector<ChainPoint> chain;
+        bool outside;
+    } cases[] = {
+        {"one entry", {free(105, 5, false)}, true},
+        {"inner ends inside", {free(102, 2, false), free(108, 8, false)}, false},
+        {"one inner end inside", {free(120, 5, false), free(105, 5, false)}, false},
+        {"inner ends outside", {free(120, 5, false), free(130, 5, false)}, true},
+        {"outline end and inner end outside", {free(100, 5, true), free(90, 5, false)}, true},
+        {"outline ends, second entry inside", {free(100, 5, true), free(105, 5, false), free(110, 5, true)}, false},
+        {"outline ends, second entry outside", {free(100, 2, true), free(95, 5, false), free(100, 8, true)}, true},
+        {"along an outline edge", {corner(1), corner(0)}, true},
+        {"across the square", {corner(0), corner(2)}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOutside(c.chain), c.outside) << c.name;
+}
+
+TEST(Shape2DQueries, OrderedIntervalLists)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> spans;
+        bool ordered;
+    } cases[] = {
+        {"none", {}, true},
+        {"in order", {{0.0f, 0.25f}, {0.25f, 0.5f}, {0.5f, 1.0f}}, true},
+        {"empty span", {{0.0f, 0.25f}, {0.3f, 0.3f}}, false},
+        {"reversed span", {{0.4f, 0.2f}}, false},
+        {"equal starts", {{0.2f, 0.3f}, {0.2f, 0.4f}}, false},
+        {"starts fall", {{0.5f, 0.7f}, {0.2f, 0.4f}}, false},
+    };
+    for (const Case& c : cases) {
+        Shape2D shape;
+        BuildOutline(shape, UNIT_TRIANGLE, true);
+        for (const auto& [start, end] : c.spans) {
+            auto* segment = new Tandrel::Segment(0.0f, 1.0f, shape.GetLineList()[0], true, nullptr, &shape);
+            segment->SetStartParameter(start, false);
+            segment->SetEndParameter(end, false);
+            shape.GetSegments().push_back(segment);
+        }
+        EXPECT_EQ(Tandrel::IsOrderedIntervalList(shape), c.ordered) << c.name;
+        shape.ClearSegments();
+    }
 }
 
 } // namespace

@@ -32,19 +32,7 @@ struct Content {
     mat3 matrix {{1.5f, 0, 0, 0, 1, 0, 7.25f, -2, 1}};
 };
 
-class Bytes {
-public:
-    template <typename T> Bytes& Add(T value)
-    {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
-        m_bytes.insert(m_bytes.end(), p, p + sizeof value);
-        return *this;
-    }
-    const std::vector<std::uint8_t>& Get() const { return m_bytes; }
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
+using Bytes = TandrelTest::RecordBytes;
 
 // A closed triangle in the binary form of versions 50 to 63 (lines without
 // gid and pins), with the memo count from version 53.

@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/BoundingRectangleTest.cpp
+  PatternEditor/DummyShape2DTest.cpp
   PatternEditor/EdgeVoxelTest.cpp
   PatternEditor/LineDrawingTest.cpp
   PatternEditor/LineEdgeTest.cpp
@@ -52,6 +53,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/ShapeFixtures.h
   PatternEditor/ShapeOutlineCopyTest.cpp
   PatternEditor/TextureEditTest.cpp
+  PatternEditor/TextureShape2DDrawingTest.cpp
   PatternEditor/TextureShape2DTest.cpp
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Simulation/InteractiveMesh.h"
+#include "Simulation/SkinMesh.h"
 
+#include <cmath>
 #include <vector>
 
 namespace TandrelTest {
@@ -72,6 +74,45 @@ inline void AppendPyramid(
     positions.emplace_back(apex.x - halfBase, apex.y + halfBase, z);
     for (uint32_t k = 0; k < 4; ++k)
         indices.insert(indices.end(), {base, base + 1 + k, base + 1 + (k + 1) % 4});
+}
+
+// The crossing of the intersection tests: a 4 x 4 sheet of 2.5 mm cells in
+// z = 0 with an open pyramid pushed up through it, crossing it along a
+// closed square.
+inline void AppendPyramidThroughSheet(std::vector<vec3>& positions, std::vector<uint32_t>& indices)
+{
+    AppendGrid(positions, indices, 4, 2.5f, 0.0f);
+    AppendPyramid(positions, indices, {5.2f, 5.1f, 2.0f}, 3.0f, 4.0f);
+}
+
+// A skin sphere of radius r around centre with outward winding: (rings - 1)
+// x segments x 2 triangles.
+inline void BuildSphereSkin(
+    Tandrel::SkinMesh& skin, float r, int rings, int segments, const vec3& centre = vec3(0, 0, 0))
+{
+    std::vector<vec3> positions;
+    std::vector<uint32_t> indices;
+    const float pi = 3.14159265f;
+    for (int i = 0; i <= rings; ++i) {
+        const float theta = pi * static_cast<float>(i) / static_cast<float>(rings);
+        for (int j = 0; j < segments; ++j) {
+            const float phi = 2.0f * pi * static_cast<float>(j) / static_cast<float>(segments);
+            positions.push_back(centre
+                + vec3(r * std::sin(theta) * std::cos(phi), r * std::sin(theta) * std::sin(phi), r * std::cos(theta)));
+        }
+    }
+    const auto at = [segments](int i, int j) { return static_cast<uint32_t>(i * segments + (j % segments)); };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            // The triangles that would have no area at the poles are left out.
+            if (i + 1 < rings)
+                indices.insert(indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            if (i > 0)
+                indices.insert(indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    skin.Build(static_cast<uint32_t>(positions.size()), positions.data(), static_cast<uint32_t>(indices.size() / 3),
+        indices.data());
+    skin.PrepareCollision(true);
 }
 
 } // namespace TandrelTest

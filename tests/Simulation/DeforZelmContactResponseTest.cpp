@@ -10,8 +10,6 @@ using TandrelTest::BuildSolver;
 
 namespace {
 
-// Triangle 0 in z = 0 (10 mm legs); the far sliver (3, 4, 5) has vertex 3
-// at `probe`.
 // Vertex-triangle detection only: the sliver's edges also sweep across the
 // triangle's.
 Tandrel::DeforZelmProperties VertexTriangleOnly()
@@ -24,10 +22,7 @@ Tandrel::DeforZelmProperties VertexTriangleOnly()
 void BuildProbeSolver(
     DeforZelm& solver, const vec3& probe, const Tandrel::DeforZelmProperties& settings = VertexTriangleOnly())
 {
-    TandrelTest::SolverInput input;
-    input.positions = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, probe, {40, 40, probe.z}, {45, 40, probe.z}};
-    input.triangles = {0, 1, 2, 3, 4, 5};
-    BuildSolver(solver, input, settings);
+    BuildSolver(solver, TandrelTest::ProbeInput(probe), settings);
     solver.PrepareCollision(true);
 }
 

@@ -13,10 +13,7 @@ namespace {
 // Triangle 0 in z = 0 and the far sliver (3, 4, 5) with vertex 3 above it.
 void BuildProbe(DeforZelm& solver, const vec3& probe)
 {
-    TandrelTest::SolverInput input;
-    input.positions = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, probe, {40, 40, probe.z}, {45, 40, probe.z}};
-    input.triangles = {0, 1, 2, 3, 4, 5};
-    BuildSolver(solver, input);
+    BuildSolver(solver, TandrelTest::ProbeInput(probe));
     solver.PrepareCollision(true);
     std::fill(solver.m_RightHandSide.begin(), solver.m_RightHandSide.end(), vec3(0, 0, 0));
 }
@@ -73,15 +70,8 @@ TEST(DeforZelmProximityForces, VertexAtTheThicknessGetsSpringsButNoForce)
 
 TEST(DeforZelmProximityForces, LingeringCrossingIsCappedAtTwentyTimesTheStiffness)
 {
-    std::vector<vec3> positions;
-    std::vector<uint32_t> indices;
-    TandrelTest::AppendGrid(positions, indices, 4, 2.5f, 0.0f);
-    TandrelTest::AppendPyramid(positions, indices, {5.2f, 5.1f, 2.0f}, 3.0f, 4.0f);
-    TandrelTest::SolverInput input;
-    input.positions = positions;
-    input.triangles = indices;
     DeforZelm solver;
-    BuildSolver(solver, input);
+    BuildSolver(solver, TandrelTest::PyramidThroughSheetInput());
     solver.PrepareCollision(true);
     solver.UpdateProximity();
     ASSERT_FALSE(solver.m_IntersectionPaths.empty());
@@ -113,11 +103,8 @@ TEST(DeforZelmProximityForces, IntersectingSheetsComeApartUnderTheStep)
     std::vector<uint32_t> indices;
     TandrelTest::AppendGrid(positions, indices, 6, 2.5f, 0.0f);
     TandrelTest::AppendPyramid(positions, indices, {7.6f, 7.4f, 0.6f}, 4.0f, 1.6f);
-    TandrelTest::SolverInput input;
-    input.positions = positions;
-    input.triangles = indices;
     DeforZelm solver;
-    BuildSolver(solver, input);
+    BuildSolver(solver, TandrelTest::MeshInput(positions, indices));
     solver.PrepareCollision(true);
     solver.UpdateProximity();
     const size_t before = CrossingCount(solver);

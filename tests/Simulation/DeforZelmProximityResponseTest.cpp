@@ -81,15 +81,8 @@ TEST(DeforZelmProximityResponse, ImpulseStopsTheApproachAndKeepsMomentum)
 
 TEST(DeforZelmProximityResponse, IntersectingSheetsAreFoundAndConflictsIgnoreThem)
 {
-    std::vector<vec3> positions;
-    std::vector<uint32_t> indices;
-    TandrelTest::AppendGrid(positions, indices, 4, 2.5f, 0.0f);
-    TandrelTest::AppendPyramid(positions, indices, {5.2f, 5.1f, 2.0f}, 3.0f, 4.0f);
-    TandrelTest::SolverInput input;
-    input.positions = positions;
-    input.triangles = indices;
     DeforZelm solver;
-    BuildSolver(solver, input);
+    BuildSolver(solver, TandrelTest::PyramidThroughSheetInput());
     solver.PrepareCollision(true);
     solver.UpdateProximity();
     ASSERT_EQ(solver.m_IntersectionPaths.size(), 2u);

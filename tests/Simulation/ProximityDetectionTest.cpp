@@ -174,8 +174,7 @@ TEST(ProximityDetection, ExtraPassFindsTheSameCrossings)
 {
     std::vector<vec3> positions;
     std::vector<uint32_t> indices;
-    TandrelTest::AppendGrid(positions, indices, 4, 2.5f, 0.0f);
-    TandrelTest::AppendPyramid(positions, indices, {5.2f, 5.1f, 2.0f}, 3.0f, 4.0f);
+    TandrelTest::AppendPyramidThroughSheet(positions, indices);
     InteractiveMesh mesh;
     BuildCollisionMesh(mesh, positions, indices);
     DetectProximityOnItself(mesh, false, false, true);

@@ -1,5 +1,6 @@
 #include "Simulation/SkinMesh.h"
 
+#include "CollisionMeshes.h"
 #include "SolverFixtures.h"
 #include "Simulation/DeforZelm.h"
 
@@ -19,31 +20,6 @@ void BuildFloor(SkinMesh& skin, float offset = 0.0f)
     const uint32_t indices[] = {0, 1, 2, 2, 1, 3};
     skin.Build(4, positions, 2, indices);
     skin.SetSkinOffset(offset);
-    skin.PrepareCollision(true);
-}
-
-// A sphere of radius r around the origin with outward winding.
-void BuildSphere(SkinMesh& skin, float r, int rings, int segments)
-{
-    std::vector<vec3> positions;
-    std::vector<uint32_t> indices;
-    const float pi = 3.14159265f;
-    for (int i = 0; i <= rings; ++i) {
-        const float theta = pi * static_cast<float>(i) / static_cast<float>(rings);
-        for (int j = 0; j < segments; ++j) {
-            const float phi = 2.0f * pi * static_cast<float>(j) / static_cast<float>(segments);
-            positions.emplace_back(
-                r * std::sin(theta) * std::cos(phi), r * std::sin(theta) * std::sin(phi), r * std::cos(theta));
-        }
-    }
-    const auto at = [segments](int i, int j) { return static_cast<uint32_t>(i * segments + (j % segments)); };
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < segments; ++j) {
-            indices.insert(indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-            indices.insert(indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
-        }
-    skin.Build(static_cast<uint32_t>(positions.size()), positions.data(), static_cast<uint32_t>(indices.size() / 3),
-        indices.data());
     skin.PrepareCollision(true);
 }
 
@@ -145,7 +121,7 @@ TEST(SkinMesh, SphereColliderPutsFallingClothOutside)
 {
     SkinMesh skin;
     const float radius = 100.0f;
-    BuildSphere(skin, radius, 40, 40); // 3,200 triangles
+    TandrelTest::BuildSphereSkin(skin, radius, 40, 40); // 3,120 triangles
     const float surface = radius + skin.GetSkinOffset();
 
     // A 3 x 3 grid of 10 mm cells above the top that moved 6 mm into the

@@ -3,6 +3,7 @@
 // indices.
 #pragma once
 
+#include "CollisionMeshes.h"
 #include "Simulation/DeforZelm.h"
 
 #include <vector>
@@ -30,6 +31,15 @@ inline SolverInput FlatInput(const std::vector<vec2>& points, const std::vector<
     return input;
 }
 
+// A mesh in 3D; the rest shape comes from its positions.
+inline SolverInput MeshInput(const std::vector<vec3>& positions, const std::vector<uint32_t>& triangles)
+{
+    SolverInput input;
+    input.positions = positions;
+    input.triangles = triangles;
+    return input;
+}
+
 inline void BuildSolver(Tandrel::DeforZelm& solver, const SolverInput& input,
     const Tandrel::DeforZelmProperties& settings = Tandrel::DeforZelmProperties())
 {
@@ -49,6 +59,23 @@ inline void BuildSolver(Tandrel::DeforZelm& solver, const SolverInput& input,
 inline SolverInput SquareInput()
 {
     return FlatInput({{0, 0}, {10, 0}, {0, 10}, {10, 10}}, {0, 1, 2, 2, 1, 3});
+}
+
+// Triangle 0 in z = 0 (10 mm legs) and the far sliver (3, 4, 5) with its
+// vertex 3 at probe.
+inline SolverInput ProbeInput(const vec3& probe)
+{
+    return MeshInput(
+        {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, probe, {40, 40, probe.z}, {45, 40, probe.z}}, {0, 1, 2, 3, 4, 5});
+}
+
+// The pyramid pushed through a sheet of the intersection tests.
+inline SolverInput PyramidThroughSheetInput()
+{
+    std::vector<vec3> positions;
+    std::vector<uint32_t> indices;
+    AppendPyramidThroughSheet(positions, indices);
+    return MeshInput(positions, indices);
 }
 
 } // namespace TandrelTest

@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelSimulationTests
+  Simulation/ClothDrapeTest.cpp
   Simulation/CollisionBoundsTest.cpp
   Simulation/CollisionMeshes.h
   Simulation/ContinuousCollisionTest.cpp
