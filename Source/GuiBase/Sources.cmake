@@ -1,6 +1,8 @@
 target_sources(TandrelSource PRIVATE
+  GuiBase/MainFrameBase.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
+  GuiBase/View2DBase.h
   GuiBase/glShader.cpp
   GuiBase/glShader.h
 )

@@ -39,7 +39,11 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternConstruction.cpp
   PatternEditor/PatternDynamicsProperties.cpp
   PatternEditor/PatternDynamicsProperties.h
+  PatternEditor/PatternEditor.cpp
   PatternEditor/PatternEditor.h
+  PatternEditor/PatternEditorChangeLevels.cpp
+  PatternEditor/PatternEditorDrawing.cpp
+  PatternEditor/PatternEditorSettings.cpp
   PatternEditor/PatternFabric.cpp
   PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
@@ -119,6 +123,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/UBPList.h
   PatternEditor/UBPOnSegment.cpp
   PatternEditor/UBPOnSegment.h
+  PatternEditor/UnReFunction.cpp
+  PatternEditor/UnReFunction.h
   PatternEditor/UndoPatternAndShape.cpp
   PatternEditor/UndoPatternAndShape.h
   PatternEditor/VirtualSeamPoint.cpp

@@ -14,6 +14,9 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/MeshablePattern.h
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
+  PatternEditor/PatternEditorChangeLevelsTest.cpp
+  PatternEditor/PatternEditorDrawingTest.cpp
+  PatternEditor/PatternEditorTest.cpp
   PatternEditor/PatternFabricTest.cpp
   PatternEditor/PatternFields.h
   PatternEditor/PatternListTest.cpp
@@ -60,6 +63,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/TextureShapeTest.cpp
   PatternEditor/UBPOnSegmentTest.cpp
   PatternEditor/UBPTest.cpp
+  PatternEditor/UnReFunctionTest.cpp
   PatternEditor/UndoPatternAndShapeTest.cpp
+  PatternEditor/UndoRecordFixtures.h
   PatternEditor/VirtualSeamPointPairTest.cpp
 )
