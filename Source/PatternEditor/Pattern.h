@@ -310,6 +310,9 @@ public:
     void ComputeSegmentMeshPointCounts();
     void ClearPatternVertices();
     void BuildSegmentVertices();
+    // Turns the virtual seam point pairs along every line of the pattern,
+    // then of each internal shape, into seam line pairs appended to output.
+    void UpdateAllLines(SeamLinePairList& output);
     void ClassifyInternalSegments();
     void UpdateLineMeshPositions(std::span<const vec3> positions);
     void RemapMeshPointIndices(const std::vector<std::int32_t>& map);

@@ -5,6 +5,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/GeometricTests.h"
+#include "PatternEditor/Line.h"
 #include "PatternEditor/LineEdge.h"
 #include "PatternEditor/LineGeometry.h"
 #include "PatternEditor/PatternList.h"
@@ -224,6 +225,16 @@ float AverageSegmentEdgeBoxExtent(int, std::vector<SegmentEdge>& edges, float& r
 float AverageEdgeBoxExtent(int, std::vector<LineEdge>& edges, float& result, float margin)
 {
     return AverageBoxExtent(edges, result, margin);
+}
+
+void Pattern::UpdateAllLines(SeamLinePairList& output)
+{
+    for (Line* line : GetLineList())
+        line->CreateSeamLinePairs(output);
+    for (Shape2D* shape : m_InternalShapes) {
+        for (Line* line : shape->GetLineList())
+            line->CreateSeamLinePairs(output);
+    }
 }
 
 } // namespace Tandrel

@@ -298,6 +298,9 @@ void Pattern::BuildMesh(bool keepPositions, bool resetPlacement)
 
     UpdateTextureCoordinates();
     BuildEdgeTables();
+    CollectLineMeshPoints(true);
+    for (Shape2D* shape : m_InternalShapes)
+        shape->CollectLineMeshPoints(true);
     ClipPrintTextures();
     PlaceInFrontOfAvatar(resetPlacement);
 

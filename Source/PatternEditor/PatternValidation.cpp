@@ -66,16 +66,6 @@ bool FillOutlineInput(const Shape2D& shape, triangulateio& in)
     return true;
 }
 
-// A point inside the hole's own outline; false for a hole without area.
-bool FindHolePoint(const Shape2D& hole, vec2& point)
-{
-    triangulateio in;
-    triangulateio out;
-    InitTriangulateIO(in);
-    InitTriangulateIO(out);
-    return FillOutlineInput(hole, in) && Shape2D::FindInteriorPoint(in, out, point);
-}
-
 bool HasShortLine(const Shape2D& shape, std::int64_t& line)
 {
     return !shape.GetLineList().IsEmpty() && shape.GetLineList().FindShortLine(line);
@@ -131,7 +121,7 @@ bool Pattern::CheckOutlineIntersections(bool report)
     const std::vector<Shape2D*> holes = HoleShapes(m_InternalShapes);
     std::vector<vec2> seeds(holes.size());
     for (std::size_t i = 0; i < holes.size(); ++i) {
-        if (!FindHolePoint(*holes[i], seeds[i]))
+        if (!holes[i]->GetHolePoint(seeds[i], false))
             return Fail(report, "A hole shape has no area. Please remove it or move its points apart.");
     }
 
