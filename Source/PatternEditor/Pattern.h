@@ -334,7 +334,62 @@ public:
     const HashTable& GetEdgeHash() const { return m_EdgeHash; }
     const std::vector<EdgeTriangles>& GetEdgeTriangles() const { return m_EdgeTriangles; }
 
+    // --- Drawing, picking and pins (PatternDrawing.cpp, PatternPicking.cpp) ---
+    // Flags of Draw2D.
+    static constexpr std::uint32_t DRAW_TEXTURED = 1;
+    static constexpr std::uint32_t DRAW_WIREFRAME = 2;
+    static constexpr std::uint32_t DRAW_PICKED_POINT = 16;
+    // The pattern window's drawing; nothing while the shape is not shown.
+    void Draw2D(std::uint32_t flags, std::uint8_t highlight, std::uint32_t mode);
+    using Shape2D::DrawPainter;
+    void DrawPainter(QPainter* painter, int reserved1, int reserved2, std::uint8_t highlight, std::uint32_t mode);
+    void DrawLineLengthsGL() override;
+    void DrawLineLengthsPainter(QPainter* painter) override;
+    // 3D overlays on the solver positions of the current cloth.
+    void DrawLineMeshStripsGL(std::span<const vec3> positions, std::int32_t markEnds);
+    using Shape2D::DrawMemos3D;
+    void DrawMemos3D(std::span<const vec3> positions);
+    // Where a ray meets the simulated pattern: pinned corners first, then
+    // triangles, then any corner within PICK_VERTEX_DISTANCE of the ray.
+    // Only points in front of the origin count.
+    struct TrianglePick {
+        float w1 = 0.0f;
+        float w2 = 0.0f;
+        float distance = 0.0f;
+    };
+    static constexpr float PICK_VERTEX_DISTANCE = 7.0f;
+    // Index of the pattern's triangle, -1 for none.
+    std::int32_t PickTriangle(const vec3& origin, const vec3& direction, TrianglePick& pick) const;
+    vec2 GetMeshPointIn2D(std::uint32_t triangle, const float weights[2]) const;
+    bool GetTextureAxesOnTriangle(vec3& xAxis, vec3& yAxis, const Texture* texture, std::uint32_t solverTriangle) const;
+    // previous receives the changed pin list as it was (a non-owning copy
+    // when that list does not own its pins); line the line whose list
+    // changed, null for the pattern's own list. A new pin is also taken
+    // into the matching owner list; a removed one stays there for undo.
+    Pin* CreatePinForParticle(std::uint32_t vertex, Line*& line, PinList& previous);
+    void RemovePinAtParticle(std::uint32_t vertex, Line*& line, PinList& previous);
+    void SetPickedTriangle(std::int32_t triangle, float w1, float w2);
+    // The program-wide colour of pin markers in the pattern window.
+    static void SetPinColour(const vec3& colour);
+
+    // --- PacX form (PatternXml.cpp) ---
+    // The content of the pattern's "Pattern" element; a pattern without a
+    // GID takes the counter's next value. Every GID written is appended to
+    // writtenGids, with which the caller writes the seams.
+    void WritePacX(
+        QXmlStreamWriter& writer, int reserved, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter);
+    using Shape2D::WritePacX;
+    // After an import replaced the outline: seam ends on the previous lines
+    // move to the current line of the same index, then the previous lines
+    // are destroyed. A pair with an end whose index the new outline no
+    // longer has is removed from the list (deleted when the list owns it).
+    void RelinkSeamEnds(SeamLinePairList& pairs);
+
 private:
+    void DrawMeshTriangles() const;
+    void DrawTexturedBox() const;
+    void DrawNotches() const;
+    void DrawPins() const;
     void RetainPinPositions(bool keep, bool fromController);
     void BuildEdgeTables();
     void PlaceInFrontOfAvatar(bool resetPlacement);

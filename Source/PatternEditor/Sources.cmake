@@ -37,6 +37,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Pattern.cpp
   PatternEditor/Pattern.h
   PatternEditor/PatternConstruction.cpp
+  PatternEditor/PatternDrawing.cpp
   PatternEditor/PatternDynamicsProperties.cpp
   PatternEditor/PatternDynamicsProperties.h
   PatternEditor/PatternEditor.cpp
@@ -53,9 +54,11 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternMeshing.cpp
   PatternEditor/PatternPhysicalProperty.cpp
   PatternEditor/PatternPhysicalProperty.h
+  PatternEditor/PatternPicking.cpp
   PatternEditor/PatternPlacement.cpp
   PatternEditor/PatternPrintTextures.cpp
   PatternEditor/PatternValidation.cpp
+  PatternEditor/PatternXml.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp

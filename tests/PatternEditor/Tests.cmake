@@ -25,9 +25,11 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternMeshLookupTest.cpp
   PatternEditor/PatternMeshingTest.cpp
   PatternEditor/PatternPhysicalPropertyTest.cpp
+  PatternEditor/PatternPickingTest.cpp
   PatternEditor/PatternPlacementTest.cpp
   PatternEditor/PatternTest.cpp
   PatternEditor/PatternValidationTest.cpp
+  PatternEditor/PatternXmlTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp

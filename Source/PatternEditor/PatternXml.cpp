@@ -1,0 +1,89 @@
+// The pattern's share of the PacX document: its "Pattern" element content,
+// and the seam ends that follow its outline when an import replaces it.
+#include "PatternEditor/Pattern.h"
+
+#include "PatternEditor/Line.h"
+#include "PatternEditor/SeamLinePair.h"
+#include "PatternEditor/SeamLinePairList.h"
+
+#include <QXmlStreamWriter>
+
+namespace Tandrel {
+
+namespace {
+
+QString Number(float value)
+{
+    return QString::number(static_cast<double>(value), 'g', 6);
+}
+
+// The end's line moves from the outline's previous lines to the current
+// line of the same index; false when that index is past the current lines.
+bool RelinkEnd(SeamLine& seam, bool isStart, const LineList& previous, const LineList& current)
+{
+    Line* line = isStart ? seam.GetStartLine() : seam.GetEndLine();
+    const int index = previous.IndexOf(line);
+    if (index < 0)
+        return true;
+    if (static_cast<std::size_t>(index) >= current.Size())
+        return false;
+    seam.SetEndPoint(
+        isStart, current[static_cast<std::size_t>(index)], isStart ? seam.GetStartParameter() : seam.GetEndParameter());
+    return true;
+}
+
+} // namespace
+
+void Pattern::WritePacX(
+    QXmlStreamWriter& writer, int, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter)
+{
+    if (GetFileId() == 0)
+        SetFileId(static_cast<int>(++gidCounter));
+    writer.writeStartElement("Instance");
+    writer.writeAttribute("GID", QString::number(GetFileId()));
+    writer.writeAttribute("PatternName", GetName());
+    writer.writeAttribute("R0", Number(m_LocalMatrix(0, 0)));
+    writer.writeAttribute("R1", Number(m_LocalMatrix(0, 1)));
+    writer.writeAttribute("R2", Number(m_LocalMatrix(1, 0)));
+    writer.writeAttribute("R3", Number(m_LocalMatrix(1, 1)));
+    writer.writeAttribute("X", Number(m_LocalMatrix(0, 2)));
+    writer.writeAttribute("Y", Number(m_LocalMatrix(1, 2)));
+    writtenGids.push_back(GetFileId());
+    m_Arrangement.WriteXml(writer);
+    writer.writeEndElement();
+
+    writer.writeStartElement("BoundaryShape");
+    Shape2D::WritePacX(writer, false, writtenGids, gidCounter);
+    writer.writeEndElement();
+    m_InternalShapes.WritePacX(writer, writtenGids, gidCounter);
+    for (std::size_t i = 0; i + 1 < m_NotchPoints.size(); i += 2) {
+        writer.writeStartElement("NotchPoint");
+        writer.writeAttribute("StartPointX", Number(m_NotchPoints[i].x));
+        writer.writeAttribute("StartPointY", Number(m_NotchPoints[i].y));
+        writer.writeAttribute("EndPointX", Number(m_NotchPoints[i + 1].x));
+        writer.writeAttribute("EndPointY", Number(m_NotchPoints[i + 1].y));
+        writer.writeEndElement();
+    }
+}
+
+void Pattern::RelinkSeamEnds(SeamLinePairList& pairs)
+{
+    // A pair whose end cannot follow the outline would keep a line that is
+    // destroyed below; it leaves the list.
+    for (std::size_t i = pairs.Size(); i-- > 0;) {
+        SeamLinePair* pair = pairs[i];
+        bool linked = true;
+        for (SeamLine* seam : {&pair->GetFirst(), &pair->GetSecond()}) {
+            linked = RelinkEnd(*seam, true, m_PreviousLines, m_LineList) && linked;
+            linked = RelinkEnd(*seam, false, m_PreviousLines, m_LineList) && linked;
+        }
+        if (!linked)
+            pairs.EraseAt(i);
+    }
+    if (m_PreviousLines.Owns())
+        m_PreviousLines.Clear(true);
+    m_PreviousLines.Clear();
+    m_PreviousLines.SetOwns(false);
+}
+
+} // namespace Tandrel
