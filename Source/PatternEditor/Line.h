@@ -23,6 +23,7 @@ class QXmlStreamWriter;
 namespace Tandrel {
 
 class SeamLine;
+class SeamLinePairList;
 class Transformer2D;
 class Segment;
 class VirtualSeamPointPair;
@@ -123,6 +124,10 @@ public:
     void GetBounds(vec2& min, vec2& max, const mat3& m, const vec2& a, const vec2& b, bool useGiven, bool swap) const;
     bool SharesEndPoint(const Line& other) const;
     bool IsLinkedTo(const VirtualSeamPointPair& pair) const;
+    // Joins consecutive virtual seam point pairs along the line into seam
+    // line pairs appended to the output, and marks the pairs it used
+    // (SeamLinePairVirtual.cpp).
+    void CreateSeamLinePairs(SeamLinePairList& output);
     // Curve lines without samples answer by their chord.
     bool HasSamplePolyline() const;
 

@@ -6,6 +6,8 @@
 #include "PatternEditor/PatternList.h"
 #include "PatternEditor/Segment.h"
 
+#include <QObject>
+
 #include <cmath>
 #include <utility>
 
@@ -171,7 +173,8 @@ void SeamLine::NormaliseEnds()
     const auto isFirst = [&](Line* line) { return lines.IndexOf(line) == 0; };
     const auto isLast = [&](Line* line) { return lines.IndexOf(line) == n - 1; };
 
-    if (m_StartLine) {
+    // A line that is not the shape's has no neighbours to move to.
+    if (m_StartLine && lines.IndexOf(m_StartLine) >= 0) {
         if (m_Forward && m_StartParameter == 1.0f) {
             if (closed || !isLast(m_StartLine)) {
                 m_StartLine = next(m_StartLine);
@@ -184,7 +187,7 @@ void SeamLine::NormaliseEnds()
             }
         }
     }
-    if (m_EndLine) {
+    if (m_EndLine && lines.IndexOf(m_EndLine) >= 0) {
         if (m_Forward && m_EndParameter == 0.0f) {
             if (closed || !isFirst(m_EndLine)) {
                 m_EndLine = previous(m_EndLine);
@@ -249,6 +252,15 @@ float SeamLine::CurrentOutlineLength(bool cached) const
 bool SeamLine::HasParametersInRange() const
 {
     return InUnitRange(m_StartParameter) && InUnitRange(m_EndParameter);
+}
+
+bool SeamLine::CheckParameters(bool report) const
+{
+    if (HasParametersInRange())
+        return true;
+    if (report)
+        ShowMessage(QObject::tr("A seam ends outside of its line. Please remove the seam."));
+    return false;
 }
 
 bool SeamLine::IsValid(bool cached) const

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Tandrel {
@@ -76,6 +77,9 @@ public:
     // Both line parameters are finite and lie in [0, 1]. Records read from
     // files can break this; such a seam line is never valid.
     bool HasParametersInRange() const;
+    // HasParametersInRange, with a message when asked and it fails; the
+    // seam record readers reject such a seam with it.
+    bool CheckParameters(bool report) const;
     bool IsValid(bool cached) const;
     bool IsWholeLoop(bool cached) const;
     float GetSpanFraction(bool cached) const;
@@ -132,6 +136,16 @@ public:
     // Particle of point k of segment i, both counted in seam order.
     std::int32_t GetSegmentPointIndex(unsigned i, unsigned k) const;
     Segment* GetPreviousSegment(const Segment* segment) const;
+
+    // --- Drawing (SeamLineDrawing.cpp; current GL context) ---
+    // mode 0 dimmed, 1 normal, 2 highlighted; active is the pair's flag.
+    // Into the pattern window's projection, in world coordinates.
+    void Draw2D(int mode, bool showLength, bool active) const;
+    // Onto the cloth: positions are the solver's, indexed by solver vertex.
+    void Draw3D(int mode, std::span<const vec3> positions, bool active) const;
+    // The cloth positions of the two ends, interpolated between the mesh
+    // points of their lines; false without a pattern in the cloth.
+    bool GetClothEndPoints(std::span<const vec3> positions, vec3& start, vec3& end) const;
 
     // --- Fields ---
     Pattern* GetPattern() const { return m_Pattern; }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -35,10 +36,12 @@ class LineEdge;
 class Pattern;
 class PatternEditor;
 class Segment;
+class SeamLinePairList;
 class SegmentSetList;
 class Shape2D;
 class Shape2DList;
 class ShapeOutlineCopy;
+class UBP;
 class UBPList;
 class UBPOnSegment;
 struct DrawnOutlineRecord;
@@ -331,6 +334,23 @@ public:
     // reports.
     bool GetHolePointForMesh(const UBPList& patternVertices, vec2& point);
     int CountBoundaryMeshPoints() const;
+
+    // --- Mesh links and seam reconstruction (Shape2DMeshLinks.cpp) ---
+    // A point inside the shape's own outline, the seed of a hole. False,
+    // after a message when asked, for an outline without area.
+    bool GetHolePoint(vec2& point, bool report) const;
+    // Refills every line's mesh points from the segments' particles; the
+    // segments run in the order of the lines. With meshPositions the
+    // segments are bounded by their points' positions and the lines by
+    // their mesh spans.
+    void CollectLineMeshPoints(bool meshPositions);
+    // The points on segments at each root vertex, and the segment of each.
+    using SharedVertexMap = std::map<UBP*, std::vector<UBPOnSegment*>>;
+    using PointSegmentMap = std::map<const UBPOnSegment*, Segment*>;
+    void CollectSharedVertices(SharedVertexMap& vertices, PointSegmentMap& segments) const;
+    // A seam line pair for every simple segment whose two end vertices are
+    // shared with a straight run of one other shape of the pattern.
+    void CreateSeamLinePairs(SharedVertexMap& vertices, PointSegmentMap& segments, SeamLinePairList* output);
 
     // --- Fields ---
     PointList& GetPointList() { return m_PointList; }

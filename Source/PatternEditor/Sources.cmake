@@ -1,6 +1,8 @@
 target_sources(TandrelSource PRIVATE
   PatternEditor/BoundingRectangle.cpp
   PatternEditor/BoundingRectangle.h
+  PatternEditor/ClothBendingWing.cpp
+  PatternEditor/ClothBendingWing.h
   PatternEditor/DrawnOutlineRecord.h
   PatternEditor/DummyShape2D.cpp
   PatternEditor/DummyShape2D.h
@@ -66,8 +68,13 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PrintTextureRecord.cpp
   PatternEditor/SeamLine.cpp
   PatternEditor/SeamLine.h
+  PatternEditor/SeamLineDivision.cpp
+  PatternEditor/SeamLineDrawing.cpp
+  PatternEditor/SeamLinePair.cpp
   PatternEditor/SeamLinePair.h
+  PatternEditor/SeamLinePairList.cpp
   PatternEditor/SeamLinePairList.h
+  PatternEditor/SeamLinePairVirtual.cpp
   PatternEditor/Segment.cpp
   PatternEditor/Segment.h
   PatternEditor/SegmentEdge.cpp
@@ -86,6 +93,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DHandles.cpp
   PatternEditor/Shape2DLineEdges.cpp
   PatternEditor/Shape2DMeshInput.cpp
+  PatternEditor/Shape2DMeshLinks.cpp
   PatternEditor/Shape2DPicking.cpp
   PatternEditor/Shape2DQueries.cpp
   PatternEditor/Shape2DRecord.cpp

@@ -14,6 +14,7 @@
 
 namespace Tandrel {
 
+class SeamLine;
 class Segment;
 class Shape2D;
 class UBPOnSegmentList;
@@ -41,6 +42,10 @@ public:
     // Merge for seams: refused for adjacent vertices and for two outline
     // vertices; the outline vertex becomes the root side.
     bool TryMerge(UBP* other);
+    // The second seam line runs on the chord between this root and the
+    // other (within 0.1) and, when the first lies on a pattern or hole
+    // outline, meets no other outline vertex (Shape2DMeshLinks.cpp).
+    bool IsStraightSeamBetween(const UBP* other, const SeamLine& first, SeamLine& second) const;
     // Leaves its group: the vertex becomes its own root again.
     void Detach();
 

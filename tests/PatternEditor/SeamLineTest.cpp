@@ -3,6 +3,7 @@
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternList.h"
 #include "PatternEditor/ShapeFixtures.h"
+#include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,11 @@ TEST_F(SeamLineFixture, ParametersOutsideTheLineMakeTheSeamLineInvalid)
         EXPECT_EQ(seam.GetSpanFraction(false), 0.0f);
         EXPECT_EQ(seam.GetLength(false), 0.0f);
         EXPECT_FALSE(seam.TouchesLine(&m_Closed, LineOf(m_Closed, 1)));
+        TandrelTest::MessageBoxes().Clear();
+        EXPECT_FALSE(seam.CheckParameters(true));
+        EXPECT_EQ(TandrelTest::MessageBoxes().Messages().size(), 1u);
     }
+    EXPECT_TRUE(Run(m_Closed, 0.1f, 0.2f, true).CheckParameters(true));
 }
 
 TEST_F(SeamLineFixture, RegisteringAddsTheSeamLineToEveryLineItReaches)

@@ -31,6 +31,10 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PrintTextureClippingTest.cpp
   PatternEditor/PrintTextureTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SeamLineDivisionTest.cpp
+  PatternEditor/SeamLineDrawingTest.cpp
+  PatternEditor/SeamLinePairTest.cpp
+  PatternEditor/SeamLinePairVirtualTest.cpp
   PatternEditor/SeamLineTest.cpp
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
@@ -41,6 +45,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DEditingTest.cpp
   PatternEditor/Shape2DLineEdgesTest.cpp
   PatternEditor/Shape2DMeshInputTest.cpp
+  PatternEditor/Shape2DMeshLinksTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
   PatternEditor/Shape2DQueriesTest.cpp
   PatternEditor/Shape2DRecordTest.cpp
