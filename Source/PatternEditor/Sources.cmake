@@ -51,6 +51,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternPhysicalProperty.h
   PatternEditor/PatternPlacement.cpp
   PatternEditor/PatternPrintTextures.cpp
+  PatternEditor/PatternRecord.cpp
   PatternEditor/PatternValidation.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
@@ -74,7 +75,9 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.cpp
   PatternEditor/SeamLinePairList.h
+  PatternEditor/SeamLinePairRecord.cpp
   PatternEditor/SeamLinePairVirtual.cpp
+  PatternEditor/SeamLineRecord.cpp
   PatternEditor/Segment.cpp
   PatternEditor/Segment.h
   PatternEditor/SegmentEdge.cpp
