@@ -6,6 +6,7 @@
 
 #include "Common/Vector.h"
 #include "Ingredient/Arrangement.h"
+#include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/EdgeTriangles.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/PinList.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <string>
@@ -390,6 +392,48 @@ private:
     void DrawTexturedBox() const;
     void DrawNotches() const;
     void DrawPins() const;
+
+public:
+    // --- Garment-file record (PatternRecord.cpp) ---
+    // The fabric, outline, internal shapes, base lines, prints, notches,
+    // the whole mesh with its particles, the placement, labels and pins.
+    void WriteBinary(FILE* file);
+    // Fills a freshly constructed pattern: binary from version 50, text
+    // before. Images are looked for in the folder of garmentPath (local
+    // 8-bit encoding); baseIndex offsets the bending wings of the inner
+    // shapes, base lines and prints. False when a count, an index or a
+    // sub-record is out of range or cut short; the garment is then
+    // rejected, and whatever was read still belongs to the pattern.
+    bool Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, int reserved,
+        std::int32_t baseIndex);
+    // The base lines are drawn with the pattern, never meshed; the owner
+    // list, marked owning once the pattern is read, deletes them.
+    DummyShape2DList& GetBaseLines() { return m_BaseLines; }
+    DummyShape2DList& GetBaseLineOwners() { return m_BaseLineOwners; }
+    // Boundary points of text garment files (before version 50): shape,
+    // line of that shape and parameter on the line, index for index.
+    const std::vector<Shape2D*>& GetBoundaryPointShapes() const { return m_BoundaryPointShapes; }
+    const std::vector<Line*>& GetBoundaryPointLines() const { return m_BoundaryPointLines; }
+    const std::vector<float>& GetBoundaryPointParameters() const { return m_BoundaryPointParameters; }
+
+private:
+    // The mesh arrays of a record while it is read.
+    struct StoredMesh;
+    bool ReadBinaryRecord(FILE* file, std::uint32_t version, PatternEditor* editor, const QString& folder,
+        std::int32_t baseIndex, vec2& initialTextureSize);
+    bool ReadTextRecord(FILE* file, std::uint32_t version, PatternEditor* editor, const QString& folder,
+        std::int32_t baseIndex, vec2& initialTextureSize);
+    // The shape records of either form, outline first, then the prints,
+    // which become child nodes of the pattern.
+    bool ReadShapeRecords(FILE* file, std::uint32_t version, PatternEditor* editor, const QString& folder,
+        std::int32_t baseIndex, bool withBaseLines, bool withPrints);
+    bool ReadTextBoundaryPoints(FILE* file);
+    bool ReadBinaryMesh(FILE* file, StoredMesh& mesh);
+    bool ReadTextMesh(FILE* file, StoredMesh& mesh);
+    // Installs the mesh arrays read from either form.
+    void AdoptStoredMesh(StoredMesh& mesh);
+    void FinishRead(std::uint32_t version, const vec2& initialTextureSize);
+
     void RetainPinPositions(bool keep, bool fromController);
     void BuildEdgeTables();
     void PlaceInFrontOfAvatar(bool resetPlacement);
@@ -429,6 +473,11 @@ private:
     PrintTextureList m_PrintTextures;
     PrintTextureList m_PrintTextureOwners;
     UBPList m_PatternVertices {true};
+    DummyShape2DList m_BaseLines;
+    DummyShape2DList m_BaseLineOwners;
+    std::vector<Shape2D*> m_BoundaryPointShapes;
+    std::vector<Line*> m_BoundaryPointLines;
+    std::vector<float> m_BoundaryPointParameters;
     HashTable m_EdgeHash;
     std::vector<EdgeTriangles> m_EdgeTriangles;
 };

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,7 @@ class PatternList;
 class Segment;
 class Shape2D;
 class Shape2DList;
+class Transformer;
 
 class SeamLine {
 public:
@@ -146,6 +148,18 @@ public:
     // The cloth positions of the two ends, interpolated between the mesh
     // points of their lines; false without a pattern in the cloth.
     bool GetClothEndPoints(std::span<const vec3> positions, vec3& start, vec3& end) const;
+
+    // --- Garment-file record (SeamLineRecord.cpp) ---
+    // The shape and lines go by index: the pattern's index field among its
+    // parent's children, the internal shape's place in its pattern's list
+    // and the lines' index fields, as the last renumbering left them.
+    void WriteBinary(FILE* file) const;
+    // Binary from version 50, text before. parent holds the garment's
+    // patterns from child baseIndex on. False, with the seam line
+    // initialised, when the record is short or its path, a line index, a
+    // parameter or a mesh point is out of range; the garment is then
+    // rejected as a whole. The ends are kept exactly as stored.
+    bool Read(FILE* file, std::uint32_t version, Transformer* parent, int baseIndex);
 
     // --- Fields ---
     Pattern* GetPattern() const { return m_Pattern; }

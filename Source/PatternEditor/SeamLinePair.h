@@ -12,6 +12,7 @@
 #include "PatternEditor/SeamLine.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <vector>
@@ -23,6 +24,7 @@ class Pattern;
 class PatternList;
 class Shape2DList;
 class Texture;
+class Transformer;
 
 class SeamLinePair : public Element {
 public:
@@ -78,6 +80,16 @@ public:
     void Draw2D(int mode, bool showLength) const;
     void DrawConnectors3D(int mode, std::span<const vec3> positions) const;
 
+    // --- Garment-file record (SeamLinePairRecord.cpp) ---
+    // The two seam line records, then the pair's own fields.
+    void WriteBinary(FILE* file) const;
+    // Binary from version 50, text before. parent and baseIndex locate the
+    // garment's patterns for the seam lines; baseWingIndex is added to a
+    // stored first solver wing that is not negative (a garment appended to
+    // a solver). False when a seam line is refused or a count, a wing or a
+    // seam spring index is out of range; the garment is then rejected.
+    bool Read(FILE* file, std::uint32_t version, Transformer* parent, int baseIndex, int baseWingIndex);
+
     // --- Fields ---
     SeamLine& GetFirst() { return m_First; }
     const SeamLine& GetFirst() const { return m_First; }
@@ -102,6 +114,8 @@ public:
     const std::vector<std::uint32_t>& GetRibbonIndices() const { return m_RibbonIndices; }
 
 private:
+    // The text pair record of files before version 50.
+    bool ReadText(FILE* file, std::uint32_t version, Transformer* parent, int baseIndex, int baseWingIndex);
     void AllocateDisplayArraysFor(std::size_t meshPointCount);
     // The colour of the connector lines in the mode.
     vec3 ConnectorColour(int mode) const;

@@ -8,12 +8,14 @@
 #include "PatternEditor/SeamLinePair.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace Tandrel {
 
 class Line;
 class SeamLine;
 class Shape2D;
+class Transformer;
 
 class SeamLinePairList : public ElementVector<SeamLinePair*> {
 public:
@@ -33,6 +35,12 @@ public:
     void ClearPickFlagsExcept(const SeamLine* seamLine);
     // Appends, registers the pair with the scene root and counts it.
     void Add(SeamLinePair* pair);
+
+    // --- Garment-file record (SeamLinePairRecord.cpp) ---
+    void WriteBinary(FILE* file) const;
+    // Adds the stored pairs (see SeamLinePair::Read) only when every one of
+    // them reads; otherwise false and the list is unchanged.
+    bool Read(FILE* file, std::uint32_t version, Transformer* parent, int baseIndex, int baseWingIndex);
 
     SeamLinePair* GetPickedPair() const { return m_PickedPair; }
     void SetPickedPair(SeamLinePair* pair) { m_PickedPair = pair; }

@@ -521,9 +521,10 @@ public:
     void RemoveDeletedShapes();
     vec2 GetHandleAnchor(int anchor) const;
     void WriteBinary(FILE* file) const;
-    // Appends one new shape per stored record (the list should own them).
-    // A count the bytes left cannot hold or a broken record stops the read
-    // with false; the shapes read before it stay in the list.
+    // Appends one new shape per stored record (the list should own them),
+    // each also a child node of the pattern when there is one. A count the
+    // bytes left cannot hold or a broken record stops the read with false;
+    // the shapes read before it stay in the list.
     bool Read(FILE* file, unsigned version, PatternEditor* editor, Pattern* pattern, int bendingWingBase);
     void WritePacX(QXmlStreamWriter& writer, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter) const;
 };

@@ -5,6 +5,7 @@
 
 #include "Common/BinaryIO.h"
 #include "Common/CNumericLocaleScope.h"
+#include "PatternEditor/Pattern.h"
 #include "PatternEditor/ListRecordReader.h"
 #include "PatternEditor/TextRecordReader.h"
 
@@ -311,7 +312,10 @@ bool Shape2DList::Read(FILE* file, unsigned version, PatternEditor* editor, Patt
             auto shape = std::make_unique<Shape2D>();
             if (!shape->Read(file, version, editor, pattern, bendingWingBase))
                 return false;
-            PushBack(shape.release());
+            Shape2D* read = shape.release();
+            PushBack(read);
+            if (pattern != nullptr)
+                pattern->AddChild(read);
             return true;
         });
 }

@@ -57,6 +57,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternPicking.cpp
   PatternEditor/PatternPlacement.cpp
   PatternEditor/PatternPrintTextures.cpp
+  PatternEditor/PatternRecord.cpp
   PatternEditor/PatternValidation.cpp
   PatternEditor/PatternXml.cpp
   PatternEditor/Pin.cpp
@@ -81,7 +82,9 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SeamLinePair.h
   PatternEditor/SeamLinePairList.cpp
   PatternEditor/SeamLinePairList.h
+  PatternEditor/SeamLinePairRecord.cpp
   PatternEditor/SeamLinePairVirtual.cpp
+  PatternEditor/SeamLineRecord.cpp
   PatternEditor/Segment.cpp
   PatternEditor/Segment.h
   PatternEditor/SegmentEdge.cpp

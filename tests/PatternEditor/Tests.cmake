@@ -27,6 +27,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternPhysicalPropertyTest.cpp
   PatternEditor/PatternPickingTest.cpp
   PatternEditor/PatternPlacementTest.cpp
+  PatternEditor/PatternRecordTest.cpp
   PatternEditor/PatternTest.cpp
   PatternEditor/PatternValidationTest.cpp
   PatternEditor/PatternXmlTest.cpp
@@ -38,9 +39,12 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/RecordFile.h
   PatternEditor/SeamLineDivisionTest.cpp
   PatternEditor/SeamLineDrawingTest.cpp
+  PatternEditor/SeamLinePairRecordTest.cpp
   PatternEditor/SeamLinePairTest.cpp
   PatternEditor/SeamLinePairVirtualTest.cpp
+  PatternEditor/SeamLineRecordTest.cpp
   PatternEditor/SeamLineTest.cpp
+  PatternEditor/SeamRecordFixture.h
   PatternEditor/SegmentEdgeTest.cpp
   PatternEditor/SegmentSetTest.cpp
   PatternEditor/SegmentTest.cpp
