@@ -229,6 +229,7 @@ public:
     void AddRelaxationForces(float h);
     void IntegrateExplicit(float h);
     void LimitStrain(int passCount, float limit);
+    void ResetInertiaTerms();
     void AssembleSpringsOnly();
     void AssembleTrianglesOnly();
 
@@ -408,6 +409,9 @@ private:
     // The unit normal of the cloth triangle at time t of the step, turned
     // to the side of the collider normal.
     vec3 TriangleNormalAt(uint32_t triangle, float t, const vec3& colliderNormal) const;
+    // Boxes the swept cloth and clears the collider contacts of the free
+    // elements; false when no collider test is switched on.
+    bool PrepareColliderContacts();
     void RespondToColliders();
     void ReleaseSelfCollisionContacts();
     void RespondToVertexTriangleHits();

@@ -57,10 +57,10 @@ vec3 DeforZelm::TriangleNormalAt(uint32_t triangle, float t, const vec3& collide
     return n.Dot(colliderNormal) < 0.0f ? -n : n;
 }
 
-void DeforZelm::CollideWithColliders()
+bool DeforZelm::PrepareColliderContacts()
 {
     if (m_Colliders.empty() || !(m_AvatarTriangleVertex || m_AvatarVertexTriangle))
-        return;
+        return false;
     UpdateSweptTriangleBoxesThick(ColliderBoxMargin);
     UpdateSweptVertexBoxesThick(ColliderBoxMargin);
     const uint32_t vertexCount = GetVertexCount();
@@ -72,6 +72,13 @@ void DeforZelm::CollideWithColliders()
         if (triangle.m_Active)
             triangle.m_SolidContacts.clear();
     }
+    return true;
+}
+
+void DeforZelm::CollideWithColliders()
+{
+    if (!PrepareColliderContacts())
+        return;
     for (Mesh* collider : m_Colliders)
         collider->DetectCollisions(*this, m_AvatarTriangleVertex, m_AvatarVertexTriangle, false);
     RespondToColliders();
@@ -214,19 +221,9 @@ void DeforZelm::RespondToColliders()
 
 void DeforZelm::UpdateAvatarAttachments()
 {
-    if (m_Colliders.empty() || !(m_AvatarTriangleVertex || m_AvatarVertexTriangle))
+    if (!PrepareColliderContacts())
         return;
-    UpdateSweptTriangleBoxesThick(ColliderBoxMargin);
-    UpdateSweptVertexBoxesThick(ColliderBoxMargin);
     const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        if (m_Vertices[i].m_Active && !IsStuckOrPinned(m_ConstraintKinds[i]))
-            m_VertexRecords[i].m_SolidContacts.clear();
-    }
-    for (InteractiveTriangle& triangle : m_TriangleRecords) {
-        if (triangle.m_Active)
-            triangle.m_SolidContacts.clear();
-    }
     for (Mesh* collider : m_Colliders)
         collider->DetectCollisions(*this, m_AvatarTriangleVertex, false, true);
     for (uint32_t i = 0; i < vertexCount; ++i) {

@@ -147,7 +147,9 @@ void DeforZelm::LimitStrain(int passCount, float limit)
     }
 }
 
-void DeforZelm::AssembleSpringsOnly()
+// The inertia terms of the simplified modes: the right-hand side and the
+// diagonal blocks start from the masses alone, and no contact spring acts.
+void DeforZelm::ResetInertiaTerms()
 {
     const float dt = m_TimeStep;
     const uint32_t vertexCount = GetVertexCount();
@@ -159,6 +161,13 @@ void DeforZelm::AssembleSpringsOnly()
         AddDiagonal(m_DiagonalBlocks[i], m);
     }
     m_ContactSpringCount = 0;
+}
+
+void DeforZelm::AssembleSpringsOnly()
+{
+    const float dt = m_TimeStep;
+    const uint32_t vertexCount = GetVertexCount();
+    ResetInertiaTerms();
 
     const float stiffnessScale = (4.0f / 9.0f) * dt * dt;
     for (Spring& spring : m_Springs) {
@@ -206,14 +215,7 @@ void DeforZelm::AssembleTrianglesOnly()
     // before, whose right-hand side is already scaled.
     const float dt = m_TimeStep;
     const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        const float m = m_Masses[i];
-        m_RightHandSide[i] = m_PreviousDisplacement[i] * (0.75f / (dt * dt) * m)
-            + (m_Velocities[i] * 4.0f - m_PreviousVelocities[i]) * (0.5f / dt * m);
-        m_DiagonalBlocks[i] = ZeroBlock;
-        AddDiagonal(m_DiagonalBlocks[i], m);
-    }
-    m_ContactSpringCount = 0;
+    ResetInertiaTerms();
     for (Spring& spring : m_Springs) {
         spring.m_StiffnessBlock = ZeroBlock;
         spring.m_DampingBlock = ZeroBlock;
