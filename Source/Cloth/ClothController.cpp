@@ -17,10 +17,4 @@ void ClothController::InitializeCollision(bool force)
     m_CollisionReady = true;
 }
 
-Pattern* ClothController::GetPatternOfMatMesh(MatMesh*) const
-{
-    // No render meshes are built yet, so no mesh belongs to this controller.
-    return nullptr;
-}
-
 } // namespace Tandrel
