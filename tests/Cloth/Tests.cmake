@@ -1,3 +1,6 @@
 tandrel_add_test_suite(TandrelClothTests
+  Cloth/ClothControllerSteppingTest.cpp
+  Cloth/ClothControllerTest.cpp
+  Cloth/ClothFixtures.h
   Cloth/SimulationPropertiesTest.cpp
 )
