@@ -232,7 +232,7 @@ vec2 ClothController::PickPatternPoint2D(int x, int y, int viewportHeight, Patte
     Pattern::TrianglePick pick;
     const int32_t triangle = pattern->PickTriangle(origin, direction, pick);
     // Only a pattern of this controller maps a hit back to its plane.
-    if (triangle < 0 || GetPatternIndex(pattern) < 0)
+    if (triangle < 0 || IndexOfPattern(pattern) < 0)
         return none;
     const float weights[2] = {pick.w1, pick.w2};
     return pattern->GetMeshPointIn2D(static_cast<uint32_t>(triangle), weights);
@@ -261,24 +261,12 @@ Pattern* ClothController::GetPatternOfMatMesh(MatMesh* mesh) const
     return m_PatternList[static_cast<std::size_t>(index)];
 }
 
-int32_t ClothController::GetPatternIndex(const Pattern* pattern) const
-{
-    if (pattern == nullptr)
-        return -1;
-    return m_PatternList.IndexOf(const_cast<Pattern*>(pattern));
-}
-
 int64_t ClothController::GetPatternFirstTriangle(const Pattern* pattern) const
 {
-    if (pattern == nullptr)
+    const int index = IndexOfPattern(pattern);
+    if (index < 0)
         return -1;
-    int64_t first = 0;
-    for (const Pattern* entry : m_PatternList) {
-        if (entry == pattern)
-            return first;
-        first += entry->GetTriangleCount();
-    }
-    return -1;
+    return GetFirstSolverTriangle(static_cast<std::size_t>(index));
 }
 
 void ClothController::CollectSelectedPatterns(std::vector<Pattern*>& patterns) const
