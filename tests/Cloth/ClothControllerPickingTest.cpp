@@ -260,9 +260,13 @@ TEST_F(ClothPicking, RotationTurnsSelectedPatternsAboutTheCentre)
     EXPECT_EQ(m_Cloth.m_Positions[5], vec3(30, 0, 0)) << "not selected";
     EXPECT_NEAR(m_Patterns[0].GetPlacementMatrix()(1, 0), 1.0f, 1e-5f);
 
-    // While simulating only the pins in space turn.
+    // While simulating only the pins in space turn, a pin that two selected
+    // patterns share once.
     m_Cloth.SetEnabled(true);
     m_Cloth.m_ConstraintKinds[3] = DeforZelm::ConstraintPinned;
+    const uint32_t shared[4] = {4, 5, 6, 3};
+    m_Patterns[1].AttachToClothController(0, &m_Cloth, shared);
+    m_Patterns[1].Select();
     const vec3 free = m_Cloth.m_Positions[2];
     const vec3 pinned = m_Cloth.m_Positions[3];
     RenderMesh(0)->Rotate({0, 0, 1}, quarter, {0, 0, 0});
