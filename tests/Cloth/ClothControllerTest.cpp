@@ -218,3 +218,43 @@ TEST(ClothController, WeldingWithoutAnActiveSeamChangesNothing)
     EXPECT_EQ(cloth.GetWingCount(), wings);
     EXPECT_FALSE(cloth.m_Springs[static_cast<std::size_t>(springs[0])].m_Active);
 }
+
+TEST(ClothController, SeamsToInnerLinesAreOtherSeamsWithoutWings)
+{
+    TwoSquareGarment garment(TwoSquareGarment::SewnEdgeAndInner, 0.5f);
+    ClothController& cloth = garment.Build();
+    const SeamLinePair& outline = garment.Pair(0);
+    const SeamLinePair& inner = garment.Pair(1);
+    ASSERT_FALSE(inner.IsOutlineToOutline());
+    EXPECT_TRUE(inner.GetBendingWings().empty());
+    const std::size_t outlineSprings = outline.GetSeamSpringIndices().size();
+    const std::vector<std::int32_t>& springs = inner.GetSeamSpringIndices();
+    ASSERT_EQ(springs.size(), inner.GetFirst().GetMeshPointIndices().size());
+    ASSERT_EQ(cloth.GetSpringCount(), StructuralAndWingSprings(cloth) + outlineSprings + springs.size());
+    for (std::size_t j = 0; j < springs.size(); ++j) {
+        EXPECT_EQ(springs[j], static_cast<std::int32_t>(StructuralAndWingSprings(cloth) + outlineSprings + j));
+        const Spring& spring = cloth.m_Springs[static_cast<std::size_t>(springs[j])];
+        EXPECT_EQ(spring.m_Type, Spring::Thickness);
+        EXPECT_EQ(spring.m_RestLength, 1.0f);
+    }
+}
+
+TEST(ClothController, InnerLinesBindTheWingsAcrossThem)
+{
+    TwoSquareGarment garment(TwoSquareGarment::SewnEdge, 0.5f);
+    ClothController& cloth = garment.Build();
+    Tandrel::Shape2D& line = *garment.FoldLine();
+    const std::vector<std::uint32_t> wings = line.GetBendingWingIndices();
+    const std::size_t pieces = line.GetLineList()[0]->GetParticlePath().size() - 1;
+    ASSERT_EQ(wings.size(), pieces);
+    for (const std::uint32_t wing : wings) {
+        EXPECT_EQ(cloth.m_Wings[wing].m_RestBend, 0.5f);
+        EXPECT_LT(cloth.m_Wings[wing].m_Triangle2, garment.A().GetTriangleCount());
+    }
+    // A zero fold value still binds the wings and flattens them.
+    line.SetFoldValue(0.0f);
+    cloth.MapInternalLinesToEdges();
+    EXPECT_EQ(line.GetBendingWingIndices(), wings);
+    EXPECT_EQ(cloth.m_Wings[wings[0]].m_RestBend, 0.0f);
+    EXPECT_FALSE(cloth.HasFoldLines());
+}

@@ -24,6 +24,7 @@ public:
         SewnEdge, // A's right edge to B's left edge
         SewnCorner, // A's right and top edges to B's left and top edges: two segments meeting at a joint
         SelfSewn, // A's right edge to A's bottom edge, both starting at their shared corner
+        SewnEdgeAndInner, // SewnEdge, and B's right edge to A's inner line (needs a fold value)
     };
 
     // side: square side in mm; resolution: the mesh's particle distance;
@@ -40,8 +41,10 @@ public:
         }
         m_A.BuildSegments();
         m_B.BuildSegments();
-        if (layout == SewnEdge || layout == SewnCorner)
+        if (layout == SewnEdge || layout == SewnCorner || layout == SewnEdgeAndInner)
             Sew(A(), 1, B(), 3);
+        if (layout == SewnEdgeAndInner)
+            Sew(B(), 1, *m_FoldLine, 0);
         if (layout == SewnCorner)
             Sew(A(), 2, B(), 2);
         if (layout == SelfSewn)
@@ -54,8 +57,10 @@ public:
             m_Editor.AddChild(pattern);
             m_Editor.GetPatternList().PushBack(pattern);
         }
-        if (layout == SewnEdge)
+        if (layout == SewnEdge || layout == SewnEdgeAndInner)
             AddSeam(A(), 1, 1, B(), 3, 3);
+        if (layout == SewnEdgeAndInner)
+            AddSeam(B(), 1, 1, *m_FoldLine, 0, 0);
         if (layout == SewnCorner)
             AddSeam(A(), 1, 2, B(), 3, 2);
         if (layout == SelfSewn)
@@ -76,8 +81,8 @@ public:
     // The first side runs forward from the start of line first0 to the end
     // of line first1, the second backward from the end of line second0 to
     // the start of line second1.
-    Tandrel::SeamLinePair& AddSeam(Tandrel::Pattern& first, std::size_t first0, std::size_t first1,
-        Tandrel::Pattern& second, std::size_t second0, std::size_t second1)
+    Tandrel::SeamLinePair& AddSeam(Tandrel::Shape2D& first, std::size_t first0, std::size_t first1,
+        Tandrel::Shape2D& second, std::size_t second0, std::size_t second1)
     {
         m_Pairs.push_back(std::make_unique<Tandrel::SeamLinePair>());
         Tandrel::SeamLinePair& pair = *m_Pairs.back();
@@ -119,7 +124,7 @@ public:
 private:
     // Segments of the two lines get one segment set, with the second run
     // against the first.
-    static void Sew(Tandrel::Pattern& first, std::size_t firstLine, Tandrel::Pattern& second, std::size_t secondLine)
+    static void Sew(Tandrel::Shape2D& first, std::size_t firstLine, Tandrel::Shape2D& second, std::size_t secondLine)
     {
         Tandrel::Segment* a = first.GetSegments()[firstLine];
         Tandrel::Segment* b = second.GetSegments()[secondLine];
