@@ -41,6 +41,11 @@ public:
     void CollectPatternTextures(std::vector<Texture*>& textures) const;
     void CopyTo(std::vector<Pattern*>& patterns) const;
 
+    // Pattern::Draw2D and Pattern::DrawPainter on each pattern in list order
+    // (PatternDrawing.cpp).
+    void Draw2D(std::uint32_t flags, std::uint8_t highlight, std::uint32_t mode) const;
+    void DrawPainter(QPainter* painter, int reserved1, int reserved2, std::uint8_t highlight, std::uint32_t mode) const;
+
     // Each line's 3D lengths along its mesh points from the solver
     // positions (PatternMeshBookkeeping.cpp).
     void UpdateLineMeshPositions(std::span<const vec3> positions);
