@@ -367,11 +367,14 @@ TEST(PatternRecord, LegacyBoundaryBlockBelongsToVersion58AndBelowOnly)
 
 namespace {
 
-// A text shape record of versions 35 to 42: a closed outline through the
-// points, straight lines.
-std::string TextShape(const std::string& points, int count)
+// A text shape record of versions 35 to 49: a closed outline of straight
+// lines through the points; the folded flag from 43.
+std::string TextShape(unsigned version, const std::string& points, int count)
 {
-    std::string t = "Color: 0.1 0.2 0.3\nIsHole: 0\nBending 1 0\nBendingWingIndexCount: 0\n";
+    std::string t = "Color: 0.1 0.2 0.3\nIsHole: 0\n";
+    if (version >= 43)
+        t += "Folded: 0\n";
+    t += "Bending 1 0\nBendingWingIndexCount: 0\n";
     t += "Transformer: 1 0 0 0 1 0\nPointCount: " + std::to_string(count) + "\n" + points + "\n";
     t += "LineCount: " + std::to_string(count) + "\n";
     for (int i = 0; i < count; ++i)
@@ -380,8 +383,9 @@ std::string TextShape(const std::string& points, int count)
 }
 
 // A pattern record of a text garment file (versions 36 to 45): a 20 x 10
-// outline with one inner triangle, two boundary points, three mesh vertices
-// in one triangle; from 39 an arrangement, from 40 a placement.
+// outline with one inner triangle, the boundary points, three mesh vertices
+// in one triangle; from 39 an arrangement (its reverse flags from 40), from
+// 40 a placement.
 std::string TextRecord(unsigned version, const std::string& boundaryPoints)
 {
     std::string t = version >= 44 ? "DynamicsProperties: \"Linen\"4 0.1 2 3 4 5 6 0.9 0.8 0.7 0 1 2.5\n"
@@ -391,13 +395,13 @@ std::string TextRecord(unsigned version, const std::string& boundaryPoints)
     t += "VisualThickness: 2\n";
     t += "Material: 1 1 1 1 0.2 0.2 0.2 1 1 1 1 1 0.5 0.5 0.5 1 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 1 "
          "7 7 1 0 0 0 0 1 0\nTextureCount: 0\n";
-    t += TextShape("0 0 20 0 20 10 0 10", 4);
-    t += "ShapeCount: 1\nShape[0]\n" + TextShape("2 2 6 2 2 6", 3);
+    t += TextShape(version, "0 0 20 0 20 10 0 10", 4);
+    t += "ShapeCount: 1\nShape[0]\n" + TextShape(version, "2 2 6 2 2 6", 3);
     t += "InitTextureSize: 0 0\n" + boundaryPoints;
     t += "VertexCount: 3\n0 0.5 0.5 9 9 0 0 0 0 0 1 0.5 0.5 9 9 10 0 10 0 -2 2 0.5 0.5 9 9 0 5 0 5 -4 \n";
     t += "StartTriangleIndex: 0\nTriangleCount: 1\n0 1 2 \n";
     if (version >= 39)
-        t += "\"Hip\" \"Waist\" 0 0.25 -0.5 4.5 90 1 0\n";
+        t += version >= 40 ? "\"Hip\" \"Waist\" 0 0.25 -0.5 4.5 90 1 0\n" : "\"Hip\" \"Waist\" 0 0.25 -0.5 4.5 90\n";
     if (version >= 40)
         t += "1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1 ";
     return t;

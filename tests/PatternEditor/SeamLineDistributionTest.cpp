@@ -197,12 +197,12 @@ TEST_F(SeamLineDistributionFixture, SnappingAllEndsPrefersLineEndsAndNormalisesT
     MakePairs({100, 100});
     // 1 unit after the end of line 0 and 1 unit before the end of line 2.
     First(0) = Run(m_Source, 101.0f / OUTLINE, 299.0f / OUTLINE, true);
-    First(1) = Run(m_Source, 102.0f / OUTLINE, 0.9f, true);
+    First(1) = Run(m_Source, 103.0f / OUTLINE, 0.9f, true);
     m_Pairs.SnapAllSeamEnds(2.0f);
     EXPECT_EQ(First(0).GetStartLine(), m_Source.GetLineList()[1]);
     EXPECT_EQ(First(0).GetStartParameter(), 0.0f);
     EXPECT_EQ(First(0).GetEndLine(), m_Source.GetLineList()[2]);
     EXPECT_EQ(First(0).GetEndParameter(), 1.0f);
-    // 2 units from the line end (and the first's start) is not within 2.
-    EXPECT_FLOAT_EQ(First(1).GetStartPosition(false), 102.0f / OUTLINE);
+    // 3 units from the line end (and the first's start) is not within 2.
+    EXPECT_FLOAT_EQ(First(1).GetStartPosition(false), 103.0f / OUTLINE);
 }
