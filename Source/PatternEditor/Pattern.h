@@ -360,8 +360,14 @@ public:
     void DrawPainter(QPainter* painter, int reserved1, int reserved2, std::uint8_t highlight, std::uint32_t mode);
     void DrawLineLengthsGL() override;
     void DrawLineLengthsPainter(QPainter* painter) override;
+    // The name in black, centred on the outline's bounding rectangle.
+    void DrawNameGL();
     // 3D overlays on the solver positions of the current cloth.
     void DrawLineMeshStripsGL(std::span<const vec3> positions, std::int32_t markEnds);
+    // The lines' 3D lengths at the middle of their mesh points.
+    void DrawLineMeshPointsGL(std::span<const vec3> positions);
+    // The name at the particles' centroid.
+    void DrawName3D();
     using Shape2D::DrawMemos3D;
     void DrawMemos3D(std::span<const vec3> positions);
     // Where a ray meets the simulated pattern: pinned corners first, then

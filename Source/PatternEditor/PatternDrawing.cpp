@@ -3,8 +3,10 @@
 #include "Common/TDGL.h"
 
 #include "Ingredient/Texture.h"
+#include "PatternEditor/LabelText.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PatternList.h"
 
 namespace Tandrel {
 
@@ -20,6 +22,13 @@ constexpr float PICKED_POINT_SIZE = 5.0f;
 constexpr float PIN_POINT_SIZE = 5.0f;
 const vec3 MEMO_COLOUR {0.1f, 0.1f, 1.0f};
 constexpr float STRIP_WIDTH = 2.0f;
+const vec3 CLOTH_OVERLAY_COLOUR {0.9529412f, 0.1f, 0.25490198f};
+// The mode the base lines are drawn with under a pattern.
+constexpr unsigned BASE_LINE_DRAW_MODE = 6;
+// The names' bitmap font; the 2D name starts half its width, 7.5 units a
+// character, left of the centre.
+constexpr int NAME_POINT_SIZE = 15;
+constexpr float NAME_HALF_CHARACTER_WIDTH = 7.5f;
 
 vec3 g_PinColour {1.0f, 0.0f, 1.0f};
 
@@ -84,8 +93,10 @@ void Pattern::Draw2D(std::uint32_t flags, std::uint8_t highlight, std::uint32_t 
     m_PrintTextures.DrawTextured(textured);
 
     PushLocalFrame(m_LocalMatrix);
-    if (m_ShowDummyShapes)
+    if (m_ShowDummyShapes) {
+        m_BaseLines.Draw(BASE_LINE_DRAW_MODE);
         DrawNotches();
+    }
     m_PrintTextures.DrawGL(static_cast<int>(mode));
     for (Shape2D* shape : m_InternalShapes)
         shape->DrawGL(static_cast<int>(mode), static_cast<int>(flags));
@@ -176,6 +187,17 @@ void Pattern::DrawLineLengthsPainter(QPainter* painter)
         shape->DrawLineLengthsPainter(painter);
 }
 
+void Pattern::DrawNameGL()
+{
+    const QString& name = GetName();
+    const vec2 centre = m_BoundingRect.GetCenter();
+    const float left = centre.x - NAME_HALF_CHARACTER_WIDTH * static_cast<float>(name.size());
+    glPushAttrib(GL_CURRENT_BIT);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    RenderLabel(vec3(left, centre.y, 0.0f), name, NAME_POINT_SIZE);
+    glPopAttrib();
+}
+
 void Pattern::DrawLineMeshStripsGL(std::span<const vec3> positions, std::int32_t markEnds)
 {
     if (!GetSelectedFlag())
@@ -193,6 +215,21 @@ void Pattern::DrawLineMeshStripsGL(std::span<const vec3> positions, std::int32_t
     glPopAttrib();
 }
 
+void Pattern::DrawLineMeshPointsGL(std::span<const vec3> positions)
+{
+    glColor3f(CLOTH_OVERLAY_COLOUR.x, CLOTH_OVERLAY_COLOUR.y, CLOTH_OVERLAY_COLOUR.z);
+    const std::uint32_t offset = ComputeSolverIndexOffset();
+    DrawLineLengthLabels3D(positions, offset);
+    for (const Shape2D* shape : m_InternalShapes)
+        shape->DrawLineLengthLabels3D(positions, offset);
+}
+
+void Pattern::DrawName3D()
+{
+    glColor3f(CLOTH_OVERLAY_COLOUR.x, CLOTH_OVERLAY_COLOUR.y, CLOTH_OVERLAY_COLOUR.z);
+    RenderLabel(GetPosition(), GetName(), NAME_POINT_SIZE);
+}
+
 void Pattern::DrawMemos3D(std::span<const vec3> positions)
 {
     glColor3f(MEMO_COLOUR.x, MEMO_COLOUR.y, MEMO_COLOUR.z);
@@ -201,6 +238,19 @@ void Pattern::DrawMemos3D(std::span<const vec3> positions)
     Shape2D::DrawMemos3D(positions, offset, triangles);
     for (const Shape2D* shape : m_InternalShapes)
         shape->DrawMemos3D(positions, offset, triangles);
+}
+
+void PatternList::Draw2D(std::uint32_t flags, std::uint8_t highlight, std::uint32_t mode) const
+{
+    for (Pattern* pattern : *this)
+        pattern->Draw2D(flags, highlight, mode);
+}
+
+void PatternList::DrawPainter(
+    QPainter* painter, int reserved1, int reserved2, std::uint8_t highlight, std::uint32_t mode) const
+{
+    for (Pattern* pattern : *this)
+        pattern->DrawPainter(painter, reserved1, reserved2, highlight, mode);
 }
 
 } // namespace Tandrel

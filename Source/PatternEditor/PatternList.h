@@ -43,6 +43,11 @@ public:
     // The sum of the patterns' mesh vertex counts.
     std::uint32_t GetTotalVertexCount() const;
 
+    // Pattern::Draw2D and Pattern::DrawPainter on each pattern in list order
+    // (PatternDrawing.cpp).
+    void Draw2D(std::uint32_t flags, std::uint8_t highlight, std::uint32_t mode) const;
+    void DrawPainter(QPainter* painter, int reserved1, int reserved2, std::uint8_t highlight, std::uint32_t mode) const;
+
     // Each line's 3D lengths along its mesh points from the solver
     // positions (PatternMeshBookkeeping.cpp).
     void UpdateLineMeshPositions(std::span<const vec3> positions);

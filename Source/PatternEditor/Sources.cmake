@@ -76,6 +76,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PrintTextureRecord.cpp
   PatternEditor/SeamLine.cpp
   PatternEditor/SeamLine.h
+  PatternEditor/SeamLineDistribution.cpp
   PatternEditor/SeamLineDivision.cpp
   PatternEditor/SeamLineDrawing.cpp
   PatternEditor/SeamLinePair.cpp
@@ -84,6 +85,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/SeamLinePairList.h
   PatternEditor/SeamLinePairRecord.cpp
   PatternEditor/SeamLinePairVirtual.cpp
+  PatternEditor/SeamLinePicking.cpp
   PatternEditor/SeamLineRecord.cpp
   PatternEditor/Segment.cpp
   PatternEditor/Segment.h

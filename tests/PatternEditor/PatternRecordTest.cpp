@@ -1,5 +1,6 @@
 #include "PatternEditor/Pattern.h"
 
+#include "Common/BinaryIO.h"
 #include "Common/StringIO.h"
 #include "PatternEditor/RecordFile.h"
 #include "PatternEditor/ShapeFixtures.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -181,4 +183,277 @@ TEST_F(PatternRecordFixture, CountsAndIndicesBeyondTheRecordRefuseIt)
     }
     Pattern cut;
     EXPECT_FALSE(ReadPattern(cut, {m_Bytes.begin(), m_Bytes.end() - 1}));
+}
+
+namespace {
+
+constexpr std::int32_t TRAILER = 9;
+constexpr std::uint32_t OLD_GID = 77;
+constexpr float BENDING_WEFT = 4.0f;
+constexpr float BENDING_WARP = 5.0f;
+
+void AddString(TandrelTest::RecordBytes& r, const char* text)
+{
+    const auto length = static_cast<std::int32_t>(std::strlen(text));
+    r.Add(length);
+    for (std::int32_t i = 0; i < length; ++i)
+        r.Add(text[i]);
+}
+
+void AddFloats(TandrelTest::RecordBytes& r, std::initializer_list<float> values)
+{
+    for (const float v : values)
+        r.Add(v);
+}
+
+// What write puts into a file.
+template <typename Write> void AddWritten(TandrelTest::RecordBytes& r, Write write)
+{
+    RecordFile file;
+    write(file.Get());
+    for (const std::uint8_t byte : file.Bytes())
+        r.Add(byte);
+}
+
+// A pattern record laid out as the writer of an older binary version wrote
+// it, then the trailer: the fabric "Denim", the name "Back", a 20 x 10
+// outline of four straight lines, no internal shapes, base lines or prints,
+// two notch points, three mesh vertices in one triangle, the default
+// arrangement, a placement and, from version 70, one pin.
+std::vector<std::uint8_t> OlderRecord(std::uint32_t version)
+{
+    TandrelTest::RecordBytes r;
+    // Fabric and dynamics; the bending warp from 68, friction from 66,
+    // buckling stiffness from 67, the frozen flag from 71, pressure from 73.
+    AddString(r, "Denim");
+    r.Add<std::int32_t>(4);
+    AddFloats(r, {0.25f, 1.0f, 2.0f, 3.0f, BENDING_WEFT});
+    if (version >= 68)
+        r.Add(BENDING_WARP);
+    AddFloats(r, {6.0f, 0.9f, 0.8f, 0.5f});
+    r.Add<std::int32_t>(2).Add<std::uint8_t>(1).Add(1.5f);
+    if (version >= 66)
+        r.Add(0.3f);
+    if (version >= 67)
+        r.Add(7.0f);
+    if (version >= 71)
+        r.Add<std::uint8_t>(0);
+    if (version >= 73)
+        r.Add(0.0f);
+
+    AddString(r, "Back");
+    r.Add<std::uint8_t>(1).Add(15.0f).Add(2.5f);
+    if (version >= 64)
+        r.Add(OLD_GID);
+
+    // Material: eight colours, shininess, blending, transparency; the base
+    // colour block from 74; no textures.
+    for (int i = 0; i < 8; ++i)
+        AddFloats(r, {0.5f, 0.25f, 0.125f, 1.0f});
+    AddFloats(r, {5.0f, 5.0f});
+    r.Add<std::int32_t>(0).Add<std::int32_t>(0);
+    AddFloats(r, {0.0f, 0.0f, 0.0f, 1.0f});
+    r.Add<std::int32_t>(0);
+    if (version >= 74)
+        AddFloats(r, {1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.0f});
+    r.Add<std::uint32_t>(0);
+
+    // Outline: flags, bending, no wings, identity matrix, points, lines
+    // (a GID from 64, a pin list from 70), memos.
+    r.Add<std::uint8_t>(0).Add<std::uint8_t>(0).Add(1.0f).Add(0.0f).Add<std::uint32_t>(0);
+    AddFloats(r, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    r.Add<std::int32_t>(4);
+    AddFloats(r, {0, 0, 20, 0, 20, 10, 0, 10});
+    r.Add<std::int32_t>(4);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        r.Add(Tandrel::Line::STRAIGHT);
+        if (version >= 64)
+            r.Add<std::int32_t>(11 + i);
+        r.Add(i).Add((i + 1) % 4).Add<std::int32_t>(0).Add<std::int32_t>(0).Add<std::uint8_t>(0);
+        r.Add(Tandrel::Line::DEFAULT_ELASTIC_STIFFNESS).Add(Tandrel::Line::DEFAULT_ELASTIC_RATIO);
+        if (version >= 70)
+            r.Add<std::int32_t>(0);
+    }
+    r.Add<std::int32_t>(0);
+    // Internal shapes, base lines, prints.
+    r.Add<std::int32_t>(0).Add<std::int32_t>(0).Add<std::int32_t>(0);
+
+    r.Add<std::int32_t>(2);
+    AddFloats(r, {1, 0, 1, 2});
+    AddFloats(r, {0, 0});
+    if (version <= 58) {
+        // Two legacy boundary points, read and dropped.
+        r.Add<std::int32_t>(2);
+        for (int i = 0; i < 6; ++i)
+            r.Add<std::int32_t>(-1);
+    }
+    r.Add<std::uint32_t>(3);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        r.Add(i);
+        AddFloats(r,
+            {0.5f, 0.5f, 10.0f * static_cast<float>(i), 5.0f, 10.0f * static_cast<float>(i), 5.0f,
+                -2.0f * static_cast<float>(i)});
+    }
+    r.Add<std::uint32_t>(0).Add<std::uint32_t>(1).Add<std::uint32_t>(0).Add<std::uint32_t>(1).Add<std::uint32_t>(2);
+    AddWritten(r, [](FILE* file) { Tandrel::Arrangement().Write(file); });
+    AddFloats(r, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1});
+    if (version >= 63) {
+        AddString(r, "Sleeve");
+        AddString(r, "L2");
+    }
+    if (version >= 70) {
+        Tandrel::PinList pins(true);
+        pins.PushBack(new Tandrel::Pin(vec2(1.0f, 2.0f), 1));
+        AddWritten(r, [&pins](FILE* file) { pins.WriteBinary(file); });
+    }
+    r.Add(TRAILER);
+    return r.Get();
+}
+
+bool ReadThroughTrailer(Pattern& pattern, const std::vector<std::uint8_t>& bytes, std::uint32_t version)
+{
+    RecordFile file(bytes);
+    std::int32_t trailer = 0;
+    return pattern.Read(file.Get(), version, nullptr, "/garments/shirt.pac", 0, 0)
+        && Tandrel::ReadInt32(file.Get(), trailer) && trailer == TRAILER;
+}
+
+} // namespace
+
+TEST(PatternRecord, OlderBinaryRecordsReadTheFieldsOfTheirVersion)
+{
+    for (const std::uint32_t version : {54u, 58u, 59u, 63u, 64u, 67u, 68u, 69u, 70u, 73u, 75u}) {
+        SCOPED_TRACE(testing::Message() << "version " << version);
+        Pattern read;
+        const int constructedGid = read.GetFileId();
+        const std::vector<std::uint8_t> bytes = OlderRecord(version);
+        ASSERT_TRUE(ReadThroughTrailer(read, bytes, version));
+        EXPECT_EQ(read.GetName(), QStringLiteral("Back"));
+        EXPECT_EQ(read.GetPhysicalProperty().GetName(), QStringLiteral("Denim"));
+        EXPECT_TRUE(read.IsDraped());
+        EXPECT_EQ(read.GetMeshResolution(), 15.0f);
+        EXPECT_EQ(read.GetVisualThickness(), 2.5f);
+        EXPECT_EQ(read.GetFileId(), version >= 64 ? static_cast<int>(OLD_GID) : constructedGid);
+        EXPECT_EQ(read.GetBvK(), version >= 68 ? BENDING_WARP : BENDING_WEFT);
+        EXPECT_EQ(read.GetLineList().Size(), 4u);
+        EXPECT_EQ(read.GetLineList()[3]->GetGid(), version >= 64 ? 14 : 0);
+        EXPECT_EQ(read.GetNotchPoints().size(), 2u);
+        ASSERT_EQ(read.GetMeshVertexCount(), 3u);
+        EXPECT_EQ(read.GetTriangleCount(), 1u);
+        EXPECT_EQ(read.GetParticlePositions()[2].z, -4.0f);
+        EXPECT_EQ(read.GetMeshPoints2D()[1].x, 10.0f);
+        EXPECT_EQ(read.GetPlacementMatrix()[13], 6.0f);
+        EXPECT_EQ(read.GetFirstLabel(), version >= 63 ? QStringLiteral("Sleeve") : QStringLiteral("Default"));
+        EXPECT_EQ(read.GetSecondLabel(), version >= 63 ? QStringLiteral("L2") : QStringLiteral("L0"));
+        EXPECT_EQ(read.GetPins().Size(), version >= 70 ? 1u : 0u);
+        EXPECT_FALSE(read.IsPlacementPending());
+        if (version == VERSION) {
+            // The hand-written layout is the writer's own.
+            std::vector<std::uint8_t> written = BytesOf(read);
+            written.resize(written.size() + sizeof TRAILER);
+            std::memcpy(&written[written.size() - sizeof TRAILER], &TRAILER, sizeof TRAILER);
+            EXPECT_EQ(written, bytes);
+        }
+    }
+}
+
+TEST(PatternRecord, LegacyBoundaryBlockBelongsToVersion58AndBelowOnly)
+{
+    Pattern asNewer;
+    EXPECT_FALSE(ReadThroughTrailer(asNewer, OlderRecord(58), 59));
+    Pattern asOlder;
+    EXPECT_FALSE(ReadThroughTrailer(asOlder, OlderRecord(59), 58));
+}
+
+namespace {
+
+// A text shape record of versions 35 to 49: a closed outline of straight
+// lines through the points; the folded flag from 43.
+std::string TextShape(unsigned version, const std::string& points, int count)
+{
+    std::string t = "Color: 0.1 0.2 0.3\nIsHole: 0\n";
+    if (version >= 43)
+        t += "Folded: 0\n";
+    t += "Bending 1 0\nBendingWingIndexCount: 0\n";
+    t += "Transformer: 1 0 0 0 1 0\nPointCount: " + std::to_string(count) + "\n" + points + "\n";
+    t += "LineCount: " + std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        t += "LINE " + std::to_string(i) + " " + std::to_string((i + 1) % count) + " 0 0 0 100000 0.8\n";
+    return t;
+}
+
+// A pattern record of a text garment file (versions 36 to 45): a 20 x 10
+// outline with one inner triangle, the boundary points, three mesh vertices
+// in one triangle; from 39 an arrangement (its reverse flags from 40), from
+// 40 a placement.
+std::string TextRecord(unsigned version, const std::string& boundaryPoints)
+{
+    std::string t = version >= 44 ? "DynamicsProperties: \"Linen\"4 0.1 2 3 4 5 6 0.9 0.8 0.7 0 1 2.5\n"
+                                  : "DynamicsProperties: 1 0.1 2 3 4 500 6 0.9 0.8 0.7 0 1 2.5\n";
+    if (version >= 37)
+        t += "Draped: 1\nMeshResolution: 12.5\n";
+    t += "VisualThickness: 2\n";
+    t += "Material: 1 1 1 1 0.2 0.2 0.2 1 1 1 1 1 0.5 0.5 0.5 1 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 1 "
+         "7 7 1 0 0 0 0 1 0\nTextureCount: 0\n";
+    t += TextShape(version, "0 0 20 0 20 10 0 10", 4);
+    t += "ShapeCount: 1\nShape[0]\n" + TextShape(version, "2 2 6 2 2 6", 3);
+    t += "InitTextureSize: 0 0\n" + boundaryPoints;
+    t += "VertexCount: 3\n0 0.5 0.5 9 9 0 0 0 0 0 1 0.5 0.5 9 9 10 0 10 0 -2 2 0.5 0.5 9 9 0 5 0 5 -4 \n";
+    t += "StartTriangleIndex: 0\nTriangleCount: 1\n0 1 2 \n";
+    if (version >= 39)
+        t += version >= 40 ? "\"Hip\" \"Waist\" 0 0.25 -0.5 4.5 90 1 0\n" : "\"Hip\" \"Waist\" 0 0.25 -0.5 4.5 90\n";
+    if (version >= 40)
+        t += "1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1 ";
+    return t;
+}
+
+} // namespace
+
+TEST(PatternRecord, TextRecordsReadTheLinesOfTheirVersion)
+{
+    const std::string boundary = "BoundaryPointCount: 2\n-1 1 0.5 0 2 0.25 \n";
+    for (const unsigned version : {36u, 37u, 39u, 40u, 45u}) {
+        SCOPED_TRACE(testing::Message() << "version " << version);
+        Pattern read;
+        const float constructedResolution = read.GetMeshResolution();
+        RecordFile file(TextRecord(version, boundary));
+        ASSERT_TRUE(read.Read(file.Get(), version, nullptr, "/garments/old.gar", 0, 0));
+        EXPECT_EQ(read.IsDraped(), version >= 37);
+        EXPECT_EQ(read.GetMeshResolution(), version >= 37 ? 12.5f : constructedResolution);
+        EXPECT_EQ(read.GetVisualThickness(), 2.0f);
+        EXPECT_EQ(read.GetLineList().Size(), 4u);
+        ASSERT_EQ(read.GetInternalShapes().Size(), 1u);
+        EXPECT_TRUE(read.GetBaseLines().IsEmpty());
+        EXPECT_TRUE(read.GetPrintTextures().IsEmpty());
+        EXPECT_TRUE(read.GetNotchPoints().empty());
+        // The boundary points name the outline (-1) and the inner shape.
+        const Tandrel::Shape2D* inner = read.GetInternalShapes()[0];
+        ASSERT_EQ(read.GetBoundaryPointShapes().size(), 2u);
+        EXPECT_EQ(read.GetBoundaryPointShapes()[0], &read);
+        EXPECT_EQ(read.GetBoundaryPointLines()[0], read.GetLineList()[1]);
+        EXPECT_EQ(read.GetBoundaryPointShapes()[1], inner);
+        EXPECT_EQ(read.GetBoundaryPointLines()[1], inner->GetLineList()[2]);
+        EXPECT_EQ(read.GetBoundaryPointParameters()[1], 0.25f);
+        ASSERT_EQ(read.GetMeshVertexCount(), 3u);
+        EXPECT_EQ(read.GetParticlePositions()[2].z, -4.0f);
+        EXPECT_EQ(read.GetMeshPoints2D()[1].x, 10.0f);
+        EXPECT_EQ(read.GetPlacementMatrix()[13], version >= 40 ? 6.0f : 0.0f);
+        EXPECT_EQ(
+            read.GetArrangement().GetName(), version >= 39 ? QStringLiteral("Hip") : Tandrel::Arrangement().GetName());
+        // No name, GID, labels or pins in a text record.
+        EXPECT_EQ(read.GetFirstLabel(), QStringLiteral("Default"));
+        EXPECT_TRUE(read.GetPins().IsEmpty());
+        EXPECT_FALSE(read.IsPlacementPending());
+    }
+}
+
+TEST(PatternRecord, TextBoundaryPointOnAMissingShapeOrLineRefusesTheRecord)
+{
+    for (const char* points : {"1 0 0.5 ", "-1 4 0.5 ", "0 3 0.5 ", "-2 0 0.5 "}) {
+        SCOPED_TRACE(points);
+        Pattern read;
+        RecordFile file(TextRecord(45, std::string("BoundaryPointCount: 1\n") + points + "\n"));
+        EXPECT_FALSE(read.Read(file.Get(), 45, nullptr, "/garments/old.gar", 0, 0));
+        EXPECT_TRUE(read.GetBoundaryPointShapes().empty());
+    }
 }

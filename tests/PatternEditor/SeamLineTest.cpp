@@ -2,6 +2,7 @@
 
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternList.h"
+#include "PatternEditor/SeamLineFixtures.h"
 #include "PatternEditor/ShapeFixtures.h"
 #include "Support/TestEnvironment.h"
 
@@ -33,13 +34,7 @@ protected:
     // A seam line between two outline positions of the pattern.
     SeamLine Run(Pattern& pattern, float a, float b, bool forward)
     {
-        float ta = 0.0f;
-        float tb = 0.0f;
-        Line* la = pattern.GetLineList().LineAtOutlineParameter(a, ta);
-        Line* lb = pattern.GetLineList().LineAtOutlineParameter(b, tb);
-        SeamLine seam;
-        seam.Setup(&pattern, SeamLine::DefaultColour(), la, lb, ta, tb, forward);
-        return seam;
+        return TandrelTest::SeamRun(pattern, a, b, forward);
     }
 
     Pattern m_Closed;

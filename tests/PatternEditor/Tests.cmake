@@ -13,6 +13,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/MemoTest.cpp
   PatternEditor/MeshablePattern.h
   PatternEditor/NearDuplicatePointsTest.cpp
+  PatternEditor/PatternDrawingTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
   PatternEditor/PatternEditorChangeLevelsTest.cpp
   PatternEditor/PatternEditorDrawingTest.cpp
@@ -37,11 +38,14 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PrintTextureClippingTest.cpp
   PatternEditor/PrintTextureTest.cpp
   PatternEditor/RecordFile.h
+  PatternEditor/SeamLineDistributionTest.cpp
   PatternEditor/SeamLineDivisionTest.cpp
   PatternEditor/SeamLineDrawingTest.cpp
+  PatternEditor/SeamLineFixtures.h
   PatternEditor/SeamLinePairRecordTest.cpp
   PatternEditor/SeamLinePairTest.cpp
   PatternEditor/SeamLinePairVirtualTest.cpp
+  PatternEditor/SeamLinePickingTest.cpp
   PatternEditor/SeamLineRecordTest.cpp
   PatternEditor/SeamLineTest.cpp
   PatternEditor/SeamRecordFixture.h
