@@ -38,6 +38,8 @@ class PatternEditor;
 class SeamLinePairList;
 class SegmentEdge;
 class Texture;
+struct PacxInstanceRecord;
+struct PacxPatternRecord;
 
 // What a pattern asks of the current cloth controller beyond the shape
 // hooks: its place in the controller's pattern list and the thickness
@@ -72,9 +74,14 @@ class Pattern : public TextureShape2D, public PatternDynamicsProperties {
 public:
     // --- Construction (PatternConstruction.cpp) ---
     Pattern();
+    enum class CopyKind { Outline, Full };
     // A copy of the source's outline, optionally mirrored and moved by the
-    // world offset; the pattern gets its own name.
-    Pattern(const Pattern& source, bool mirror, const vec2& offset);
+    // world offset; the pattern gets its own name. The full copy also takes
+    // the source's name, fabric, material, labels, notches, base lines,
+    // inner, texture and print shapes (unmirrored, following the pattern
+    // through the scene tree) and pins, but no mesh, arrangement or cloth
+    // link (PatternCopy.cpp).
+    Pattern(const Pattern& source, bool mirror, const vec2& offset, CopyKind kind = CopyKind::Outline);
     // Closed outlines drawn or imported in the pattern plane, not holes.
     Pattern(const std::vector<vec2>& positions, PatternEditor* editor);
     Pattern(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, PatternEditor* editor);
@@ -217,6 +224,15 @@ public:
     Shape2DList& GetInternalShapes() { return m_InternalShapes; }
     const Shape2DList& GetInternalShapes() const { return m_InternalShapes; }
     Shape2DList& GetInternalShapeOwners() { return m_InternalShapeOwners; }
+    // Texture shapes (TextureShape) are child nodes like the inner shapes;
+    // the owner list, marked owning, deletes them with the pattern.
+    Shape2DList& GetTextureShapes() { return m_TextureShapes; }
+    const Shape2DList& GetTextureShapes() const { return m_TextureShapes; }
+    Shape2DList& GetTextureShapeOwners() { return m_TextureShapeOwners; }
+    // Inner shapes and base lines an exchange update took out of the
+    // pattern; earlier undo records may still name them, so they live as
+    // long as the pattern.
+    const Shape2DList& GetRetiredShapes() const { return m_RetiredShapes; }
     PinList& GetPins() { return m_Pins; }
     PinList& GetPinOwners() { return m_PinOwners; }
     const vec2* GetMeshPoints2D() const { return m_MeshPoints2D; }
@@ -394,12 +410,26 @@ public:
     static void SetPinColour(const vec3& colour);
 
     // --- PacX form (PatternXml.cpp) ---
-    // The content of the pattern's "Pattern" element; a pattern without a
+    // The content of the pattern's "Pattern" element and its end; a pattern without a
     // GID takes the counter's next value. Every GID written is appended to
     // writtenGids, with which the caller writes the seams.
     void WritePacX(
         QXmlStreamWriter& writer, int reserved, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter);
     using Shape2D::WritePacX;
+    // Fills a new pattern from one instance of a parsed "Pattern" element
+    // (PatternXmlRead.cpp): name, outline, inner shapes, notches and
+    // arrangement, then the unfolds the link marks ask for. False when a
+    // line record does not build its shape; the pattern is then not fit to
+    // be added. The version has no effect.
+    bool BuildFromRecords(
+        const PacxPatternRecord& pattern, const PacxInstanceRecord& instance, PatternEditor* editor, float version);
+    // Brings an existing pattern up to date with the records: outline and
+    // inner shapes by GID, notches, link-mark unfolds, the editor's seam ends
+    // (with an editor) and, when the instance asks, the arrangement. The
+    // base lines leave the pattern. changed becomes true when the outline
+    // or the inner shapes changed; it is never set false.
+    void BuildFromPacX(
+        const PacxPatternRecord& pattern, const PacxInstanceRecord& instance, PatternEditor* editor, bool& changed);
     // After an import replaced the outline: seam ends on the previous lines
     // move to the current line of the same index, then the previous lines
     // are destroyed. A pair with an end whose index the new outline no
@@ -407,6 +437,14 @@ public:
     void RelinkSeamEnds(SeamLinePairList& pairs);
 
 private:
+    // The member copy of the full copy constructor.
+    void CopyMembersFrom(const Pattern& source);
+    // An unfold asked for by an exchange document: no undo record; the
+    // fold line is replaced and deleted.
+    void UnfoldAboutLinkMark(Line* foldLine);
+    // Owner entries the working list no longer holds move to the retired
+    // shapes, then the owner list takes the working list's elements.
+    void RetireRemovedInternalShapes();
     void DrawMeshTriangles() const;
     void DrawTexturedBox() const;
     void DrawNotches() const;
@@ -471,6 +509,9 @@ private:
 
     Shape2DList m_InternalShapeOwners;
     Shape2DList m_InternalShapes;
+    Shape2DList m_TextureShapeOwners;
+    Shape2DList m_TextureShapes;
+    Shape2DList m_RetiredShapes {true};
     bool m_ShowDummyShapes = true;
     PinList m_Pins;
     PinList m_PinOwners;

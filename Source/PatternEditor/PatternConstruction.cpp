@@ -20,10 +20,12 @@ Pattern::Pattern()
     Init();
 }
 
-Pattern::Pattern(const Pattern& source, bool mirror, const vec2& offset)
+Pattern::Pattern(const Pattern& source, bool mirror, const vec2& offset, CopyKind kind)
 {
     CopyFrom(source, mirror, offset, nullptr);
     Init();
+    if (kind == CopyKind::Full)
+        CopyMembersFrom(source);
 }
 
 Pattern::Pattern(const std::vector<vec2>& positions, PatternEditor* editor)
@@ -62,6 +64,10 @@ Pattern::~Pattern()
     if (m_PrintTextureOwners.Owns())
         m_PrintTextureOwners.Clear(true);
     m_PrintTextureOwners.Clear();
+    if (m_TextureShapeOwners.Owns())
+        m_TextureShapeOwners.Clear(true);
+    m_TextureShapeOwners.Clear();
+    m_RetiredShapes.Clear(true);
     // The working lists only repeat what the owner lists held.
     m_InternalShapes.SetOwns(false);
     m_InternalShapes.Clear();
@@ -69,6 +75,8 @@ Pattern::~Pattern()
     m_Pins.Clear();
     m_PrintTextures.SetOwns(false);
     m_PrintTextures.Clear();
+    m_TextureShapes.SetOwns(false);
+    m_TextureShapes.Clear();
     delete[] m_MeshPoints2D;
     m_MeshPoints2D = nullptr;
     delete[] m_ParticleIndices;

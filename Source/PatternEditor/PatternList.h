@@ -17,6 +17,7 @@ class Pan;
 class PatternEditor;
 class Texture;
 struct AmxArrangementRecord;
+struct PacxPatternRecord;
 
 class PatternList : public TransformerVector<Pattern*> {
 public:
@@ -51,6 +52,23 @@ public:
     // Each line's 3D lengths along its mesh points from the solver
     // positions (PatternMeshBookkeeping.cpp).
     void UpdateLineMeshPositions(std::span<const vec3> positions);
+
+    // One "Pattern" element per pattern, in list order (PatternXml.cpp).
+    void WritePacX(QXmlStreamWriter& writer, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter);
+
+    // --- Loading (PatternListLoading.cpp) ---
+    // Appends the patterns of a garment file's pattern list (binary from
+    // version 50, text before); the last three values go to Pattern::Read.
+    // Files before version 58 get their texture placements converted. A
+    // count the bytes left cannot hold or a broken record ends the read
+    // with false: the broken pattern is deleted, those read before it stay.
+    bool Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, int reserved,
+        std::int32_t baseIndex);
+    // One pattern per instance of every parsed "Pattern" element. A pattern
+    // that does not build or validate (its messages shown) is deleted with
+    // "Failed to load - Invalid Shape." naming the instance; the others are
+    // added.
+    void BuildFromPacX(const std::vector<PacxPatternRecord>& patterns, PatternEditor* editor, float version);
 
     // Validates the patterns in order; false at the first that fails, so at
     // most one message is shown (PatternValidation.cpp).

@@ -3,6 +3,7 @@
 #include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/Line.h"
+#include "PatternEditor/PatternList.h"
 #include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/SeamLinePairList.h"
 
@@ -63,6 +64,16 @@ void Pattern::WritePacX(
         writer.writeAttribute("EndPointX", Number(m_NotchPoints[i + 1].x));
         writer.writeAttribute("EndPointY", Number(m_NotchPoints[i + 1].y));
         writer.writeEndElement();
+    }
+    // Closes the "Pattern" element PatternList::WritePacX opened.
+    writer.writeEndElement();
+}
+
+void PatternList::WritePacX(QXmlStreamWriter& writer, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter)
+{
+    for (Pattern* pattern : *this) {
+        writer.writeStartElement("Pattern");
+        pattern->WritePacX(writer, 0, writtenGids, gidCounter);
     }
 }
 

@@ -45,6 +45,7 @@ class UBP;
 class UBPList;
 class UBPOnSegment;
 struct DrawnOutlineRecord;
+struct PacxInternalShapeRecord;
 
 // Display colours of shapes; the scene root sets them once at start-up.
 struct ShapeDisplayColours {
@@ -527,6 +528,23 @@ public:
     // the shapes read before it stay in the list.
     bool Read(FILE* file, unsigned version, PatternEditor* editor, Pattern* pattern, int bendingWingBase);
     void WritePacX(QXmlStreamWriter& writer, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter) const;
+
+    // --- Inner shapes from parsed exchange records (Shape2DListPacx.cpp) ---
+    // One new shape per record, attached under the parent. A record whose
+    // lines do not build a shape is skipped and the result is false. The
+    // float has no effect.
+    bool BuildFromRecords(
+        const std::vector<PacxInternalShapeRecord>& records, PatternEditor* editor, float reserved, Pattern* parent);
+    // Makes the list match the records by file id: the first shape with a
+    // record's GID is rebuilt from it, a record without a shape adds one,
+    // a shape without a record is detached and leaves the list. changed
+    // becomes true for any of that; it is never set false. A removed shape
+    // is not deleted: the parent's owner list still holds it.
+    void BuildFromPacX(
+        const std::vector<PacxInternalShapeRecord>& records, PatternEditor* editor, Pattern* parent, bool& changed);
+    // Appends the shape, makes it a child of the parent (when there is one)
+    // and refreshes it there.
+    void Attach(Shape2D* shape, Pattern* parent);
 };
 
 template <typename Visit> void Shape2D::ForEachChildShape(Visit visit) const

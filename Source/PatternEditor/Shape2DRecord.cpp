@@ -66,6 +66,34 @@ QString Number(float value)
     return QString::number(static_cast<double>(value), 'g', 6);
 }
 
+// The lines already are what the records would rebuild: same count and
+// closure, and line for line the same GID, kind, end and control positions.
+bool LinesMatchRecords(const LineList& lines, const std::vector<ParsedLineRecord>& records, bool closed)
+{
+    if (lines.Size() != records.size() || lines.IsClosed() != closed)
+        return false;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Line& line = *lines[i];
+        const ParsedLineRecord& record = records[i];
+        const std::vector<vec2>& p = record.positions;
+        if (p.empty() || line.GetGid() != record.gid || line.GetKind() != record.type
+            || line.GetStart()->GetPosition() != p.front())
+            return false;
+        const bool closing = closed && i + 1 == records.size();
+        if (!closing && line.GetEnd()->GetPosition() != p.back())
+            return false;
+        const std::size_t controls = record.type != Line::STRAIGHT && p.size() > 2 ? p.size() - 2 : 0;
+        const PointList& stored = line.GetControlPoints();
+        if (stored.Size() != controls)
+            return false;
+        for (std::size_t k = 0; k < controls; ++k) {
+            if (stored[k]->GetPosition() != p[k + 1])
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Shape2D::WriteBinary(FILE* file)
@@ -225,6 +253,9 @@ void Shape2D::ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& 
     if (fileId != GetFileId() || records.empty())
         return;
     m_Editor = editor;
+    // The lines are replaced either way; only a different outline counts
+    // as a change.
+    const bool unchanged = LinesMatchRecords(m_LineList, records, closed);
     if (setHole && hole != m_IsHole) {
         m_IsHole = hole;
         changed = true;
@@ -275,9 +306,10 @@ void Shape2D::ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& 
         } else {
             line = new Line(start, end, controls, record.type, false, record.gid);
         }
-        changed = true;
         newLines.PushBack(line);
     }
+    if (!newLines.IsEmpty() && !unchanged)
+        changed = true;
     if (!newLines.IsEmpty()) {
         // The lines replaced last time and their points are no longer
         // referred to by any line of the shape.
@@ -312,10 +344,7 @@ bool Shape2DList::Read(FILE* file, unsigned version, PatternEditor* editor, Patt
             auto shape = std::make_unique<Shape2D>();
             if (!shape->Read(file, version, editor, pattern, bendingWingBase))
                 return false;
-            Shape2D* read = shape.release();
-            PushBack(read);
-            if (pattern != nullptr)
-                pattern->AddChild(read);
+            Attach(shape.release(), pattern);
             return true;
         });
 }

@@ -33,10 +33,13 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/MeshLookup.h
   PatternEditor/NearDuplicatePoints.cpp
   PatternEditor/NearDuplicatePoints.h
+  PatternEditor/OwnerLists.h
+  PatternEditor/PacxRecords.h
   PatternEditor/ParsedLineRecord.h
   PatternEditor/Pattern.cpp
   PatternEditor/Pattern.h
   PatternEditor/PatternConstruction.cpp
+  PatternEditor/PatternCopy.cpp
   PatternEditor/PatternDrawing.cpp
   PatternEditor/PatternDynamicsProperties.cpp
   PatternEditor/PatternDynamicsProperties.h
@@ -48,6 +51,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternFabric.cpp
   PatternEditor/PatternList.cpp
   PatternEditor/PatternList.h
+  PatternEditor/PatternListLoading.cpp
   PatternEditor/PatternListPlacement.cpp
   PatternEditor/PatternMeshBookkeeping.cpp
   PatternEditor/PatternMeshLookup.cpp
@@ -60,6 +64,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternRecord.cpp
   PatternEditor/PatternValidation.cpp
   PatternEditor/PatternXml.cpp
+  PatternEditor/PatternXmlRead.cpp
   PatternEditor/Pin.cpp
   PatternEditor/Pin.h
   PatternEditor/PinList.cpp
@@ -104,6 +109,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shape2DEditing.cpp
   PatternEditor/Shape2DHandles.cpp
   PatternEditor/Shape2DLineEdges.cpp
+  PatternEditor/Shape2DListPacx.cpp
   PatternEditor/Shape2DMeshInput.cpp
   PatternEditor/Shape2DMeshLinks.cpp
   PatternEditor/Shape2DPicking.cpp

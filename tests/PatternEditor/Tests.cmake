@@ -14,12 +14,15 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/MeshablePattern.h
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDrawingTest.cpp
+  PatternEditor/PacxTestReader.h
+  PatternEditor/PatternCopyTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
   PatternEditor/PatternEditorChangeLevelsTest.cpp
   PatternEditor/PatternEditorDrawingTest.cpp
   PatternEditor/PatternEditorTest.cpp
   PatternEditor/PatternFabricTest.cpp
   PatternEditor/PatternFields.h
+  PatternEditor/PatternListLoadingTest.cpp
   PatternEditor/PatternListTest.cpp
   PatternEditor/PatternMeshBookkeepingTest.cpp
   PatternEditor/PatternMeshFixtures.h
@@ -32,6 +35,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternTest.cpp
   PatternEditor/PatternValidationTest.cpp
   PatternEditor/PatternXmlTest.cpp
+  PatternEditor/PatternXmlReadTest.cpp
   PatternEditor/PinTest.cpp
   PatternEditor/PointListTest.cpp
   PatternEditor/PointTest.cpp
@@ -57,6 +61,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shape2DDrawingTest.cpp
   PatternEditor/Shape2DEditingTest.cpp
   PatternEditor/Shape2DLineEdgesTest.cpp
+  PatternEditor/Shape2DListPacxTest.cpp
   PatternEditor/Shape2DMeshInputTest.cpp
   PatternEditor/Shape2DMeshLinksTest.cpp
   PatternEditor/Shape2DPickingTest.cpp
