@@ -33,6 +33,8 @@ public:
     bool FindDirectionOnShape(const Shape2D* shape, bool& forward, bool skipLast) const;
     bool HasMarkedSeam() const;
     void ClearPickFlagsExcept(const SeamLine* seamLine);
+    // Seam ends within the tolerance of an end of their line move onto it.
+    void SnapAllSeamEnds(float tolerance);
     // Appends, registers the pair with the scene root and counts it.
     void Add(SeamLinePair* pair);
 
