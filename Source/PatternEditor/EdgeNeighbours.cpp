@@ -3,6 +3,7 @@
 #include "Common/GeometricTests.h"
 #include "Ingredient/Element.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/Segment.h"
 #include "PatternEditor/UBPList.h"
 #include "PatternEditor/UBPOnSegment.h"
@@ -41,6 +42,29 @@ void MergeRoots(UBP* from, UBP* into)
         a->MergeInto(b);
 }
 } // namespace
+
+std::span<const std::uint32_t> EdgesAtPoint(const EdgeVoxel& grid, const vec2& p)
+{
+    if (grid.GetTableSize() == 0)
+        return {};
+    std::int32_t x = 0, y = 0;
+    grid.GetCell2D(p, x, y);
+    const std::uint32_t bucket = grid.GetBucket2D(x, y);
+    return {grid.GetBucketEntries(bucket), grid.GetBucketCount(bucket)};
+}
+
+bool AreSidesMatched(const SeamLinePair& pair)
+{
+    const std::vector<Segment*>& a = pair.GetFirst().GetSegments();
+    const std::vector<Segment*>& b = pair.GetSecond().GetSegments();
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k]->GetSet() != b[k]->GetSet())
+            return false;
+    }
+    return true;
+}
 
 vec2 PreviousConnectedEdgePoint(const std::vector<LineEdge>& edges, std::size_t i, bool atStart, bool& found)
 {

@@ -5,16 +5,27 @@
 #pragma once
 
 #include "Common/Vector.h"
+#include "PatternEditor/EdgeVoxel.h"
 #include "PatternEditor/LineEdge.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SegmentEdge.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Tandrel {
 
+class SeamLinePair;
 class UBP;
+
+// The edge indices in the bucket of the point's cell, in the order the grid
+// received them; edges of cells sharing the bucket are included.
+std::span<const std::uint32_t> EdgesAtPoint(const EdgeVoxel& grid, const vec2& p);
+
+// The k-th segments of the two collected sides of the pair lie in one set.
+bool AreSidesMatched(const SeamLinePair& pair);
 
 // The pattern's outline, its holes, then its other internal shapes, each
 // with whether it bounds the cloth: the order the cloth build numbers its

@@ -253,8 +253,6 @@ private:
     // Both seam lines of a valid pair collect their segments; a pair whose
     // k-th segments do not share a set is disabled and keeps none.
     static void CollectSewnSegments(SeamLinePair& pair, bool cached);
-    // The k-th segments of the two collected sides lie in one set each.
-    static bool AreSidesMatched(const SeamLinePair& pair);
     // Deletes the sets of the segment set list; segments forget their set.
     void ClearSegmentSetList();
     // Zipper walk of one pair over its collected sides; false disables it.

@@ -101,12 +101,7 @@ bool CheckEdgeEnd(Pattern& pattern, std::vector<SegmentEdge>& edges, const EdgeV
     const bool outlineO = edge.GetTag() != 0;
 
     std::vector<Candidate> candidates;
-    std::int32_t cx = 0, cy = 0;
-    grid.GetCell2D(p, cx, cy);
-    const std::uint32_t bucket = grid.GetBucket2D(cx, cy);
-    const std::uint32_t* entries = grid.GetBucketEntries(bucket);
-    for (std::uint32_t k = 0; k < grid.GetBucketCount(bucket); ++k) {
-        const std::size_t v = entries[k];
+    for (const std::size_t v : EdgesAtPoint(grid, p)) {
         const SegmentEdge& other = edges[v];
         const vec2 a = other.GetStart();
         const vec2 b = other.GetEnd();
@@ -310,19 +305,6 @@ void PatternEditor::ClearSegmentSetList()
         }
     }
     m_SegmentSetList.Clear(m_SegmentSetList.Owns());
-}
-
-bool PatternEditor::AreSidesMatched(const SeamLinePair& pair)
-{
-    const std::vector<Segment*>& a = pair.GetFirst().GetSegments();
-    const std::vector<Segment*>& b = pair.GetSecond().GetSegments();
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        if (a[k]->GetSet() != b[k]->GetSet())
-            return false;
-    }
-    return true;
 }
 
 void PatternEditor::CollectSewnSegments(SeamLinePair& pair, bool cached)

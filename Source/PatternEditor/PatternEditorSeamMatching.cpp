@@ -5,6 +5,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Ingredient/Element.h"
+#include "PatternEditor/EdgeNeighbours.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Segment.h"
 
@@ -356,10 +357,12 @@ bool PatternEditor::MatchSeamSegments(SeamLinePairList& all, SeamLinePairList& e
             second.CollectSegments(false);
             first.CollectSegmentStartFractions(side1.positions, false);
             second.CollectSegmentStartFractions(side2.positions, false);
-            first.CollectSegmentStartFlags(side1.fixed, side1.marks, false);
-            second.CollectSegmentStartFlags(side2.fixed, side2.marks, false);
-            std::fill(side1.marks.begin(), side1.marks.end(), false);
-            std::fill(side2.marks.begin(), side2.marks.end(), false);
+            // The segments have no points yet; the unmeshed walk reads no
+            // flags.
+            side1.fixed.assign(side1.positions.size(), false);
+            side2.fixed.assign(side2.positions.size(), false);
+            side1.marks = side1.fixed;
+            side2.marks = side2.fixed;
         }
         if (!MatchPairSides(*pair, side1, side2, isGenerated, meshed))
             pair->SetExcluded(true);

@@ -165,12 +165,7 @@ private:
         const LineEdge& P = m_Edges[p];
         const vec2 x = isStart ? P.GetStart() : P.GetEnd();
         std::vector<Candidate> candidates;
-        std::int32_t cx = 0, cy = 0;
-        m_Grid.GetCell2D(x, cx, cy);
-        const std::uint32_t bucket = m_Grid.GetBucket2D(cx, cy);
-        const std::uint32_t* entries = m_Grid.GetBucketEntries(bucket);
-        for (std::uint32_t k = 0; k < m_Grid.GetBucketCount(bucket); ++k) {
-            const std::size_t n = entries[k];
+        for (const std::size_t n : EdgesAtPoint(m_Grid, x)) {
             const LineEdge& N = m_Edges[n];
             if (P.IsBoundary() && N.IsBoundary())
                 continue;

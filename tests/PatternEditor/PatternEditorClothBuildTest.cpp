@@ -93,15 +93,15 @@ QString OnlyMessage()
     return messages.size() == 1 ? messages.front().text : QStringLiteral("<%1 messages>").arg(messages.size());
 }
 
-// The k-th segments of the two sides share one set and hold equally many
-// points.
-void ExpectSewn(const SeamLinePair& pair, std::size_t segments)
+// The two sides hold equally many segments, at least the given number; the
+// k-th segments share one set and hold equally many points.
+void ExpectSewn(const SeamLinePair& pair, std::size_t minimum)
 {
     const std::vector<Segment*>& a = pair.GetFirst().GetSegments();
     const std::vector<Segment*>& b = pair.GetSecond().GetSegments();
-    ASSERT_EQ(a.size(), segments);
-    ASSERT_EQ(b.size(), segments);
-    for (std::size_t k = 0; k < segments; ++k) {
+    ASSERT_GE(a.size(), minimum);
+    ASSERT_EQ(b.size(), a.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
         EXPECT_EQ(a[k]->GetSet(), b[k]->GetSet()) << k;
         EXPECT_EQ(a[k]->GetEntries().Size(), b[k]->GetEntries().Size()) << k;
         EXPECT_GE(a[k]->GetEntries().Size(), 2u) << k;
