@@ -3,6 +3,7 @@
 #include "PatternEditor/EdgeNeighbours.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Segment.h"
+#include "PatternEditor/UBPOnSegment.h"
 #include "PatternEditor/ShapeFixtures.h"
 #include "Support/TestEnvironment.h"
 
@@ -257,8 +258,28 @@ TEST(PatternEditorClothBuild, PendingSeamLengthsWithoutPairsAreZero)
     EXPECT_EQ(garment.Editor().SumPendingSeamLengths(false), 0.0f);
 }
 
-TEST(EdgeNeighbours, EndDistanceCheckOnEmptyListIsTrue)
+TEST(EdgeNeighbours, EndDistanceCheckKeepsTiesAndRefusesTheNearerOtherEnd)
 {
     const std::vector<Tandrel::SegmentEdge> none;
     EXPECT_TRUE(Tandrel::SegmentEdgeEndDistanceCheck(none, 0, true, vec2(1, 1)));
+
+    Tandrel::UBP a(vec2(0, 0), nullptr);
+    Tandrel::UBP b(vec2(10, 0), nullptr);
+    Tandrel::UBPOnSegment start(&a, false);
+    Tandrel::UBPOnSegment end(&b, false);
+    const std::vector<Tandrel::SegmentEdge> edges {{&start, &end, nullptr, 0, -1, -1, 1}};
+    struct Case {
+        vec2 x;
+        bool atStart;
+        bool expected;
+    };
+    const Case cases[] = {{{5, 0}, true, true}, {{5, 0}, false, true}, {{2, 1}, true, true}, {{8, 0}, true, false},
+        {{8, 0}, false, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Tandrel::SegmentEdgeEndDistanceCheck(edges, 0, c.atStart, c.x), c.expected) << c.x.x << c.atStart;
+    // An open chain of one edge has no neighbours on either side.
+    EXPECT_EQ(Tandrel::SegmentEdgeStartUBP(edges, 0, true), nullptr);
+    EXPECT_EQ(Tandrel::SegmentEdgeEndUBP(edges, 0, false), nullptr);
+    EXPECT_EQ(Tandrel::SegmentEdgeStartUBP(edges, 0, false), &a);
+    EXPECT_EQ(Tandrel::SegmentEdgeEndUBP(edges, 0, true), &b);
 }
