@@ -23,6 +23,7 @@ public:
     // min x, min y, max x, max y.
     const float* GetBox() const { return m_box; }
     float GetBoxExtent() const { return (m_box[2] - m_box[0]) + (m_box[3] - m_box[1]); }
+    void ResetVisit() { m_visitStamp = -1; }
     // A query numbered n tests the edge only while its stamp is below n,
     // so an edge listed in several cells is tested once per query.
     bool Visit(std::int32_t query)

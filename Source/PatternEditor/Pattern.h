@@ -14,6 +14,7 @@
 #include "PatternEditor/Shape2D.h"
 #include "PatternEditor/TextureShape2D.h"
 #include "PatternEditor/UBPList.h"
+#include "PatternEditor/VirtualSeamPointPair.h"
 #include "Simulation/HashTable.h"
 
 #include <QString>
@@ -344,6 +345,15 @@ public:
     // Turns the virtual seam point pairs along every line of the pattern,
     // then of each internal shape, into seam line pairs appended to output.
     void UpdateAllLines(SeamLinePairList& output);
+    // The junction links the line junction search made for the pattern;
+    // owning, emptied at the start of every search.
+    VirtualSeamPointPairList& GetVirtualSeamPointPairs() { return m_VirtualSeamPointPairs; }
+    // Segment attachments of the lines of the pattern and its internal
+    // shapes.
+    void RelinkAllLineAttachments();
+    // Every segment of the pattern and its internal shapes starts before it
+    // ends, in increasing order.
+    bool AreIntervalListsOrdered() const;
     void ClassifyInternalSegments();
     void UpdateLineMeshPositions(std::span<const vec3> positions);
     void RemapMeshPointIndices(const std::vector<std::int32_t>& map);
@@ -533,6 +543,7 @@ private:
     PrintTextureList m_PrintTextures;
     PrintTextureList m_PrintTextureOwners;
     UBPList m_PatternVertices {true};
+    VirtualSeamPointPairList m_VirtualSeamPointPairs {true};
     DummyShape2DList m_BaseLines;
     DummyShape2DList m_BaseLineOwners;
     std::vector<Shape2D*> m_BoundaryPointShapes;

@@ -181,6 +181,46 @@ public:
     // its properties pushed into that controller's solver.
     void AttachClothController(ClothController* controller);
 
+    // --- Cloth build (PatternEditorClothBuild.cpp) ---
+    // Cuts, matches and meshes every pattern for a new cloth controller.
+    // False at the first failed check (reported), with auto-synchronisation
+    // off and the meshes as they were.
+    bool BuildClothMeshes(bool keepParticlePositions, bool resetPlacement);
+    // Crossing and touching outlines of each pattern; inner lines get shared
+    // vertices where they meet other lines. False with the message to show.
+    bool CheckOutlines(QString& message);
+    // The pairs the shared vertices of inner lines imply; out owns them.
+    void CreateSharedSeamLinePairs(SeamLinePairList& out);
+    void CollectShownPatterns(std::vector<Pattern*>& out, std::vector<bool>& hiddenFlags) const;
+    // Outline lengths and segment positions of every pattern, then the
+    // cached positions of the pairs valid under cached.
+    void UpdateSeamLinesForCloth(SeamLinePairList& pairs, bool cached);
+    // Both sides of every meshed pair hold equally many segments with
+    // equal division counts (fatal otherwise).
+    void CheckSegmentCounts(const SeamLinePairList& pairs);
+    void SetAutoSync(bool on) { m_AutoSync = on; }
+
+    // --- Seam preparation (PatternEditorSeamPreparation.cpp) ---
+    // Line junctions, segments and sets from them, generated pairs (into
+    // generated, which must be empty) and the first matching; all receives
+    // the editor's pairs, then the generated ones. The flag is unused.
+    bool PrepareSeamSegments(bool ignored, SeamLinePairList& generated, SeamLinePairList& all);
+    // Split parameters and junction links where lines of one pattern touch
+    // or cross, and the seam ends of the pairs as split parameters.
+    void FindLineJunctions(SeamLinePairList& pairs);
+
+    // --- Seam matching (PatternEditorSeamMatching.cpp) ---
+    // Puts the k-th segments of the two sides of every pair into one set.
+    // False only when report is set and an editor pair overlaps (shown).
+    bool MatchSeamSegments(SeamLinePairList& all, SeamLinePairList& editorPairs, SeamLinePairList& generated,
+        bool report, bool meshed);
+    // After an interactive seam edit: true when some pair overlaps or does
+    // not match (the message has been shown).
+    bool CheckSeamLinePair(SeamLinePairList& pairs);
+    // Length read-out of the seam tool over the pending pairs.
+    float SumPendingSeamLengths(bool firstSide) const;
+    SeamLinePairList& GetPendingSeamLinePairList() { return m_NewSeamLinePairList; }
+
     // --- Document ---
     PatternList& GetPatternList() { return m_PatternList; }
     const PatternList& GetPatternList() const { return m_PatternList; }
@@ -207,6 +247,17 @@ private:
     // MarkUpdateLevel on every record between the index and the mark; 4
     // when one of them returned 4, else 0.
     int MarkPendingRecords(int index);
+    // Cloth build steps shared by the seam preparation and the pair check:
+    // break positions, fresh segments and sets, generated pairs.
+    void RebuildSegmentsFromJunctions(SeamLinePairList& generated);
+    // Both seam lines of a valid pair collect their segments; a pair whose
+    // k-th segments do not share a set is disabled and keeps none.
+    static void CollectSewnSegments(SeamLinePair& pair, bool cached);
+    // Deletes the sets of the segment set list; segments forget their set.
+    void ClearSegmentSetList();
+    // Zipper walk of one pair over its collected sides; false disables it.
+    struct SeamSide;
+    bool MatchPairSides(SeamLinePair& pair, SeamSide& side1, SeamSide& side2, bool generated, bool meshed);
 
     Camera* m_Camera = nullptr;
     int m_Mode = MODE_EDIT_PATTERN;

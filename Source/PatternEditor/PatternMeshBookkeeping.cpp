@@ -238,3 +238,25 @@ void Pattern::UpdateAllLines(SeamLinePairList& output)
 }
 
 } // namespace Tandrel
+
+namespace Tandrel {
+
+void Pattern::RelinkAllLineAttachments()
+{
+    RelinkLineAttachments();
+    for (Shape2D* shape : m_InternalShapes)
+        shape->RelinkLineAttachments();
+}
+
+bool Pattern::AreIntervalListsOrdered() const
+{
+    if (!IsOrderedIntervalList(*this))
+        return false;
+    for (const Shape2D* shape : m_InternalShapes) {
+        if (!IsOrderedIntervalList(*shape))
+            return false;
+    }
+    return true;
+}
+
+} // namespace Tandrel

@@ -7,6 +7,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/DummyShape2D.cpp
   PatternEditor/DummyShape2D.h
   PatternEditor/Edge.h
+  PatternEditor/EdgeNeighbours.cpp
+  PatternEditor/EdgeNeighbours.h
   PatternEditor/EdgeTriangles.h
   PatternEditor/EdgeVoxel.cpp
   PatternEditor/EdgeVoxel.h
@@ -46,6 +48,9 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/PatternEditor.cpp
   PatternEditor/PatternEditor.h
   PatternEditor/PatternEditorChangeLevels.cpp
+  PatternEditor/PatternEditorClothBuild.cpp
+  PatternEditor/PatternEditorSeamMatching.cpp
+  PatternEditor/PatternEditorSeamPreparation.cpp
   PatternEditor/PatternEditorDrawing.cpp
   PatternEditor/PatternEditorSettings.cpp
   PatternEditor/PatternFabric.cpp

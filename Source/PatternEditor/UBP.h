@@ -75,6 +75,12 @@ public:
     // Normalised position along a seam; -1 when unset.
     float GetSeamPosition() const { return m_seamPosition; }
     void SetSeamPosition(float position) { m_seamPosition = position; }
+    // Outline check: examined or attached already (linked), merged at a
+    // crossing of an outline or hole line (merged).
+    bool IsLinked() const { return m_linked; }
+    void SetLinked(bool linked) { m_linked = linked; }
+    bool IsMerged() const { return m_merged; }
+    void SetMerged(bool merged) { m_merged = merged; }
     bool IsInUse() const { return m_inUse; }
     void SetInUse(bool inUse) { m_inUse = inUse; }
     UBP* GetPrevious() const { return m_previous; }
@@ -98,6 +104,8 @@ private:
     std::vector<std::uint64_t> m_auxiliary;
     float m_seamPosition = -1.0f;
     bool m_inUse = false;
+    bool m_linked = false;
+    bool m_merged = false;
     UBP* m_previous = nullptr;
     UBP* m_next = nullptr;
     std::set<UBP*> m_connected;

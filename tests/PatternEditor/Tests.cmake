@@ -18,6 +18,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/PatternCopyTest.cpp
   PatternEditor/PatternDynamicsPropertiesTest.cpp
   PatternEditor/PatternEditorChangeLevelsTest.cpp
+  PatternEditor/PatternEditorClothBuildTest.cpp
   PatternEditor/PatternEditorDrawingTest.cpp
   PatternEditor/PatternEditorTest.cpp
   PatternEditor/PatternFabricTest.cpp
