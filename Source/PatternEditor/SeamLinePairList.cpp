@@ -1,9 +1,6 @@
 #include "PatternEditor/SeamLinePairList.h"
 
-#include "Common/GeometricTests.h"
 #include "Ingredient/Library.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/Point.h"
 
 namespace Tandrel {
 
@@ -82,37 +79,6 @@ void SeamLinePairList::Add(SeamLinePair* pair)
     PushBack(pair);
     g_Library.AddSeamLinePair(pair);
     pair->AddReference();
-}
-
-} // namespace Tandrel
-
-namespace Tandrel {
-
-namespace {
-// Onto the start (0) or the end (1) of the end's line when the end lies
-// within the tolerance of it.
-void SnapSeamEnd(SeamLine& seamLine, bool isStart, float tolerance)
-{
-    Line* line = isStart ? seamLine.GetStartLine() : seamLine.GetEndLine();
-    if (!line || !seamLine.HasParametersInRange())
-        return;
-    const float t = isStart ? seamLine.GetStartParameter() : seamLine.GetEndParameter();
-    const vec2 p = line->PointAtParameter(t);
-    if (t != 0.0f && Distance2D(p, line->GetStart()->GetPosition()) <= tolerance)
-        seamLine.SetEndPoint(isStart, line, 0.0f);
-    else if (t != 1.0f && Distance2D(p, line->GetEnd()->GetPosition()) <= tolerance)
-        seamLine.SetEndPoint(isStart, line, 1.0f);
-}
-} // namespace
-
-void SeamLinePairList::SnapAllSeamEnds(float tolerance)
-{
-    for (SeamLinePair* pair : *this) {
-        for (SeamLine* seamLine : {&pair->GetFirst(), &pair->GetSecond()}) {
-            SnapSeamEnd(*seamLine, true, tolerance);
-            SnapSeamEnd(*seamLine, false, tolerance);
-        }
-    }
 }
 
 } // namespace Tandrel

@@ -43,8 +43,6 @@ public:
     // on one of its internal shapes.
     void SetPatternPairsFlag(const Pattern* pattern, bool active);
     void ClearPickFlagsExcept(const SeamLine* seamLine);
-    // Seam ends within the tolerance of an end of their line move onto it.
-    void SnapAllSeamEnds(float tolerance);
     // Appends, registers the pair with the scene root and counts it.
     void Add(SeamLinePair* pair);
 
