@@ -23,4 +23,29 @@ Pattern* ClothController::GetPatternOfMatMesh(MatMesh*) const
     return nullptr;
 }
 
+int ClothController::IndexOfPattern(const Pattern* pattern) const
+{
+    for (std::size_t i = 0; i < m_PatternList.Size(); ++i) {
+        if (m_PatternList[i] == pattern)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::uint32_t ClothController::GetFirstSolverVertex(std::size_t patternIndex) const
+{
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < patternIndex && i < m_PatternList.Size(); ++i)
+        first += m_PatternList[i]->GetMeshVertexCount();
+    return first;
+}
+
+std::uint32_t ClothController::GetFirstSolverTriangle(std::size_t patternIndex) const
+{
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < patternIndex && i < m_PatternList.Size(); ++i)
+        first += m_PatternList[i]->GetTriangleCount();
+    return first;
+}
+
 } // namespace Tandrel
