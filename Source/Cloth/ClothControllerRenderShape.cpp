@@ -132,6 +132,37 @@ ClothShape* ClothController::GetPrintTextureClothShape() const
     return m_RenderShape ? dynamic_cast<ClothShape*>(m_RenderShape->GetPrintTextureShape()) : nullptr;
 }
 
+Pattern* ClothController::GetPatternOfMatMesh(MatMesh* mesh) const
+{
+    if (!m_RenderShape || !mesh)
+        return nullptr;
+    const SuperVector<MatMesh*>& meshes = m_RenderShape->Meshes();
+    for (size_t i = 0; i < meshes.Size() && i < m_PatternList.Size(); ++i) {
+        if (meshes[i] == mesh)
+            return m_PatternList[i];
+    }
+    return nullptr;
+}
+
+void ClothController::FillRenderHooks(ShapeSceneHooks& shapeHooks, PatternClothHooks& patternHooks)
+{
+    patternHooks.updateThickness = [](ClothController* controller) {
+        if (controller)
+            controller->UpdateThickness();
+    };
+    patternHooks.renderMesh = [](ClothController* controller, size_t index) -> MatMesh* {
+        if (!controller || !controller->m_RenderShape || index >= controller->m_RenderShape->Meshes().Size())
+            return nullptr;
+        return controller->m_RenderShape->Meshes()[index];
+    };
+    patternHooks.isRenderMeshVisible = [](MatMesh* mesh) { return mesh && mesh->IsVisible(); };
+    shapeHooks.buildThickBorder = [](ClothController* controller) {
+        if (controller)
+            controller->SplitAtFoldLines(controller->GetClothShape());
+    };
+    SeamLinePair::SetSolverIndexOffsetSource([](const Pattern* pattern) { return pattern->ComputeSolverIndexOffset(); });
+}
+
 // ---- Building the render shape ----
 
 MatShape* ClothController::CreateClothShape(bool splitFoldLines, const ClothControllerDisplayState& display)
@@ -450,8 +481,10 @@ void ClothController::SetControllerValue(uint32_t matchKind, float timeDistance)
 
 void ClothController::UpdateRenderData(bool withNormals)
 {
+    // The headless drape steps a cloth that has no render shape.
     ClothShape* shape = GetClothShape();
-    TD_CHECK(shape);
+    if (!shape)
+        return;
     const vec3* positions = m_Positions.data();
     const vec3* normals = m_VertexNormals.data();
     shape->UpdateVertices(positions, withNormals ? normals : nullptr);

@@ -1,11 +1,16 @@
 target_sources(TandrelSource PRIVATE
   Cloth/ClothController.cpp
   Cloth/ClothController.h
+  Cloth/ClothControllerBinding.cpp
   Cloth/ClothControllerDisplayState.cpp
   Cloth/ClothControllerDisplayState.h
   Cloth/ClothControllerDrawing.cpp
   Cloth/ClothControllerRenderShape.cpp
+  Cloth/ClothControllerStepping.cpp
+  Cloth/ClothControllerStubs.cpp
   Cloth/ClothControllerThick.cpp
+  Cloth/ClothDraping.cpp
+  Cloth/ClothDraping.h
   Cloth/SimulationProperties.cpp
   Cloth/SimulationProperties.h
 )

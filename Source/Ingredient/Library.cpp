@@ -126,7 +126,12 @@ void Library::InstallHooks()
     ShapeSceneHooks shapeHooks;
     shapeHooks.deselectAll = [] { g_Library.DeselectAll(); };
     shapeHooks.currentClothController = [] { return g_Library.GetClothController(); };
+    ClothController::FillShapeHooks(shapeHooks);
+    PatternClothHooks clothHooks = Pattern::ClothHooks();
+    ClothController::FillPatternHooks(clothHooks);
+    ClothController::FillRenderHooks(shapeHooks, clothHooks);
     Shape2D::SetSceneHooks(shapeHooks);
+    Pattern::SetClothHooks(clothHooks);
 }
 
 void Library::SetColours()

@@ -136,9 +136,12 @@ TEST_F(ClothDrawing, StrainMapDrawsTheClothInItsRampColour)
 TEST_F(ClothDrawing, PinsAreDrawnAtTheirSolverVertexAndOutOfRangePinsSkipped)
 {
     BuildCloth();
-    m_Patterns[1]->GetPins().PushBack(new Pin(vec2 {5, 5}, 4));
-    m_Patterns[1]->GetPins().PushBack(new Pin(vec2 {5, 5}, 99));
-    m_Patterns[1]->GetPins().SetOwns(true);
+    for (int32_t vertex : {4, 99}) {
+        Pin* pin = new Pin(vec2 {5, 5}, vertex);
+        m_Patterns[1]->GetPins().PushBack(pin);
+        m_Patterns[1]->GetPinOwners().PushBack(pin);
+    }
+    m_Patterns[1]->GetPinOwners().SetOwns(true);
     BeginFrame();
     DeepProjection();
     m_Cloth->DrawPins(m_Cloth->GetPatternList());

@@ -2,5 +2,8 @@ tandrel_add_test_suite(TandrelClothTests
   Cloth/AllocationCounter.cpp
   Cloth/ClothControllerDrawingTest.cpp
   Cloth/ClothControllerRenderShapeTest.cpp
+  Cloth/ClothControllerSteppingTest.cpp
+  Cloth/ClothControllerTest.cpp
+  Cloth/ClothFixtures.h
   Cloth/SimulationPropertiesTest.cpp
 )
