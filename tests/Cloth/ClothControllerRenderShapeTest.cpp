@@ -1,7 +1,8 @@
 #include "Cloth/ClothController.h"
 
-#include "Cloth/ClothRenderFixture.h"
 #include "Cloth/AllocationCounter.h"
+#include "Cloth/ClothFixtures.h"
+#include "Cloth/ClothRenderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +256,41 @@ TEST_F(ClothRenderShape, UpdateRenderDataCopiesTheSolverWithoutAllocating)
     // Vertex 4 and its duplicate 10 follow solver vertex 4.
     EXPECT_GT(positions[4].z, 2.0f);
     EXPECT_GT(positions[10].z, 2.0f);
+}
+
+TEST(ClothRenderShapeOfBuiltCloth, BlocksMatchTheSeamStripOffsetsInEveryVariant)
+{
+    TwoSquareGarment garment(TwoSquareGarment::SewnEdge, 0.3f);
+    ClothController& cloth = garment.Build();
+    const uint32_t nA = garment.A().GetMeshVertexCount();
+    const uint32_t nB = garment.B().GetMeshVertexCount();
+    const auto duplicates = static_cast<uint32_t>(garment.FoldLine()->CountBoundaryMeshPoints());
+    ASSERT_GT(duplicates, 0u);
+
+    for (int mode : {ClothControllerDisplayState::DisplayTexture, ClothControllerDisplayState::DisplayThick}) {
+        ClothControllerDisplayState display;
+        display.m_DisplayMode = mode;
+        MatShape* render = cloth.CreateClothShape(true, display);
+        ClothShape& shape = *cloth.GetClothShape();
+        const uint32_t front = nA + duplicates + nB;
+        const uint32_t border = ClothController::CountOutlineMeshPoints(garment.A())
+            + ClothController::CountOutlineMeshPoints(garment.B());
+        EXPECT_EQ(shape.GetVertexCount(), mode == 0 ? 2 * (front + border) : front) << mode;
+        EXPECT_EQ(garment.B().ComputeSolverIndexOffset(), nA + duplicates);
+        EXPECT_EQ(shape.Meshes()[1]->GetPositionIndices()[0], nA + duplicates + garment.B().GetTriangleIndices()[0]);
+        EXPECT_EQ(shape.GetIndexMap()[nA + duplicates], int32_t(nA));
+        uint32_t segments = 0;
+        for (const Line* line : garment.B().GetLineList())
+            segments += static_cast<uint32_t>(line->GetParticlePath().size()) - 1;
+        const uint32_t n = garment.B().GetTriangleCount();
+        EXPECT_EQ(shape.Meshes()[1]->GetIndexCount(), mode == 0 ? 6 * n + 6 * segments : 3 * n) << mode;
+        EXPECT_EQ(cloth.GetPatternOfMatMesh(render->Meshes()[1]), &garment.B());
+
+        // The seam ribbon follows the render positions.
+        cloth.m_ShowSeamLines = true;
+        cloth.UpdateRenderData(true);
+        EXPECT_FALSE(garment.Pair().GetRibbonVertices().empty());
+        g_Library.RemoveMatShape(render);
+        cloth.SetRenderShape(nullptr);
+    }
 }
