@@ -1,12 +1,10 @@
-// Stand-ins for operations of the pin and render-shape code, which replace
-// this file when they land.
+// Stand-ins for operations of the pin code, which replaces this file when
+// it lands.
 #include "Cloth/ClothController.h"
 
 namespace Tandrel {
 
 void ClothController::ApplyPins() {}
-
-void ClothController::UpdateRenderData(bool) {}
 
 void ClothController::AddPin(int32_t vertex, int32_t) { PinVertex(static_cast<uint32_t>(vertex)); }
 

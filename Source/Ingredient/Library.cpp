@@ -127,9 +127,10 @@ void Library::InstallHooks()
     shapeHooks.deselectAll = [] { g_Library.DeselectAll(); };
     shapeHooks.currentClothController = [] { return g_Library.GetClothController(); };
     ClothController::FillShapeHooks(shapeHooks);
-    Shape2D::SetSceneHooks(shapeHooks);
     PatternClothHooks clothHooks = Pattern::ClothHooks();
     ClothController::FillPatternHooks(clothHooks);
+    ClothController::FillRenderHooks(shapeHooks, clothHooks);
+    Shape2D::SetSceneHooks(shapeHooks);
     Pattern::SetClothHooks(clothHooks);
 }
 

@@ -94,8 +94,7 @@ MatShape::MatShape(const ObjLoader& reader, const std::vector<Material*>& mtlMat
         }
         m_Meshes.PushBack(new MatMesh(this, m_Shape->Meshes()[i], material));
     }
-    for (MatMesh* mesh : m_Meshes)
-        mesh->RebuildTextureUnits();
+    RebuildMeshTextureUnits();
 }
 
 MatShape::~MatShape()
@@ -167,6 +166,12 @@ uint32_t MatShape::GetPrimitiveCount() const
     return count;
 }
 
+void MatShape::RebuildMeshTextureUnits()
+{
+    for (MatMesh* mesh : m_Meshes)
+        mesh->RebuildTextureUnits();
+}
+
 void MatShape::SetPrintTextureShape(
     Shape* overlay, const std::vector<Material*>* materials, const std::vector<uint32_t>& owners)
 {
@@ -203,9 +208,14 @@ void MatShape::Draw(unsigned pass, cwc::glShader* shader)
     const bool pushed = PushDrivenMatrix();
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     if (m_PolygonMode == GL_FILL) {
-        // The cloth controller's thick display culls back faces; the
-        // controller gives no display mode yet, so filled shapes draw both.
-        glDisable(GL_CULL_FACE);
+        // The thick cloth draws its back layer as front faces of its own.
+        const ClothController* cloth = GetClothController();
+        if (cloth && cloth->m_DisplayMode == ClothControllerDisplayState::DisplayThick) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     } else {
         glEnable(GL_CULL_FACE);

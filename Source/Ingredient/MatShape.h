@@ -46,6 +46,8 @@ public:
     void DrawForPicking() override;
 
     uint32_t GetPrimitiveCount() const;
+    // MatMesh::RebuildTextureUnits on every mesh, in order.
+    void RebuildMeshTextureUnits();
     // Overlay mesh i is drawn over mesh owners[i]; materials, when given,
     // hold one entry per overlay mesh.
     void SetPrintTextureShape(

@@ -136,6 +136,10 @@ public:
     bool GetMirrorPaste() const { return m_MirrorPaste; }
     void ToggleInsertPrintTexture() { m_InsertPrintTextureToggle = !m_InsertPrintTextureToggle; }
     int GetMode() const { return m_Mode; }
+    // The sewing tools' state that the cloth draws in 3D.
+    const SeamLinePairList& GetNewSeamLinePairList() const { return m_NewSeamLinePairList; }
+    Shape2D* GetHoverShape() const { return m_HoverShape; }
+    int GetSeamLineIndex() const { return m_SeamLineIndex; }
 
     // --- Grid display list (PatternEditorDrawing.cpp) ---
     // Recompiles the grid list; with no current context nothing is compiled

@@ -1,5 +1,8 @@
 tandrel_add_test_suite(TandrelClothTests
   Cloth/ClothControllerPickingTest.cpp
+  Cloth/AllocationCounter.cpp
+  Cloth/ClothControllerDrawingTest.cpp
+  Cloth/ClothControllerRenderShapeTest.cpp
   Cloth/ClothControllerSteppingTest.cpp
   Cloth/ClothControllerTest.cpp
   Cloth/ClothFixtures.h
