@@ -1,10 +1,8 @@
-// Stand-ins for operations of the pin and render-shape code, which replace
-// this file when they land.
+// Stand-ins for operations of the render-shape code, which replaces this
+// file when it lands.
 #include "Cloth/ClothController.h"
 
 namespace Tandrel {
-
-void ClothController::ApplyPins() {}
 
 void ClothController::UpdateRenderData(bool) {}
 

@@ -3,6 +3,8 @@ target_sources(TandrelSource PRIVATE
   Cloth/ClothController.h
   Cloth/ClothControllerBinding.cpp
   Cloth/ClothControllerDisplayState.h
+  Cloth/ClothControllerPins.cpp
+  Cloth/ClothControllerRecord.cpp
   Cloth/ClothControllerStepping.cpp
   Cloth/ClothControllerStubs.cpp
   Cloth/ClothDraping.cpp

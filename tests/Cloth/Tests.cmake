@@ -1,6 +1,9 @@
 tandrel_add_test_suite(TandrelClothTests
+  Cloth/ClothControllerPinsTest.cpp
+  Cloth/ClothControllerRecordTest.cpp
   Cloth/ClothControllerSteppingTest.cpp
   Cloth/ClothControllerTest.cpp
   Cloth/ClothFixtures.h
+  Cloth/PinnedClothFixture.h
   Cloth/SimulationPropertiesTest.cpp
 )
