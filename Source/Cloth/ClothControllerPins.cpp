@@ -132,6 +132,9 @@ void ClothController::AddPin(int vertex, int triangle)
     PinList added;
     added.PushBack(pin);
     PushPinRecord([&](PatternEditor* editor) { return new UnReChangePinList(editor, pattern, line, before, added); });
+    // The copy took the live list's owning flag; the record keeps it, this
+    // temporary must not delete what it lists.
+    before.SetOwns(false);
     PinVertex(solverVertex);
 }
 
@@ -146,6 +149,7 @@ void ClothController::RemovePin(int vertex)
     pattern->RemovePinAtParticle(static_cast<std::uint32_t>(pin->GetVertex()), line, before);
     const PinList added;
     PushPinRecord([&](PatternEditor* editor) { return new UnReChangePinList(editor, pattern, line, before, added); });
+    before.SetOwns(false);
     FreeVertex(static_cast<std::uint32_t>(vertex));
 }
 

@@ -108,7 +108,7 @@ ClothController::ClothController(FILE* file, unsigned version, const std::vector
     if (avatar.HasSizePresets()) {
         if (measured && measurements.size() >= static_cast<std::size_t>(Avatar::MeasurementCount))
             avatar.SetMeasurements(measurements, UnitCentimetre);
-        if (measured || version > LastVersionWithoutMeasurements)
+        if (version > LastVersionWithoutMeasurements)
             InitializeCollision(true);
     } else if (measured) {
         notFitted = true;
