@@ -131,12 +131,11 @@ public:
         std::vector<bool>& oldFrozen, bool freeze);
     void SetEnabled(bool enabled) override;
 
-    // --- Provided by the pin and render-shape code; ClothControllerStubs.cpp
-    // holds stand-ins until that code lands ---
+    // Fixes the pinned vertices in the solver (ClothControllerPins.cpp).
     void ApplyPins();
+    // Copies the solver's positions into the render shape; runs every tick
+    // and allocates nothing (ClothControllerRenderShape.cpp).
     void UpdateRenderData(bool withNormals);
-    void AddPin(int32_t vertex, int32_t triangle);
-    void RemovePin(int32_t vertex);
 
     // Picking and dragging
     // A click on the render mesh of a pattern: the hit point, the triangle of
@@ -296,6 +295,85 @@ private:
     void DrawMap();
     void DrawSeamSprings();
     void DrawContactPoints();
+    // Pins (ClothControllerPins.cpp) and the garment record (ClothControllerRecord.cpp)
+public:
+    // Re-attaches the vertex to the collider triangle stored in the pin
+    // while that collider still has the counts it had at attaching.
+    void RestoreAvatarAttachment(int vertex, const Pin& pin);
+    // A new pin at the solver vertex of the picked solver triangle, with
+    // undo when the scene has a pattern editor; the vertex is fixed at once.
+    void AddPin(int vertex, int triangle);
+    // Removes one pin of the vertex (undoable) and frees the vertex.
+    void RemovePin(int vertex);
+    void RemoveAllPins(bool selectedOnly);
+    // The first pin of the picked vertex, or null.
+    Pin* GetPickedVertexPin() const;
+    // The first pin of the vertex goes to the nearest collider triangle.
+    void AttachPinToAvatar(int vertex);
+    void AttachAllPinsToAvatar();
+    // The first pin of the vertex stays fixed in space where it is.
+    void DetachPinFromAvatar(int vertex);
+    void DetachAllPinsFromAvatar();
+    void AttachPickedPinToAvatar();
+    void DetachPickedPinFromAvatar();
+    // Moves the picked vertex by the displacement when it is pinned, then
+    // refreshes the render data.
+    void TranslatePickedPin(const vec3& displacement);
+    // Calls visit with every pin and its pattern in traversal order (the
+    // patterns in list order; a pattern's own pins, then those of its lines
+    // in line order) until visit returns true; true when it did.
+    bool VisitPins(const std::function<bool(Pattern&, Pin&)>& visit) const;
+    // The solver vertex a pin of the pattern holds; -1 when its mesh vertex
+    // or the vertex it maps to is not in this cloth.
+    int GetPinSolverVertex(const Pattern& pattern, const Pin& pin) const;
+    // The first pin, in traversal order, that holds the solver vertex;
+    // pattern, when given, receives its pattern.
+    Pin* FindFirstPin(int vertex, Pattern** pattern) const;
+
+    // Reads the record at the file's position: the solver block, then from
+    // version 65 the avatar measurements. Holds the patterns and pairs (each
+    // counted once more) and applies the pins. A damaged record (cut short,
+    // a count the file cannot hold, or patterns, pins, springs or wings that
+    // do not fit the solver read) is refused with a message: the controller
+    // then holds nothing and HasValidRecord is false. notFitted is set when
+    // the record holds measurements the avatar cannot take.
+    ClothController(FILE* file, unsigned version, const std::vector<Mesh*>& colliders, const PatternList& patterns,
+        const SeamLinePairList& pairs, const DeforZelmProperties& settings, const ClothControllerDisplayState& display,
+        bool& notFitted);
+    bool HasValidRecord() const { return m_RecordValid; }
+    // False for a record saved without a cloth (an empty solver block): the
+    // caller builds the cloth from the patterns.
+    bool HasStoredCloth() const { return m_HasStoredCloth; }
+    // The solver block.
+    void WriteState(FILE* file) const;
+    // The whole record: the controller's solver block (an empty block
+    // without a controller, so that the file reads back), then whether the
+    // avatar has size data and, when it has (measurements not null), its
+    // measurements in cm.
+    static void WriteRecord(FILE* file, const ClothController* controller, const std::vector<float>* measurements);
+    // Takes over the other controller's patterns, pairs and solver behind
+    // this one's; the other keeps its references until it is deleted.
+    void MergeController(ClothController& other);
+    // Shifts every index this controller's patterns, pairs and solver hold,
+    // so that it can be appended behind a cloth of these counts.
+    void OffsetIndices(int vertexOffset, int edgeOffset, int triangleOffset, int springOffset, int bendingWingOffset);
+    // "Count: n\n", then the 2D mesh point of every triangle corner,
+    // pattern by pattern, as "%f %f "; silently nothing when the path cannot
+    // be opened.
+    void WriteRestPositions(const QString& path) const;
+    // The same text in a new file of the private temporary folder, created
+    // exclusively; its path, or empty when it could not be written.
+    QString DumpRestPositions() const;
+
+private:
+    bool ReadMeasurements(FILE* file, unsigned version, bool& measured, std::vector<float>& values);
+    bool RecordFitsSolver(const PatternList& patterns, const SeamLinePairList& pairs) const;
+    void HoldPatternsAndPairs(const PatternList& patterns, const SeamLinePairList& pairs);
+    QByteArray RestPositionText() const;
+    bool AttachPin(Pin& pin, int vertex);
+
+    bool m_RecordValid = true;
+    bool m_HasStoredCloth = true;
 };
 
 } // namespace Tandrel

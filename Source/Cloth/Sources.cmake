@@ -7,8 +7,9 @@ target_sources(TandrelSource PRIVATE
   Cloth/ClothControllerPicking.cpp
   Cloth/ClothControllerDrawing.cpp
   Cloth/ClothControllerRenderShape.cpp
+  Cloth/ClothControllerPins.cpp
+  Cloth/ClothControllerRecord.cpp
   Cloth/ClothControllerStepping.cpp
-  Cloth/ClothControllerStubs.cpp
   Cloth/ClothControllerThick.cpp
   Cloth/ClothDraping.cpp
   Cloth/ClothDraping.h

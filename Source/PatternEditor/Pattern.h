@@ -358,6 +358,13 @@ public:
     void UpdateLineMeshPositions(std::span<const vec3> positions);
     void RemapMeshPointIndices(const std::vector<std::int32_t>& map);
     void OffsetMeshPointIndices(std::int32_t delta);
+    // Shifts the solver spring indices held by the lines, for a garment
+    // appended behind a solver with delta springs; a negative entry names no
+    // spring and stays.
+    void OffsetLineSpringIndices(std::int32_t delta);
+    // Shifts every entry of the particle-index map, for a garment appended
+    // behind a solver with delta vertices.
+    void OffsetParticleIndices(std::uint32_t delta);
     // The corners read cyclically go from a directly to b.
     bool TriangleHasDirectedEdge(std::uint32_t triangle, std::uint32_t a, std::uint32_t b) const;
 

@@ -204,6 +204,24 @@ void Pattern::OffsetMeshPointIndices(std::int32_t delta)
     });
 }
 
+void Pattern::OffsetLineSpringIndices(std::int32_t delta)
+{
+    ForEachLine(*this, [&](Line& line) {
+        for (std::int32_t& index : line.GetSpringIndices()) {
+            if (index >= 0)
+                index += delta;
+        }
+    });
+}
+
+void Pattern::OffsetParticleIndices(std::uint32_t delta)
+{
+    if (m_ParticleIndices == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < m_MeshVertexCount; ++i)
+        m_ParticleIndices[i] += delta;
+}
+
 bool Pattern::TriangleHasDirectedEdge(std::uint32_t triangle, std::uint32_t a, std::uint32_t b) const
 {
     TD_CHECK(triangle < m_TriangleCount);

@@ -142,8 +142,12 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/UBPList.h
   PatternEditor/UBPOnSegment.cpp
   PatternEditor/UBPOnSegment.h
+  PatternEditor/UnReChangePinList.cpp
+  PatternEditor/UnReChangePinList.h
   PatternEditor/UnReFunction.cpp
   PatternEditor/UnReFunction.h
+  PatternEditor/UnReReleaseAllPins.cpp
+  PatternEditor/UnReReleaseAllPins.h
   PatternEditor/UndoPatternAndShape.cpp
   PatternEditor/UndoPatternAndShape.h
   PatternEditor/VirtualSeamPoint.cpp

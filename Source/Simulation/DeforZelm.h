@@ -365,6 +365,9 @@ protected:
 
     // Forgets every array and count.
     void ClearState();
+    // Forgets every array and count, the mesh and its collision data: an
+    // empty solver.
+    void DiscardState();
     // previousDisplacement and previousVelocities as zeros, then the rest.
     void AllocateAllWorkArrays();
     // The work arrays a weld or merge reallocates.

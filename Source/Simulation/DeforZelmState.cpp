@@ -78,13 +78,18 @@ bool DeforZelm::Read(FILE* file, int version, const std::vector<Mesh*>& collider
     SetProperties(settings);
     if (ReadState(file, version))
         return true;
+    DiscardState();
+    return false;
+}
+
+void DeforZelm::DiscardState()
+{
     ClearState();
     ReleaseCollisionData();
     m_Positions.clear();
     m_VertexNormals.clear();
     m_Indices.clear();
     m_TriangleNormals.clear();
-    return false;
 }
 
 bool DeforZelm::ReadState(FILE* file, int version)

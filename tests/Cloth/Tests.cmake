@@ -3,8 +3,11 @@ tandrel_add_test_suite(TandrelClothTests
   Cloth/AllocationCounter.cpp
   Cloth/ClothControllerDrawingTest.cpp
   Cloth/ClothControllerRenderShapeTest.cpp
+  Cloth/ClothControllerPinsTest.cpp
+  Cloth/ClothControllerRecordTest.cpp
   Cloth/ClothControllerSteppingTest.cpp
   Cloth/ClothControllerTest.cpp
   Cloth/ClothFixtures.h
+  Cloth/PinnedClothFixture.h
   Cloth/SimulationPropertiesTest.cpp
 )

@@ -1,0 +1,288 @@
+// The cloth controller's record in garment files (the solver state block,
+// then the avatar measurements), the controller read back from it, merging
+// a second garment's cloth into this one and the rest-position dump.
+#include "Cloth/ClothController.h"
+
+#include "Common/BinaryIO.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Common/Units.h"
+#include "Ingredient/Library.h"
+#include "Ingredient/Texture.h"
+#include "PatternEditor/Line.h"
+#include "PatternEditor/Pattern.h"
+
+#include <QObject>
+#include <QFile>
+#include <QTemporaryFile>
+
+namespace Tandrel {
+
+namespace {
+
+// Files up to this version end the record with the solver block.
+constexpr unsigned LastVersionWithoutMeasurements = 64;
+constexpr std::int64_t MeasurementSize = 4;
+
+// Every index names an element of a table of count entries.
+template <typename Index> bool AllBelow(const std::vector<Index>& indices, std::int64_t count)
+{
+    for (const Index index : indices) {
+        if (index < 0 || static_cast<std::int64_t>(index) >= count)
+            return false;
+    }
+    return true;
+}
+
+// Lines may hold negative entries, which name no spring.
+bool LineSpringsBelow(const Shape2D& shape, std::int64_t springCount)
+{
+    for (const Line* line : shape.GetLineList()) {
+        for (const std::int32_t index : line->GetSpringIndices()) {
+            if (index >= springCount)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PinsInMesh(const PinList& pins, std::uint32_t meshVertexCount)
+{
+    for (const Pin* pin : pins) {
+        if (pin->GetVertex() < 0 || static_cast<std::uint32_t>(pin->GetVertex()) >= meshVertexCount)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ClothController::WriteState(FILE* file) const
+{
+    Write(file);
+}
+
+void ClothController::WriteRecord(FILE* file, const ClothController* controller, const std::vector<float>* measurements)
+{
+    // The reader always expects a solver block: without a cloth an empty
+    // one stands in, which reads back as "no cloth stored".
+    if (controller)
+        controller->WriteState(file);
+    else
+        DeforZelm().Write(file);
+    WriteBool(file, measurements != nullptr);
+    if (!measurements)
+        return;
+    WriteInt32(file, static_cast<std::int32_t>(measurements->size()));
+    for (const float value : *measurements)
+        WriteFloat(file, value);
+}
+
+ClothController::ClothController(FILE* file, unsigned version, const std::vector<Mesh*>& colliders,
+    const PatternList& patterns, const SeamLinePairList& pairs, const DeforZelmProperties& settings,
+    const ClothControllerDisplayState& display, bool& notFitted)
+{
+    notFitted = false;
+    InitDefaults();
+    Assign(display);
+
+    bool measured = false;
+    std::vector<float> measurements;
+    if (!Read(file, static_cast<int>(version), colliders, settings)
+        || !ReadMeasurements(file, version, measured, measurements) || !RecordFitsSolver(patterns, pairs)) {
+        m_RecordValid = false;
+        DiscardState();
+        ShowMessage(QObject::tr("The cloth stored in the garment file is damaged; the garment cannot be loaded."));
+        return;
+    }
+    // An empty block stands for a garment saved without a cloth: nothing
+    // to bind, the caller builds the cloth from the patterns.
+    m_HasStoredCloth = GetVertexCount() > 0;
+    if (!m_HasStoredCloth)
+        return;
+
+    HoldPatternsAndPairs(patterns, pairs);
+    m_DefaultTexture = new Texture(GetApplicationDirPath() + QStringLiteral("Model/Cloth/c0.png"), QString());
+
+    Avatar& avatar = g_Library.GetAvatar();
+    if (avatar.HasSizePresets()) {
+        if (measured && measurements.size() >= static_cast<std::size_t>(Avatar::MeasurementCount))
+            avatar.SetMeasurements(measurements, UnitCentimetre);
+        if (version > LastVersionWithoutMeasurements)
+            InitializeCollision(true);
+    } else if (measured) {
+        notFitted = true;
+    }
+    ApplyPins();
+    m_PatternList.UpdateLineMeshPositions(m_Positions);
+}
+
+bool ClothController::ReadMeasurements(FILE* file, unsigned version, bool& measured, std::vector<float>& values)
+{
+    measured = false;
+    if (version <= LastVersionWithoutMeasurements)
+        return true;
+    if (!ReadBool(file, measured))
+        return false;
+    if (!measured)
+        return true;
+    std::int32_t count = 0;
+    if (!ReadInt32(file, count) || !HasBytesFor(file, count, MeasurementSize))
+        return false;
+    values.assign(static_cast<std::size_t>(count), 0.0f);
+    for (float& value : values) {
+        if (!ReadFloat(file, value))
+            return false;
+    }
+    return true;
+}
+
+bool ClothController::RecordFitsSolver(const PatternList& patterns, const SeamLinePairList& pairs) const
+{
+    const std::int64_t vertexCount = GetVertexCount();
+    const std::int64_t triangleCount = GetTriangleCount();
+    const std::int64_t springCount = GetSpringCount();
+    const std::int64_t wingCount = GetWingCount();
+    if (vertexCount == 0)
+        return true;
+
+    std::int64_t vertexSum = 0;
+    std::int64_t triangleSum = 0;
+    for (Pattern* pattern : patterns) {
+        const std::uint32_t meshVertices = pattern->GetMeshVertexCount();
+        vertexSum += meshVertices;
+        triangleSum += pattern->GetTriangleCount();
+        const std::uint32_t* particles = pattern->GetParticleIndices();
+        if (meshVertices > 0 && particles == nullptr)
+            return false;
+        for (std::uint32_t i = 0; i < meshVertices; ++i) {
+            if (particles[i] >= vertexCount)
+                return false;
+        }
+        if (!PinsInMesh(pattern->GetPins(), meshVertices) || !LineSpringsBelow(*pattern, springCount))
+            return false;
+        for (const Line* line : pattern->GetLineList()) {
+            if (!PinsInMesh(line->GetPins(), meshVertices))
+                return false;
+        }
+        for (const Shape2D* shape : pattern->GetInternalShapes()) {
+            if (!LineSpringsBelow(*shape, springCount) || !AllBelow(shape->GetBendingWingIndices(), wingCount))
+                return false;
+        }
+    }
+    if (vertexSum != vertexCount || triangleSum != triangleCount)
+        return false;
+
+    for (const SeamLinePair* pair : pairs) {
+        const std::vector<ClothBendingWing>& wings = pair->GetBendingWings();
+        if (!AllBelow(pair->GetSeamSpringIndices(), springCount)
+            || (pair->GetFirstSolverWing() >= 0
+                && pair->GetFirstSolverWing() + static_cast<std::int64_t>(wings.size()) > wingCount))
+            return false;
+        for (const ClothBendingWing& wing : wings) {
+            if (wing.m_FirstTriangle < 0 || wing.m_FirstTriangle >= triangleCount || wing.m_SecondTriangle < 0
+                || wing.m_SecondTriangle >= triangleCount)
+                return false;
+        }
+    }
+    return true;
+}
+
+void ClothController::HoldPatternsAndPairs(const PatternList& patterns, const SeamLinePairList& pairs)
+{
+    for (Pattern* pattern : patterns) {
+        m_PatternList.PushBack(pattern);
+        pattern->AddReference();
+    }
+    for (SeamLinePair* pair : pairs) {
+        m_SeamLinePairList.PushBack(pair);
+        pair->AddReference();
+    }
+    m_SeamLinePairList.SetPickedPair(pairs.GetPickedPair());
+    m_SeamLinePairList.SetPickedSeamLine(pairs.GetPickedSeamLine());
+    m_SeamLinePairList.SetSeamsBuilt(pairs.AreSeamsBuilt());
+    m_SeamLinePairList.SetPickResult(pairs.GetPickResult());
+}
+
+void ClothController::MergeController(ClothController& other)
+{
+    other.OffsetIndices(static_cast<int>(GetVertexCount()), static_cast<int>(GetEdgeCount()),
+        static_cast<int>(GetTriangleCount()), static_cast<int>(GetSpringCount()), static_cast<int>(GetWingCount()));
+    for (Pattern* pattern : other.m_PatternList) {
+        m_PatternList.PushBack(pattern);
+        pattern->AddReference();
+        // The other controller goes once the merge is done.
+        pattern->SetClothController(this);
+    }
+    for (SeamLinePair* pair : other.m_SeamLinePairList) {
+        m_SeamLinePairList.PushBack(pair);
+        pair->AddReference();
+    }
+    Append(other);
+}
+
+void ClothController::OffsetIndices(int vertexOffset, int edgeOffset, int triangleOffset, int springOffset,
+    int bendingWingOffset)
+{
+    for (Pattern* pattern : m_PatternList) {
+        pattern->OffsetParticleIndices(static_cast<std::uint32_t>(vertexOffset));
+        pattern->OffsetLineSpringIndices(springOffset);
+        for (Shape2D* shape : pattern->GetInternalShapes()) {
+            for (std::uint32_t& wing : shape->GetBendingWingIndices())
+                wing += static_cast<std::uint32_t>(bendingWingOffset);
+        }
+    }
+    for (SeamLinePair* pair : m_SeamLinePairList) {
+        OffsetBendingWingIndices(pair->GetBendingWings(), triangleOffset);
+        for (std::int32_t& spring : pair->GetSeamSpringIndices())
+            spring += springOffset;
+        if (pair->GetFirstSolverWing() >= 0)
+            pair->SetFirstSolverWing(pair->GetFirstSolverWing() + bendingWingOffset);
+    }
+    DeforZelm::OffsetIndices(vertexOffset, edgeOffset, triangleOffset, springOffset);
+}
+
+QByteArray ClothController::RestPositionText() const
+{
+    QByteArray text = QString::asprintf("Count: %d\n", static_cast<int>(3 * GetTriangleCount())).toLatin1();
+    for (const Pattern* pattern : m_PatternList) {
+        const vec2* points = pattern->GetMeshPoints2D();
+        const std::uint32_t* corners = pattern->GetTriangleIndices();
+        if (points == nullptr || corners == nullptr)
+            continue;
+        const std::uint32_t cornerCount = 3 * pattern->GetTriangleCount();
+        for (std::uint32_t i = 0; i < cornerCount; ++i) {
+            if (corners[i] >= pattern->GetMeshVertexCount())
+                continue;
+            const vec2& point = points[corners[i]];
+            text += QString::asprintf("%f %f ", point.x, point.y).toLatin1();
+        }
+    }
+    return text;
+}
+
+void ClothController::WriteRestPositions(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(RestPositionText());
+}
+
+QString ClothController::DumpRestPositions() const
+{
+    // A new file of its own in the private temporary folder, created
+    // exclusively, so that no existing file or link is written through.
+    QTemporaryFile file(GetTempFolderPath() + QStringLiteral("restpos-XXXXXX.txt"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    const QByteArray text = RestPositionText();
+    if (file.write(text) != text.size()) {
+        file.remove();
+        return QString();
+    }
+    return file.fileName();
+}
+
+} // namespace Tandrel
