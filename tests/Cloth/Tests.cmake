@@ -1,3 +1,4 @@
 tandrel_add_test_suite(TandrelClothTests
+  Cloth/SampleGarmentTest.cpp
   Cloth/SimulationPropertiesTest.cpp
 )
