@@ -126,7 +126,11 @@ void Library::InstallHooks()
     ShapeSceneHooks shapeHooks;
     shapeHooks.deselectAll = [] { g_Library.DeselectAll(); };
     shapeHooks.currentClothController = [] { return g_Library.GetClothController(); };
+    ClothController::FillShapeHooks(shapeHooks);
     Shape2D::SetSceneHooks(shapeHooks);
+    PatternClothHooks clothHooks = Pattern::ClothHooks();
+    ClothController::FillPatternHooks(clothHooks);
+    Pattern::SetClothHooks(clothHooks);
 }
 
 void Library::SetColours()

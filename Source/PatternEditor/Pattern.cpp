@@ -54,6 +54,34 @@ void Pattern::AttachToClothController(int, ClothController* controller, const st
     ApplyAllProperties(controller);
 }
 
+int Pattern::GetLocalEdgeIndex(std::uint32_t triangle, std::uint32_t a, std::uint32_t b) const
+{
+    const std::uint32_t* corner = m_TriangleIndices + 3ull * triangle;
+    const auto onEdge = [a, b](std::uint32_t v) { return v == a || v == b; };
+    if (!onEdge(corner[0])) {
+        TD_CHECK(onEdge(corner[1]));
+        return 1;
+    }
+    return onEdge(corner[1]) ? 0 : 2;
+}
+
+void Pattern::ReleaseEdgeTables()
+{
+    m_EdgeHash.Resize(0);
+    m_EdgeTriangles.clear();
+    m_EdgeTriangles.shrink_to_fit();
+}
+
+void Pattern::RemapParticleIndices(const std::vector<std::int32_t>& map)
+{
+    if (m_ParticleIndices == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < m_MeshVertexCount; ++i) {
+        if (m_ParticleIndices[i] < map.size() && map[m_ParticleIndices[i]] >= 0)
+            m_ParticleIndices[i] = static_cast<std::uint32_t>(map[m_ParticleIndices[i]]);
+    }
+}
+
 MatMesh* Pattern::GetMatMesh() const
 {
     if (!IsInClothController() || !Hooks().renderMesh)

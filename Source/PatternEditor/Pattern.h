@@ -101,6 +101,16 @@ public:
     // --- Cloth controller binding (Pattern.cpp) ---
     bool IsInClothController() const;
     void AttachToClothController(int reserved, ClothController* controller, const std::uint32_t* particleIndices);
+    // The local edge number (0 corners 0-1, 1 corners 1-2, 2 corners 2-0)
+    // of the edge {a, b} in the local triangle; the edge must be one of the
+    // triangle's.
+    int GetLocalEdgeIndex(std::uint32_t triangle, std::uint32_t a, std::uint32_t b) const;
+    // Drops the edge table and edge adjacency once the cloth has bound its
+    // seams; the next meshing rebuilds them.
+    void ReleaseEdgeTables();
+    // Replaces each solver vertex index through the map (old to new), after
+    // the cloth welded its seams; an index outside the map stays.
+    void RemapParticleIndices(const std::vector<std::int32_t>& map);
     ClothController* GetClothController() const { return m_ClothController; }
     void SetClothController(ClothController* controller) { m_ClothController = controller; }
     void FetchParticlePositions();

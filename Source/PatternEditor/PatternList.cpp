@@ -98,4 +98,12 @@ void PatternList::CopyTo(std::vector<Pattern*>& patterns) const
         patterns.push_back(pattern);
 }
 
+std::uint32_t PatternList::GetTotalVertexCount() const
+{
+    std::uint32_t count = 0;
+    for (const Pattern* pattern : *this)
+        count += pattern->GetMeshVertexCount();
+    return count;
+}
+
 } // namespace Tandrel

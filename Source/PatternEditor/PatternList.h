@@ -40,6 +40,8 @@ public:
     vec3 GetSelectedParticleCentre() const;
     void CollectPatternTextures(std::vector<Texture*>& textures) const;
     void CopyTo(std::vector<Pattern*>& patterns) const;
+    // The sum of the patterns' mesh vertex counts.
+    std::uint32_t GetTotalVertexCount() const;
 
     // Each line's 3D lengths along its mesh points from the solver
     // positions (PatternMeshBookkeeping.cpp).

@@ -56,6 +56,14 @@ bool SeamLinePairList::HasMarkedSeam() const
     return false;
 }
 
+void SeamLinePairList::SetPatternPairsFlag(const Pattern* pattern, bool active)
+{
+    for (SeamLinePair* pair : *this) {
+        if (pair->GetFirst().GetPattern() == pattern || pair->GetSecond().GetPattern() == pattern)
+            pair->SetActive(active);
+    }
+}
+
 void SeamLinePairList::ClearPickFlagsExcept(const SeamLine* seamLine)
 {
     for (SeamLinePair* pair : *this) {

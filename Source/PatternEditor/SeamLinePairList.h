@@ -13,6 +13,7 @@
 namespace Tandrel {
 
 class Line;
+class Pattern;
 class SeamLine;
 class Shape2D;
 class Transformer;
@@ -32,6 +33,9 @@ public:
     // lies on the shape.
     bool FindDirectionOnShape(const Shape2D* shape, bool& forward, bool skipLast) const;
     bool HasMarkedSeam() const;
+    // Sets the active flag of every pair with a seam line on the pattern or
+    // on one of its internal shapes.
+    void SetPatternPairsFlag(const Pattern* pattern, bool active);
     void ClearPickFlagsExcept(const SeamLine* seamLine);
     // Appends, registers the pair with the scene root and counts it.
     void Add(SeamLinePair* pair);
