@@ -139,6 +139,8 @@ void SampleGarment::PrepareSegments()
         pattern->BuildSegments(m_Editor.GetSegmentSetList());
         pattern->LinkSegmentsToLines();
         pattern->RelinkLineAttachments();
+        for (Shape2D* shape : pattern->GetInternalShapes())
+            shape->RelinkLineAttachments();
     }
     m_Editor.RebuildSegmentSets();
     // The sewn segments share a set, so they get the same divisions.

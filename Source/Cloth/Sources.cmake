@@ -7,6 +7,8 @@ target_sources(TandrelSource PRIVATE
   Cloth/ClothControllerStubs.cpp
   Cloth/ClothDraping.cpp
   Cloth/ClothDraping.h
+  Cloth/SampleDrape.cpp
+  Cloth/SampleDrape.h
   Cloth/SampleGarment.cpp
   Cloth/SampleGarment.h
   Cloth/SimulationProperties.cpp

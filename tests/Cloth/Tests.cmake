@@ -2,6 +2,8 @@ tandrel_add_test_suite(TandrelClothTests
   Cloth/ClothControllerSteppingTest.cpp
   Cloth/ClothControllerTest.cpp
   Cloth/ClothFixtures.h
+  Cloth/ClothHooksScope.h
+  Cloth/SampleDrapeTest.cpp
   Cloth/SampleGarmentTest.cpp
   Cloth/SimulationPropertiesTest.cpp
 )
