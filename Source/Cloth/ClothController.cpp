@@ -262,8 +262,7 @@ void ClothController::FillPatternHooks(PatternClothHooks& hooks)
         return controller ? controller->IndexOfPattern(pattern) : -1;
     };
     hooks.firstTriangle = [](ClothController* controller, const Pattern* pattern) -> std::int64_t {
-        const int index = controller ? controller->IndexOfPattern(pattern) : -1;
-        return index < 0 ? -1 : controller->GetFirstSolverTriangle(static_cast<std::size_t>(index));
+        return controller ? controller->GetPatternFirstTriangle(pattern) : -1;
     };
     hooks.patternAt = [](ClothController* controller, std::size_t index) -> const Pattern* {
         return controller && index < controller->m_PatternList.Size() ? controller->m_PatternList[index] : nullptr;
@@ -309,12 +308,6 @@ std::uint32_t ClothController::GetFirstSolverTriangle(std::size_t patternIndex) 
     for (std::size_t i = 0; i < patternIndex && i < m_PatternList.Size(); ++i)
         first += m_PatternList[i]->GetTriangleCount();
     return first;
-}
-
-Pattern* ClothController::GetPatternOfMatMesh(MatMesh*) const
-{
-    // The render meshes are matched to their patterns by the render shape.
-    return nullptr;
 }
 
 } // namespace Tandrel

@@ -129,6 +129,43 @@ public:
     // holds stand-ins until that code lands ---
     void ApplyPins();
     void UpdateRenderData(bool withNormals);
+    void AddPin(int32_t vertex, int32_t triangle);
+    void RemovePin(int32_t vertex);
+
+    // Picking and dragging
+    // A click on the render mesh of a pattern: the hit point, the triangle of
+    // the pattern's mesh, the weights of its corners 1 and 2 and the render
+    // vertex nearest to the hit. A negative triangle or vertex clears the
+    // pick. With the pin key held the vertex's pin is toggled; otherwise,
+    // while simulating, a free active vertex is grabbed for the drag.
+    void PickVertex(
+        MatMesh* mesh, const vec3& hitPoint, int32_t triangle, const float weights[2], int32_t renderVertex);
+    // A grabbed (pinned, active) picked vertex follows the displacement;
+    // otherwise, with the simulation off, the selected patterns move.
+    // Also the element's picked-vertex slot.
+    void MovePickedVertex(const vec3& displacement) override;
+    // Radians about the axis through the centre. While simulating only the
+    // pins in space of the selected patterns turn.
+    void RotatePatterns(const vec3& axis, float angle, bool simulating, const vec3& centre);
+    // The pattern point under the mouse (pixels, y down from the top of a
+    // viewport of the given height); (0, 0) when the ray misses or the
+    // pattern is not part of this controller.
+    vec2 PickPatternPoint2D(int x, int y, int viewportHeight, Pattern* pattern);
+    // World position of the last hit.
+    const vec3& GetPickedPoint() const { return m_PickedPoint; }
+    // The pattern point of the last hit, (0, 0) without one.
+    vec2 GetPickedPatternPoint2D() const;
+    Pattern* GetPickedPattern() const;
+    // The pattern's first solver triangle, -1 when absent.
+    int64_t GetPatternFirstTriangle(const Pattern* pattern) const;
+    // Frees the vertex grabbed for a drag.
+    void ReleaseDraggedVertex();
+    void ReleaseGrab() override;
+    // Clears the selected flag and the picked vertex and triangle.
+    void Deselect() override;
+    // Appends the selected patterns in list order.
+    void CollectSelectedPatterns(std::vector<Pattern*>& patterns) const;
+    bool HasSelectedSeamLinePair() const;
 
 private:
     // Construction steps (ClothController.cpp).

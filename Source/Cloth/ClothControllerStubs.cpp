@@ -8,4 +8,8 @@ void ClothController::ApplyPins() {}
 
 void ClothController::UpdateRenderData(bool) {}
 
+void ClothController::AddPin(int32_t vertex, int32_t) { PinVertex(static_cast<uint32_t>(vertex)); }
+
+void ClothController::RemovePin(int32_t vertex) { FreeVertex(static_cast<uint32_t>(vertex)); }
+
 } // namespace Tandrel

@@ -3,6 +3,7 @@ target_sources(TandrelSource PRIVATE
   Cloth/ClothController.h
   Cloth/ClothControllerBinding.cpp
   Cloth/ClothControllerDisplayState.h
+  Cloth/ClothControllerPicking.cpp
   Cloth/ClothControllerStepping.cpp
   Cloth/ClothControllerStubs.cpp
   Cloth/ClothDraping.cpp

@@ -28,6 +28,7 @@ target_sources(TandrelSource PRIVATE
   Common/TDGL.h
   Common/TDProgressBar.cpp
   Common/TDProgressBar.h
+  Common/TransformMatrices.h
   Common/Units.cpp
   Common/Units.h
   Common/Vector.cpp

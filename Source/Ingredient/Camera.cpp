@@ -2,6 +2,8 @@
 
 #include "Ingredient/Camera.h"
 
+#include "Common/TransformMatrices.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,22 +30,6 @@ constexpr float kBehindNearPlane = 1e-4f;
 float Pixels(int size)
 {
     return static_cast<float>(std::max(size, 1));
-}
-
-mat4 Translation(const vec3& t)
-{
-    mat4 m = mat4::Identity();
-    m[12] = t.x;
-    m[13] = t.y;
-    m[14] = t.z;
-    return m;
-}
-
-mat4 Rotation(const vec3& axis, float angle)
-{
-    mat4 m = mat4::Identity();
-    m.SetRotation(angle, axis);
-    return m;
 }
 
 } // namespace
@@ -166,12 +152,13 @@ void Camera::Navigate(int mode, int width, int height, const vec2& delta, const 
         break;
     case NavigateOrbit: {
         const float angle = delta.x * kNavigateTurn / Pixels(width);
-        view = (Translation(pivot) * Rotation(axis, angle) * Translation(-pivot) * Pose()).RigidInverse();
+        view = (TranslationMatrix(pivot) * RotationMatrix(angle, axis) * TranslationMatrix(-pivot) * Pose())
+                   .RigidInverse();
         break;
     }
     case NavigateTurn: {
         const float angle = delta.y * kNavigateTurn / Pixels(height);
-        view = (Pose() * Rotation(axis, angle)).RigidInverse();
+        view = (Pose() * RotationMatrix(angle, axis)).RigidInverse();
         break;
     }
     default:
@@ -182,7 +169,7 @@ void Camera::Navigate(int mode, int width, int height, const vec2& delta, const 
 
 void Camera::RotateAbout(float angle, const vec3& pivot, const vec3& axis)
 {
-    SetPose(Translation(pivot) * Rotation(axis, angle) * Translation(-pivot) * Pose());
+    SetPose(TranslationMatrix(pivot) * RotationMatrix(angle, axis) * TranslationMatrix(-pivot) * Pose());
 }
 
 void Camera::SetEyePosition(const vec3& position)

@@ -9,7 +9,6 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/MatShape.h"
 #include "Ingredient/Material.h"
-#include "Ingredient/PatternMatMesh.h"
 #include "Ingredient/PrintTexMatMesh.h"
 #include "Ingredient/Shape.h"
 #include "Ingredient/Texture.h"
@@ -82,18 +81,22 @@ void MatMesh::Deselect()
     }
 }
 
-// The controller's dragging operations are not part of it yet; without a
-// cloth controller these do nothing, as for every other owner.
-void MatMesh::Translate(const vec3&)
+// The drags of the 3D view reach the cloth through its pattern meshes; a
+// mesh of any other owner does not move.
+void MatMesh::Translate(const vec3& offset)
 {
+    if (ClothController* cloth = GetClothController())
+        cloth->MovePickedVertex(offset);
 }
 
 void MatMesh::MovePickedVertex(const vec3&)
 {
 }
 
-void MatMesh::Rotate(const vec3&, float, const vec3&)
+void MatMesh::Rotate(const vec3& axis, float angle, const vec3& pivot)
 {
+    if (ClothController* cloth = GetClothController())
+        cloth->RotatePatterns(axis, angle, cloth->IsActive(), pivot);
 }
 
 void MatMesh::ReleaseGrab()
@@ -174,12 +177,7 @@ void MatMesh::PickTriangle(const vec3& rayOrigin, const vec3& rayDirection, int*
     m_PickedTriangle = -1;
     m_PickedVertex = -1;
     vec3 hit {0.0f, 0.0f, 0.0f};
-    if (dynamic_cast<PatternMatMesh*>(this)) {
-        // The pattern's simulated mesh is not reachable from here yet; a
-        // pattern mesh records no hit of its own.
-    } else {
-        m_PickedTriangle = m_Mesh->RayPick(rayOrigin, rayDirection, hit);
-    }
+    m_PickedTriangle = m_Mesh->RayPick(rayOrigin, rayDirection, hit);
     if (m_PickedTriangle >= 0) {
         const uint32_t k = static_cast<uint32_t>(m_PickedTriangle);
         const float wb = hit.x;
@@ -207,9 +205,10 @@ void MatMesh::PickTriangle(const vec3& rayOrigin, const vec3& rayDirection, int*
         *outId = m_Owner->GetParent()->GetId();
 }
 
-void MatMesh::CollectSelectedPatterns(std::vector<Pattern*>&)
+void MatMesh::CollectSelectedPatterns(std::vector<Pattern*>& patterns)
 {
-    // The controller's pattern list is not reachable yet; nothing to add.
+    if (ClothController* cloth = GetClothController())
+        cloth->CollectSelectedPatterns(patterns);
 }
 
 void MatMesh::RebuildTextureUnits()

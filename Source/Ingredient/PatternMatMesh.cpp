@@ -7,6 +7,8 @@
 #include "Ingredient/ClothShape.h"
 #include "PatternEditor/Pattern.h"
 
+#include <utility>
+
 namespace Tandrel {
 
 PatternMatMesh::PatternMatMesh(MatShape* owner, IndexedMesh* mesh, Material* material)
@@ -117,11 +119,25 @@ int32_t PatternMatMesh::PickClothVertex()
 {
     const Shape* shape = GetMesh()->GetOwner();
     TD_CHECK(shape && shape->GetOwnerController());
-    if (!GetClothController())
+    ClothController* cloth = GetClothController();
+    if (!cloth)
         return -1;
-    // The controller's vertex picking (pins, dragging) takes the triangle
-    // from here once it is built; the pattern's triangle count comes with it.
-    return GetPickedTriangle();
+    const int32_t hit = GetPickedTriangle();
+    int32_t triangle = hit;
+    float weights[2] = {GetPickWeights()[0], GetPickWeights()[1]};
+    if (hit >= 0) {
+        const Pattern* pattern = cloth->GetPatternOfMatMesh(this);
+        TD_CHECK(pattern);
+        // A click on a border strip of the thick cloth picks nothing.
+        triangle = FrontTriangle(hit, pattern->GetTriangleCount());
+        if (triangle < 0)
+            return -1;
+        // A back face swaps its last two corners, and so its weights.
+        if (triangle != hit)
+            std::swap(weights[0], weights[1]);
+    }
+    cloth->PickVertex(this, GetPickPoint(), triangle, weights, GetPickedVertex());
+    return triangle;
 }
 
 } // namespace Tandrel

@@ -136,6 +136,11 @@ int Shape::GetColorComponents() const
     return found ? found->GetComponents() : 0;
 }
 
+int32_t Shape::IndexOfMesh(const IndexedMesh* mesh) const
+{
+    return m_Meshes.IndexOf(const_cast<IndexedMesh*>(mesh));
+}
+
 bool Shape::AreAllMeshesUnified() const
 {
     return std::all_of(m_Meshes.begin(), m_Meshes.end(), [](const IndexedMesh* mesh) { return mesh->IsUnified(); });

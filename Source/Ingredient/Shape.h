@@ -62,6 +62,9 @@ public:
     // Appends a mesh (the list owns it).
     void AddMesh(IndexedMesh* mesh) { m_Meshes.PushBack(mesh); }
     const SuperVector<IndexedMesh*>& Meshes() const { return m_Meshes; }
+    // Position of the mesh in the mesh list, -1 when the shape does not hold
+    // it.
+    int32_t IndexOfMesh(const IndexedMesh* mesh) const;
 
     int32_t GetPositionSource() const { return m_PositionSource; }
     int32_t GetNormalSource() const { return m_NormalSource; }

@@ -243,7 +243,10 @@ public:
     std::vector<vec2>& GetNotchPoints() { return m_NotchPoints; }
     const QString& GetFirstLabel() const { return m_FirstLabel; }
     const QString& GetSecondLabel() const { return m_SecondLabel; }
+    // The last cloth hit on the pattern's mesh: local triangle (-1 none) and
+    // the weights of its corners 1 and 2.
     std::int32_t GetPickedTriangle() const { return m_PickedTriangle; }
+    const float* GetPickedWeights() const { return m_PickedWeights; }
 
     // --- Mesh lookup and position carry-over (PatternMeshLookup.cpp) ---
     // The lookup of the current mesh: its 2D points, one record per

@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelClothTests
+  Cloth/ClothControllerPickingTest.cpp
   Cloth/ClothControllerSteppingTest.cpp
   Cloth/ClothControllerTest.cpp
   Cloth/ClothFixtures.h
