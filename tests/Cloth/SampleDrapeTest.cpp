@@ -41,6 +41,8 @@ TEST(SampleDrape, SkirtSettlesOnTheBodyWithClosedSideSeams)
         double(drape.GetDrapedSeamGap()), drape.GetSettleTicks(), double(drape.MaxSpeed()), drape.KineticEnergy());
     EXPECT_TRUE(settled) << drape.GetSettleTicks() << " ticks, fastest " << drape.MaxSpeed() << " mm/s";
     EXPECT_EQ(drape.CountVerticesInsideBody(0.0f), 0);
+    // Draping pulled the sides together before the weld made them one.
+    EXPECT_LE(drape.GetDrapedSeamGap(), SampleDrape::SeamTolerance);
     EXPECT_LE(drape.MaxSeamGap(), SampleDrape::SeamTolerance);
     // Below what the cloth's weight would gain falling 1 mm (its mass in g
     // times 9800 mm/s^2 times 1 mm).
