@@ -2,10 +2,17 @@
 // triangles, threads, frames, substeps, the median milliseconds per frame,
 // the mean CG iterations per step, the mean milliseconds per frame of each
 // phase of the step and the mean heap allocations per step over the second
-// half of the frames.
+// half of the frames; the garment scene adds the seconds of a rebuild after
+// a change that needs a new cloth (meshing again and a new cloth
+// controller), which the other scenes leave at 0.
 #include "SheetScene.h"
 
+#include "Cloth/ClothController.h"
+#include "Cloth/ClothDraping.h"
+#include "Cloth/SampleDrape.h"
 #include "Simulation/DeforZelm.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <omp.h>
 #include <string>
@@ -90,11 +98,12 @@ std::vector<long> ParseList(const char* text)
 void PrintUsage()
 {
     std::fprintf(stderr,
-        "usage: cloth-bench [--scene sheet|drape] [--n 51,101,201] [--threads 1,0] [--frames 60] [--substeps 1] "
-        "[--no-header]\n"
-        "  --n        grid resolutions (vertices per side)\n"
+        "usage: cloth-bench [--scene sheet|drape|garment] [--n 51,101,201] [--threads 1,0] [--frames 60] "
+        "[--substeps 1] [--no-header]\n"
+        "  --n        grid resolutions (vertices per side); the garment has its own mesh\n"
         "  --threads  thread counts; 0 means every available thread\n"
-        "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground\n");
+        "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground;\n"
+        "  garment: the sample skirt draped on its stand-in body, stepped after the draping\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -141,7 +150,90 @@ bool ParseOptions(int argc, char** argv, Options& options)
             return false;
         }
     }
-    return options.scene == "sheet" || options.scene == "drape";
+    return options.scene == "sheet" || options.scene == "drape" || options.scene == "garment";
+}
+
+struct Timings {
+    std::vector<double> frameMs;
+    double phaseSeconds[5] = {0, 0, 0, 0, 0};
+    long iterations = 0;
+    long allocations = 0;
+    // Of the solver that was stepped.
+    uint32_t vertices = 0;
+    uint32_t triangles = 0;
+    int threads = 0;
+};
+
+// Steps the solver frames x substeps times (by step, which defaults to the
+// solver's own full step), counting allocations over the second half of the
+// frames.
+Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std::function<void()>& step = {})
+{
+    Timings timings;
+    timings.vertices = solver.GetVertexCount();
+    timings.triangles = solver.GetTriangleCount();
+    timings.threads = solver.StepThreadCount();
+    const int countedFrom = options.frames / 2;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        const long allocationsBefore = AllocationCount.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        for (int s = 0; s < options.substeps; ++s) {
+            if (step)
+                step();
+            else
+                solver.Step(2);
+            timings.iterations += solver.GetLastIterationCount();
+            for (int p = 0; p < 5; ++p)
+                timings.phaseSeconds[p] += solver.m_PhaseDurations[p];
+        }
+        const auto stop = std::chrono::steady_clock::now();
+        if (frame >= countedFrom)
+            timings.allocations += AllocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+        timings.frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    return timings;
+}
+
+void PrintRun(const Options& options, Timings& timings, double rebuildMs)
+{
+    std::vector<double>& frameMs = timings.frameMs;
+    std::sort(frameMs.begin(), frameMs.end());
+    const size_t middle = frameMs.size() / 2;
+    const double median = frameMs.size() % 2 ? frameMs[middle] : 0.5 * (frameMs[middle - 1] + frameMs[middle]);
+    const double steps = static_cast<double>(options.frames) * options.substeps;
+    const auto perFrame = [&](int p) { return 1000.0 * timings.phaseSeconds[p] / options.frames; };
+    const double countedSteps = static_cast<double>(options.frames - options.frames / 2) * options.substeps;
+    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f\n", options.scene.c_str(),
+        timings.vertices, timings.triangles, timings.threads, options.frames,
+        options.substeps, median, static_cast<double>(timings.iterations) / steps, perFrame(0), perFrame(1),
+        perFrame(2), perFrame(3), perFrame(4), static_cast<double>(timings.allocations) / countedSteps, rebuildMs);
+    std::fflush(stdout);
+}
+
+void RunGarment(const Options& options, int threads)
+{
+    omp_set_num_threads(threads);
+    Tandrel::SampleDrape drape;
+    if (!drape.Build()) {
+        std::fprintf(stderr, "the sample garment could not be meshed\n");
+        return;
+    }
+    // Through the preparation and a few ordinary ticks, so that the timed
+    // frames step a sewn, settling cloth.
+    drape.Run(Tandrel::ClothDraping::FoldingFrames + Tandrel::ClothDraping::DrapingFrames + 5, [](const QString&) {});
+    // Each step as a tick makes it: the controller's update, which also
+    // refreshes the render data.
+    Tandrel::ClothController& cloth = *drape.GetCloth();
+    Tandrel::DeforZelmProperties settings(cloth);
+    cloth.SetEnabled(true);
+    const double dt = FrameTime / static_cast<double>(options.substeps);
+    Timings timings = StepFrames(options, cloth, [&] { cloth.Update(dt, &settings); });
+
+    // A change that needs a new cloth: mesh again and rebuild, the way
+    // the synchronisation does after such an edit.
+    drape.GetGarment().SetParticleDistance(Tandrel::SampleGarment::DefaultParticleDistance);
+    drape.Build();
+    PrintRun(options, timings, 1000.0 * drape.GetBuildSeconds());
 }
 
 void RunScene(const Options& options, uint32_t n, int threads)
@@ -158,37 +250,8 @@ void RunScene(const Options& options, uint32_t n, int threads)
         TandrelBench::BuildSheet(*solver, n);
     }
     solver->m_TimeStep = FrameTime / static_cast<float>(options.substeps);
-
-    std::vector<double> frameMs;
-    double phaseSeconds[5] = {0, 0, 0, 0, 0};
-    long iterations = 0;
-    const int countedFrom = options.frames / 2;
-    long allocations = 0;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        const long allocationsBefore = AllocationCount.load(std::memory_order_relaxed);
-        const auto start = std::chrono::steady_clock::now();
-        for (int s = 0; s < options.substeps; ++s) {
-            solver->Step(2);
-            iterations += solver->GetLastIterationCount();
-            for (int p = 0; p < 5; ++p)
-                phaseSeconds[p] += solver->m_PhaseDurations[p];
-        }
-        const auto stop = std::chrono::steady_clock::now();
-        if (frame >= countedFrom)
-            allocations += AllocationCount.load(std::memory_order_relaxed) - allocationsBefore;
-        frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::sort(frameMs.begin(), frameMs.end());
-    const size_t middle = frameMs.size() / 2;
-    const double median = frameMs.size() % 2 ? frameMs[middle] : 0.5 * (frameMs[middle - 1] + frameMs[middle]);
-    const double steps = static_cast<double>(options.frames) * options.substeps;
-    const auto perFrame = [&](int p) { return 1000.0 * phaseSeconds[p] / options.frames; };
-    const double countedSteps = static_cast<double>(options.frames - countedFrom) * options.substeps;
-    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f\n", options.scene.c_str(),
-        solver->GetVertexCount(), solver->GetTriangleCount(), solver->StepThreadCount(), options.frames,
-        options.substeps, median, static_cast<double>(iterations) / steps, perFrame(0), perFrame(1), perFrame(2),
-        perFrame(3), perFrame(4), static_cast<double>(allocations) / countedSteps);
-    std::fflush(stdout);
+    Timings timings = StepFrames(options, *solver);
+    PrintRun(options, timings, 0.0);
 }
 
 } // namespace
@@ -204,7 +267,18 @@ int main(int argc, char** argv)
     if (options.header) {
         std::printf(
             "scene,vertices,triangles,threads,frames,substeps,ms_per_frame,cg_iterations_per_step,"
-            "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms,allocations_per_step\n");
+            "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms,allocations_per_step,"
+            "rebuild_ms\n");
+    }
+    if (options.scene == "garment") {
+        // The garment's editor and progress bar need the application
+        // object; nothing is shown.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        for (int threads : options.threads)
+            RunGarment(options, threads == 0 ? available : threads);
+        return 0;
     }
     for (uint32_t n : options.resolutions) {
         for (int threads : options.threads)

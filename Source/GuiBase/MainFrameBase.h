@@ -3,6 +3,8 @@
 // implements it; nothing here owns it.
 #pragma once
 
+#include <QString>
+
 namespace Tandrel {
 
 class Element;
@@ -20,6 +22,8 @@ public:
     virtual void RebuildSceneTree(Element* select) = 0;
     // Rebuilds the scene tree, selecting the first selected transformer.
     virtual void RefreshSceneTree() = 0;
+    // The frame-rate and phase-time line of the 3D view's tick.
+    virtual void SetStatusText(const QString&) { }
 };
 
 } // namespace Tandrel

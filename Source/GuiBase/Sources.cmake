@@ -3,6 +3,8 @@ target_sources(TandrelSource PRIVATE
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
   GuiBase/View2DBase.h
+  GuiBase/View3DBase.cpp
+  GuiBase/View3DBase.h
   GuiBase/glShader.cpp
   GuiBase/glShader.h
 )

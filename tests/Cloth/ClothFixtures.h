@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Cloth/ClothController.h"
+#include "Cloth/ClothHooksScope.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/MeshablePattern.h"
 #include "PatternEditor/PatternEditor.h"
@@ -132,16 +133,7 @@ private:
         a->GetSet()->UnifyDivisionCounts();
     }
 
-    static void InstallHooks()
-    {
-        Tandrel::ShapeSceneHooks scene;
-        scene.currentClothController = [] { return Tandrel::g_Library.GetClothController(); };
-        Tandrel::ClothController::FillShapeHooks(scene);
-        Tandrel::Shape2D::SetSceneHooks(scene);
-        Tandrel::PatternClothHooks cloth;
-        Tandrel::ClothController::FillPatternHooks(cloth);
-        Tandrel::Pattern::SetClothHooks(cloth);
-    }
+    static void InstallHooks() { InstallClothHooks(); }
 
     MeshablePattern m_A;
     MeshablePattern m_B;

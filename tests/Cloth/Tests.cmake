@@ -9,5 +9,8 @@ tandrel_add_test_suite(TandrelClothTests
   Cloth/ClothControllerTest.cpp
   Cloth/ClothFixtures.h
   Cloth/PinnedClothFixture.h
+  Cloth/ClothHooksScope.h
+  Cloth/SampleDrapeTest.cpp
+  Cloth/SampleGarmentTest.cpp
   Cloth/SimulationPropertiesTest.cpp
 )

@@ -1,2 +1,3 @@
-# tandrel_add_test_suite(TandrelGuiBaseTests
-# )
+tandrel_add_test_suite(TandrelGuiBaseTests
+  GuiBase/View3DBaseTest.cpp
+)

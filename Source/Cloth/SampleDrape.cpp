@@ -1,0 +1,199 @@
+#include "Cloth/SampleDrape.h"
+
+#include "Cloth/ClothController.h"
+#include "Common/CNumericLocaleScope.h"
+#include "Common/TDProgressBar.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Library.h"
+#include "PatternEditor/Pattern.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace Tandrel {
+
+namespace {
+
+// The headless view: until avatars exist the stand-in body takes the
+// avatar's place among the colliders.
+class SampleView : public View3DBase {
+public:
+    explicit SampleView(SampleGarment& garment)
+        : m_Garment(garment)
+    {
+    }
+
+protected:
+    void CollectAvatarColliders(std::vector<Mesh*>& colliders) override { colliders = m_Garment.GetColliders(); }
+
+private:
+    SampleGarment& m_Garment;
+};
+
+constexpr int StatusEvery = 10;
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+} // namespace
+
+SampleDrape::SampleDrape(float particleDistance)
+    : m_Garment(particleDistance)
+    , m_View(std::make_unique<SampleView>(m_Garment))
+{
+    if (!g_ProgressBar) {
+        m_OwnProgressBar = std::make_unique<TDProgressBar>();
+        g_ProgressBar = m_OwnProgressBar.get();
+    }
+}
+
+SampleDrape::~SampleDrape()
+{
+    m_View->ClearCloth();
+    if (g_ProgressBar == m_OwnProgressBar.get())
+        g_ProgressBar = nullptr;
+}
+
+ClothController* SampleDrape::GetCloth() const
+{
+    return g_Library.GetClothController();
+}
+
+const QString& SampleDrape::GetLastStatusText() const
+{
+    return m_View->GetStatusText();
+}
+
+bool SampleDrape::Build()
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!m_Garment.MeshPatterns()) {
+        m_View->ClearCloth();
+        return false;
+    }
+    m_View->RebuildCloth(m_Garment.GetEditor(), false);
+    m_BuildSeconds = Seconds(std::chrono::steady_clock::now() - start);
+    return GetCloth() != nullptr;
+}
+
+bool SampleDrape::Run(int maxTicks, const Output& print)
+{
+    if (!GetCloth())
+        return false;
+    g_RunMode = 1;
+    m_View->SetSimulating(true);
+    m_ProgressLog.clear();
+    m_SettleTicks = 0;
+    m_DrapedSeamGap = MaxSeamGap();
+    int tick = 0;
+    // The first tick starts the preparation when the cloth needs it.
+    do {
+        m_View->OnTimer();
+        ++tick;
+        if (!m_View->IsDraping())
+            continue;
+        m_DrapedSeamGap = MaxSeamGap();
+        if (g_ProgressBar) {
+            m_ProgressLog.emplace_back(g_ProgressBar->Label(), g_ProgressBar->value());
+            print(QStringLiteral("%1 - %2%").arg(g_ProgressBar->Label()).arg(g_ProgressBar->value()));
+        }
+    } while (m_View->IsDraping() && tick < maxTicks);
+
+    const auto settleStart = std::chrono::steady_clock::now();
+    int calm = 0;
+    while (calm < SettleTicks && tick < maxTicks) {
+        m_View->OnTimer();
+        ++tick;
+        ++m_SettleTicks;
+        calm = MaxSpeed() < SettleSpeed ? calm + 1 : 0;
+        if (m_SettleTicks % StatusEvery == 0)
+            print(m_View->GetStatusText());
+    }
+    m_SettleSeconds = Seconds(std::chrono::steady_clock::now() - settleStart);
+    m_View->SetSimulating(false);
+    return calm >= SettleTicks;
+}
+
+double SampleDrape::KineticEnergy() const
+{
+    const ClothController* cloth = GetCloth();
+    if (!cloth)
+        return 0.0;
+    double energy = 0.0;
+    const std::size_t n = std::min(cloth->m_Masses.size(), cloth->m_Velocities.size());
+    for (std::size_t i = 0; i < n; ++i)
+        energy += 0.5 * cloth->m_Masses[i] * cloth->m_Velocities[i].Dot(cloth->m_Velocities[i]);
+    return energy;
+}
+
+float SampleDrape::MaxSpeed() const
+{
+    const ClothController* cloth = GetCloth();
+    float fastest = 0.0f;
+    if (cloth) {
+        for (const vec3& v : cloth->m_Velocities)
+            fastest = std::max(fastest, v.Length());
+    }
+    return fastest;
+}
+
+vec3 SampleDrape::SolverPosition(const Pattern& pattern, std::int32_t vertex) const
+{
+    const std::uint32_t particle = pattern.GetParticleIndices()[vertex];
+    return GetCloth()->m_Positions[particle];
+}
+
+float SampleDrape::MaxSeamGap()
+{
+    const ClothController* cloth = GetCloth();
+    float widest = 0.0f;
+    if (!cloth)
+        return widest;
+    for (const SampleGarment::SewnPoint& s : m_Garment.CollectSewnPoints()) {
+        if (!s.firstPattern->GetParticleIndices() || !s.secondPattern->GetParticleIndices())
+            continue;
+        widest = std::max(widest,
+            (SolverPosition(*s.firstPattern, s.firstVertex) - SolverPosition(*s.secondPattern, s.secondVertex))
+                .Length());
+    }
+    return widest;
+}
+
+int SampleDrape::CountVerticesInsideBody(float tolerance)
+{
+    const ClothController* cloth = GetCloth();
+    if (!cloth)
+        return 0;
+    return static_cast<int>(std::count_if(cloth->m_Positions.begin(), cloth->m_Positions.end(),
+        [&](const vec3& p) { return m_Garment.GetBody().IsInside(p, tolerance); }));
+}
+
+bool SampleDrape::WriteObj(const QString& path) const
+{
+    const ClothController* cloth = GetCloth();
+    if (!cloth || cloth->GetTriangleCount() == 0)
+        return false;
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "w");
+    if (!file)
+        return false;
+    const CNumericLocaleScope numbers;
+    std::fprintf(file, "g Cloth_Shape\n");
+    for (const vec3& p : cloth->m_Positions)
+        std::fprintf(file, "v %f %f %f\n", double(p.x), double(p.y), double(p.z));
+    for (const vec3& n : cloth->m_VertexNormals)
+        std::fprintf(file, "vn %f %f %f\n", double(n.x), double(n.y), double(n.z));
+    // Normals share the positions' numbers, as in every mesh export.
+    for (std::size_t t = 0; t + 2 < cloth->m_Indices.size(); t += 3) {
+        const unsigned a = cloth->m_Indices[t] + 1, b = cloth->m_Indices[t + 1] + 1, c = cloth->m_Indices[t + 2] + 1;
+        std::fprintf(file, "f %u//%u %u//%u %u//%u\n", a, a, b, b, c, c);
+    }
+    return std::fclose(file) == 0;
+}
+
+} // namespace Tandrel

@@ -1,0 +1,182 @@
+#include "Cloth/SampleGarment.h"
+
+#include "Ingredient/Arrangement.h"
+#include "Ingredient/Library.h"
+#include "Ingredient/Pan.h"
+#include "PatternEditor/Pattern.h"
+#include "PatternEditor/SeamLinePair.h"
+#include "PatternEditor/Segment.h"
+#include "PatternEditor/SegmentSet.h"
+
+#include <algorithm>
+
+namespace Tandrel {
+
+namespace {
+
+// Outline lines of a panel, counter-clockwise from the hem.
+constexpr int RightSideLine = 1;
+constexpr int LeftSideLine = 3;
+
+// The panels lie side by side in the pattern window.
+constexpr float PanelSpacing = 800.0f;
+
+std::vector<vec2> PanelOutline(const vec2& centre)
+{
+    const float hem = 0.5f * SampleGarment::HemWidth;
+    const float waist = 0.5f * SampleGarment::WaistWidth;
+    const float half = 0.5f * SampleGarment::PanelHeight;
+    return {centre + vec2(-hem, -half), centre + vec2(hem, -half), centre + vec2(waist, half),
+        centre + vec2(-waist, half)};
+}
+
+SeamLine AlongLine(Pattern& pattern, int line, bool forward)
+{
+    SeamLine seam;
+    Line* l = pattern.GetLineList()[static_cast<std::size_t>(line)];
+    seam.Setup(&pattern, SeamLine::DefaultColour(), l, l, forward ? 0.0f : 1.0f, forward ? 1.0f : 0.0f, forward);
+    return seam;
+}
+
+} // namespace
+
+SampleGarment::SampleGarment(float particleDistance)
+    : m_Board(std::make_unique<Pan>())
+{
+    m_Board->SetName(QString::fromLatin1(BoardName));
+    m_Board->SetRadiusX(BoardRadius);
+    m_Board->SetRadiusZ(BoardRadius);
+    m_Board->SetHeight(BoardHeight);
+    g_Library.GetPans().PushBack(m_Board.get());
+
+    // Arc 0 faces +z; the back panel sits half way round, where the
+    // board's arc runs towards -x, so each panel's right side meets the
+    // other's left side.
+    AddPanel(vec2(-0.5f * PanelSpacing, 0.0f), 0.0f);
+    AddPanel(vec2(0.5f * PanelSpacing, 0.0f), 0.5f);
+    // Both sides of a seam run from the hem up.
+    AddSideSeam(GetFront(), RightSideLine, GetBack(), LeftSideLine);
+    AddSideSeam(GetBack(), RightSideLine, GetFront(), LeftSideLine);
+    SetParticleDistance(particleDistance);
+}
+
+SampleGarment::~SampleGarment()
+{
+    m_Editor.Clear();
+    for (const std::unique_ptr<Pattern>& pattern : m_Patterns)
+        pattern->ClearSegments();
+    m_Seams.clear();
+    m_Patterns.clear();
+    g_Library.GetPans().Remove(m_Board.get());
+}
+
+std::vector<Mesh*> SampleGarment::GetColliders()
+{
+    return {&m_Body.GetSkin(), &g_Library.GetGround()};
+}
+
+void SampleGarment::AddPanel(const vec2& centre, float arcPosition)
+{
+    auto pattern = std::make_unique<Pattern>(PanelOutline(centre), &m_Editor);
+    pattern->SetName(m_Patterns.empty() ? QStringLiteral("Front") : QStringLiteral("Back"));
+    Arrangement arrangement;
+    arrangement.SetBoardName(QString::fromLatin1(BoardName));
+    arrangement.SetArrangementType(Arrangement::ArrangementCurved);
+    arrangement.SetPositionX(arcPosition);
+    arrangement.SetPositionY((WaistHeight - 0.5f * PanelHeight) / BoardHeight);
+    pattern->SetArrangement(arrangement);
+    m_Editor.AddChild(pattern.get());
+    m_Editor.GetPatternList().PushBack(pattern.get());
+    m_Patterns.push_back(std::move(pattern));
+}
+
+void SampleGarment::AddSideSeam(Pattern& first, int firstLine, Pattern& second, int secondLine)
+{
+    // The first side runs up its right side, the second down its left
+    // side, walked backwards.
+    auto pair = std::make_unique<SeamLinePair>(AlongLine(first, firstLine, true), AlongLine(second, secondLine, false));
+    pair->SetName(m_Seams.empty() ? QStringLiteral("Side Seam +x") : QStringLiteral("Side Seam -x"));
+    m_Editor.GetSeamLinePairList().PushBack(pair.get());
+    m_Seams.push_back(std::move(pair));
+}
+
+std::vector<SampleGarment::SewnPoint> SampleGarment::CollectSewnPoints()
+{
+    std::vector<SewnPoint> points;
+    for (SeamLinePair* pair : m_Editor.GetSeamLinePairList()) {
+        SeamLine& first = pair->GetFirst();
+        SeamLine& second = pair->GetSecond();
+        auto* firstPattern = dynamic_cast<Pattern*>(first.GetShape());
+        auto* secondPattern = dynamic_cast<Pattern*>(second.GetShape());
+        if (!firstPattern || !secondPattern || firstPattern->GetMeshVertexCount() == 0
+            || secondPattern->GetMeshVertexCount() == 0)
+            continue;
+        const std::size_t segments = std::min(first.GetSegments().size(), second.GetSegments().size());
+        for (std::size_t i = 0; i < segments; ++i) {
+            const std::size_t count = std::min(first.GetSegments()[i]->GetMeshIndices().size(),
+                second.GetSegments()[i]->GetMeshIndices().size());
+            for (std::size_t k = 0; k < count; ++k) {
+                points.push_back({firstPattern, first.GetSegmentPointIndex(unsigned(i), unsigned(k)), secondPattern,
+                    second.GetSegmentPointIndex(unsigned(i), unsigned(k))});
+            }
+        }
+    }
+    return points;
+}
+
+void SampleGarment::SetParticleDistance(float distance)
+{
+    for (const std::unique_ptr<Pattern>& pattern : m_Patterns)
+        pattern->SetMeshResolution(distance);
+}
+
+void SampleGarment::PrepareSegments()
+{
+    for (Pattern* pattern : m_Editor.GetPatternList()) {
+        pattern->ClearSegments();
+        pattern->ClearPatternVertices();
+        pattern->UpdateBreakPositions();
+        pattern->BuildSegments(m_Editor.GetSegmentSetList());
+        pattern->LinkSegmentsToLines();
+        pattern->RelinkLineAttachments();
+        for (Shape2D* shape : pattern->GetInternalShapes())
+            shape->RelinkLineAttachments();
+    }
+    m_Editor.RebuildSegmentSets();
+    // The sewn segments share a set, so they get the same divisions.
+    for (SeamLinePair* pair : m_Editor.GetSeamLinePairList()) {
+        pair->GetFirst().CollectSegments(false);
+        pair->GetSecond().CollectSegments(false);
+        const std::vector<Segment*>& first = pair->GetFirst().GetSegments();
+        const std::vector<Segment*>& second = pair->GetSecond().GetSegments();
+        for (std::size_t k = 0; k < first.size() && k < second.size(); ++k) {
+            if (first[k]->GetSet() != second[k]->GetSet())
+                SegmentSet::Merge(*first[k]->GetSet(), *second[k]->GetSet(), true);
+        }
+    }
+    m_Editor.UpdateMeshPointCounts();
+    for (Pattern* pattern : m_Editor.GetPatternList()) {
+        pattern->BuildSegmentVertices();
+        pattern->MergeSegmentVertices();
+        pattern->UpdateMeshOutlineLength();
+        pattern->ComputeSegmentPositions();
+    }
+    for (SeamLinePair* pair : m_Editor.GetSeamLinePairList()) {
+        pair->GetFirst().UpdateCachedPositions();
+        pair->GetSecond().UpdateCachedPositions();
+    }
+}
+
+bool SampleGarment::MeshPatterns()
+{
+    PrepareSegments();
+    bool meshed = true;
+    for (Pattern* pattern : m_Editor.GetPatternList()) {
+        pattern->BuildMesh(false, false);
+        meshed = meshed && pattern->GetTriangleCount() > 0;
+    }
+    m_Editor.ClearChangeFlags();
+    return meshed;
+}
+
+} // namespace Tandrel

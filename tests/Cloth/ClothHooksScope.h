@@ -1,0 +1,32 @@
+// The pattern and shape hooks that reach the current cloth controller, as
+// the scene root installs them at start-up, for the life of the scope.
+#pragma once
+
+#include "Cloth/ClothController.h"
+#include "Ingredient/Library.h"
+
+namespace TandrelTest {
+
+inline void InstallClothHooks()
+{
+    Tandrel::ShapeSceneHooks scene;
+    scene.currentClothController = [] { return Tandrel::g_Library.GetClothController(); };
+    Tandrel::ClothController::FillShapeHooks(scene);
+    Tandrel::Shape2D::SetSceneHooks(scene);
+    Tandrel::PatternClothHooks cloth;
+    Tandrel::ClothController::FillPatternHooks(cloth);
+    Tandrel::Pattern::SetClothHooks(cloth);
+}
+
+struct ClothHooksScope {
+    ClothHooksScope() { InstallClothHooks(); }
+    ClothHooksScope(const ClothHooksScope&) = delete;
+    ClothHooksScope& operator=(const ClothHooksScope&) = delete;
+    ~ClothHooksScope()
+    {
+        Tandrel::Pattern::SetClothHooks({});
+        Tandrel::Shape2D::SetSceneHooks({});
+    }
+};
+
+} // namespace TandrelTest
