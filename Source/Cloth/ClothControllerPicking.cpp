@@ -253,6 +253,14 @@ Pattern* ClothController::GetPickedPattern() const
     return m_PatternList[static_cast<std::size_t>(m_PickedPatternIndex)];
 }
 
+Pattern* ClothController::GetPatternOfMatMesh(MatMesh* mesh) const
+{
+    const int32_t index = RenderMeshIndex(this, mesh);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_PatternList.Size())
+        return nullptr;
+    return m_PatternList[static_cast<std::size_t>(index)];
+}
+
 int64_t ClothController::GetPatternFirstTriangle(const Pattern* pattern) const
 {
     const int index = IndexOfPattern(pattern);

@@ -132,18 +132,6 @@ ClothShape* ClothController::GetPrintTextureClothShape() const
     return m_RenderShape ? dynamic_cast<ClothShape*>(m_RenderShape->GetPrintTextureShape()) : nullptr;
 }
 
-Pattern* ClothController::GetPatternOfMatMesh(MatMesh* mesh) const
-{
-    if (!m_RenderShape || !mesh)
-        return nullptr;
-    const SuperVector<MatMesh*>& meshes = m_RenderShape->Meshes();
-    for (size_t i = 0; i < meshes.Size() && i < m_PatternList.Size(); ++i) {
-        if (meshes[i] == mesh)
-            return m_PatternList[i];
-    }
-    return nullptr;
-}
-
 void ClothController::FillRenderHooks(ShapeSceneHooks& shapeHooks, PatternClothHooks& patternHooks)
 {
     patternHooks.updateThickness = [](ClothController* controller) {

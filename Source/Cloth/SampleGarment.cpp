@@ -130,52 +130,15 @@ void SampleGarment::SetParticleDistance(float distance)
         pattern->SetMeshResolution(distance);
 }
 
-void SampleGarment::PrepareSegments()
-{
-    for (Pattern* pattern : m_Editor.GetPatternList()) {
-        pattern->ClearSegments();
-        pattern->ClearPatternVertices();
-        pattern->UpdateBreakPositions();
-        pattern->BuildSegments(m_Editor.GetSegmentSetList());
-        pattern->LinkSegmentsToLines();
-        pattern->RelinkLineAttachments();
-        for (Shape2D* shape : pattern->GetInternalShapes())
-            shape->RelinkLineAttachments();
-    }
-    m_Editor.RebuildSegmentSets();
-    // The sewn segments share a set, so they get the same divisions.
-    for (SeamLinePair* pair : m_Editor.GetSeamLinePairList()) {
-        pair->GetFirst().CollectSegments(false);
-        pair->GetSecond().CollectSegments(false);
-        const std::vector<Segment*>& first = pair->GetFirst().GetSegments();
-        const std::vector<Segment*>& second = pair->GetSecond().GetSegments();
-        for (std::size_t k = 0; k < first.size() && k < second.size(); ++k) {
-            if (first[k]->GetSet() != second[k]->GetSet())
-                SegmentSet::Merge(*first[k]->GetSet(), *second[k]->GetSet(), true);
-        }
-    }
-    m_Editor.UpdateMeshPointCounts();
-    for (Pattern* pattern : m_Editor.GetPatternList()) {
-        pattern->BuildSegmentVertices();
-        pattern->MergeSegmentVertices();
-        pattern->UpdateMeshOutlineLength();
-        pattern->ComputeSegmentPositions();
-    }
-    for (SeamLinePair* pair : m_Editor.GetSeamLinePairList()) {
-        pair->GetFirst().UpdateCachedPositions();
-        pair->GetSecond().UpdateCachedPositions();
-    }
-}
-
 bool SampleGarment::MeshPatterns()
 {
-    PrepareSegments();
+    // The editor's own chain: seam preparation, outline check, matching and
+    // triangulation.
+    if (!m_Editor.BuildClothMeshes(false, false))
+        return false;
     bool meshed = true;
-    for (Pattern* pattern : m_Editor.GetPatternList()) {
-        pattern->BuildMesh(false, false);
+    for (Pattern* pattern : m_Editor.GetPatternList())
         meshed = meshed && pattern->GetTriangleCount() > 0;
-    }
-    m_Editor.ClearChangeFlags();
     return meshed;
 }
 

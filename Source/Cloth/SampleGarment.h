@@ -69,7 +69,6 @@ public:
 private:
     void AddPanel(const vec2& centre, float arcPosition);
     void AddSideSeam(Pattern& first, int firstLine, Pattern& second, int secondLine);
-    void PrepareSegments();
 
     PatternEditor m_Editor;
     std::unique_ptr<Pan> m_Board;

@@ -115,6 +115,9 @@ void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
     } else {
         CollectAvatarColliders(colliders);
     }
+    display.m_HiddenPatterns.clear();
+    display.m_HiddenPatternShownFlags.clear();
+    editor.CollectShownPatterns(display.m_HiddenPatterns, display.m_HiddenPatternShownFlags);
     g_Library.RemoveClothController(g_Library.GetClothController());
     if (!editor.GetPatternList().IsEmpty()) {
         const DeforZelmProperties settings(g_Library.GetSimulationProperties().GetSolverProperties());
@@ -122,6 +125,8 @@ void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
         if (rebuildRestShape)
             cloth->UpdateRestShape();
         g_Library.AddController(cloth);
+        // The render shape enters the scene root's shape list.
+        cloth->CreateClothShape(true, display);
     }
     if (m_MainFrame)
         m_MainFrame->RefreshSceneTree();
@@ -147,6 +152,11 @@ void View3DBase::ApplyClothDisplayState(ClothController& cloth)
         cloth.SetRenderShape(nullptr);
     }
     cloth.UpdateRestShape();
+    // The shown patterns come from the 2D view's editor once the windows
+    // exist; headless every pattern keeps its render mesh.
+    ClothControllerDisplayState display;
+    display.m_DisplayMode = cloth.m_DisplayMode;
+    cloth.CreateClothShape(true, display);
     if (m_MainFrame)
         m_MainFrame->RebuildSceneTree(nullptr);
 }

@@ -89,8 +89,10 @@ void MatMesh::Translate(const vec3& offset)
         cloth->MovePickedVertex(offset);
 }
 
-void MatMesh::MovePickedVertex(const vec3&)
+void MatMesh::MovePickedVertex(const vec3& displacement)
 {
+    if (ClothController* cloth = GetClothController())
+        cloth->TranslatePickedPin(displacement);
 }
 
 void MatMesh::Rotate(const vec3& axis, float angle, const vec3& pivot)
