@@ -1,6 +1,7 @@
 #include "PatternEditor/PatternList.h"
 
 #include "Common/BinaryIO.h"
+#include "PatternEditor/ListedPatterns.h"
 #include "PatternEditor/PacxRecords.h"
 #include "PatternEditor/PatternEditor.h"
 #include "PatternEditor/RecordFile.h"
@@ -26,12 +27,7 @@ protected:
     void SetUp() override { TandrelTest::MessageBoxes().Clear(); }
     void TearDown() override
     {
-        for (Pattern* pattern : m_List) {
-            m_Editor.RemoveChild(pattern);
-            pattern->ReleaseReference();
-            delete pattern;
-        }
-        m_List.Clear();
+        TandrelTest::ReleaseListedPatterns(m_List, m_Editor);
         TandrelTest::MessageBoxes().Clear();
     }
     std::vector<QString> PatternNames() const

@@ -2,10 +2,22 @@
 
 #include "Common/BinaryIO.h"
 #include "Common/StringIO.h"
+#include "Ingredient/ImageLibrary.h"
+#include "Ingredient/Library.h"
+#include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
+#include "PatternEditor/ListedPatterns.h"
+#include "PatternEditor/PatternEditor.h"
+#include "PatternEditor/PatternList.h"
 #include "PatternEditor/RecordFile.h"
 #include "PatternEditor/ShapeFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <initializer_list>
@@ -220,7 +232,17 @@ template <typename Write> void AddWritten(TandrelTest::RecordBytes& r, Write wri
 // outline of four straight lines, no internal shapes, base lines or prints,
 // two notch points, three mesh vertices in one triangle, the default
 // arrangement, a placement and, from version 70, one pin.
-std::vector<std::uint8_t> OlderRecord(std::uint32_t version)
+// With a texture the material carries it, the outline is shifted by (5, 3)
+// and the pattern turned by 90 degrees.
+struct OlderTexture {
+    const char* image;
+    vec2 offset;
+    vec2 scale;
+    float rotation;
+    vec2 initialSize;
+};
+
+std::vector<std::uint8_t> OlderRecord(std::uint32_t version, const OlderTexture* texture = nullptr)
 {
     TandrelTest::RecordBytes r;
     // Fabric and dynamics; the bending warp from 68, friction from 66,
@@ -256,14 +278,29 @@ std::vector<std::uint8_t> OlderRecord(std::uint32_t version)
     r.Add<std::int32_t>(0);
     if (version >= 74)
         AddFloats(r, {1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.0f});
-    r.Add<std::uint32_t>(0);
+    r.Add<std::uint32_t>(texture != nullptr ? 1 : 0);
+    if (texture != nullptr) {
+        // Image, kind, wrap and filter modes, border colour, placement.
+        AddString(r, texture->image);
+        r.Add<std::int32_t>(Tandrel::TextureKindPattern);
+        for (int i = 0; i < 4; ++i)
+            r.Add<std::int32_t>(0);
+        AddFloats(r,
+            {0, 0, 0, 0, texture->offset.x, texture->offset.y, texture->scale.x, texture->scale.y, texture->rotation});
+    }
 
     // Outline: flags, bending, no wings, identity matrix, points, lines
     // (a GID from 64, a pin list from 70), memos.
     r.Add<std::uint8_t>(0).Add<std::uint8_t>(0).Add(1.0f).Add(0.0f).Add<std::uint32_t>(0);
-    AddFloats(r, {1, 0, 0, 0, 1, 0, 0, 0, 1});
-    r.Add<std::int32_t>(4);
-    AddFloats(r, {0, 0, 20, 0, 20, 10, 0, 10});
+    if (texture != nullptr) {
+        AddFloats(r, {0, 1, 0, -1, 0, 0, 0, 0, 1});
+        r.Add<std::int32_t>(4);
+        AddFloats(r, {5, 3, 25, 3, 25, 13, 5, 13});
+    } else {
+        AddFloats(r, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+        r.Add<std::int32_t>(4);
+        AddFloats(r, {0, 0, 20, 0, 20, 10, 0, 10});
+    }
     r.Add<std::int32_t>(4);
     for (std::int32_t i = 0; i < 4; ++i) {
         r.Add(Tandrel::Line::STRAIGHT);
@@ -280,7 +317,10 @@ std::vector<std::uint8_t> OlderRecord(std::uint32_t version)
 
     r.Add<std::int32_t>(2);
     AddFloats(r, {1, 0, 1, 2});
-    AddFloats(r, {0, 0});
+    if (texture != nullptr)
+        AddFloats(r, {texture->initialSize.x, texture->initialSize.y});
+    else
+        AddFloats(r, {0, 0});
     if (version <= 58) {
         // Two legacy boundary points, read and dropped.
         r.Add<std::int32_t>(2);
@@ -455,5 +495,96 @@ TEST(PatternRecord, TextBoundaryPointOnAMissingShapeOrLineRefusesTheRecord)
         RecordFile file(TextRecord(45, std::string("BoundaryPointCount: 1\n") + points + "\n"));
         EXPECT_FALSE(read.Read(file.Get(), 45, nullptr, "/garments/old.gar", 0, 0));
         EXPECT_TRUE(read.GetBoundaryPointShapes().empty());
+    }
+}
+
+namespace {
+
+// Stored with a Windows path: the image is looked for by its bare name.
+const OlderTexture TEXTURE {"C:\\fabrics\\cloth.png", {2, -1}, {4, 8}, 30, {12, 16}};
+
+// Stands in for the scene library's texture list.
+std::vector<Tandrel::Texture*> g_LibraryTextures;
+
+// Patterns read through the list reader, released as the scene root would.
+class PatternListTextureFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.isValid());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        ASSERT_TRUE(picture.save(QDir(m_Folder.path()).absoluteFilePath(QStringLiteral("cloth.png"))));
+        Tandrel::Texture::SetImageLibrary(&m_Images);
+        Tandrel::Material::SetTextureHooks([](Tandrel::Texture* texture) { g_LibraryTextures.push_back(texture); },
+            [](Tandrel::Texture* texture) { texture->ReleaseReference(); });
+    }
+    void TearDown() override
+    {
+        TandrelTest::ReleaseListedPatterns(m_List, m_Editor);
+        // The materials the records were read into hold the images too.
+        Tandrel::g_Library.GetMaterials().DeleteUnreferenced();
+        for (Tandrel::Texture* texture : g_LibraryTextures) {
+            EXPECT_EQ(texture->GetReferenceCount(), 0);
+            delete texture;
+        }
+        g_LibraryTextures.clear();
+        Tandrel::Material::SetTextureHooks(nullptr, nullptr);
+        Tandrel::Texture::SetImageLibrary(nullptr);
+    }
+    bool ReadList(std::uint32_t version)
+    {
+        TandrelTest::RecordBytes r;
+        r.Add<std::int32_t>(1);
+        for (const std::uint8_t byte : OlderRecord(version, &TEXTURE))
+            r.Add(byte);
+        RecordFile file(r.Get());
+        const QByteArray garment = QFile::encodeName(QDir(m_Folder.path()).absoluteFilePath("old.gar"));
+        return m_List.Read(file.Get(), version, &m_Editor, garment.constData(), 0, 0);
+    }
+
+    QTemporaryDir m_Folder;
+    Tandrel::ImageLibrary m_Images;
+    Tandrel::PatternEditor m_Editor;
+    Tandrel::PatternList m_List;
+};
+
+} // namespace
+
+TEST_F(PatternListTextureFixture, Version57TexturePlacementIsConvertedForTheNewPatternsOnly)
+{
+    ASSERT_TRUE(ReadList(58));
+    ASSERT_TRUE(ReadList(57));
+    ASSERT_EQ(m_List.Size(), 2u);
+    struct Case {
+        const char* what;
+        const Pattern* pattern;
+        vec2 coordinate;
+        vec2 scale;
+        vec2 offset;
+        float rotation;
+    };
+    // Version 57: each stored coordinate (0.5, 0.5) through the texture's UV
+    // matrix; scale the initial size over the stored one; the offset re-based
+    // on the box corner (-13, 5) of the turned outline, back in the pattern's
+    // frame; the pattern's 90 degrees taken off the rotation.
+    const Case cases[] = {
+        {"version 58, read before", m_List[0], {0.5f, 0.5f}, {4, 8}, {2, -1}, 30},
+        {"version 57", m_List[1], {2.5f, -0.5f}, {3, 2}, {4, 11}, -60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Tandrel::Texture* texture = c.pattern->GetTexture();
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(c.pattern->GetMeshVertexCount(), 3u);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(c.pattern->GetTextureCoordinates()[i].x, c.coordinate.x, 1e-5f);
+            EXPECT_NEAR(c.pattern->GetTextureCoordinates()[i].y, c.coordinate.y, 1e-5f);
+        }
+        EXPECT_NEAR(texture->GetScale().x, c.scale.x, 1e-5f);
+        EXPECT_NEAR(texture->GetScale().y, c.scale.y, 1e-5f);
+        EXPECT_NEAR(texture->GetOffset().x, c.offset.x, 1e-4f);
+        EXPECT_NEAR(texture->GetOffset().y, c.offset.y, 1e-4f);
+        EXPECT_NEAR(texture->GetRotation(), c.rotation, 1e-4f);
     }
 }

@@ -11,6 +11,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/LineSamplingTest.cpp
   PatternEditor/LineTest.cpp
   PatternEditor/MemoTest.cpp
+  PatternEditor/ListedPatterns.h
   PatternEditor/MeshablePattern.h
   PatternEditor/NearDuplicatePointsTest.cpp
   PatternEditor/PatternDrawingTest.cpp
