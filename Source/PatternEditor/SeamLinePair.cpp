@@ -239,31 +239,38 @@ void SeamLinePair::UpdateRibbon(std::span<const vec3> positions, std::span<const
     if (m == 1)
         return;
     // Mesh point indices come from garment files: a particle outside the
-    // solver's arrays leaves the ribbon as it was.
-    std::vector<std::size_t> particles(m);
+    // solver's arrays leaves the ribbon as it was. Runs every tick: nothing
+    // is allocated here.
     for (std::size_t i = 0; i < m; ++i) {
         const std::int64_t particle = static_cast<std::int64_t>(offset) + meshPoints[i];
         if (particle < 0 || static_cast<std::size_t>(particle) >= positions.size()
             || static_cast<std::size_t>(particle) >= normals.size())
             return;
-        particles[i] = static_cast<std::size_t>(particle);
     }
-    std::vector<vec3> sides(m - 1);
-    for (std::size_t i = 0; i + 1 < m; ++i) {
-        const vec3 t = UnitOrX(positions[particles[i + 1]] - positions[particles[i]]);
-        sides[i] = t.Cross(normals[particles[i]]);
-    }
+    const auto particleAt = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<std::int64_t>(offset) + meshPoints[i]);
+    };
+    // The side direction of span i, from point i to point i + 1.
+    const auto spanSide = [&](std::size_t i) {
+        const vec3 t = UnitOrX(positions[particleAt(i + 1)] - positions[particleAt(i)]);
+        return t.Cross(normals[particleAt(i)]);
+    };
+    vec3 previous(0.0f, 0.0f, 0.0f);
     for (std::size_t i = 0; i < m; ++i) {
+        const bool hasNext = i + 1 < m;
+        const vec3 current = hasNext ? spanSide(i) : previous;
         vec3 side;
         if (i == 0)
-            side = sides[0];
-        else if (i + 1 == m)
-            side = sides[m - 2];
+            side = current;
+        else if (!hasNext)
+            side = previous;
         else
-            side = UnitOrX(sides[i - 1] + sides[i]);
-        const vec3 base = positions[particles[i]] + normals[particles[i]] * RIBBON_LIFT;
+            side = UnitOrX(previous + current);
+        const std::size_t particle = particleAt(i);
+        const vec3 base = positions[particle] + normals[particle] * RIBBON_LIFT;
         m_RibbonVertices[2 * i] = base + side;
         m_RibbonVertices[2 * i + 1] = base - side;
+        previous = current;
     }
 }
 

@@ -286,10 +286,18 @@ TEST(ClothRenderShapeOfBuiltCloth, BlocksMatchTheSeamStripOffsetsInEveryVariant)
         EXPECT_EQ(shape.Meshes()[1]->GetIndexCount(), mode == 0 ? 6 * n + 6 * segments : 3 * n) << mode;
         EXPECT_EQ(cloth.GetPatternOfMatMesh(render->Meshes()[1]), &garment.B());
 
-        // The seam ribbon follows the render positions.
+        // The seam ribbon follows the render positions, also without
+        // allocating once its arrays exist.
         cloth.m_ShowSeamLines = true;
         cloth.UpdateRenderData(true);
         EXPECT_FALSE(garment.Pair().GetRibbonVertices().empty());
+        long allocations = 0;
+        {
+            AllocationCounter counter;
+            cloth.UpdateRenderData(true);
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0) << mode;
         g_Library.RemoveMatShape(render);
         cloth.SetRenderShape(nullptr);
     }
