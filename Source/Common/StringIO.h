@@ -37,4 +37,11 @@ void SkipLineEnd(FILE* file);
 // when there is only one; the text itself when there is none.
 QString StripQuotes(const QString& text);
 
+// A float as the XML formats write it: up to six significant digits, "."
+// whatever the locale.
+inline QString XmlNumberText(float value)
+{
+    return QString::number(static_cast<double>(value), 'g', 6);
+}
+
 } // namespace Tandrel

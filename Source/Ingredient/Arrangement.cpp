@@ -47,11 +47,6 @@ QString BoolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString NumberText(float value)
-{
-    return QString::number(static_cast<double>(value), 'g', 6);
-}
-
 } // namespace
 
 void Arrangement::SetDefaultTypeSource(DefaultTypeSource source)
@@ -230,10 +225,10 @@ void Arrangement::WriteXml(QXmlStreamWriter& writer) const
     writer.writeAttribute(QStringLiteral("Type"), QString::number(static_cast<int>(m_Type)));
     writer.writeAttribute(QStringLiteral("UpDownReverse"), BoolText(m_UpDownReverse));
     writer.writeAttribute(QStringLiteral("LeftRightReverse"), BoolText(m_LeftRightReverse));
-    writer.writeAttribute(QStringLiteral("PositionX"), NumberText(m_PositionX * 100 + 50));
-    writer.writeAttribute(QStringLiteral("PositionY"), NumberText(m_PositionY * 100 + 50));
-    writer.writeAttribute(QStringLiteral("Orientation"), NumberText(m_Orientation + 180));
-    writer.writeAttribute(QStringLiteral("Offset"), NumberText(m_Offset * 0.5f + 50));
+    writer.writeAttribute(QStringLiteral("PositionX"), XmlNumberText(m_PositionX * 100 + 50));
+    writer.writeAttribute(QStringLiteral("PositionY"), XmlNumberText(m_PositionY * 100 + 50));
+    writer.writeAttribute(QStringLiteral("Orientation"), XmlNumberText(m_Orientation + 180));
+    writer.writeAttribute(QStringLiteral("Offset"), XmlNumberText(m_Offset * 0.5f + 50));
     writer.writeAttribute(QStringLiteral("ForceToUpdate"), QStringLiteral("true"));
     writer.writeEndElement();
 }

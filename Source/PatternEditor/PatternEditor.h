@@ -50,6 +50,9 @@ public:
     static constexpr int DISPLAY_TOOL_HANDLES = 8;
     static constexpr int DISPLAY_PICKED_POINTS = 16;
     static constexpr int DEFAULT_DISPLAY_FLAGS = DISPLAY_TEXTURE | DISPLAY_TOOL_POINTS | DISPLAY_PICKED_POINTS;
+    // Seam ends closer than this to a line end snap onto it before a cloth
+    // build (pattern units).
+    static constexpr float SEAM_END_SNAP = 0.1f;
     // Grid and key-move steps are never below this, in pattern units.
     static constexpr float MINIMUM_STEP = 0.1f;
     static constexpr int MAJOR_GRID_FACTOR = 5;

@@ -25,8 +25,6 @@ constexpr float SNAP_DISTANCE = 0.5f;
 constexpr float TOUCH_DISTANCE = 1e-5f;
 constexpr float CORNER_RATIO = 2.0f;
 constexpr float CROSSING_MERGE_RADIUS = 0.1f;
-// Seam ends closer than this to a line end snap onto it.
-constexpr float SEAM_END_SNAP = 0.1f;
 
 QString Translate(const char* text)
 {

@@ -32,7 +32,6 @@ namespace {
 // the floor (pattern units).
 constexpr float SPACING_SHARE = 0.3f;
 constexpr float MIN_TOLERANCE = 0.1f;
-constexpr float SEAM_END_SNAP = 0.1f;
 
 QString Translate(const char* text)
 {

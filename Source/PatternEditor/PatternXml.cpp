@@ -2,6 +2,7 @@
 // and the seam ends that follow its outline when an import replaces it.
 #include "PatternEditor/Pattern.h"
 
+#include "Common/StringIO.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/PatternList.h"
 #include "PatternEditor/SeamLinePair.h"
@@ -12,11 +13,6 @@
 namespace Tandrel {
 
 namespace {
-
-QString Number(float value)
-{
-    return QString::number(static_cast<double>(value), 'g', 6);
-}
 
 // The end's line moves from the outline's previous lines to the current
 // line of the same index; false when that index is past the current lines.
@@ -43,12 +39,7 @@ void Pattern::WritePacX(
     writer.writeStartElement("Instance");
     writer.writeAttribute("GID", QString::number(GetFileId()));
     writer.writeAttribute("PatternName", GetName());
-    writer.writeAttribute("R0", Number(m_LocalMatrix(0, 0)));
-    writer.writeAttribute("R1", Number(m_LocalMatrix(0, 1)));
-    writer.writeAttribute("R2", Number(m_LocalMatrix(1, 0)));
-    writer.writeAttribute("R3", Number(m_LocalMatrix(1, 1)));
-    writer.writeAttribute("X", Number(m_LocalMatrix(0, 2)));
-    writer.writeAttribute("Y", Number(m_LocalMatrix(1, 2)));
+    WritePacXMatrix(writer);
     writtenGids.push_back(GetFileId());
     m_Arrangement.WriteXml(writer);
     writer.writeEndElement();
@@ -59,10 +50,10 @@ void Pattern::WritePacX(
     m_InternalShapes.WritePacX(writer, writtenGids, gidCounter);
     for (std::size_t i = 0; i + 1 < m_NotchPoints.size(); i += 2) {
         writer.writeStartElement("NotchPoint");
-        writer.writeAttribute("StartPointX", Number(m_NotchPoints[i].x));
-        writer.writeAttribute("StartPointY", Number(m_NotchPoints[i].y));
-        writer.writeAttribute("EndPointX", Number(m_NotchPoints[i + 1].x));
-        writer.writeAttribute("EndPointY", Number(m_NotchPoints[i + 1].y));
+        writer.writeAttribute("StartPointX", XmlNumberText(m_NotchPoints[i].x));
+        writer.writeAttribute("StartPointY", XmlNumberText(m_NotchPoints[i].y));
+        writer.writeAttribute("EndPointX", XmlNumberText(m_NotchPoints[i + 1].x));
+        writer.writeAttribute("EndPointY", XmlNumberText(m_NotchPoints[i + 1].y));
         writer.writeEndElement();
     }
     // Closes the "Pattern" element PatternList::WritePacX opened.

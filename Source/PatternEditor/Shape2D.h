@@ -263,6 +263,8 @@ public:
     bool Read(FILE* file, unsigned version, PatternEditor* editor, Pattern* pattern, int bendingWingBase);
     void WritePacX(
         QXmlStreamWriter& writer, bool asElement, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter);
+    // The local matrix as the exchange attributes R0..R3, X and Y.
+    void WritePacXMatrix(QXmlStreamWriter& writer) const;
     bool BuildFromParsedRecords(int fileId, const float matrix[9], const std::vector<ParsedLineRecord>& records,
         PatternEditor* editor, bool setHole, bool hole, bool closed);
     void ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& records, PatternEditor* editor, bool setHole,

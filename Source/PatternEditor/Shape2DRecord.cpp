@@ -5,6 +5,7 @@
 
 #include "Common/BinaryIO.h"
 #include "Common/CNumericLocaleScope.h"
+#include "Common/StringIO.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/ListRecordReader.h"
 #include "PatternEditor/TextRecordReader.h"
@@ -59,11 +60,6 @@ bool ReadTextMatrix(FILE* file, mat3& matrix)
     }
     matrix = read;
     return true;
-}
-
-QString Number(float value)
-{
-    return QString::number(static_cast<double>(value), 'g', 6);
 }
 
 // The lines already are what the records would rebuild: same count and
@@ -194,6 +190,16 @@ bool Shape2D::AdoptReadOutline(bool ok)
     return true;
 }
 
+void Shape2D::WritePacXMatrix(QXmlStreamWriter& writer) const
+{
+    writer.writeAttribute("R0", XmlNumberText(m_LocalMatrix(0, 0)));
+    writer.writeAttribute("R1", XmlNumberText(m_LocalMatrix(0, 1)));
+    writer.writeAttribute("R2", XmlNumberText(m_LocalMatrix(1, 0)));
+    writer.writeAttribute("R3", XmlNumberText(m_LocalMatrix(1, 1)));
+    writer.writeAttribute("X", XmlNumberText(m_LocalMatrix(0, 2)));
+    writer.writeAttribute("Y", XmlNumberText(m_LocalMatrix(1, 2)));
+}
+
 void Shape2D::WritePacX(
     QXmlStreamWriter& writer, bool asElement, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter)
 {
@@ -203,12 +209,7 @@ void Shape2D::WritePacX(
         writer.writeStartElement("InternalShape");
         writer.writeAttribute("GID", QString::number(GetFileId()));
         writer.writeAttribute("Hole", m_IsHole ? "true" : "false");
-        writer.writeAttribute("R0", Number(m_LocalMatrix(0, 0)));
-        writer.writeAttribute("R1", Number(m_LocalMatrix(0, 1)));
-        writer.writeAttribute("R2", Number(m_LocalMatrix(1, 0)));
-        writer.writeAttribute("R3", Number(m_LocalMatrix(1, 1)));
-        writer.writeAttribute("X", Number(m_LocalMatrix(0, 2)));
-        writer.writeAttribute("Y", Number(m_LocalMatrix(1, 2)));
+        WritePacXMatrix(writer);
         writtenGids.push_back(GetFileId());
     }
     m_LineList.WriteXml(writer, writtenGids, gidCounter);
