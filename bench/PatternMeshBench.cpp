@@ -2,9 +2,9 @@
 // resolutions of 5, 10 and 20 mm: the triangulation with its area bound,
 // the texture coordinates, the edge tables and the placement. The segment
 // steps of the cloth build run once, outside the timing.
-#include "PatternEditor/Pattern.h"
-#include "PatternEditor/Segment.h"
-#include "PatternEditor/SegmentSetList.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Geometry/Segment.h"
+#include "PatternEditor/Geometry/SegmentSetList.h"
 
 #include <benchmark/benchmark.h>
 

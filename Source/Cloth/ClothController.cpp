@@ -4,9 +4,9 @@
 #include "Common/Paths.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
-#include "PatternEditor/PatternEditor.h"
-#include "PatternEditor/Segment.h"
-#include "PatternEditor/SeamLine.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Geometry/Segment.h"
+#include "PatternEditor/Seams/SeamLine.h"
 
 #include <unordered_map>
 

@@ -9,8 +9,8 @@
 #include "Cloth/ClothControllerDisplayState.h"
 #include "Common/Vector.h"
 #include "Ingredient/Controller.h"
-#include "PatternEditor/PatternList.h"
-#include "PatternEditor/SeamLinePairList.h"
+#include "PatternEditor/Patterns/PatternList.h"
+#include "PatternEditor/Seams/SeamLinePairList.h"
 #include "Simulation/DeforZelm.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "Cloth/ClothController.h"
 
 #include "Common/ErrorReport.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Shapes/Shape2D.h"
 #include "Simulation/HashTable.h"
 
 namespace Tandrel {

@@ -8,9 +8,9 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/MatShape.h"
 #include "Ingredient/Shape.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/PatternEditor.h"
-#include "PatternEditor/Pin.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Geometry/Pin.h"
 
 #include <cmath>
 #include <span>

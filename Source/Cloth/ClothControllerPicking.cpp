@@ -10,9 +10,9 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/MatMesh.h"
 #include "Ingredient/Shape.h"
-#include "PatternEditor/Pattern.h"
-#include "PatternEditor/PatternList.h"
-#include "PatternEditor/SeamLinePair.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Patterns/PatternList.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
 
 #include <cstdint>
 #include <map>

@@ -3,11 +3,11 @@
 #include "Cloth/ClothController.h"
 
 #include "Ingredient/Library.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
-#include "PatternEditor/PatternEditor.h"
-#include "PatternEditor/UnReChangePinList.h"
-#include "PatternEditor/UnReReleaseAllPins.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Undo/UnReChangePinList.h"
+#include "PatternEditor/Undo/UnReReleaseAllPins.h"
 
 namespace Tandrel {
 

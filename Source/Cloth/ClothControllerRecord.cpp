@@ -9,8 +9,8 @@
 #include "Common/Units.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <QObject>
 #include <QFile>

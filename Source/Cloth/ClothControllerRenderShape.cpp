@@ -7,8 +7,8 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/MatShape.h"
 #include "Ingredient/PrintTexMatMesh.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/PrintTexture.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 #include "Cloth/ClothController.h"
 
 #include "Common/ErrorReport.h"
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/Shapes/Shape2D.h"
 
 #include <cmath>
 

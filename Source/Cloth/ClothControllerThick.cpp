@@ -3,8 +3,8 @@
 #include "Common/ErrorReport.h"
 #include "Ingredient/ClothShape.h"
 #include "Ingredient/MatShape.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/PrintTexture.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "Common/TDProgressBar.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <QFile>
 

@@ -3,10 +3,10 @@
 #include "Ingredient/Arrangement.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Pan.h"
-#include "PatternEditor/Pattern.h"
-#include "PatternEditor/SeamLinePair.h"
-#include "PatternEditor/Segment.h"
-#include "PatternEditor/SegmentSet.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
+#include "PatternEditor/Geometry/Segment.h"
+#include "PatternEditor/Geometry/SegmentSet.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "Cloth/StandInBody.h"
-#include "PatternEditor/PatternEditor.h"
+#include "PatternEditor/Editor/PatternEditor.h"
 
 #include <array>
 #include <memory>

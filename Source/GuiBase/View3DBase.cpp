@@ -5,7 +5,7 @@
 #include "Common/ErrorReport.h"
 #include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Library.h"
-#include "PatternEditor/PatternEditor.h"
+#include "PatternEditor/Editor/PatternEditor.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,11 +7,11 @@
 #include "Common/GLHelpers.h"
 #include "Ingredient/Transformer3D.h"
 #include "Ingredient/WindController.h"
-#include "PatternEditor/PatternEditor.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/Point.h"
-#include "PatternEditor/SeamLine.h"
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Geometry/Point.h"
+#include "PatternEditor/Seams/SeamLine.h"
+#include "PatternEditor/Shapes/Shape2D.h"
 
 namespace Tandrel {
 

@@ -25,9 +25,9 @@
 #include "Ingredient/Shape.h"
 #include "Ingredient/Texture.h"
 #include "Ingredient/Transformer.h"
-#include "PatternEditor/PatternList.h"
-#include "PatternEditor/PatternPhysicalProperty.h"
-#include "PatternEditor/SeamLinePairList.h"
+#include "PatternEditor/Patterns/PatternList.h"
+#include "PatternEditor/Patterns/PatternPhysicalProperty.h"
+#include "PatternEditor/Seams/SeamLinePairList.h"
 #include "Simulation/GroundTriangle.h"
 
 #include <QString>

@@ -12,7 +12,7 @@
 #include "Ingredient/PrintTexMatMesh.h"
 #include "Ingredient/Shape.h"
 #include "Ingredient/Texture.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 namespace Tandrel {
 

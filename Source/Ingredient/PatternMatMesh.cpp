@@ -5,7 +5,7 @@
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "Ingredient/ClothShape.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Ingredient/ObjectSelectionState.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <limits>
 

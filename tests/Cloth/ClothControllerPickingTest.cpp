@@ -6,8 +6,8 @@
 #include "Ingredient/PatternMatMesh.h"
 #include "Ingredient/RenderFixtures.h"
 #include "Ingredient/Transformer3D.h"
-#include "PatternEditor/Pattern.h"
-#include "PatternEditor/ShapeFixtures.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Shapes/ShapeFixtures.h"
 #include "Simulation/SolverFixtures.h"
 #include "Support/TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include "Cloth/PinnedClothFixture.h"
 #include "Ingredient/Library.h"
-#include "PatternEditor/PatternEditor.h"
+#include "PatternEditor/Editor/PatternEditor.h"
 #include "Simulation/CollisionMeshes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Cloth/ClothController.h"
 
 #include "Cloth/ClothFixtures.h"
-#include "PatternEditor/Line.h"
+#include "PatternEditor/Lines/Line.h"
 #include "Simulation/Spring.h"
 #include "Support/TestEnvironment.h"
 

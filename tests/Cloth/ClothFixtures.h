@@ -8,11 +8,11 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothHooksScope.h"
 #include "Ingredient/Library.h"
-#include "PatternEditor/MeshablePattern.h"
-#include "PatternEditor/PatternEditor.h"
-#include "PatternEditor/SeamLinePair.h"
-#include "PatternEditor/Segment.h"
-#include "PatternEditor/SegmentSet.h"
+#include "PatternEditor/Patterns/MeshablePattern.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
+#include "PatternEditor/Geometry/Segment.h"
+#include "PatternEditor/Geometry/SegmentSet.h"
 
 #include <memory>
 

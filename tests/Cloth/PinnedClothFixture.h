@@ -8,10 +8,10 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/BinaryIO.h"
-#include "PatternEditor/Line.h"
-#include "PatternEditor/MeshablePattern.h"
-#include "PatternEditor/PatternMeshFixtures.h"
-#include "PatternEditor/SeamLinePair.h"
+#include "PatternEditor/Lines/Line.h"
+#include "PatternEditor/Patterns/MeshablePattern.h"
+#include "PatternEditor/Patterns/PatternMeshFixtures.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
 #include "Simulation/SolverFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Cloth/SampleGarment.h"
 
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <gtest/gtest.h>
 

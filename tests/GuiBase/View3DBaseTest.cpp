@@ -5,7 +5,7 @@
 #include "Cloth/SampleDrape.h"
 #include "Common/TDProgressBar.h"
 #include "Ingredient/Library.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <QRegularExpression>
 

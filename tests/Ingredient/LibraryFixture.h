@@ -9,7 +9,7 @@
 #include "Ingredient/Material.h"
 #include "Ingredient/Pan.h"
 #include "Ingredient/Texture.h"
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/Shapes/Shape2D.h"
 
 namespace TandrelTest {
 

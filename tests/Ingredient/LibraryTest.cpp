@@ -5,9 +5,9 @@
 #include "Ingredient/Transformer3D.h"
 #include "Ingredient/WindController.h"
 #include "LibraryFixture.h"
-#include "PatternEditor/PatternEditor.h"
-#include "PatternEditor/Point.h"
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Geometry/Point.h"
+#include "PatternEditor/Shapes/Shape2D.h"
 #include "Support/GLTestFixture.h"
 #include "TestPictures.h"
 

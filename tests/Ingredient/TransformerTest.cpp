@@ -3,7 +3,7 @@
 #include "Ingredient/Controller.h"
 #include "Ingredient/TransformerList.h"
 #include "Ingredient/Transformer3D.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Patterns/Pattern.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,99 @@
+// A list of patterns: the pattern editor's list, the cloth controller's and
+// the selections'. It does not own its patterns, which are counted elements
+// registered in the scene root.
+#pragma once
+
+#include "Ingredient/TransformerVector.h"
+#include "PatternEditor/Patterns/Pattern.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace Tandrel {
+
+class Pan;
+class PatternEditor;
+class Texture;
+struct AmxArrangementRecord;
+struct PacxPatternRecord;
+
+class PatternList : public TransformerVector<Pattern*> {
+public:
+    explicit PatternList(bool owns = false)
+        : TransformerVector<Pattern*>(owns)
+    {
+    }
+
+    // How a new pattern is registered in the scene root's pattern registry;
+    // the scene root installs it.
+    static void SetRegisterHook(std::function<void(Pattern*)> hook);
+
+    // Appends, registers, counts the pattern once and makes it a child of
+    // the editor.
+    void Add(Pattern* pattern, PatternEditor* editor);
+    Pattern* FindByGid(std::int32_t gid) const;
+    // Takes out (detaches, does not destroy) every pattern the current
+    // selection deletes as a whole; the others keep their order.
+    void RemoveDeletedPatterns();
+    void SetModeFlag(bool flag);
+    vec3 GetSelectedParticleCentre() const;
+    void CollectPatternTextures(std::vector<Texture*>& textures) const;
+    void CopyTo(std::vector<Pattern*>& patterns) const;
+    // The sum of the patterns' mesh vertex counts.
+    std::uint32_t GetTotalVertexCount() const;
+
+    // Pattern::Draw2D and Pattern::DrawPainter on each pattern in list order
+    // (PatternDrawing.cpp).
+    void Draw2D(std::uint32_t flags, std::uint8_t highlight, std::uint32_t mode) const;
+    void DrawPainter(QPainter* painter, int reserved1, int reserved2, std::uint8_t highlight, std::uint32_t mode) const;
+
+    // Each line's 3D lengths along its mesh points from the solver
+    // positions (PatternMeshBookkeeping.cpp).
+    void UpdateLineMeshPositions(std::span<const vec3> positions);
+
+    // One "Pattern" element per pattern, in list order (PatternXml.cpp).
+    void WritePacX(QXmlStreamWriter& writer, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter);
+
+    // --- Loading (PatternListLoading.cpp) ---
+    // Appends the patterns of a garment file's pattern list (binary from
+    // version 50, text before); the last three values go to Pattern::Read.
+    // Files before version 58 get their texture placements converted. A
+    // count the bytes left cannot hold or a broken record ends the read
+    // with false: the broken pattern is deleted, those read before it stay.
+    bool Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, int reserved,
+        std::int32_t baseIndex);
+    // One pattern per instance of every parsed "Pattern" element. A pattern
+    // that does not build or validate (its messages shown) is deleted with
+    // "Failed to load - Invalid Shape." naming the instance; the others are
+    // added.
+    void BuildFromPacX(const std::vector<PacxPatternRecord>& patterns, PatternEditor* editor, float version);
+
+    // Validates the patterns in order; false at the first that fails, so at
+    // most one message is shown (PatternValidation.cpp).
+    bool ValidateAll(bool report) const;
+
+    // --- Placement of groups of patterns (PatternListPlacement.cpp) ---
+    // Each moves every pattern so that the list's mean becomes the value,
+    // then re-arranges it with its own arrangement.
+    static void ShiftArrangementPositionX(const PatternList& list, float value);
+    static void ShiftArrangementPositionY(const PatternList& list, float value);
+    static void ShiftArrangementOffset(const PatternList& list, float value);
+    // Places the patterns at the arrangement point keeping their layout.
+    static void SetArrangement(const PatternList& list, Arrangement arrangement);
+    // Drops the hidden patterns of a partner-format import and places the
+    // others at their named arrangement points. Records naming no pattern
+    // of the list are skipped.
+    void ApplyArrangementRecords(const std::vector<AmxArrangementRecord>& records, PatternEditor* editor);
+};
+
+// Means over the list; 0 for an empty list.
+float AverageArrangementPositionX(const PatternList& list);
+float AverageArrangementPositionY(const PatternList& list);
+float AverageArrangementOffset(const PatternList& list);
+// The scene's surface that every pattern of the list names; null when they
+// differ or the list is empty.
+Pan* GetCommonArrangementSurface(const PatternList& list);
+
+} // namespace Tandrel

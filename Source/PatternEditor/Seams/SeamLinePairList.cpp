@@ -1,0 +1,84 @@
+#include "PatternEditor/Seams/SeamLinePairList.h"
+
+#include "Ingredient/Library.h"
+
+namespace Tandrel {
+
+bool SeamLinePairList::AreAllValid() const
+{
+    if (IsEmpty())
+        return false;
+    for (const SeamLinePair* pair : *this) {
+        if (!pair->IsValid(false))
+            return false;
+    }
+    return true;
+}
+
+bool SeamLinePairList::AnyTouchesLine(const Shape2D* shape, const Line* line, bool skipLast) const
+{
+    for (std::size_t i = 0; i < QueriedCount(skipLast); ++i) {
+        const SeamLinePair& pair = *(*this)[i];
+        if (pair.GetFirst().TouchesLine(shape, line) || pair.GetSecond().TouchesLine(shape, line))
+            return true;
+    }
+    return false;
+}
+
+bool SeamLinePairList::AnyOverlaps(const SeamLine* seamLine, bool skipLast) const
+{
+    for (std::size_t i = 0; i < QueriedCount(skipLast); ++i) {
+        const SeamLinePair& pair = *(*this)[i];
+        if (pair.GetFirst().Overlaps(seamLine, false) || pair.GetSecond().Overlaps(seamLine, false))
+            return true;
+    }
+    return false;
+}
+
+bool SeamLinePairList::FindDirectionOnShape(const Shape2D* shape, bool& forward, bool skipLast) const
+{
+    for (std::size_t i = 0; i < QueriedCount(skipLast); ++i) {
+        const SeamLine& second = (*this)[i]->GetSecond();
+        if (second.IsValid(false) && second.GetShape() == shape) {
+            forward = second.IsForward();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SeamLinePairList::HasMarkedSeam() const
+{
+    for (const SeamLinePair* pair : *this) {
+        if (pair->GetFirst().GetErrorMark() || pair->GetSecond().GetErrorMark())
+            return true;
+    }
+    return false;
+}
+
+void SeamLinePairList::SetPatternPairsFlag(const Pattern* pattern, bool active)
+{
+    for (SeamLinePair* pair : *this) {
+        if (pair->GetFirst().GetPattern() == pattern || pair->GetSecond().GetPattern() == pattern)
+            pair->SetActive(active);
+    }
+}
+
+void SeamLinePairList::ClearPickFlagsExcept(const SeamLine* seamLine)
+{
+    for (SeamLinePair* pair : *this) {
+        for (SeamLine* side : {&pair->GetFirst(), &pair->GetSecond()}) {
+            if (side != seamLine)
+                side->SetPickFlag(false);
+        }
+    }
+}
+
+void SeamLinePairList::Add(SeamLinePair* pair)
+{
+    PushBack(pair);
+    g_Library.AddSeamLinePair(pair);
+    pair->AddReference();
+}
+
+} // namespace Tandrel
