@@ -10,7 +10,7 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothDraping.h"
 #include "Cloth/SampleDrape.h"
-#include "Simulation/DeforZelm.h"
+#include "Simulation/Solver/DeforZelm.h"
 
 #include <QApplication>
 

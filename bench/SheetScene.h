@@ -4,9 +4,9 @@
 // or lying flat above a sphere skin on the ground.
 #pragma once
 
-#include "Simulation/DeforZelm.h"
-#include "Simulation/GroundTriangle.h"
-#include "Simulation/SkinMesh.h"
+#include "Simulation/Solver/DeforZelm.h"
+#include "Simulation/Meshes/GroundTriangle.h"
+#include "Simulation/Meshes/SkinMesh.h"
 
 #include <cmath>
 

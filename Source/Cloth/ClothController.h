@@ -11,7 +11,7 @@
 #include "Ingredient/Controller.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Seams/SeamLinePairList.h"
-#include "Simulation/DeforZelm.h"
+#include "Simulation/Solver/DeforZelm.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "Common/ErrorReport.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Shapes/Shape2D.h"
-#include "Simulation/HashTable.h"
+#include "Simulation/Collision/HashTable.h"
 
 namespace Tandrel {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Ingredient/SceneObject.h"
-#include "Simulation/DeforZelmProperties.h"
+#include "Simulation/Solver/DeforZelmProperties.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Simulation/SkinMesh.h"
+#include "Simulation/Meshes/SkinMesh.h"
 
 #include <vector>
 

@@ -28,7 +28,7 @@
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Patterns/PatternPhysicalProperty.h"
 #include "PatternEditor/Seams/SeamLinePairList.h"
-#include "Simulation/GroundTriangle.h"
+#include "Simulation/Meshes/GroundTriangle.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // Owned by the scene root's controller library.
 #pragma once
 
-#include "Simulation/WindProperties.h"
+#include "Simulation/Solver/WindProperties.h"
 
 #include "Ingredient/Controller.h"
 

@@ -8,7 +8,7 @@
 #include "Ingredient/Transformer3D.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
-#include "Simulation/SolverFixtures.h"
+#include "Simulation/Solver/SolverFixtures.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

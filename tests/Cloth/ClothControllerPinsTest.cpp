@@ -3,7 +3,7 @@
 #include "Cloth/PinnedClothFixture.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
-#include "Simulation/CollisionMeshes.h"
+#include "Simulation/Collision/CollisionMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Cloth/ClothDraping.h"
 #include "Cloth/ClothFixtures.h"
 #include "Cloth/SimulationProperties.h"
-#include "Simulation/Spring.h"
+#include "Simulation/Solver/Spring.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Cloth/ClothFixtures.h"
 #include "PatternEditor/Lines/Line.h"
-#include "Simulation/Spring.h"
+#include "Simulation/Solver/Spring.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "PatternEditor/Patterns/MeshablePattern.h"
 #include "PatternEditor/Patterns/PatternMeshFixtures.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
-#include "Simulation/SolverFixtures.h"
+#include "Simulation/Solver/SolverFixtures.h"
 
 #include <gtest/gtest.h>
 

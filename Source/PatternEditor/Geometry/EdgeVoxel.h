@@ -8,7 +8,7 @@
 #include "PatternEditor/Geometry/Edge.h"
 #include "PatternEditor/Lines/LineEdge.h"
 #include "PatternEditor/Geometry/SegmentEdge.h"
-#include "Simulation/Voxel.h"
+#include "Simulation/Collision/Voxel.h"
 
 #include <cstdint>
 #include <vector>

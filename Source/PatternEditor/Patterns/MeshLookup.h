@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Simulation/Voxel.h"
+#include "Simulation/Collision/Voxel.h"
 
 #include <cstdint>
 #include <vector>

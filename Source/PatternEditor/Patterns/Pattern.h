@@ -15,7 +15,7 @@
 #include "PatternEditor/Shapes/TextureShape2D.h"
 #include "PatternEditor/Geometry/UBPList.h"
 #include "PatternEditor/Geometry/VirtualSeamPointPair.h"
-#include "Simulation/HashTable.h"
+#include "Simulation/Collision/HashTable.h"
 
 #include <QString>
 

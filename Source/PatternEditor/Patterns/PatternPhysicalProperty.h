@@ -3,7 +3,7 @@
 // folder; patterns copy the values and the name into their own fabric.
 #pragma once
 
-#include "Simulation/PhysicalProperty.h"
+#include "Simulation/Solver/PhysicalProperty.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include "Cloth/ClothController.h"
-#include "Simulation/SolverFixtures.h"
+#include "Simulation/Solver/SolverFixtures.h"
 
 #include <gtest/gtest.h>
 

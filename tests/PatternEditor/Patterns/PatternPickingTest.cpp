@@ -2,7 +2,7 @@
 
 #include "Cloth/ClothController.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
-#include "Simulation/SolverFixtures.h"
+#include "Simulation/Solver/SolverFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,218 @@
+// The triangle mesh extended with what collision handling needs: the
+// positions at the start of the step, velocities, edges and adjacency, a
+// collision record per vertex, edge and triangle, the intersection paths of
+// the step, four hashed grids and per-thread visit stamps. The cloth solver
+// and the avatar skin collider derive from it and own it as their base.
+#pragma once
+
+#include "Simulation/Meshes/InteractiveEdge.h"
+#include "Simulation/Meshes/InteractiveTriangle.h"
+#include "Simulation/Meshes/InteractiveVertex.h"
+#include "Simulation/Collision/IntersectionPath.h"
+#include "Simulation/Meshes/Mesh.h"
+#include "Simulation/Collision/Voxel.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace Tandrel {
+
+class InteractiveMesh : public Mesh {
+public:
+    InteractiveMesh() = default;
+    ~InteractiveMesh() override;
+
+    void ClearMovedFlag() override { m_Moved = false; }
+    void LatchMovedFlag() override { m_MovedBefore = m_Moved; }
+    // Normal = vertex normal; tangent towards the other end of the vertex's
+    // first edge, made normal-free; bitangent = normal x tangent.
+    void GetVertexFrame(uint32_t vertex, vec3& tangent, vec3& normal, vec3& bitangent) const override;
+    void ResetCollisionState() override;
+    // Position minus the position at the start of the step.
+    void GetVertexDisplacement(uint32_t vertex, vec3& displacement) const override;
+    // The cloth controller overrides it to store the value and refresh.
+    virtual void SetControllerValue(uint32_t index, float value);
+
+    // Builds all collision data from the current vertices and triangles.
+    void InitCollision();
+    void ReleaseCollisionData();
+    // One stamp array of max(V, E, T) entries per possible OpenMP thread.
+    void AllocateThreadStamps();
+    // Edge lists from the triangles, numbered in order of first appearance.
+    void BuildEdges();
+    // The triangle lists of edges and the edge and triangle lists of
+    // vertices, from the triangles' edge slots.
+    void BuildAdjacency();
+    // Each vertex and edge is owned by the first triangle that uses it.
+    void AssignOwnership();
+
+    // Appends the other mesh; the caller offsets its indices first.
+    void Append(const InteractiveMesh& other);
+    void OffsetIndices(int32_t vertexOffset, int32_t edgeOffset, int32_t triangleOffset);
+    // Compaction through a removal mask and an old-to-new map; the caller
+    // guarantees that no kept edge or triangle uses a removed vertex.
+    void RemoveVertices(const std::vector<bool>& removed, const std::vector<int32_t>& map);
+    void RemoveEdges(const std::vector<bool>& removed, const std::vector<int32_t>& map);
+
+    // Half the value on the listed triangles, their vertices and edges.
+    void SetThickness(uint32_t count, const uint32_t* triangles, float value);
+    // The value itself (not halved) on every element.
+    void SetThicknessAll(float value);
+
+    // The mesh record and, in files of versions 23 to 25, the thickness
+    // block. False, with nothing kept, for a short or broken record.
+    bool Read(FILE* file, int version);
+
+    // The triangle's corner that is neither end of the edge (its first
+    // corner when every corner is an end).
+    uint32_t GetOppositeVertex(uint32_t triangle, uint32_t edge) const;
+    // The triangle's other two edges in slot order.
+    void GetOtherEdges(uint32_t triangle, uint32_t edge, uint32_t others[2]) const;
+    // The end of the vertex's k-th edge that is not the vertex.
+    uint32_t GetEdgeOtherVertex(uint32_t vertex, uint32_t k) const;
+    void ResetEdgeStamps();
+    void ResetVertexStamps();
+
+    // The triangle hit first by the ray, -1 when none; hit = (u, v, ray
+    // parameter), hit.z the largest float on a miss.
+    int32_t IntersectRay(const vec3& origin, const vec3& direction, vec3& hit) const;
+
+    uint32_t GetEdgeCount() const { return static_cast<uint32_t>(m_EdgeRecords.size()); }
+
+    // --- Collision boxes and grids ---
+    // Margins in mm. Only active or frozen elements get new boxes; the
+    // operations returning a mean give the mean box edge of those (10 when
+    // there are none).
+    void UpdateVertexBoxes(float margin);
+    void UpdateEdgeBoxes(float margin);
+    void UpdateTriangleBoxes(float margin, float& meanSize);
+    // Over the motion from the previous to the current positions.
+    void UpdateSweptVertexBoxes(float margin);
+    void UpdateSweptVertexBoxesThick(float margin);
+    void UpdateSweptEdgeBoxes(float margin, float& meanSize);
+    void UpdateSweptTriangleBoxes(float margin, float& meanSize);
+    void UpdateSweptTriangleBoxesThick(float margin);
+    // Kind 0 enters the vertices, kind 2 the triangles (those whose mask
+    // entry stays above 0 when a mask is given) into the vertex grid.
+    void BuildCollisionGrid(int32_t kind, int32_t* triangleMask);
+    void BuildEdgeCollisionGrid();
+    // Sizes the intersection-pass grid on first use.
+    void BuildIntersectionGrid();
+
+    // --- Continuous collision detection ---
+    static constexpr int32_t EdgeEdgeDetection = 1;
+    static constexpr int32_t VertexTriangleDetection = 2;
+    void DetectSelfCollisions(int32_t kind);
+
+    // --- Proximity and intersection detection ---
+    void DetectProximity(InteractiveMesh& other, bool vertexTriangle, bool edgeEdge, bool intersections);
+    void DetectIntersections(InteractiveMesh& other);
+    // False when the direction runs along one of the edge's triangles.
+    bool IsEdgeDirectionFree(uint32_t edge, const vec3& direction) const;
+
+    // --- Intersection paths and regions ---
+    void BuildIntersectionPaths();
+    // Traces end `end` of the path pair (first, second) from the crossing
+    // (start, startIntersection) towards the triangle next.
+    void TraceIntersectionPath(
+        uint32_t start, uint32_t startIntersection, uint32_t next, uint32_t first, uint32_t second, int end);
+    void AddToPath(IntersectionPath& path, uint32_t triangle, uint32_t intersection);
+    void SmoothPathDirections();
+    void MarkIntersectionRegions();
+    void DeactivateIntersectingEdgePairs();
+    void FlagCollisionsInIntersections();
+
+    // Positions at the start of the current step.
+    std::vector<vec3> m_PreviousPositions;
+    std::vector<vec3> m_Velocities;
+    std::vector<vec3> m_PreviousTriangleNormals;
+    std::vector<InteractiveVertex> m_VertexRecords;
+    std::vector<InteractiveEdge> m_EdgeRecords;
+    std::vector<InteractiveTriangle> m_TriangleRecords;
+    bool m_MovedBefore = false;
+    // Set by the owners when they have moved the vertices.
+    bool m_Moved = false;
+    std::vector<IntersectionPath> m_IntersectionPaths;
+    // Triangles for proximity and intersection detection.
+    Voxel m_ProximityGrid;
+    // Edges for the extra intersection pass.
+    Voxel m_IntersectionGrid;
+    // Cloth vertices for continuous detection (a skin collider keeps its
+    // triangles here).
+    Voxel m_VertexGrid;
+    Voxel m_EdgeGrid;
+    // Indexed by OpenMP thread number; sized when allocated, so the thread
+    // count must not grow before the next allocation.
+    std::vector<std::vector<int32_t>> m_ThreadStamps;
+    uint32_t m_ControllerIndex = 0;
+    float m_ControllerValue = 3.4028235e38f;
+
+    // --- Continuous collision detection ---
+    // A vertex-triangle hit found by one thread; the threads' lists are
+    // merged in triangle order after the region, so the outcome does not
+    // depend on thread timing.
+    struct VertexTriangleHit {
+        uint32_t vertex;
+        uint32_t triangle;
+        float weights[3];
+        float time;
+        vec3 normal;
+    };
+    // Indexed by OpenMP thread number; capacity kept between steps.
+    std::vector<std::vector<VertexTriangleHit>> m_ThreadVertexTriangleHits;
+    std::vector<size_t> m_ThreadHitCursors;
+
+private:
+    bool ReadThicknessBlock(FILE* file);
+    void ResetThreadStamps(size_t count);
+
+    // --- Collision boxes and grids ---
+    // Static boxes are padded by each element's thickness too; swept boxes
+    // only by it when thick.
+    void FitVertexBoxes(float margin, bool swept, bool thick);
+    void FitEdgeBoxes(float margin, bool swept, bool thick);
+    void FitTriangleBoxes(float margin, bool swept, bool thick);
+    // Fills the grid with the present edges that are not too short.
+    void BuildEdgeGrid(Voxel& grid);
+    // The edge grids' entry mask; capacity kept between steps.
+    std::vector<uint8_t> m_EdgeGridMask;
+
+    // --- Intersection paths and regions ---
+    // An empty path, from the spares when there is one.
+    IntersectionPath TakeSparePath();
+    // The paths of earlier steps, emptied, and the region marking's work
+    // lists: their capacity is kept so that a step does not allocate.
+    std::vector<IntersectionPath> m_SparePaths;
+    std::vector<int32_t> m_RegionWalls;
+    std::vector<uint8_t> m_RegionLabels;
+    std::vector<uint8_t> m_RegionInside;
+    std::vector<uint32_t> m_RegionStacks[2];
+
+    // --- Continuous collision detection ---
+    void DetectVertexTriangleCollisions();
+    void DetectEdgeEdgeCollisions();
+    void MergeVertexTriangleHits(int threadCount);
+
+    // --- Proximity and intersection detection ---
+    void TestVertexProximity(uint32_t vertex, uint32_t triangle);
+    void TestEdgeProximity(const InteractiveMesh& other, uint32_t ownEdge, uint32_t otherEdge);
+    // Appends to the triangle's list when the edge crosses it; strict adds
+    // the rejection of edges nearly parallel to the triangle.
+    void TestEdgeCrossing(InteractiveMesh& triangleMesh, uint32_t triangle, uint32_t edge, bool strict);
+    void SortContactLists();
+
+    // --- Intersection paths and regions ---
+    // Grows the region on both sides of the path's first wall edge and
+    // marks the side that stops first inside.
+    void MarkRegion(IntersectionPath& path, const std::vector<int32_t>& walls, std::vector<uint8_t>& labels,
+        std::vector<uint8_t>& inside, std::vector<uint32_t> (&stacks)[2]);
+    // One step of a side of the region marking: labels one more vertex
+    // reached from the side's stack without crossing a wall; false when
+    // the side cannot grow.
+    bool GrowRegionSide(IntersectionPath& path, const std::vector<int32_t>& walls, std::vector<uint8_t>& labels,
+        std::vector<uint32_t>& stack, uint8_t label);
+    void FlagInsideProximities(const std::vector<uint8_t>& inside);
+};
+
+} // namespace Tandrel

@@ -1,0 +1,438 @@
+// The cloth solver: one particle mesh made of all simulated patterns of a
+// garment, with its springs, bending wings, per-vertex state and settings.
+// The cloth controller derives from it, builds it from the meshed patterns or
+// reads it from a garment file, steps, edits, welds and stores it. The
+// solver owns every array below; its colliders belong to the scene.
+#pragma once
+
+#include "Common/PerformanceTimer.h"
+#include "Common/Vector.h"
+#include "Simulation/Solver/BendingWing.h"
+#include "Simulation/Solver/DeforZelmEdge.h"
+#include "Simulation/Solver/DeforZelmProperties.h"
+#include "Simulation/Solver/DeforZelmTriangle.h"
+#include "Simulation/Solver/DeforZelmVertex.h"
+#include "Simulation/Meshes/InteractiveMesh.h"
+#include "Simulation/Solver/Spring.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace Tandrel {
+
+class DeforZelm : public DeforZelmProperties, public InteractiveMesh {
+public:
+    // Constraint kinds of a vertex.
+    static constexpr int32_t ConstraintFree = 0;
+    static constexpr int32_t ConstraintSliding = 1;
+    // Tested by the step, never set.
+    static constexpr int32_t ConstraintReserved = 2;
+    static constexpr int32_t ConstraintStuck = 4;
+    static constexpr int32_t ConstraintPinned = 12;
+
+    // Contact springs are kept in chunks of this many.
+    static constexpr uint32_t ContactSpringChunk = 5000;
+    static constexpr float DefaultSpringStiffness = 100000.0f;
+    static constexpr float DefaultSpringDamping = 0.0001f;
+
+    DeforZelm();
+    ~DeforZelm() override;
+
+    // Builds the solver from the meshed patterns, on a newly constructed
+    // solver. patternPoints (one per pattern point, in the pattern plane)
+    // may be null: the rest shape then comes from the 3D positions. The
+    // inputs come from the cloth controller and are trusted.
+    void Build(uint32_t vertexCount, const vec3* positions, uint32_t patternPointCount, const vec2* patternPoints,
+        uint32_t triangleCount, const uint32_t* triangleVertices, const uint32_t* trianglePatternPoints,
+        uint32_t seamCount, const uint32_t* seamPairs, const float* seamRestLengths, uint32_t thicknessCount,
+        const uint32_t* thicknessPairs, const float* thicknessRestLengths, const std::vector<Mesh*>& colliders,
+        const DeforZelmProperties& settings);
+
+    // The solver state block of a garment file, always in the binary form
+    // of the current file version.
+    void Write(FILE* file) const;
+    // Reads the state block of a garment file of the given version, on a
+    // newly constructed solver. Pins survive as pins in space; contacts and
+    // attachments do not. False for a short block or one whose counts or
+    // indices do not fit its arrays; the solver is then left empty.
+    bool Read(FILE* file, int version, const std::vector<Mesh*>& colliders, const DeforZelmProperties& settings);
+
+    // Copies every setting and applies the ground settings to the ground
+    // colliders.
+    void SetProperties(const DeforZelmProperties& settings);
+    // Sizes the proximity, vertex and edge grids for the current counts and
+    // reserves SolidContactReserve collider contacts per vertex and triangle.
+    void PrepareCollision(bool force) override;
+    static constexpr size_t SolidContactReserve = 2;
+
+    void ComputeMasses();
+    void ComputeCollisionMasses();
+    // Call before appending a contact spring; grows the array by a chunk
+    // when it is full.
+    void ReserveContactSpring();
+    // displacement = positions - previous positions, and back.
+    void StoreDisplacement();
+    void ApplyDisplacement();
+
+    // The number of threads a parallel region of the solver may use for a
+    // requested count: at most the processor count and the number of
+    // per-thread buffers, at least 1.
+    int ClampThreadCount(int requested) const;
+    int GetThreadBufferCount() const { return static_cast<int>(m_ThreadForces.size()); }
+
+    // Bending wing rest geometry.
+    // Recomputes the weft weight of every wing from new pattern points.
+    void InitBendingWingRest(const vec2* patternPoints, const uint32_t* trianglePatternPoints);
+    // Appends one wing and one cross spring per sewn pair of triangles:
+    // corners and triangles hold two entries per pair (triangle 1's first,
+    // the corner where the sewn edge starts), restBends one. pairTags is
+    // the caller's own and not read. Called after the seams are welded.
+    void AddSeamBendingWings(uint32_t patternPointCount, const vec2* patternPoints,
+        const uint32_t* trianglePatternPoints, uint32_t pairCount, const uint32_t* corners, const uint32_t* triangles,
+        const int32_t* pairTags, const float* restBends);
+    // The present folds become the rest shape of every wing whose two
+    // triangles are both listed.
+    void SetBendingRestToCurrent(uint32_t count, const uint32_t* triangles);
+    // Signed sqrt((1 - N1·N2) / 2) of the wing at the current positions.
+    float GetCurrentBend(const BendingWing& wing) const;
+
+    // Fabric values of the listed triangles (a pattern's triangle range).
+    void SetDensity(uint32_t count, const uint32_t* triangles, float value);
+    void SetStretchWeft(uint32_t count, const uint32_t* triangles, float value);
+    void SetStretchWarp(uint32_t count, const uint32_t* triangles, float value);
+    void SetShear(uint32_t count, const uint32_t* triangles, float value);
+    void SetBendingWeft(uint32_t count, const uint32_t* triangles, float value);
+    void SetBendingWarp(uint32_t count, const uint32_t* triangles, float value);
+    // A value of 1 or more becomes 0.999: the ratio stays below 1.
+    void SetBucklingRatio(uint32_t count, const uint32_t* triangles, float value);
+    void SetInternalDamping(uint32_t count, const uint32_t* triangles, float value);
+    void SetFriction(uint32_t count, const uint32_t* triangles, float value);
+    void SetPressure(uint32_t count, const uint32_t* triangles, float value);
+    void SetBucklingStiffness(uint32_t count, const uint32_t* triangles, float value);
+    void SetShrinkageWeft(uint32_t count, const uint32_t* triangles, float value);
+    void SetShrinkageWarp(uint32_t count, const uint32_t* triangles, float value);
+
+    // The layer of the triangles, their vertices and their edges.
+    void SetLayer(uint32_t count, const uint32_t* triangles, int32_t layer);
+    // Switches the triangles, their vertices, edges and edge springs on or
+    // off; with restrictOnly a flag only goes from on to off. The wings
+    // follow their triangles.
+    void SetActive(bool value, uint32_t count, const uint32_t* triangles, bool restrictOnly);
+    // Freezes or unfreezes; with restrictOnly a flag only goes from off to
+    // on. Freezing also switches the triangles off; unfreezing does not
+    // switch them on.
+    void SetFrozen(bool value, uint32_t count, const uint32_t* triangles, bool restrictOnly);
+
+    // Vertex constraints; an index at or past the vertex count is ignored
+    // except by ResetVertex, which needs a valid one.
+    void PinVertex(uint32_t vertex);
+    void FreeVertex(uint32_t vertex);
+    void UnpinAll();
+    // The vertex starts the next step at rest where it is.
+    void StopVertex(uint32_t vertex);
+    void ResetVertex(uint32_t vertex);
+    // Pins the vertex to a point of a collider triangle; weights are the
+    // barycentric point. Nothing happens without a collider.
+    void AttachVertexToCollider(Mesh* collider, uint32_t vertex, uint32_t triangle, const vec3& weights);
+    // Attaches the vertex to the nearest triangle of any collider but the
+    // ground; false, changing nothing, when there is none.
+    bool FindClosestColliderTriangle(uint32_t vertex, int32_t& collider, uint32_t& triangle, vec3& weights);
+    void DetachVertex(uint32_t vertex);
+
+    void AddCollider(Mesh* collider);
+    // Drops every contact and attachment (pins stay) and every list entry
+    // of the collider. Called before the scene deletes it.
+    void RemoveCollider(Mesh* collider);
+
+    bool HasActiveSeamSpring() const;
+    // One entry per vertex: the representative of its group after joining
+    // the ends of every seam and thickness spring.
+    void BuildSeamVertexMap(std::vector<int32_t>& map) const;
+
+    // Joins the two ends of every active seam spring into one vertex (the
+    // lowest index of each sewn group keeps its position, flags and
+    // attachment), removes the seam springs and the edges and structural
+    // springs that became duplicates. vertexMap and springMap get one entry
+    // per old vertex and spring: its new index (a removed seam spring maps
+    // to the next kept spring). Nothing happens, and both maps stay empty,
+    // without an active seam spring.
+    void WeldSeams(std::vector<int32_t>& vertexMap, std::vector<int32_t>& springMap);
+    // Shifts every stored index so that this solver can be appended behind
+    // one with these counts.
+    void OffsetIndices(int32_t vertexOffset, int32_t edgeOffset, int32_t triangleOffset, int32_t springOffset);
+    // Appends a solver offset by this one's counts; this solver keeps its
+    // colliders.
+    void Append(const DeforZelm& other);
+
+    // ---- Time step ----
+    // Indices into m_PhaseDurations.
+    static constexpr int ProximityPhase = 0;
+    static constexpr int ForcePhase = 1;
+    static constexpr int IntegrationPhase = 2;
+    static constexpr int ObjectCollisionPhase = 3;
+    static constexpr int SelfCollisionPhase = 4;
+    // The step's parallel regions give each thread at least this many
+    // vertices.
+    static constexpr uint32_t MinVerticesPerThread = 1000;
+
+    // One step of "Time Step" seconds: 0 without gravity (folding), 1 with
+    // simplified Jacobians, 2 the full step, 3 explicit relaxation, 4
+    // springs only, 5 triangles only. Other values do nothing.
+    void Step(int mode);
+    // Moves attached vertices with their colliders and writes the
+    // displacement the solve starts from.
+    void PredictDisplacement();
+    // x = x_n + Δx and the BDF2 velocity for active, unfrozen vertices.
+    void UpdatePositions();
+    bool IsVertexAttached(uint32_t vertex) const;
+    // Closest points of the line (point, unit direction) and the edge's line:
+    // out[0] the line parameter, out[1] the distance along the edge from its
+    // first vertex; written, and true, only when both lie on the edge's span
+    // (0.1 mm of slack) and not behind the point.
+    bool IntersectLineWithEdge(uint32_t edge, const vec3& point, const vec3& direction, float out[2]) const;
+
+    // ---- Forces and Jacobians ----
+    // Fills rightHandSide and diagonalBlocks of every active vertex, then
+    // adds the pressure.
+    void AddExternalForces(bool gravity);
+    // Springs, triangles, wings, damping history and contact terms; fills
+    // the spring blocks, scales rightHandSide and builds the preconditioner.
+    // identityBlocks replaces the stretch Jacobians by I and drops
+    // buckling.
+    void AddInternalForces(bool identityBlocks, bool bending);
+    // Adds to the contact spring joining a and b, or appends one; n is a
+    // unit vector, friction the ratio of tangential to normal stiffness.
+    void AddContactSpring(
+        uint32_t a, uint32_t b, float stiffness, const vec3& n, float thickness, bool outerProduct, float friction);
+
+    // ---- Linear solve and reaction forces ----
+    // y = A p for the included vertices (active, not stuck or pinned).
+    void MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y);
+    // Filtered, block-Jacobi preconditioned conjugate gradient from the
+    // current displacement; returns the number of iterations run.
+    int SolveDisplacement(int iterationCount, float residualRatio, bool residualMode);
+    // The reaction b - A Δx into the product vector, after the update.
+    void ComputeReactions();
+    // The product vector of the solve; holds the reactions after a step.
+    std::vector<vec3>& Reactions() { return m_SolveVectors[3]; }
+    bool IsSolveIncluded(uint32_t vertex) const
+    {
+        return m_Vertices[vertex].m_Active && (m_ConstraintKinds[vertex] & ConstraintStuck) == 0;
+    }
+    int GetLastIterationCount() const { return m_LastIterationCount; }
+    // The thread count of the step's parallel regions: the OpenMP maximum,
+    // clamped to the buffers and to the size of the mesh.
+    int StepThreadCount() const;
+
+    // ---- Alternative step modes ----
+    void AddRelaxationForces(float h);
+    void IntegrateExplicit(float h);
+    void LimitStrain(int passCount, float limit);
+    void ResetInertiaTerms();
+    void AssembleSpringsOnly();
+    void AssembleTrianglesOnly();
+
+    // ---- Contact phases of the time step ----
+    // The step's call sites of the proximity, collider and self-collision
+    // response; each does nothing until that response exists.
+    enum class ContactPhase {
+        ProximityDetection,
+        ProximityImpulses,
+        IgnoredIntersections,
+        // Inside the internal-force region, on one thread.
+        ContactForces,
+        ContactStates,
+        ColliderCollision,
+        // One round of detection, flagging and response.
+        SelfCollision,
+        ExtraIntersectionPass,
+    };
+    void RunContactPhase(ContactPhase phase);
+
+    // ---- Proximity and intersection response ----
+    // Static boxes, the triangle grid and the detection the three switches
+    // ask for; thickness-spring pairs stop repelling each other.
+    void UpdateProximity();
+    // Removes the approaching normal and a friction share of the tangential
+    // relative velocity of every active proximity pair.
+    void ApplyProximityImpulses();
+    // Paths of cloth held on opposite sides of a collider are not pulled
+    // apart.
+    void MarkIgnoredIntersections();
+    // Repulsion and contact springs of the active proximity pairs, into
+    // rightHandSide before its scaling.
+    void AddProximityForces();
+    // Resolving forces of the crossings on paths that are not ignored; the
+    // pass mode scales them as a finished right-hand side.
+    void AddIntersectionForces(bool passMode);
+    // Detects the crossings again after the self-collision loop and solves
+    // a short correction of the positions only.
+    void ExtraIntersectionPass();
+
+    // ---- Collider contacts and self-collision response ----
+    // Contacts with the colliders and the attachment of the cloth vertices
+    // to collider triangles or vertices.
+    void CollideWithColliders();
+    // Attaches every vertex touching a collider, before the first steps.
+    void UpdateAvatarAttachments();
+    // Slide and stick from the reactions of the solve (reactions: b - A Δx).
+    void UpdateContactStates(const std::vector<vec3>& reactions);
+    // One round of continuous self-collision detection.
+    void UpdateSelfCollisions();
+    void RespondToSelfCollisions();
+
+    uint32_t GetWingCount() const { return static_cast<uint32_t>(m_Wings.size()); }
+    uint32_t GetSpringCount() const { return static_cast<uint32_t>(m_Springs.size()); }
+
+    std::vector<DeforZelmTriangle> m_Triangles;
+    std::vector<DeforZelmVertex> m_Vertices;
+    // In the edge order of the collision-aware mesh.
+    std::vector<DeforZelmEdge> m_Edges;
+    std::vector<BendingWing> m_Wings;
+    // After a build: structural springs in edge order, then one cross
+    // spring per wing, then the seam and the thickness springs.
+    std::vector<Spring> m_Springs;
+    std::vector<int32_t> m_ConstraintKinds;
+    // Not owned; the scene removes a collider before deleting it.
+    std::vector<Mesh*> m_Colliders;
+    std::vector<vec3> m_PreviousDisplacement;
+    std::vector<vec3> m_PreviousVelocities;
+    PerformanceTimer m_PhaseTimer;
+    // Proximity, force, integration, object-collision and self-collision
+    // time of the last step, s.
+    double m_PhaseDurations[5] = {0, 0, 0, 0, 0};
+    // Lumped masses, g.
+    std::vector<float> m_Masses;
+    // Constraint plane or contact normal.
+    std::vector<vec3> m_PlaneNormals;
+    // The contact springs touching each vertex.
+    std::vector<std::vector<uint32_t>> m_VertexContactSprings;
+    std::vector<vec3> m_RightHandSide;
+    // Masses times the constraint factor.
+    std::vector<float> m_CollisionMasses;
+    uint32_t m_ContactSpringCount = 0;
+    // Type-4 springs of the current step; the size is the capacity.
+    std::vector<Spring> m_ContactSprings;
+    std::vector<mat3> m_DiagonalBlocks;
+    std::vector<mat3> m_Preconditioner;
+    std::vector<vec3> m_SolveVectors[4];
+    std::vector<vec3> m_Displacement;
+    // One buffer per OpenMP thread, indexed by thread number.
+    std::vector<std::vector<vec3>> m_ThreadForces;
+    std::vector<std::vector<mat3>> m_ThreadSpringBlocks;
+    std::vector<std::vector<mat3>> m_ThreadDampingBlocks;
+
+    // ---- Step work data (sized on the first step after a build, weld or
+    // merge; reused by every later step) ----
+    // A padded per-thread partial sum: reductions add these in thread order
+    // so that a step does not depend on timing.
+    struct alignas(64) ThreadSum {
+        float value = 0.0f;
+    };
+    // Two slots, so that one reduction can start while a slow thread still
+    // reads the other.
+    std::vector<ThreadSum> m_ThreadSums[2];
+    // The springs of the system product: active static springs with a
+    // non-zero block, then the contact springs; rebuilt after each assembly.
+    struct SystemSpring {
+        uint32_t a;
+        uint32_t b;
+        mat3 block;
+    };
+    std::vector<SystemSpring> m_SystemSprings;
+    uint32_t m_SystemSpringCount = 0;
+    int m_LastIterationCount = 0;
+
+    // ---- Proximity and intersection response ----
+    // The step's copies for the extra intersection pass; sized once.
+    std::vector<vec3> m_SavedRightHandSide;
+    std::vector<int32_t> m_SavedConstraintKinds;
+
+protected:
+    // The rest point of every triangle corner: its pattern point (z = 0)
+    // when pattern points are given, otherwise its 3D position.
+    struct RestGeometry {
+        const vec2* patternPoints;
+        const uint32_t* trianglePatternPoints;
+        const vec3* positions;
+        const uint32_t* triangleVertices;
+
+        vec3 Corner(uint32_t triangle, uint32_t corner) const;
+        // The rest point of a vertex by its own number.
+        vec3 Vertex(uint32_t vertex) const;
+    };
+
+    // Forgets every array and count.
+    void ClearState();
+    // Forgets every array and count, the mesh and its collision data: an
+    // empty solver.
+    void DiscardState();
+    // previousDisplacement and previousVelocities as zeros, then the rest.
+    void AllocateAllWorkArrays();
+    // The work arrays a weld or merge reallocates.
+    void AllocateWorkArrays();
+    void AllocateThreadSpringBlocks();
+
+    // The triangle's edge spring joining a and b (either order), or
+    // fallback when none does.
+    uint32_t FindEdgeSpring(uint32_t triangle, uint32_t a, uint32_t b, uint32_t fallback) const;
+    // The wing's five edge springs from its triangles' edge springs.
+    void AssignWingEdgeSprings(BendingWing& wing, bool fallBackToFirst) const;
+    // Weft weight and the thirteen coefficients; tip1Corner and tip2Corner
+    // are the corners of the tips in their triangles.
+    void ComputeWingRest(BendingWing& wing, const RestGeometry& rest, uint32_t tip1Corner, uint32_t tip2Corner) const;
+    static float WeftWeight(const vec3& g2, const vec3& g1);
+
+private:
+    // ---- Time step, forces and solve helpers ----
+    void PrepareStepBuffers();
+    void StepImplicit(int mode);
+    void StepExplicit();
+    void StepWithoutCollisions(int mode);
+    void CopyStepHistory(bool positions);
+    // The stretch and shear terms of one triangle into the thread's buffers.
+    void AddTriangleTerms(uint32_t triangle, int thread, bool identityBlocks, bool buckling);
+    void AddWingTerms(uint32_t wing, int thread);
+    void AddStaticSpringTerms(bool identityBlocks);
+    void ZeroThreadBuffers(int thread);
+    void SumThreadBlocks(bool activeOnly);
+    void AddDampingHistory(int thread, int threadCount);
+    void BuildPreconditioner(bool activeOnly);
+    void PackSystemSprings(bool activeOnly);
+    // The parts of the product inside a parallel region: each thread
+    // scatters its share of the springs into its own buffer; after a
+    // barrier a vertex sums the buffers in thread order.
+    void ScatterInRegion(const std::vector<vec3>& p, int thread, int threadCount);
+    vec3 GatherProduct(const std::vector<vec3>& p, uint32_t vertex, int threadCount) const;
+    float SumThreadPartials(int slot, int threadCount) const;
+
+    // ---- Collider contacts and self-collision response ----
+    void DetachFromCollider(uint32_t vertex);
+    // The unit normal of the cloth triangle at time t of the step, turned
+    // to the side of the collider normal.
+    vec3 TriangleNormalAt(uint32_t triangle, float t, const vec3& colliderNormal) const;
+    // Boxes the swept cloth and clears the collider contacts of the free
+    // elements; false when no collider test is switched on.
+    bool PrepareColliderContacts();
+    void RespondToColliders();
+    void ReleaseSelfCollisionContacts();
+    void RespondToVertexTriangleHits();
+    void RespondToEdgeEdgeHits();
+
+    bool ReadState(FILE* file, int version);
+    bool ReadBinarySections(FILE* file, int version, std::vector<int32_t>& kinds);
+    bool ReadTextSections(FILE* file, int version, std::vector<int32_t>& kinds);
+    // Every index of the records read names an element of its array.
+    bool RecordsConsistent() const;
+    void SetTriangleValue(uint32_t count, const uint32_t* triangles, float PhysicalProperty::*field, float value);
+    void SetTriangleValue(uint32_t count, const uint32_t* triangles, float DynamicsProperties::*field, float value);
+    void BuildWings();
+    void BuildSprings(const RestGeometry& rest, uint32_t seamCount, const uint32_t* seamPairs,
+        const float* seamRestLengths, uint32_t thicknessCount, const uint32_t* thicknessPairs,
+        const float* thicknessRestLengths);
+    void BuildRestShape(const RestGeometry& rest, bool patternPlane);
+    uint32_t CornerOf(uint32_t triangle, uint32_t vertex) const;
+};
+
+} // namespace Tandrel

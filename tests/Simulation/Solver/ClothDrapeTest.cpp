@@ -1,0 +1,203 @@
+// Long runs of the whole step with every contact phase on: a sheet draped
+// over a sphere skin on the ground, and a sheet folded onto itself.
+#include "Simulation/Collision/CollisionMeshes.h"
+#include "Simulation/Solver/SheetFixture.h"
+#include "Simulation/Solver/DeforZelm.h"
+#include "Simulation/Meshes/GroundTriangle.h"
+#include "Simulation/Meshes/SkinMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using Tandrel::DeforZelm;
+
+namespace {
+
+// Lifts the built sheet by dy; the rest shape stays.
+void Lift(DeforZelm& solver, float dy)
+{
+    for (uint32_t i = 0; i < solver.GetVertexCount(); ++i) {
+        solver.m_Positions[i].y += dy;
+        solver.m_PreviousPositions[i].y += dy;
+    }
+    solver.UpdateNormals();
+}
+
+vec3 ClosestPointOnTriangle(const vec3& p, const vec3& a, const vec3& b, const vec3& c)
+{
+    const vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = ab.Dot(ap), d2 = ac.Dot(ap);
+    if (d1 <= 0.0f && d2 <= 0.0f)
+        return a;
+    const vec3 bp = p - b;
+    const float d3 = ab.Dot(bp), d4 = ac.Dot(bp);
+    if (d3 >= 0.0f && d4 <= d3)
+        return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
+        return a + ab * (d1 / (d1 - d3));
+    const vec3 cp = p - c;
+    const float d5 = ab.Dot(cp), d6 = ac.Dot(cp);
+    if (d6 >= 0.0f && d5 <= d6)
+        return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
+        return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denominator = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+bool EdgePiercesTriangle(const vec3& p, const vec3& q, const vec3& a, const vec3& b, const vec3& c)
+{
+    const vec3 d = q - p;
+    const vec3 e1 = b - a, e2 = c - a;
+    const vec3 h = d.Cross(e2);
+    const float det = e1.Dot(h);
+    // A segment in the triangle's plane (the pinned edge's collinear edges)
+    // does not pierce it.
+    if (std::fabs(det) <= 1e-5f * d.Length() * e1.Length() * e2.Length())
+        return false;
+    const float inverse = 1.0f / det;
+    const vec3 s = p - a;
+    const float u = s.Dot(h) * inverse;
+    if (u < 0.0f || u > 1.0f)
+        return false;
+    const vec3 qv = s.Cross(e1);
+    const float v = d.Dot(qv) * inverse;
+    if (v < 0.0f || u + v > 1.0f)
+        return false;
+    const float t = e2.Dot(qv) * inverse;
+    return t >= 0.0f && t <= 1.0f;
+}
+
+// Pairs of triangles sharing no vertex whose surfaces cross.
+int CountIntersectingPairs(const DeforZelm& solver)
+{
+    const uint32_t count = solver.GetTriangleCount();
+    const std::vector<uint32_t>& index = solver.m_Indices;
+    const std::vector<vec3>& x = solver.m_Positions;
+    int pairs = 0;
+    for (uint32_t s = 0; s < count; ++s) {
+        const uint32_t* a = &index[3 * s];
+        for (uint32_t t = s + 1; t < count; ++t) {
+            const uint32_t* b = &index[3 * t];
+            bool shared = false;
+            for (int i = 0; i < 3; ++i)
+                shared = shared || std::count(b, b + 3, a[i]) > 0;
+            if (shared)
+                continue;
+            bool crossing = false;
+            for (int k = 0; k < 3 && !crossing; ++k) {
+                crossing = EdgePiercesTriangle(x[a[k]], x[a[(k + 1) % 3]], x[b[0]], x[b[1]], x[b[2]])
+                    || EdgePiercesTriangle(x[b[k]], x[b[(k + 1) % 3]], x[a[0]], x[a[1]], x[a[2]]);
+            }
+            pairs += crossing ? 1 : 0;
+        }
+    }
+    return pairs;
+}
+
+} // namespace
+
+TEST(ClothDrape, SheetOnASphereSkinAndTheGroundStaysOutside)
+{
+    // A 1 m sheet 200 mm above a 300 mm sphere of 19,800 triangles resting
+    // on the ground.
+    const float radius = 300.0f;
+    const vec3 centre(500.0f, radius, -500.0f);
+    Tandrel::SkinMesh skin;
+    TandrelTest::BuildSphereSkin(skin, radius, 100, 100, centre);
+    ASSERT_EQ(skin.GetTriangleCount(), 19800u);
+    Tandrel::GroundTriangle ground;
+
+    const uint32_t n = 21;
+    DeforZelm solver;
+    TandrelTest::BuildSheet(solver, n, 1000.0f, TandrelTest::SheetPlane::Horizontal);
+    Lift(solver, 2.0f * radius + 200.0f);
+    solver.AddCollider(&skin);
+    solver.AddCollider(&ground);
+
+    for (int frame = 0; frame < 120; ++frame)
+        solver.Step(2);
+
+    ASSERT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
+    const float surface = radius + skin.GetSkinOffset();
+    int onSphere = 0;
+    for (uint32_t i = 0; i < solver.GetVertexCount(); ++i) {
+        const vec3& p = solver.m_Positions[i];
+        const float thickness = solver.m_VertexRecords[i].m_Thickness;
+        const float distance = (p - centre).Length();
+        EXPECT_GE(distance, surface - thickness) << "vertex " << i;
+        EXPECT_GE(p.y, -thickness) << "vertex " << i;
+        onSphere += distance < surface + 3.0f * thickness ? 1 : 0;
+    }
+    // The sheet came down and lies on the sphere.
+    EXPECT_GT(onSphere, 20);
+    EXPECT_LT(solver.m_Positions[(n / 2) * n + n / 2].y, 2.0f * radius + 20.0f);
+}
+
+TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
+{
+    // A 140 mm sheet of 10 mm cells on the ground; its right edge is carried
+    // over on a half circle and set down above its pinned left edge.
+    const uint32_t n = 15;
+    const float size = 140.0f;
+    const float half = 0.5f * size;
+    const float edgeGap = 6.0f;
+    Tandrel::GroundTriangle ground;
+    DeforZelm solver;
+    TandrelTest::BuildSheet(solver, n, size, TandrelTest::SheetPlane::Horizontal);
+    const float floorHeight = solver.m_VertexRecords[0].m_Thickness;
+    Lift(solver, floorHeight);
+    solver.AddCollider(&ground);
+    for (uint32_t j = 0; j < n; ++j) {
+        solver.PinVertex(j * n);
+        solver.PinVertex(j * n + n - 1);
+    }
+
+    const int foldFrames = 60;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame < foldFrames) {
+            const float angle = 3.14159265f * static_cast<float>(frame + 1) / foldFrames;
+            const float x = half + half * std::cos(angle);
+            const float y = floorHeight + half * std::sin(angle) + edgeGap * angle / 3.14159265f;
+            for (uint32_t j = 0; j < n; ++j) {
+                vec3& p = solver.m_Positions[j * n + n - 1];
+                p.x = x;
+                p.y = y;
+            }
+        }
+        solver.Step(2);
+    }
+
+    ASSERT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
+    EXPECT_EQ(CountIntersectingPairs(solver), 0);
+
+    // Every vertex of the upper layer against every triangle of the lower,
+    // away from the crease.
+    const float keep = 2.0f * solver.m_VertexRecords[0].m_Thickness;
+    float closest = 1e9f;
+    const uint32_t crease = n / 2;
+    for (uint32_t v = 0; v < solver.GetVertexCount(); ++v) {
+        if (v % n <= crease + 1)
+            continue;
+        for (uint32_t t = 0; t < solver.GetTriangleCount(); ++t) {
+            const uint32_t* c = &solver.m_Indices[3 * t];
+            if (c[0] % n >= crease - 1 || c[1] % n >= crease - 1 || c[2] % n >= crease - 1)
+                continue;
+            const vec3& p = solver.m_Positions[v];
+            const vec3 q = ClosestPointOnTriangle(
+                p, solver.m_Positions[c[0]], solver.m_Positions[c[1]], solver.m_Positions[c[2]]);
+            closest = std::min(closest, (p - q).Length());
+        }
+    }
+    // The upper layer came down onto the lower one and stays off it.
+    EXPECT_LT(closest, 3.0f * keep);
+    EXPECT_GE(closest, 0.9f * keep);
+}
