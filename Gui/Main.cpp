@@ -3,7 +3,7 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/SampleDrape.h"
 #include "Common/NumericLocale.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 
 #include "ApplicationIdentity.h"
 

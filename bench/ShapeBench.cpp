@@ -3,7 +3,7 @@
 // normal computation alone, over a grid cloth of 10k, 100k and 500k
 // vertices on 1, 2 and all threads. The allocations counter counts
 // operator new calls per iteration; it must stay 0.
-#include "Ingredient/ClothShape.h"
+#include "Ingredient/Content/ClothShape.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -3,7 +3,7 @@
 // value; the controller owns its instances.
 #pragma once
 
-#include "Ingredient/Controller.h"
+#include "Ingredient/Scene/Controller.h"
 
 #include <QString>
 

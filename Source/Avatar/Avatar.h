@@ -2,7 +2,7 @@
 // Held by value in the scene root.
 #pragma once
 
-#include "Ingredient/Transformer3D.h"
+#include "Ingredient/Scene/Transformer3D.h"
 
 #include <QString>
 

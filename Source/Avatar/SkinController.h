@@ -3,7 +3,7 @@
 // list it among their controllers.
 #pragma once
 
-#include "Ingredient/Controller.h"
+#include "Ingredient/Scene/Controller.h"
 
 namespace Tandrel {
 

@@ -2,8 +2,8 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Geometry/Segment.h"
 #include "PatternEditor/Seams/SeamLine.h"

@@ -8,7 +8,7 @@
 
 #include "Cloth/ClothControllerDisplayState.h"
 #include "Common/Vector.h"
-#include "Ingredient/Controller.h"
+#include "Ingredient/Scene/Controller.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Seams/SeamLinePairList.h"
 #include "Simulation/Solver/DeforZelm.h"

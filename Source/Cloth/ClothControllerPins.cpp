@@ -2,7 +2,7 @@
 // and their lines, and the pin edits of the 3D view with their undo records.
 #include "Cloth/ClothController.h"
 
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Editor/PatternEditor.h"

@@ -7,8 +7,8 @@
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/Units.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/Pattern.h"
 

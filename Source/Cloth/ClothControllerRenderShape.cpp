@@ -3,10 +3,10 @@
 #include "Cloth/ClothController.h"
 
 #include "Common/ErrorReport.h"
-#include "Ingredient/ClothShape.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/MatShape.h"
-#include "Ingredient/PrintTexMatMesh.h"
+#include "Ingredient/Content/ClothShape.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Content/PrintTexMatMesh.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 

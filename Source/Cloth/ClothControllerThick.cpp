@@ -1,8 +1,8 @@
 #include "Cloth/ClothController.h"
 
 #include "Common/ErrorReport.h"
-#include "Ingredient/ClothShape.h"
-#include "Ingredient/MatShape.h"
+#include "Ingredient/Content/ClothShape.h"
+#include "Ingredient/Content/MatShape.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 

@@ -4,7 +4,7 @@
 #include "Common/CNumericLocaleScope.h"
 #include "Common/TDProgressBar.h"
 #include "GuiBase/View3DBase.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "Cloth/SampleGarment.h"
 
-#include "Ingredient/Arrangement.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Pan.h"
+#include "Ingredient/Content/Arrangement.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Pan.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
 #include "PatternEditor/Geometry/Segment.h"

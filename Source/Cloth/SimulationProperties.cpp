@@ -2,7 +2,7 @@
 
 #include "Common/CNumericLocaleScope.h"
 #include "Common/Paths.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 
 #include <QFile>
 

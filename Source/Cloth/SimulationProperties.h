@@ -4,7 +4,7 @@
 // and the list of presets by value.
 #pragma once
 
-#include "Ingredient/SceneObject.h"
+#include "Ingredient/Scene/SceneObject.h"
 #include "Simulation/Solver/DeforZelmProperties.h"
 
 #include <QString>

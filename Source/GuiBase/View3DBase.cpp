@@ -4,7 +4,7 @@
 #include "Cloth/ClothControllerDisplayState.h"
 #include "Common/ErrorReport.h"
 #include "GuiBase/MainFrameBase.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Cloth/ClothController.h"
 
 #include "Cloth/ClothRenderFixture.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 
 #include <gtest/gtest.h>
 

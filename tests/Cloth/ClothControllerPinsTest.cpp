@@ -1,7 +1,7 @@
 #include "Cloth/ClothController.h"
 
 #include "Cloth/PinnedClothFixture.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "Simulation/Collision/CollisionMeshes.h"
 

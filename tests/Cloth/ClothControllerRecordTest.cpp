@@ -2,7 +2,7 @@
 
 #include "Cloth/PinnedClothFixture.h"
 #include "Common/Paths.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "Support/TestEnvironment.h"
 #include "Support/TestFiles.h"
 

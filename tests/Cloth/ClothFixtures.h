@@ -7,7 +7,7 @@
 
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothHooksScope.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/MeshablePattern.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Seams/SeamLinePair.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Cloth/ClothController.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 
 namespace TandrelTest {
 

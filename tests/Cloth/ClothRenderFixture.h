@@ -7,15 +7,15 @@
 #pragma once
 
 #include "Cloth/ClothController.h"
-#include "Ingredient/ClothShape.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/MatShape.h"
+#include "Ingredient/Content/ClothShape.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/MatShape.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Patterns/PatternMeshFixtures.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 
-#include "Ingredient/LibraryFixture.h"
+#include "Ingredient/Scene/LibraryFixture.h"
 #include "Support/GLTestFixture.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Cloth/SimulationProperties.h"
 
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "Support/TestFiles.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "Cloth/ClothHooksScope.h"
 #include "Cloth/SampleDrape.h"
 #include "Common/TDProgressBar.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include <QRegularExpression>

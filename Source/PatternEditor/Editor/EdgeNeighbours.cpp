@@ -1,7 +1,7 @@
 #include "PatternEditor/Editor/EdgeNeighbours.h"
 
 #include "Common/GeometricTests.h"
-#include "Ingredient/Element.h"
+#include "Ingredient/Scene/Element.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
 #include "PatternEditor/Geometry/Segment.h"

@@ -4,8 +4,8 @@
 
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
-#include "Ingredient/Camera.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Content/Camera.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 #include "PatternEditor/Undo/UnReFunction.h"
 

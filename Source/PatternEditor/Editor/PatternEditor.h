@@ -10,7 +10,7 @@
 
 #include "Common/TDGL.h"
 #include "Common/Vector.h"
-#include "Ingredient/Transformer2D.h"
+#include "Ingredient/Scene/Transformer2D.h"
 #include "PatternEditor/Geometry/EdgeVoxel.h"
 #include "PatternEditor/Lines/LineEdge.h"
 #include "PatternEditor/Patterns/PatternList.h"

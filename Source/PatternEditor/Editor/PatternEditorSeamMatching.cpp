@@ -4,7 +4,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
-#include "Ingredient/Element.h"
+#include "Ingredient/Scene/Element.h"
 #include "PatternEditor/Editor/EdgeNeighbours.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Geometry/Segment.h"

@@ -1,6 +1,6 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
-#include "Ingredient/Camera.h"
+#include "Ingredient/Content/Camera.h"
 
 #include <algorithm>
 #include <limits>

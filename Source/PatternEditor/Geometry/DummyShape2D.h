@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/TransformerVector.h"
+#include "Ingredient/Scene/TransformerVector.h"
 #include "PatternEditor/Shapes/Shape2D.h"
 
 #include <cstdint>

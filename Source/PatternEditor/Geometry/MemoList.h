@@ -2,7 +2,7 @@
 // memo part of the shape record of garment files (from version 53).
 #pragma once
 
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/Memo.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // the line record and the pattern record.
 #pragma once
 
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/Pin.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/Point.h"
 
 #include <cstdio>

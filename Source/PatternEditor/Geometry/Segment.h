@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/UBPOnSegment.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the segments of a line or a seam.
 #pragma once
 
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/Segment.h"
 
 namespace Tandrel {

@@ -2,7 +2,7 @@
 // keeps one.
 #pragma once
 
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/SegmentSet.h"
 
 namespace Tandrel {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 
 #include <cstdint>
 #include <set>

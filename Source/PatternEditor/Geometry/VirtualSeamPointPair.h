@@ -2,7 +2,7 @@
 // Both lines list the pair among their seam links without owning it.
 #pragma once
 
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/VirtualSeamPoint.h"
 
 namespace Tandrel {

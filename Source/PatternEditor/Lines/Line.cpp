@@ -1,7 +1,7 @@
 #include "PatternEditor/Lines/Line.h"
 
 #include "Common/ErrorReport.h"
-#include "Ingredient/Transformer2D.h"
+#include "Ingredient/Scene/Transformer2D.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 
 namespace Tandrel {

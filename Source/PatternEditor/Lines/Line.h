@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/SuperVector.h"
+#include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Geometry/PinList.h"
 #include "PatternEditor/Geometry/Point.h"
 #include "PatternEditor/Geometry/PointList.h"

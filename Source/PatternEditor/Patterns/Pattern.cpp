@@ -2,9 +2,9 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
-#include "Ingredient/Image.h"
-#include "Ingredient/MatMesh.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Image.h"
+#include "Ingredient/Content/MatMesh.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/Arrangement.h"
+#include "Ingredient/Content/Arrangement.h"
 #include "PatternEditor/Geometry/DummyShape2D.h"
 #include "PatternEditor/Geometry/EdgeTriangles.h"
 #include "PatternEditor/Patterns/PatternDynamicsProperties.h"

@@ -2,7 +2,7 @@
 // beyond its outline, except what the next meshing and placement rebuild.
 #include "PatternEditor/Patterns/Pattern.h"
 
-#include "Ingredient/Material.h"
+#include "Ingredient/Content/Material.h"
 #include "PatternEditor/Geometry/OwnerLists.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 #include "PatternEditor/Shapes/TextureShape.h"

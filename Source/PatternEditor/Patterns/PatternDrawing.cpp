@@ -2,7 +2,7 @@
 // the simulated cloth.
 #include "Common/TDGL.h"
 
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Shapes/LabelText.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/Pattern.h"

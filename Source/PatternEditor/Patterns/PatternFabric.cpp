@@ -1,5 +1,5 @@
 #include "Cloth/ClothController.h"
-#include "Ingredient/Material.h"
+#include "Ingredient/Content/Material.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include <numeric>

@@ -3,7 +3,7 @@
 // registered in the scene root.
 #pragma once
 
-#include "Ingredient/TransformerVector.h"
+#include "Ingredient/Scene/TransformerVector.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include <cstdint>

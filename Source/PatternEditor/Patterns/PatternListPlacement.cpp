@@ -4,8 +4,8 @@
 #include "PatternEditor/Patterns/PatternList.h"
 
 #include "Files/AmxArrangementRecord.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Pan.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Pan.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -7,7 +7,7 @@
 #include "Cloth/ClothController.h"
 #include "Common/CNumericLocaleScope.h"
 #include "Common/ErrorReport.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Geometry/Memo.h"
 #include "PatternEditor/Patterns/MeshLookup.h"

@@ -2,7 +2,7 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/GeometricTests.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 

@@ -5,8 +5,8 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include "Cloth/ClothController.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Pan.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Pan.h"
 
 #include <memory>
 

@@ -7,9 +7,9 @@
 #include "Common/CNumericLocaleScope.h"
 #include "Common/Paths.h"
 #include "Common/StringIO.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Material.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Geometry/TextRecordReader.h"
 

@@ -2,7 +2,7 @@
 // element of an XML garment document.
 #include "PatternEditor/Patterns/Pattern.h"
 
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Geometry/OwnerLists.h"
 #include "PatternEditor/Patterns/PacxRecords.h"
 #include "PatternEditor/Editor/PatternEditor.h"

@@ -3,8 +3,8 @@
 // from the start and, in 2D, the length label.
 #include "Common/TDGL.h"
 
-#include "Ingredient/Camera.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Content/Camera.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Shapes/LabelText.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"

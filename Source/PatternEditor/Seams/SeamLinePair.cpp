@@ -4,8 +4,8 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Patterns/PatternList.h"

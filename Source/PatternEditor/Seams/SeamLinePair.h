@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/Element.h"
+#include "Ingredient/Scene/Element.h"
 #include "PatternEditor/Seams/ClothBendingWing.h"
 #include "PatternEditor/Seams/SeamLine.h"
 

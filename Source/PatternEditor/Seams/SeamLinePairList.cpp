@@ -1,6 +1,6 @@
 #include "PatternEditor/Seams/SeamLinePairList.h"
 
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 
 namespace Tandrel {
 

@@ -4,7 +4,7 @@
 // leaves out the last pair, the one the editor is drawing.
 #pragma once
 
-#include "Ingredient/ElementVector.h"
+#include "Ingredient/Scene/ElementVector.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
 
 #include <QPoint>

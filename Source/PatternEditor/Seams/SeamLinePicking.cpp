@@ -2,7 +2,7 @@
 // selecting them. Points are in pattern-window (world) coordinates.
 #include "PatternEditor/Seams/SeamLinePairList.h"
 
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Seams/SeamLine.h"
 #include "PatternEditor/Shapes/Shape2D.h"

@@ -2,7 +2,7 @@
 
 #include "PatternEditor/Shapes/BoundingRectangle.h"
 
-#include "Ingredient/Camera.h"
+#include "Ingredient/Content/Camera.h"
 #include "PatternEditor/Shapes/Shape2D.h"
 
 #include <QColor>

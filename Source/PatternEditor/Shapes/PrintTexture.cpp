@@ -1,11 +1,11 @@
 #include "PatternEditor/Shapes/PrintTexture.h"
 
 #include "Common/ErrorReport.h"
-#include "Ingredient/Image.h"
-#include "Ingredient/MatMesh.h"
-#include "Ingredient/Material.h"
-#include "Ingredient/PrintTexMatMesh.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Image.h"
+#include "Ingredient/Content/MatMesh.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/PrintTexMatMesh.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"
 

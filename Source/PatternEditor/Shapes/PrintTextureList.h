@@ -2,7 +2,7 @@
 // and the list that takes prints off a pattern. Owning only when marked so.
 #pragma once
 
-#include "Ingredient/TransformerVector.h"
+#include "Ingredient/Scene/TransformerVector.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 
 #include <QString>

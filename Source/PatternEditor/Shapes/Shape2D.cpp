@@ -1,7 +1,7 @@
 #include "PatternEditor/Shapes/Shape2D.h"
 
 #include "Common/ErrorReport.h"
-#include "Ingredient/ObjectSelectionState.h"
+#include "Ingredient/Scene/ObjectSelectionState.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"
 

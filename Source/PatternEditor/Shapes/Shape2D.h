@@ -8,8 +8,8 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Ingredient/Transformer2D.h"
-#include "Ingredient/TransformerVector.h"
+#include "Ingredient/Scene/Transformer2D.h"
+#include "Ingredient/Scene/TransformerVector.h"
 #include "PatternEditor/Shapes/BoundingRectangle.h"
 #include "PatternEditor/Lines/LineList.h"
 #include "PatternEditor/Geometry/MemoList.h"

@@ -2,7 +2,7 @@
 
 #include "PatternEditor/Shapes/TextureEdit.h"
 
-#include "Ingredient/Camera.h"
+#include "Ingredient/Content/Camera.h"
 
 #include <cmath>
 #include <vector>

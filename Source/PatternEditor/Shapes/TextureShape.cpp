@@ -1,7 +1,7 @@
 #include "PatternEditor/Shapes/TextureShape.h"
 
 #include "Common/Paths.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Texture.h"
 
 #include <utility>
 

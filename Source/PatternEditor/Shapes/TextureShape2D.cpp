@@ -1,8 +1,8 @@
 #include "PatternEditor/Shapes/TextureShape2D.h"
 
 #include "Common/ErrorReport.h"
-#include "Ingredient/Material.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Common/TDGL.h"
 
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Shapes/TextureShape2D.h"
 

@@ -1,6 +1,6 @@
 #include "PatternEditor/Lines/Line.h"
 
-#include "Ingredient/Transformer2D.h"
+#include "Ingredient/Scene/Transformer2D.h"
 
 #include <gtest/gtest.h>
 

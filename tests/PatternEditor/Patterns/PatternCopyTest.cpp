@@ -1,6 +1,6 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
-#include "Ingredient/Material.h"
+#include "Ingredient/Content/Material.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 #include "PatternEditor/Shapes/TextureShape.h"

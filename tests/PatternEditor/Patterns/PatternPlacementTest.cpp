@@ -1,8 +1,8 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include "Files/AmxArrangementRecord.h"
-#include "Ingredient/Library.h"
-#include "Ingredient/Pan.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Pan.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 

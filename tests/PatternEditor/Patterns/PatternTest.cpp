@@ -1,10 +1,10 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include "Cloth/ClothController.h"
-#include "Ingredient/ImageLibrary.h"
-#include "Ingredient/MatMesh.h"
-#include "Ingredient/Material.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/ImageLibrary.h"
+#include "Ingredient/Content/MatMesh.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/DrawnOutlineRecord.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 

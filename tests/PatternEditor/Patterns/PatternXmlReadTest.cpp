@@ -1,6 +1,6 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/PacxTestReader.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Seams/SeamLinePair.h"

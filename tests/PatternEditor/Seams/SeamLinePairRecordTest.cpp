@@ -1,7 +1,7 @@
 #include "PatternEditor/Seams/SeamLinePair.h"
 
 #include "Common/BinaryIO.h"
-#include "Ingredient/Library.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Seams/SeamLinePairList.h"
 #include "PatternEditor/Seams/SeamRecordFixture.h"
 

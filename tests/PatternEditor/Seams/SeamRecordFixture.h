@@ -3,7 +3,7 @@
 // lines.
 #pragma once
 
-#include "Ingredient/Transformer2D.h"
+#include "Ingredient/Scene/Transformer2D.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Geometry/RecordFile.h"
 #include "PatternEditor/Seams/SeamLine.h"

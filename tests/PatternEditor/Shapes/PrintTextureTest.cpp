@@ -1,7 +1,7 @@
 #include "PatternEditor/Shapes/PrintTexture.h"
 
-#include "Ingredient/Material.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Shapes/PrintTextureList.h"
 #include "PatternEditor/Patterns/PatternMeshFixtures.h"

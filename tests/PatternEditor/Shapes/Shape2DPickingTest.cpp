@@ -4,7 +4,7 @@
 
 #include "Support/GLTestFixture.h"
 #include "Support/TestEnvironment.h"
-#include "Ingredient/Camera.h"
+#include "Ingredient/Content/Camera.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PatternEditor/Shapes/Shape2D.h"
 
-#include "Ingredient/ObjectSelectionState.h"
+#include "Ingredient/Scene/ObjectSelectionState.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 #include "Support/TestEnvironment.h"

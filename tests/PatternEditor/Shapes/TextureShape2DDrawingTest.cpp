@@ -1,7 +1,7 @@
 #include "PatternEditor/Shapes/TextureShape2D.h"
 
-#include "Ingredient/Material.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 #include "Support/GLTestFixture.h"
 

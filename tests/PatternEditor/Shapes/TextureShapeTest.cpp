@@ -1,7 +1,7 @@
 #include "PatternEditor/Shapes/TextureShape.h"
 
-#include "Ingredient/ImageLibrary.h"
-#include "Ingredient/Texture.h"
+#include "Ingredient/Content/ImageLibrary.h"
+#include "Ingredient/Content/Texture.h"
 
 #include <gtest/gtest.h>
 

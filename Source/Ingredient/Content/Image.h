@@ -1,0 +1,75 @@
+// One picture file decoded once and shared by every texture that shows it:
+// the file's absolute path and modification time, the picture's size, depth
+// and resolution, and the graphics texture built from it. Owned by the scene
+// root's image library; the reference count counts the textures using it.
+//
+// Decoding needs no graphics context, so an image read while none is current
+// (a file loaded headless) still counts as loaded and keeps its path; its
+// pixels wait in memory until the first Upload with a current context.
+#pragma once
+
+#include "Ingredient/Scene/Element.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+struct FIBITMAP;
+
+namespace Tandrel {
+
+class Image : public Element {
+public:
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    ~Image() override;
+
+    // Decodes the picture file. On failure the image stays not loaded and
+    // the reason goes to the log.
+    bool Load(const QString& path);
+    // Decoded: the pixels are in memory or already on the graphics card.
+    bool IsLoaded() const { return m_Loaded; }
+    // Builds the graphics texture with its mipmaps when it does not exist
+    // yet; needs a current context. True when the texture exists.
+    bool Upload();
+    // Graphics texture name; -1 until uploaded.
+    int GetTextureId() const { return m_TextureId; }
+    // Deletes the graphics texture and the decoded pixels; followed by Load
+    // or by destruction.
+    void Release();
+    // Level 0 of the graphics texture as a PNG file at the path, whatever
+    // its extension. False when there is no texture data to save.
+    bool SaveTexture(const QString& path);
+
+    const QString& GetPath() const { return m_Path; }
+    const QDateTime& GetModificationTime() const { return m_ModificationTime; }
+    // Points the image at another copy of its file: the path and that
+    // file's current modification time.
+    void SetFilePath(const QString& path);
+
+    uint32_t GetWidth() const { return m_Width; }
+    uint32_t GetHeight() const { return m_Height; }
+    uint32_t GetBitsPerPixel() const { return m_BitsPerPixel; }
+    // Dots per inch.
+    uint32_t GetResolutionX() const { return m_ResolutionX; }
+    uint32_t GetResolutionY() const { return m_ResolutionY; }
+
+private:
+    void FreePixels();
+
+    QString m_Path; // absolute
+    QDateTime m_ModificationTime;
+    uint32_t m_Width = 0; // as decoded, before any power-of-two rescaling
+    uint32_t m_Height = 0;
+    uint32_t m_BitsPerPixel = 0; // only 8, 24 and 32 get texture data
+    uint32_t m_ResolutionX = 0;
+    uint32_t m_ResolutionY = 0;
+    int m_TextureId = -1;
+    bool m_Loaded = false;
+    // Decoded rows, bottom row first, until uploaded.
+    FIBITMAP* m_Pixels = nullptr;
+};
+
+} // namespace Tandrel

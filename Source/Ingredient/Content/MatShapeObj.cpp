@@ -1,0 +1,189 @@
+// The OBJ text of render shapes: the vertex, normal, texture-coordinate and
+// face sweeps of the OBJ export.
+#include "Ingredient/Content/MatShape.h"
+
+#include "Cloth/ClothController.h"
+#include "Common/CNumericLocaleScope.h"
+#include "Common/Units.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Shape.h"
+#include "Ingredient/Scene/Transformer.h"
+
+#include <algorithm>
+
+namespace Tandrel {
+
+namespace {
+
+void WriteTriple(FILE* file, const char* prefix, const vec3& v, float scale, int axisX, int axisY, int axisZ, bool negX,
+    bool negY, bool negZ)
+{
+    std::fprintf(file, "%s %f %f %f\n", prefix, double(PickAxisComponent(axisX, v, negX) * scale),
+        double(PickAxisComponent(axisY, v, negY) * scale), double(PickAxisComponent(axisZ, v, negZ) * scale));
+}
+
+void WriteFace(FILE* file, const uint32_t* corners, uint32_t count, const uint32_t* positions, const uint32_t* normals,
+    const uint32_t* texCoords, int32_t vertexOffset, int32_t normalOffset, int32_t textureOffset)
+{
+    std::fputs("f", file);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t k = corners[i];
+        const long long p = vertexOffset + static_cast<long long>(positions[k]) + 1;
+        const long long n = normalOffset + static_cast<long long>(normals ? normals[k] : positions[k]) + 1;
+        if (texCoords)
+            std::fprintf(file, " %lld/%lld/%lld", p, textureOffset + static_cast<long long>(texCoords[k]) + 1, n);
+        else
+            std::fprintf(file, " %lld//%lld", p, n);
+    }
+    std::fputs("\n", file);
+}
+
+} // namespace
+
+void WriteObjFaces(
+    FILE* file, const IndexedMesh& mesh, int32_t vertexOffset, int32_t normalOffset, int32_t textureOffset)
+{
+    const uint32_t* positions = mesh.GetPositionIndices();
+    if (!positions)
+        return;
+    // A mesh without normal indices writes its position indices in their
+    // place (normals share the positions in every mesh the system builds).
+    const uint32_t* normals = mesh.GetNormalIndices();
+    const uint32_t* texCoords = mesh.GetTexCoordSetCount() > 0 ? mesh.GetTexCoordIndices(0) : nullptr;
+    const uint32_t count = mesh.GetIndexCount();
+    auto face = [&](std::initializer_list<uint32_t> corners) {
+        WriteFace(file, corners.begin(), static_cast<uint32_t>(corners.size()), positions, normals, texCoords,
+            vertexOffset, normalOffset, textureOffset);
+    };
+
+    const uint32_t kind = mesh.GetKind();
+    if (kind == PrimitiveTriangles) {
+        for (uint32_t t = 0; t < count / 3; ++t)
+            face({3 * t, 3 * t + 1, 3 * t + 2});
+        return;
+    }
+    if (kind == PrimitiveLines) {
+        for (uint32_t t = 0; t < count / 2; ++t)
+            face({2 * t, 2 * t + 1});
+        return;
+    }
+    // Runs never reach past the index count, whatever the run list says.
+    uint32_t o = 0;
+    const std::vector<uint32_t>& runs = mesh.RunLengths();
+    const std::vector<uint32_t> whole {count};
+    for (uint32_t length : runs.empty() ? whole : runs) {
+        if (o >= count)
+            break;
+        const uint32_t n = std::min(length, count - o);
+        if (kind == PrimitivePolygon) {
+            if (n > 0) {
+                std::vector<uint32_t> corners(n);
+                for (uint32_t k = 0; k < n; ++k)
+                    corners[k] = o + k;
+                WriteFace(
+                    file, corners.data(), n, positions, normals, texCoords, vertexOffset, normalOffset, textureOffset);
+            }
+        } else if (kind == PrimitiveLineStrip) {
+            for (uint32_t k = 0; k + 1 < n; ++k)
+                face({o + k, o + k + 1});
+        } else if (kind == PrimitiveTriangleFan) {
+            for (uint32_t k = 0; k + 2 < n; ++k)
+                face({o, o + k + 1, o + k + 2});
+        } else {
+            for (uint32_t k = 0; k + 2 < n; ++k) {
+                if (k % 2 == 0)
+                    face({o + k, o + k + 1, o + k + 2});
+                else
+                    face({o + k, o + k + 2, o + k + 1});
+            }
+        }
+        o += length;
+    }
+}
+
+int32_t MatShape::WriteObjVertices(FILE* file, const vec3* overridePositions, float scale, int axisX, int axisY,
+    int axisZ, bool negX, bool negY, bool negZ) const
+{
+    if (m_Meshes.IsEmpty() || !m_Shape)
+        return 0;
+    const CNumericLocaleScope numbers;
+    if (const ClothController* cloth = GetClothController()) {
+        const uint32_t n = cloth->GetVertexCount();
+        for (uint32_t i = 0; i < n; ++i) {
+            const vec3& p = overridePositions ? overridePositions[i] : cloth->m_Positions[i];
+            WriteTriple(file, "v", p, scale, axisX, axisY, axisZ, negX, negY, negZ);
+        }
+        return static_cast<int32_t>(n);
+    }
+    const mat4 world = GetParent() ? GetParent()->GetWorldMatrix() : mat4::Identity();
+    const bool driven = m_Shape->GetOwnerController() != nullptr;
+    const auto* positions = reinterpret_cast<const vec3*>(m_Shape->GetPositionArray());
+    const uint32_t n = positions ? m_Shape->GetVertexCount() : 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const vec3 p = driven ? positions[i] : TransformPoint(world, positions[i]);
+        WriteTriple(file, "v", p, scale, axisX, axisY, axisZ, negX, negY, negZ);
+    }
+    return static_cast<int32_t>(n);
+}
+
+int32_t MatShape::WriteObjNormals(FILE* file, int axisX, int axisY, int axisZ, bool negX, bool negY, bool negZ) const
+{
+    if (m_Meshes.IsEmpty() || !m_Shape)
+        return 0;
+    const CNumericLocaleScope numbers;
+    if (const ClothController* cloth = GetClothController()) {
+        const uint32_t n = std::min(cloth->GetVertexCount(), static_cast<uint32_t>(cloth->m_VertexNormals.size()));
+        for (uint32_t i = 0; i < n; ++i)
+            WriteTriple(file, "vn", cloth->m_VertexNormals[i], 1.0f, axisX, axisY, axisZ, negX, negY, negZ);
+        return static_cast<int32_t>(n);
+    }
+    const auto* normals = reinterpret_cast<const vec3*>(m_Shape->GetNormalArray());
+    const uint32_t n = normals ? m_Shape->GetNormalCount() : 0;
+    for (uint32_t i = 0; i < n; ++i)
+        WriteTriple(file, "vn", normals[i], 1.0f, axisX, axisY, axisZ, negX, negY, negZ);
+    return static_cast<int32_t>(n);
+}
+
+int32_t MatShape::WriteObjTexCoords(FILE* file, bool) const
+{
+    if (m_Meshes.IsEmpty() || !m_Shape)
+        return 0;
+    const CNumericLocaleScope numbers;
+    // The garment's coordinates come pattern by pattern from the
+    // controller's pattern list, which it does not give yet.
+    if (GetClothController())
+        return 0;
+    for (const MatMesh* mesh : m_Meshes) {
+        const IndexedMesh* indexed = mesh->GetMesh();
+        if (indexed->GetTexCoordSetCount() == 0)
+            continue;
+        const Source* source = m_Shape->GetSource(indexed->GetTexCoordSource(0));
+        if (!source || source->GetComponents() != 2)
+            continue;
+        const float* data = source->GetData();
+        for (uint32_t i = 0; i < source->GetCount(); ++i)
+            std::fprintf(file, "vt %f %f\n", double(data[2 * i]), double(data[2 * i + 1]));
+        return static_cast<int32_t>(source->GetCount());
+    }
+    return 0;
+}
+
+void MatShape::WriteObjFaces(
+    FILE* file, int32_t vertexOffset, int32_t normalOffset, int32_t textureOffset, bool, bool, bool) const
+{
+    if (m_Meshes.IsEmpty() || !m_Shape)
+        return;
+    std::fprintf(file, "g %s\n", GetName().toLocal8Bit().constData());
+    // The garment's faces come pattern by pattern from the controller's
+    // pattern list, which it does not give yet.
+    if (GetClothController())
+        return;
+    for (size_t i = 0; i < m_Meshes.Size(); ++i) {
+        MatMesh* mesh = m_Meshes[i];
+        std::fprintf(file, "s %d\n", static_cast<int>(i + 1));
+        std::fprintf(file, "usemtl %s\n", mesh->GetMaterial()->GetName().toLocal8Bit().constData());
+        Tandrel::WriteObjFaces(file, *mesh->GetMesh(), vertexOffset, normalOffset, textureOffset);
+    }
+}
+
+} // namespace Tandrel

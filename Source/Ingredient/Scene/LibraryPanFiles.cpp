@@ -1,0 +1,221 @@
+// The scene root's pan file (text) and arrangement file (binary), both
+// stored gzip-compressed. The writers compress into a file beside the target
+// and rename it into place, so that a failed write leaves the old file as it
+// was; the readers parse into new lists and replace the scene's only when the
+// whole file was read.
+#include "Common/BinaryIO.h"
+#include "Common/CNumericLocaleScope.h"
+#include "Common/Compression.h"
+#include "Common/Paths.h"
+#include "Ingredient/Scene/Library.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Tandrel {
+
+namespace {
+
+constexpr int kPanFileFormat = 2;
+constexpr int32_t kArrangementFileVersion = 75;
+// Three empty quoted names and 37 one-digit numbers with a separator each.
+constexpr int64_t kMinPanRecordBytes = 6 + 37;
+// Two empty length-prefixed names, five 32-bit fields and two flags.
+constexpr int64_t kMinArrangementRecordBytes = 4 + 4 + 5 * 4 + 2;
+// Two empty quoted names and five one-digit numbers with separators.
+constexpr int64_t kMinArrangementTextRecordBytes = 4 + 5 * 2;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// Compresses the rest of content into path through a file beside it that is
+// renamed into place only when every write and the close succeeded.
+bool CompressIntoPlace(FILE* content, const QString& path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray partial = target + ".XXXXXX";
+    const int descriptor = mkstemp(partial.data());
+    if (descriptor < 0)
+        return false;
+    struct stat old;
+    fchmod(descriptor, stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    gzFile destination = gzdopen(descriptor, "wb");
+    if (!destination) {
+        close(descriptor);
+        unlink(partial.constData());
+        return false;
+    }
+    bool ok = GzipCopyFromFile(content, destination);
+    // gzclose writes the last block and the trailer, and closes the
+    // descriptor.
+    ok = gzclose(destination) == Z_OK && ok;
+    ok = ok && std::rename(partial.constData(), target.constData()) == 0;
+    if (!ok)
+        unlink(partial.constData());
+    return ok;
+}
+
+// Writes the content with write into the temporary twin of path, then
+// compresses the twin into place. The twin is always removed.
+template <typename Write> bool WriteCompressed(const QString& path, bool textMode, Write write)
+{
+    QString tempPath;
+    MakeTempFileName(path, tempPath);
+    FILE* twin = CreateTempFile(tempPath, textMode);
+    if (!twin)
+        return false;
+    // The flush in fseek makes a late write failure show here.
+    bool ok = write(twin) && std::fseek(twin, 0, SEEK_SET) == 0 && !std::ferror(twin);
+    ok = ok && CompressIntoPlace(twin, path);
+    std::fclose(twin);
+    QFile::remove(tempPath);
+    return ok;
+}
+
+// Opens path plain or gzip-compressed and hands the content to read; the
+// twin of a compressed file is removed afterwards.
+template <typename Read> bool ReadPossiblyCompressed(const QString& path, bool textMode, Read read)
+{
+    QString tempPath;
+    MakeTempFileName(path, tempPath);
+    bool wasGzipped = false;
+    FILE* file = OpenPossiblyGzippedFile(path, tempPath, wasGzipped, textMode);
+    if (!file)
+        return false;
+    const bool ok = read(file);
+    std::fclose(file);
+    if (wasGzipped)
+        QFile::remove(tempPath);
+    return ok;
+}
+
+// count new items, each read by read; false at the first broken one, with
+// the items read so far left for the caller.
+template <typename T, typename Read> bool ReadNewItems(std::vector<T*>& items, int32_t count, Read read)
+{
+    items.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        items.push_back(new T);
+        if (!read(*items.back()))
+            return false;
+    }
+    return true;
+}
+
+// After a whole read the owning list deletes its old items and takes the
+// new ones; after a failed one the new ones are deleted and the list stays.
+template <typename List, typename T> bool ReplaceWhenRead(bool ok, List& list, std::vector<T*>& items)
+{
+    if (ok) {
+        list.Clear();
+        for (T* item : items)
+            list.PushBack(item);
+    } else {
+        for (T* item : items)
+            delete item;
+    }
+    items.clear();
+    return ok;
+}
+
+} // namespace
+
+bool Library::WritePanFile(const QString& path)
+{
+    const bool ok = WriteCompressed(path, true, [this](FILE* file) {
+        const CNumericLocaleScope numbers;
+        bool written = std::fprintf(file, "Tandril Pan File Format %d|^^|", kPanFileFormat) > 0
+            && std::fprintf(file, "%d|^^|", m_Pans.Count()) > 0;
+        for (const Pan* pan : m_Pans)
+            written = written && pan->WriteText(file);
+        return written;
+    });
+    if (ok)
+        m_FileRecords[SceneFilePan].SetFile(path);
+    return ok;
+}
+
+bool Library::ReadPanFile(const QString& path)
+{
+    std::vector<Pan*> pans;
+    const bool ok = ReadPossiblyCompressed(path, true, [this, &pans](FILE* file) {
+        const CNumericLocaleScope numbers;
+        int version = 0;
+        if (std::fscanf(file, "Tandril Pan File Format %d", &version) != 1)
+            return false;
+        int count = -1;
+        if (version == 1) {
+            // The line breaks are skipped as white space.
+            if (std::fscanf(file, "%d", &count) != 1)
+                return false;
+        } else {
+            int end = -1;
+            if (std::fscanf(file, "|^^|%d|^^|%n", &count, &end) != 1 || end < 0)
+                return false;
+        }
+        if (!HasBytesFor(file, count, kMinPanRecordBytes))
+            return false;
+        Pan::JointMap joints;
+        CollectAvatarJoints(joints);
+        return ReadNewItems(pans, count, [&](Pan& pan) { return pan.ReadText(file, version, joints); });
+    });
+    const bool visible = ArePansVisible();
+    if (!ReplaceWhenRead(ok, m_Pans, pans))
+        return false;
+    SetPansVisible(visible);
+    m_FileRecords[SceneFilePan].SetFile(path);
+    return true;
+}
+
+bool Library::WriteArrangementFile(const QString& path)
+{
+    const bool ok = WriteCompressed(path, false, [this](FILE* file) {
+        bool written = WriteInt32(file, kArrangementFileVersion) && WriteInt32(file, m_Arrangements.Count());
+        for (const Arrangement* arrangement : m_Arrangements)
+            written = written && arrangement->Write(file);
+        return written;
+    });
+    if (ok)
+        m_FileRecords[SceneFileArrangement].SetFile(path);
+    return ok;
+}
+
+bool Library::ReadArrangementFile(const QString& path)
+{
+    std::vector<Arrangement*> arrangements;
+    const bool ok = ReadPossiblyCompressed(path, false, [&arrangements](FILE* file) {
+        int32_t version = 0;
+        int32_t count = -1;
+        if (!ReadInt32(file, version) || !ReadInt32(file, count) || version < 0)
+            return false;
+        const int64_t recordBytes = version >= 50 ? kMinArrangementRecordBytes : kMinArrangementTextRecordBytes;
+        if (!HasBytesFor(file, count, recordBytes))
+            return false;
+        return ReadNewItems(arrangements, count,
+            [&](Arrangement& arrangement) { return arrangement.Read(file, static_cast<unsigned>(version)); });
+    });
+    const bool shown = AreArrangementsShown();
+    if (!ReplaceWhenRead(ok, m_Arrangements, arrangements))
+        return false;
+    SetArrangementsShown(shown);
+    m_FileRecords[SceneFileArrangement].SetFile(path);
+    return true;
+}
+
+void Library::UpdatePanAttachments()
+{
+    Pan::JointMap joints;
+    CollectAvatarJoints(joints);
+    for (Pan* pan : m_Pans)
+        pan->AttachToJoints(false, joints);
+}
+
+} // namespace Tandrel

@@ -1,0 +1,29 @@
+// The scene root is one program-wide object: every test that touches it
+// leaves it empty, with its defaults and without the asset hooks it
+// installs, so that no state leaks into the next test.
+#pragma once
+
+#include "Common/GLHelpers.h"
+#include "Ingredient/Content/Arrangement.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Pan.h"
+#include "Ingredient/Content/Texture.h"
+#include "PatternEditor/Shapes/Shape2D.h"
+
+namespace TandrelTest {
+
+inline void ResetSceneRoot()
+{
+    Tandrel::g_Library.Clear();
+    Tandrel::g_Library.InitDefaults();
+    Tandrel::g_Library.SetRunState(1);
+    Tandrel::Texture::SetImageLibrary(nullptr);
+    Tandrel::Material::SetTextureHooks(nullptr, nullptr);
+    Tandrel::Pan::SetJointMapSource(nullptr);
+    Tandrel::Arrangement::SetDefaultTypeSource(nullptr);
+    Tandrel::SetGluQuadric(nullptr);
+    Tandrel::Shape2D::SetSceneHooks({});
+}
+
+} // namespace TandrelTest
