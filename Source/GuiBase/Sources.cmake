@@ -1,4 +1,8 @@
 target_sources(TandrelSource PRIVATE
+  GuiBase/CPBuffer.cpp
+  GuiBase/CPBuffer.h
+  GuiBase/FramebufferObject.cpp
+  GuiBase/FramebufferObject.h
   GuiBase/MainFrameBase.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h

@@ -1,3 +1,5 @@
 tandrel_add_test_suite(TandrelGuiBaseTests
+  GuiBase/CPBufferTest.cpp
+  GuiBase/FramebufferObjectTest.cpp
   GuiBase/View3DBaseTest.cpp
 )
