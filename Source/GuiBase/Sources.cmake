@@ -4,6 +4,8 @@ target_sources(TandrelSource PRIVATE
   GuiBase/FramebufferObject.cpp
   GuiBase/FramebufferObject.h
   GuiBase/MainFrameBase.h
+  GuiBase/Text.cpp
+  GuiBase/Text.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
   GuiBase/View2DBase.h
