@@ -4,6 +4,9 @@ target_sources(TandrelSource PRIVATE
   GuiBase/FramebufferObject.cpp
   GuiBase/FramebufferObject.h
   GuiBase/MainFrameBase.h
+  GuiBase/SceneGraph.cpp
+  GuiBase/SceneGraph.h
+  GuiBase/SceneGraphRender.cpp
   GuiBase/Text.cpp
   GuiBase/Text.h
   GuiBase/TextureModes.cpp
@@ -13,4 +16,6 @@ target_sources(TandrelSource PRIVATE
   GuiBase/View3DBase.h
   GuiBase/glShader.cpp
   GuiBase/glShader.h
+  GuiBase/glShaderManager.cpp
+  GuiBase/glShaderManager.h
 )

@@ -10,7 +10,7 @@ namespace {
 // context that offers GLSL.
 bool IsGlslAvailable()
 {
-    return glUseProgram && glGetUniformLocation && glUniform1i;
+    return glUseProgram && glGetUniformLocation && glUniform1i && glUniform2f;
 }
 
 } // namespace
@@ -37,6 +37,19 @@ bool glShader::setUniform1i(const char* name, int value, int index)
     if (location == -1)
         return false;
     glUniform1i(location, value);
+    return true;
+}
+
+bool glShader::setUniform2f(const char* name, float x, float y, int index)
+{
+    if (!IsGlslAvailable())
+        return false;
+    if (m_ProgramObject == 0)
+        return true;
+    const GLint location = index == -1 ? glGetUniformLocation(m_ProgramObject, name) : index;
+    if (location == -1)
+        return false;
+    glUniform2f(location, x, y);
     return true;
 }
 
