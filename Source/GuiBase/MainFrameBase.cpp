@@ -1,0 +1,146 @@
+#include "GuiBase/MainFrameBase.h"
+
+#include "Common/SettingsStore.h"
+#include "GuiBase/View2DBase.h"
+#include "GuiBase/View3DBase.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+
+namespace Tandrel {
+
+int g_MouseButtons = 0;
+int g_KeyModifiers = 0;
+
+namespace {
+
+const char* const kViewControlSubgroup = "3D ViewControl";
+
+int ReadViewControlCode(const QString& name, const QString& subgroup)
+{
+    SettingsArea settings("preference");
+    settings.beginGroup(QStringLiteral("View Control"));
+    settings.beginGroup(subgroup);
+    const int code = settings.value(name, 0).toInt();
+    settings.endGroup();
+    settings.endGroup();
+    return code;
+}
+
+int BindingModifiers(const char* key1, const char* key2)
+{
+    const QString subgroup = QString::fromLatin1(kViewControlSubgroup);
+    return MainFrameBase::ReadViewControlKey(QString::fromLatin1(key1), subgroup)
+        | MainFrameBase::ReadViewControlKey(QString::fromLatin1(key2), subgroup);
+}
+
+int BindingButtons(const char* mouse)
+{
+    return MainFrameBase::ReadViewControlMouse(
+        QString::fromLatin1(mouse), QString::fromLatin1(kViewControlSubgroup));
+}
+
+} // namespace
+
+int MainFrameBase::ReadViewControlKey(const QString& name, const QString& subgroup)
+{
+    switch (ReadViewControlCode(name, subgroup)) {
+    case 1:
+        return kControlModifier;
+    case 2:
+        return kAltModifier;
+    case 3:
+        return kShiftModifier;
+    default:
+        return 0;
+    }
+}
+
+int MainFrameBase::ReadViewControlMouse(const QString& name, const QString& subgroup)
+{
+    switch (ReadViewControlCode(name, subgroup)) {
+    case 0:
+        return kLeftButton;
+    case 1:
+        return kRightButton;
+    case 2:
+        return kMiddleButton;
+    case 3:
+        return kLeftButton | kRightButton;
+    default:
+        return 0;
+    }
+}
+
+bool MainFrameBase::MatchesBinding(int requiredModifiers, int requiredButtons)
+{
+    const int buttons = g_MouseButtons;
+    const int modifiers = g_KeyModifiers;
+    if (!(requiredButtons & kLeftButton) && (buttons & kLeftButton))
+        requiredButtons |= kLeftButton;
+    const bool buttonsMatch = buttons == requiredButtons;
+    const int controlAndShift = kControlModifier | kShiftModifier;
+    if ((requiredModifiers & controlAndShift) != controlAndShift)
+        requiredModifiers |= modifiers & controlAndShift;
+    return buttonsMatch && modifiers == requiredModifiers;
+}
+
+bool MainFrameBase::IsRotateBinding() const
+{
+    return MatchesBinding(BindingModifiers("AVRotation_key1", "AVRotation_key2"), BindingButtons("AVRotation_mouse"));
+}
+
+bool MainFrameBase::IsPanBinding() const
+{
+    return MatchesBinding(BindingModifiers("AVPanning_key1", "AVPanning_key2"), BindingButtons("AVPanning_mouse"));
+}
+
+bool MainFrameBase::IsPopupMenuBinding() const
+{
+    return MatchesBinding(
+        BindingModifiers("AVPopupMenu_key1", "AVPopupMenu_key2"), BindingButtons("AVPopupMenu_mouse"));
+}
+
+bool MainFrameBase::IsZoomBinding() const
+{
+    return MatchesBinding(BindingModifiers("AVZoom_key1", "AVZoom_key2"), BindingButtons("AVZoom_mouse"));
+}
+
+bool MainFrameBase::IsLeftDragWithoutAlt() const
+{
+    return g_MouseButtons == kLeftButton && g_KeyModifiers != kAltModifier;
+}
+
+void MainFrameBase::RefreshViews()
+{
+    if (View3DBase* view3d = GetView3D())
+        view3d->ResetDragState();
+    if (View2DBase* view2d = GetView2D()) {
+        if (PatternEditor* editor = view2d->GetPatternEditor())
+            editor->StartOverOperation();
+    }
+}
+
+void MainFrameBase::RefreshViewsAndStopTimer()
+{
+    RefreshViews();
+    StopSimulationTimer();
+}
+
+void MainFrameBase::RefreshViewsAndStartTimer()
+{
+    RefreshViews();
+    StartSimulationTimer();
+}
+
+void MainFrameBase::StopSimulationTimer()
+{
+    if (View3DBase* view3d = GetView3D())
+        view3d->StartTimer(false);
+}
+
+void MainFrameBase::StartSimulationTimer()
+{
+    if (View3DBase* view3d = GetView3D())
+        view3d->StartTimer(true);
+}
+
+} // namespace Tandrel
