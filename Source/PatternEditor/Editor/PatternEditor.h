@@ -144,6 +144,11 @@ public:
     Shape2D* GetHoverShape() const { return m_HoverShape; }
     int GetSeamLineIndex() const { return m_SeamLineIndex; }
 
+    // --- Painting the pattern window (PatternEditorDrawing.cpp) ---
+    // The whole window at width x height pixels: the background image, the
+    // grid, the patterns, the seam lines, line lengths and names, under the
+    // editor's orthographic camera. Needs a current context.
+    void Draw(int width, int height);
     // --- Grid display list (PatternEditorDrawing.cpp) ---
     // Recompiles the grid list; with no current context nothing is compiled
     // and the list stays 0 (the grid layer is then skipped).
@@ -246,6 +251,8 @@ public:
     int GetGarmentFileKind() const { return m_GarmentFileKind; }
 
 private:
+    // The patterns' draw style in the current tool mode.
+    std::uint32_t PatternDrawStyle() const;
     // Frees what the editor holds outside its members; destructor only.
     void ReleaseResources();
     void DeleteUndoRecords();
