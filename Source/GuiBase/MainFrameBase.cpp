@@ -3,6 +3,7 @@
 #include "Common/SettingsStore.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 
 namespace Tandrel {
@@ -38,7 +39,75 @@ int BindingButtons(const char* mouse)
         QString::fromLatin1(mouse), QString::fromLatin1(kViewControlSubgroup));
 }
 
+struct ViewControlDefault {
+    const char* key;
+    int value;
+};
+
+// In the order they are written.
+const ViewControlDefault kViewControlDefaults[] = {
+    {"AVPanning_key1", 0},
+    {"AVPanning_key2", 0},
+    {"AVPanning_mouse", 2},
+    {"AVPopupMenu_key1", 0},
+    {"AVPopupMenu_key2", 0},
+    {"AVPopupMenu_mouse", 1},
+    {"AVRotation_key1", 0},
+    {"AVRotation_key2", 0},
+    {"AVRotation_mouse", 1},
+    {"AVSelect_key1", 0},
+    {"AVSelect_key2", 0},
+    {"AVSelect_mouse", 0},
+    {"AVMultiSelect_key1", 3},
+    {"AVMultiSelect_key2", 1},
+    {"AVZoom_key1", 0},
+    {"AVZoom_key2", 0},
+    {"AVZoom_mouse", 3},
+};
+constexpr float kDefaultZoomIncrement = 1.0f;
+constexpr int kDefaultZoomDirection = 1;
+constexpr int kDefaultPreset = 0;
+
+// The stored value when the key exists, else the current one, written.
+float ReadOrKeepFloat(QSettings& settings, const char* key, float current)
+{
+    const QString name = QString::fromLatin1(key);
+    if (settings.contains(name))
+        return static_cast<float>(settings.value(name).toDouble());
+    settings.setValue(name, current);
+    return current;
+}
+
 } // namespace
+
+void MainFrameBase::InitViewControlSettings(QSettings& settings)
+{
+    SettingsGroupScope groups(settings, {"View Control", kViewControlSubgroup});
+    for (const ViewControlDefault& entry : kViewControlDefaults)
+        ReadOrInitialise(settings, QString::fromLatin1(entry.key), entry.value);
+    ReadOrInitialise(settings, QStringLiteral("ZoomIncrement"), kDefaultZoomIncrement);
+    ReadOrInitialise(settings, QStringLiteral("ZoomDirection"), kDefaultZoomDirection);
+    ReadOrInitialise(settings, QStringLiteral("AVPreset"), kDefaultPreset);
+}
+
+void MainFrameBase::LoadArrangementPreferences()
+{
+    SettingsArea settings("preference");
+    {
+        SettingsGroupScope groups(settings, {"menu_3DCloth", "menu_Pattern_Arrangement", "check"});
+        const QString key = QStringLiteral("actionArrange_to_Plane");
+        if (settings.contains(key)) {
+            g_Library.SetArrangementType(settings.value(key).toInt() != 0 ? 1 : 0);
+        } else {
+            g_Library.SetArrangementType(1);
+            settings.setValue(key, 1);
+        }
+    }
+    SettingsGroupScope groups(settings, {"Etc"});
+    g_Library.SetArrangementPointRadius(
+        ReadOrKeepFloat(settings, "ArrangementPointRadius", g_Library.GetArrangementPointRadius()));
+    g_Library.SetParticleDistance(ReadOrKeepFloat(settings, "ParticleDistance", g_Library.GetParticleDistance()));
+}
 
 int MainFrameBase::ReadViewControlKey(const QString& name, const QString& subgroup)
 {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QSettings;
+
 #include <vector>
 
 namespace Tandrel {
@@ -83,6 +85,15 @@ public:
     virtual void CheckToolAction(int /*toolCode*/) { }
     virtual void RestoreMenuSettings() { }
     virtual void ShowAvatarEditorAtStart() { }
+
+    // Writes every missing key of "View Control" / "3D ViewControl" with its
+    // default on a settings object of the area "preference"; existing values
+    // stay.
+    static void InitViewControlSettings(QSettings& settings);
+    // The arrange-to-plane flag, arrangement point radius and particle
+    // distance of the scene root from "preference", each written with the
+    // scene root's current value when missing.
+    static void LoadArrangementPreferences();
 
     // The view-control bindings of the settings area "preference", group
     // "View Control", read afresh at every call, so a change made by the

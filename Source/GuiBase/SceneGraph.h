@@ -71,6 +71,13 @@ public:
     void SetBackgroundImage(const QString& path);
     void ResetPick();
 
+    // The scene without a project: the camera as a child of the root, its
+    // eye at (0, 920, 3000), and the default lights.
+    void BuildDefaultScene();
+    // Two or three lights under the root for the preset (0 to 3), exactly
+    // one casting the shadow; then the light gizmos follow m_ShowLight.
+    void SetupLightsAndCamera(int sceneType, int preset);
+
     // The scene root's motion controller and current cloth.
     void PlayAnimation();
     void SetAnimationPlaying(bool on);

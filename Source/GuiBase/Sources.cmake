@@ -7,6 +7,7 @@ target_sources(TandrelSource PRIVATE
   GuiBase/MainFrameBase.h
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
+  GuiBase/SceneGraphDefaultScene.cpp
   GuiBase/SceneGraphRender.cpp
   GuiBase/Text.cpp
   GuiBase/Text.h

@@ -2,6 +2,7 @@
 
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothControllerDisplayState.h"
+#include "Cloth/StandInBody.h"
 #include "Common/ErrorReport.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
@@ -19,6 +20,7 @@ namespace Tandrel {
 
 int g_RunMode = 0;
 bool g_StartupPending = true;
+StandInBody* View3DBase::s_StandInBody = nullptr;
 
 namespace {
 
@@ -219,6 +221,8 @@ void View3DBase::SetSimulating(bool on)
 
 void View3DBase::CollectAvatarColliders(std::vector<Mesh*>& colliders)
 {
+    if (s_StandInBody)
+        colliders.push_back(&s_StandInBody->GetSkin());
     colliders.push_back(&g_Library.GetGround());
 }
 

@@ -31,6 +31,7 @@ class ClothController;
 class MainFrameBase;
 class Mesh;
 class PatternEditor;
+class StandInBody;
 
 // What a tick does: 0 animation, 1 simulation, 2 simulation with a 3D
 // pattern-edit tool active. Starts at 0.
@@ -112,6 +113,11 @@ public:
     // The render frame lock of the 3D viewport (the output frame's aspect).
     void SetShowRenderFrame(bool show) { m_ShowRenderFrame = show; }
     void SetRenderFrameSize(float width, float height);
+    // Until avatars exist: the body whose skin a garment built without a
+    // current cloth collides with, besides the ground; null for none. Not
+    // owned; it must outlive the garments built on it.
+    static void SetStandInBody(StandInBody* body) { s_StandInBody = body; }
+    static StandInBody* GetStandInBody() { return s_StandInBody; }
     // Ends every interaction in progress: the pick is reset and the button
     // counts as released.
     void ResetDragState();
@@ -196,6 +202,8 @@ private:
     bool m_ShowFrameLabels = false;
     QTimer* m_Timer = nullptr;
     QString m_StatusText;
+
+    static StandInBody* s_StandInBody;
 };
 
 } // namespace Tandrel

@@ -14,6 +14,9 @@
 // ground plane) shows only the shadow that falls on it.
 #version 120
 
+// Sized, so that the fragment stage may index it by a variable.
+varying vec4 gl_TexCoord[4];
+
 uniform int bUseLight;
 uniform int bUseDoubleSidedLighting;
 uniform sampler2D sTexture0;

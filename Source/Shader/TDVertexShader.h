@@ -5,6 +5,9 @@
 // texture matrix maps an eye-space position into the map.
 #version 120
 
+// Sized, so that the fragment stage may index it by a variable.
+varying vec4 gl_TexCoord[4];
+
 uniform int uShadowMapIndex;
 
 varying vec3 vEyePosition;

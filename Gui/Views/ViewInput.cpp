@@ -1,0 +1,50 @@
+#include "Views/ViewInput.h"
+
+#include "GuiBase/MainFrameBase.h"
+
+#include <QGraphicsSceneDragDropEvent>
+#include <QMimeData>
+#include <QPixmap>
+#include <QUrl>
+
+namespace Tandrel {
+
+namespace {
+
+int ModifierBits(Qt::KeyboardModifiers modifiers)
+{
+    return static_cast<int>(modifiers.toInt()) & (kShiftModifier | kControlModifier | kAltModifier);
+}
+
+} // namespace
+
+void SetInputFromEvent(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    g_MouseButtons = 0;
+    g_KeyModifiers = 0;
+    g_MouseButtons = static_cast<int>(buttons.toInt()) & (kLeftButton | kRightButton | kMiddleButton);
+    g_KeyModifiers = ModifierBits(modifiers);
+}
+
+void SetModifiersFromEvent(Qt::KeyboardModifiers modifiers)
+{
+    g_KeyModifiers = 0;
+    g_KeyModifiers = ModifierBits(modifiers);
+}
+
+QCursor CursorPicture(const char* name, int hotX, int hotY)
+{
+    const QPixmap picture(QStringLiteral(":/TandrelKeldar/Resources/Cursor/") + QString::fromLatin1(name));
+    return QCursor(picture, hotX, hotY);
+}
+
+QString DroppedLocalFile(const QGraphicsSceneDragDropEvent& event)
+{
+    const QMimeData* data = event.mimeData();
+    if (!data || !data->hasUrls() || data->urls().isEmpty())
+        return QString();
+    const QUrl url = data->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace Tandrel
