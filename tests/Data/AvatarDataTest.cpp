@@ -54,24 +54,9 @@ public:
     bool Ok() const { return m_Ok; }
     bool AtEnd() const { return m_At == m_Bytes.size(); }
 
-    int32_t Int()
-    {
-        int32_t value = 0;
-        Take(&value, sizeof value);
-        return value;
-    }
-    float Float()
-    {
-        float value = 0;
-        Take(&value, sizeof value);
-        return value;
-    }
-    uint8_t Byte()
-    {
-        uint8_t value = 0;
-        Take(&value, sizeof value);
-        return value;
-    }
+    int32_t Int() { return Value<int32_t>(); }
+    float Float() { return Value<float>(); }
+    uint8_t Byte() { return Value<uint8_t>(); }
     QString String()
     {
         const int32_t length = Count(1);
@@ -91,6 +76,12 @@ public:
     }
 
 private:
+    template <typename T> T Value()
+    {
+        T value {};
+        Take(&value, sizeof value);
+        return value;
+    }
     void Take(void* out, qsizetype size)
     {
         if (!m_Ok || m_Bytes.size() - m_At < size) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <ostream>
 #include <vector>
 
 namespace TandrelTest {
@@ -32,6 +33,12 @@ inline const std::array<AvatarCase, 5>& AvatarCases()
         {"kid", 1100, 1300},
     }};
     return cases;
+}
+
+// Test names and messages show the avatar's name.
+inline void PrintTo(const AvatarCase& avatar, std::ostream* out)
+{
+    *out << avatar.name;
 }
 
 inline QString AvatarFile(const char* avatar, const char* suffix)

@@ -19,6 +19,7 @@
 """
 
 import struct
+from collections import namedtuple
 
 VERSION = 0
 
@@ -53,35 +54,10 @@ class Writer:
         return b"".join(self.parts)
 
 
-class BodyRecord:
-    """name, landmarks [(joint name, world translation)], lengths, girths,
-    points."""
-
-    def __init__(self, name, landmarks, lengths, girths, points):
-        self.name = name
-        self.landmarks = landmarks
-        self.lengths = lengths
-        self.girths = girths
-        self.points = points
-
-
-class LengthDefinition:
-    def __init__(self, name, joint_indices, fix_first_joint, minimum, maximum):
-        self.name = name
-        self.joint_indices = joint_indices
-        self.fix_first_joint = fix_first_joint
-        self.minimum = minimum
-        self.maximum = maximum
-
-
-class Segment:
-    def __init__(self, name, vertex_indices, weights, joint_index0, joint_index1, fatness_index):
-        self.name = name
-        self.vertex_indices = vertex_indices
-        self.weights = weights
-        self.joint_index0 = joint_index0
-        self.joint_index1 = joint_index1
-        self.fatness_index = fatness_index
+# A body: landmarks are (joint name, world translation), points (x, y, z).
+BodyRecord = namedtuple("BodyRecord", "name landmarks lengths girths points")
+LengthDefinition = namedtuple("LengthDefinition", "name joint_indices fix_first_joint minimum maximum")
+Segment = namedtuple("Segment", "name vertex_indices weights joint_index0 joint_index1 fatness_index")
 
 
 def _body(w, body):
