@@ -27,6 +27,8 @@ translation from its parent.
 
 import fnmatch
 
+from cc0 import bone_head, bone_tail
+from geometry import normalized, sub
 from numtext import WEIGHT_UNITS
 
 JOINT_TABLE = [
@@ -176,8 +178,6 @@ def bone_to_joint(joints, cc0_bones):
 
 def joint_positions(data, positions, joints):
     """World position of every joint from the CC0 joint positions."""
-    from cc0 import bone_head, bone_tail
-
     result = []
     for joint in joints:
         kind, _, argument = joint.position_rule.partition(":")
@@ -201,9 +201,6 @@ def joint_positions(data, positions, joints):
 
 def joint_axes(data, positions, joints):
     """Unit axis of every joint: the head-to-tail direction of its axis bone."""
-    from cc0 import bone_head, bone_tail
-    from geometry import normalized, sub
-
     return [normalized(sub(bone_tail(data, positions, j.axis_bone), bone_head(data, positions, j.axis_bone)))
             for j in joints]
 
