@@ -232,12 +232,12 @@ void View2D::keyReleaseEvent(QKeyEvent* event)
 
 void View2D::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
-    event->acceptProposedAction();
+    Tandrel::AcceptProposedAction(*event);
 }
 
 void View2D::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 {
-    event->acceptProposedAction();
+    Tandrel::AcceptProposedAction(*event);
 }
 
 void View2D::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
@@ -254,7 +254,7 @@ void View2D::dropEvent(QGraphicsSceneDragDropEvent* event)
     }
     if (Tandrel::Image::IsImageFile(path))
         RedrawBothViews();
-    event->acceptProposedAction();
+    Tandrel::AcceptProposedAction(*event);
 }
 
 void View2D::UpdateCursor()

@@ -130,13 +130,18 @@ void View3D::drawBackground(QPainter* painter, const QRectF&)
     DrawGL(width, height);
     painter->endNativePainting();
     ++m_PaintCount;
-    if (IsShowFrameLabels()) {
-        painter->setPen(QColor(255, 0, 0, 255));
-        painter->drawText(QRect(width / 2, height - kFrameLabelHeight, kFrameLabelWidth, kFrameLabelHeight),
-            Qt::AlignCenter, QStringLiteral("%1").arg(width));
-        painter->drawText(QRect(width - kFrameLabelWidth, height / 2, kFrameLabelWidth, kFrameLabelHeight),
-            Qt::AlignCenter, QStringLiteral("%1").arg(height));
-    }
+    DrawFrameLabels(*painter, width, height);
+}
+
+void View3D::DrawFrameLabels(QPainter& painter, int width, int height) const
+{
+    if (!IsShowFrameLabels())
+        return;
+    painter.setPen(QColor(255, 0, 0, 255));
+    painter.drawText(QRect(width / 2, height - kFrameLabelHeight, kFrameLabelWidth, kFrameLabelHeight),
+        Qt::AlignCenter, QStringLiteral("%1").arg(width));
+    painter.drawText(QRect(width - kFrameLabelWidth, height / 2, kFrameLabelWidth, kFrameLabelHeight),
+        Qt::AlignCenter, QStringLiteral("%1").arg(height));
 }
 
 void View3D::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -231,12 +236,12 @@ void View3D::RedrawBothViews()
 
 void View3D::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
-    event->acceptProposedAction();
+    Tandrel::AcceptProposedAction(*event);
 }
 
 void View3D::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 {
-    event->acceptProposedAction();
+    Tandrel::AcceptProposedAction(*event);
 }
 
 void View3D::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
@@ -247,13 +252,14 @@ void View3D::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 void View3D::dropEvent(QGraphicsSceneDragDropEvent* event)
 {
     const QString path = Tandrel::DroppedLocalFile(*event);
+
     if (path.isEmpty()) {
         event->ignore();
         return;
     }
     if (Tandrel::Image::IsImageFile(path))
         RedrawBothViews();
-    event->acceptProposedAction();
+    Tandrel::AcceptProposedAction(*event);
 }
 
 void View3D::ShowContextMenu(const vec2& screenPosition)
@@ -263,7 +269,8 @@ void View3D::ShowContextMenu(const vec2& screenPosition)
         return;
     const int x = static_cast<int>(screenPosition.x);
     const int y = static_cast<int>(screenPosition.y);
-    Tandrel::Element* picked = Tandrel::Element::FindElement(GetPickedId());
+    // Id 0 is no pick.
+    Tandrel::Element* picked = GetPickedId() != 0 ? Tandrel::Element::FindElement(GetPickedId()) : nullptr;
     if (!picked) {
         frame->PopupSceneMenu(x, y);
         return;

@@ -34,6 +34,8 @@ public:
 
     // The native GL frame (all attributes pushed and popped around it).
     void DrawGL(int width, int height);
+    // The window's size in red over the frame, while switched on.
+    void DrawFrameLabels(QPainter& painter, int width, int height) const;
 
     // How many repaints were scheduled and how many frames were painted.
     int GetRepaintRequests() const { return m_RepaintRequests; }

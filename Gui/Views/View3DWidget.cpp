@@ -6,6 +6,8 @@
 #include "Views/GraphicsView.h"
 #include "Views/View3D.h"
 
+#include <QPainter>
+
 View3DWidget::View3DWidget(
     const QSurfaceFormat& format, QWidget* parent, QWidget* mainWindow, bool useShader, bool shadow)
     : QOpenGLWidget(parent)
@@ -43,4 +45,8 @@ void View3DWidget::paintGL()
 {
     const qreal ratio = devicePixelRatioF();
     m_Scene->DrawGL(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+    if (m_Scene->IsShowFrameLabels()) {
+        QPainter painter(this);
+        m_Scene->DrawFrameLabels(painter, width(), height());
+    }
 }

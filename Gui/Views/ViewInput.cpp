@@ -38,6 +38,12 @@ QCursor CursorPicture(const char* name, int hotX, int hotY)
     return QCursor(picture, hotX, hotY);
 }
 
+void AcceptProposedAction(QGraphicsSceneDragDropEvent& event)
+{
+    event.acceptProposedAction();
+    event.accept();
+}
+
 QString DroppedLocalFile(const QGraphicsSceneDragDropEvent& event)
 {
     const QMimeData* data = event.mimeData();

@@ -19,6 +19,9 @@ void SetModifiersFromEvent(Qt::KeyboardModifiers modifiers);
 // A picture of ":/TandrelKeldar/Resources/Cursor/", loaded afresh.
 QCursor CursorPicture(const char* name, int hotX, int hotY);
 
+// Takes the proposed action and accepts the event (a scene event's own
+// acceptProposedAction leaves it unaccepted, and the view then drops it).
+void AcceptProposedAction(QGraphicsSceneDragDropEvent& event);
 // The first URL of the drop when it names a local file; empty otherwise.
 QString DroppedLocalFile(const QGraphicsSceneDragDropEvent& event);
 

@@ -135,6 +135,9 @@ public:
 
     bool IsDraping() const { return m_Draping.IsActive(); }
     bool IsButtonDown() const { return m_ButtonDown; }
+    // Window positions of the last press and of the last mouse event.
+    const vec2& GetPressPosition() const { return m_PressPos; }
+    const vec2& GetLastPosition() const { return m_LastPos; }
     int GetInteractionMode() const { return m_InteractionMode; }
     bool IsStereo() const { return m_Stereo; }
     void SetStereo(bool stereo) { m_Stereo = stereo; }

@@ -14,8 +14,18 @@
 #include "Views/View3DWidget.h"
 #include "Views/ViewWindow.h"
 
+#include "Common/Paths.h"
+#include "Views/GraphicsView.h"
+
+#include <QApplication>
+#include <QGraphicsSceneDragDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -220,4 +230,217 @@ TEST(View3D, TheRealTimerDrapesTheSampleSkirtAndTheFrameShowsBodyClothAndShadow)
     };
     EXPECT_TRUE(columnHas(1000, 325, qRgb(190, 190, 190)));
     EXPECT_TRUE(columnHas(0, 325, qRgb(145, 145, 145)));
+}
+
+namespace {
+
+// A window with the default scene, its renderer set up.
+class View3DWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Tandrel::g_StartupPending = false;
+        ASSERT_TRUE(m_Window.ShowAndWait());
+        Scene().BuildDefaultScene();
+        Tandrel::g_MouseButtons = 0;
+        Tandrel::g_KeyModifiers = 0;
+    }
+    void TearDown() override
+    {
+        Tandrel::g_MouseButtons = 0;
+        Tandrel::g_KeyModifiers = 0;
+    }
+
+    View3D& Scene() { return *m_Window.Scene3D(); }
+    QWidget* Viewport() { return m_Window.Widget3D(); }
+
+    // A mouse event on the GL widget as the window system delivers it.
+    void Send(QEvent::Type type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(position), QPointF(Viewport()->mapToGlobal(position)), button, buttons,
+            modifiers);
+        QApplication::sendEvent(Viewport(), &event);
+    }
+
+    ViewWindow m_Window;
+};
+
+} // namespace
+
+TEST_F(View3DWindow, BindingsThroughTheRealWidgetChooseTheInteraction)
+{
+    const QPoint at(50, 60);
+    // Right: rotate (and the menu binding).
+    Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::kRightButton);
+    EXPECT_TRUE(m_Window.IsRotateBinding());
+    EXPECT_TRUE(m_Window.IsPopupMenuBinding());
+    EXPECT_EQ(Scene().GetInteractionMode(), Tandrel::InteractionRotate);
+    // Scene positions are widget pixels.
+    EXPECT_EQ(Scene().GetPressPosition().x, 50.0f);
+    EXPECT_EQ(Scene().GetPressPosition().y, 60.0f);
+    EXPECT_EQ(m_Window.m_Focus3D, 1);
+    // A release where it was pressed opens the menu of what is under it.
+    Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    ASSERT_EQ(m_Window.m_Popups.size(), 1u);
+    EXPECT_EQ(m_Window.m_Popups[0].menu, "Scene");
+    EXPECT_EQ(QPoint(m_Window.m_Popups[0].x, m_Window.m_Popups[0].y), Viewport()->mapToGlobal(at));
+    EXPECT_FALSE(Scene().IsButtonDown());
+
+    // Middle: pan.
+    Send(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+    EXPECT_TRUE(m_Window.IsPanBinding());
+    EXPECT_EQ(Scene().GetInteractionMode(), Tandrel::InteractionPan);
+    Send(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
+
+    // Left and right held while moving: zoom, which the camera shows.
+    const vec3 eyeBefore = Scene().GetCamera()->GetEyePosition();
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Send(QEvent::MouseMove, at + QPoint(0, 5), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::kLeftButton | Tandrel::kRightButton);
+    EXPECT_TRUE(m_Window.IsZoomBinding());
+    EXPECT_TRUE(m_Window.IsRotateBinding());
+    EXPECT_TRUE(m_Window.IsPopupMenuBinding());
+    EXPECT_EQ(Scene().GetInteractionMode(), Tandrel::InteractionZoom);
+    EXPECT_NE(Scene().GetCamera()->GetEyePosition().z, eyeBefore.z);
+    Send(QEvent::MouseButtonRelease, at + QPoint(0, 5), Qt::RightButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, at + QPoint(0, 5), Qt::LeftButton, Qt::NoButton);
+
+    // Right with Alt: nothing.
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Scene().GetInteractionMode(), Tandrel::InteractionNone);
+    Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::AltModifier);
+    EXPECT_EQ(Tandrel::g_KeyModifiers, Tandrel::kAltModifier);
+    EXPECT_FALSE(m_Window.IsRotateBinding());
+    EXPECT_FALSE(m_Window.IsPanBinding());
+    EXPECT_FALSE(m_Window.IsPopupMenuBinding());
+    EXPECT_FALSE(m_Window.IsZoomBinding());
+    EXPECT_EQ(Scene().GetInteractionMode(), Tandrel::InteractionNone);
+    Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(m_Window.m_Popups.size(), 1u);
+}
+
+TEST_F(View3DWindow, AReleaseHandsTheOldInputToTheViewThenStoresTheReleasedButton)
+{
+    const QPoint at(100, 100);
+    Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    // Moved before the release: no menu.
+    Send(QEvent::MouseMove, at + QPoint(3, 0), Qt::NoButton, Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, at + QPoint(3, 0), Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(m_Window.m_Popups.empty());
+    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::kRightButton);
+    // A move without a button still reaches the scene (mouse tracking).
+    Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(Tandrel::g_MouseButtons, 0);
+    EXPECT_EQ(Tandrel::g_KeyModifiers, Tandrel::kShiftModifier);
+    EXPECT_EQ(Scene().GetLastPosition().x, 100.0f);
+    EXPECT_EQ(m_Window.Widget3D()->GetGraphicsView()->contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+TEST_F(View3DWindow, UnforcedRedrawsRepaintUnlessATickWill)
+{
+    RunModeScope mode(0);
+    g_Library.GetMotion().SetEnabled(false);
+    // Before the timer exists every request repaints.
+    int requests = Scene().GetRepaintRequests();
+    Scene().Redraw(false);
+    EXPECT_EQ(Scene().GetRepaintRequests(), ++requests);
+    Scene().CreateTimer();
+    // Animation mode with nothing playing: requests repaint.
+    Scene().Redraw(false);
+    EXPECT_EQ(Scene().GetRepaintRequests(), ++requests);
+    // Playing: the tick repaints instead.
+    g_Library.GetMotion().SetEnabled(true);
+    Scene().Redraw(false);
+    EXPECT_EQ(Scene().GetRepaintRequests(), requests);
+    Scene().Redraw(true);
+    EXPECT_EQ(Scene().GetRepaintRequests(), ++requests);
+    m_Window.StopSimulationTimer();
+    Scene().Redraw(false);
+    EXPECT_EQ(Scene().GetRepaintRequests(), ++requests);
+    EXPECT_FALSE(Scene().GetTimer()->isActive());
+    m_Window.StartSimulationTimer();
+    EXPECT_TRUE(Scene().GetTimer()->isActive());
+    EXPECT_EQ(Scene().GetTimer()->interval(), 15);
+    Scene().StartTimer(false);
+}
+
+TEST_F(View3DWindow, TheCursorFollowsTheInteractionMode)
+{
+    struct Case {
+        int mode;
+        Qt::CursorShape shape;
+        QPoint hotSpot;
+    };
+    const Case cases[] = {{5, Qt::SizeBDiagCursor, {}}, {6, Qt::SizeVerCursor, {}}, {7, Qt::SizeFDiagCursor, {}},
+        {8, Qt::SizeHorCursor, {}}, {9, Qt::SizeAllCursor, {}}, {30, Qt::BlankCursor, {}},
+        {3, Qt::BitmapCursor, {16, 16}}, {1, Qt::BitmapCursor, {0, 0}}, {0, Qt::BitmapCursor, {0, 0}}};
+    struct ModeProbe : View3D {
+        using View3D::SetInteractionMode;
+    };
+    for (const Case& c : cases) {
+        static_cast<ModeProbe&>(Scene()).SetInteractionMode(c.mode);
+        Scene().UpdateCursor();
+        const QCursor cursor = Viewport()->cursor();
+        EXPECT_EQ(cursor.shape(), c.shape) << c.mode;
+        if (c.shape == Qt::BitmapCursor) {
+            EXPECT_EQ(cursor.hotSpot(), c.hotSpot) << c.mode;
+            EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << c.mode;
+        }
+    }
+}
+
+TEST_F(View3DWindow, TheWindowSizeIsWrittenInRedWhenAsked)
+{
+    Scene().SetShowFrameLabels(true);
+    const QImage frame = m_Window.Grab3D();
+    Scene().SetShowFrameLabels(false);
+    const auto redIn = [&](const QRect& box) {
+        int red = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb p = frame.pixel(x, y);
+                red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(redIn(QRect(320, 460, 40, 20)), 5);
+    EXPECT_GT(redIn(QRect(600, 240, 40, 20)), 5);
+    EXPECT_EQ(redIn(QRect(100, 100, 40, 20)), 0);
+}
+
+TEST_F(View3DWindow, DropsAreAcceptedForLocalFilesOnly)
+{
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QGraphicsSceneDragDropEvent event(QEvent::GraphicsSceneDrop);
+        event.setMimeData(&data);
+        event.setProposedAction(Qt::CopyAction);
+        event.setAccepted(false);
+        QApplication::sendEvent(&Scene(), &event);
+        return event.isAccepted();
+    };
+    const QString picture = Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Environment/bg_all.png");
+    const int requests = Scene().GetRepaintRequests();
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(picture)}));
+    EXPECT_GT(Scene().GetRepaintRequests(), requests);
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Source/Shader/TDVertexShader.h"))}));
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/a.png"))}));
+    EXPECT_FALSE(drop({}));
+}
+
+TEST(View3DWidget, DestroyingTheViewDestroysItsSceneAndWidget)
+{
+    ViewWindow window;
+    ASSERT_TRUE(window.ShowAndWait());
+    QPointer<View3D> scene = window.Scene3D();
+    QPointer<QWidget> widget = window.Widget3D();
+    delete window.Widget3D()->GetGraphicsView();
+    EXPECT_TRUE(scene.isNull());
+    EXPECT_TRUE(widget.isNull());
 }
