@@ -104,7 +104,8 @@ bool ViewWindow::ShowAndWait()
     show();
     if (!QTest::qWaitForWindowExposed(this))
         return false;
-    return QTest::qWaitFor([this] { return m_Widget3D->IsRendererReady() && Scene2D()->GetPaintCount() > 0; }, 10000);
+    return QTest::qWaitFor(
+        [this] { return m_Widget3D->IsRendererReady() && Scene2D()->GetPaintCount() > 0; }, 10000);
 }
 
 View3D* ViewWindow::Scene3D() const

@@ -6,9 +6,12 @@
 #pragma once
 
 #include "GuiBase/MainFrameBase.h"
+#include "Views/View2DWidget.h"
+#include "Views/View3DWidget.h"
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -77,8 +80,9 @@ public:
     int m_Focus2D = 0;
 
 private:
-    View3DWidget* m_Widget3D = nullptr;
-    View2DWidget* m_Widget2D = nullptr;
+    // Tests may delete a view.
+    QPointer<View3DWidget> m_Widget3D;
+    QPointer<View2DWidget> m_Widget2D;
     DummyMainFrame* m_Pane3D = nullptr;
     DummyMainFrame* m_Pane2D = nullptr;
     // A child of the window.
