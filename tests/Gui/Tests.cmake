@@ -2,6 +2,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Dialogs/DialogMessageBoxTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp
+  Gui/Views/View2DTest.cpp
   Gui/Views/View3DTest.cpp
   Gui/Views/ViewWindow.cpp
   Gui/Views/ViewWindow.h
