@@ -10,6 +10,10 @@
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Ingredient/Content/RenderFixtures.h"
 
+#include "Common/Paths.h"
+
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -293,4 +297,24 @@ TEST_F(SceneGraphTest, TheDepthCopyPathCopiesNoMoreThanTheWindowHolds)
     EXPECT_EQ(size[0], 32.0f);
     EXPECT_EQ(size[1], 24.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SceneGraphTest, ShadersComeFromBesideTheProgramNotFromTheWorkingFolder)
+{
+    // A working folder that offers shader files of its own, broken ones.
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Source/Shader"));
+    for (const char* name : {"Source/Shader/TDVertexShader.h", "Source/Shader/TDFragmentShader.h"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is not GLSL");
+    }
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    SceneGraph graph;
+    graph.InitRenderer(true, false);
+    QDir::setCurrent(saved);
+    EXPECT_NE(graph.GetShader(), nullptr);
+    EXPECT_EQ(Tandrel::SceneDataPath("Source/Shader/TDVertexShader.h"),
+        Tandrel::GetApplicationDirPath() + QStringLiteral("Source/Shader/TDVertexShader.h"));
 }

@@ -18,6 +18,9 @@
 #include "Views/GraphicsView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -443,4 +446,21 @@ TEST(View3DWidget, DestroyingTheViewDestroysItsSceneAndWidget)
     delete window.Widget3D()->GetGraphicsView();
     EXPECT_TRUE(scene.isNull());
     EXPECT_TRUE(widget.isNull());
+}
+
+TEST_F(View3DWindow, TheRestPositionDumpGoesToThePrivateTemporaryFolder)
+{
+    DressedScene dressed(m_Window);
+    ASSERT_TRUE(dressed.BuildCloth());
+    const QDir temp(Tandrel::GetTempFolderPath());
+    const QStringList before = temp.entryList({QStringLiteral("restpos-*.txt")}, QDir::Files);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&Scene(), &key);
+    const QStringList after = temp.entryList({QStringLiteral("restpos-*.txt")}, QDir::Files);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    QFile dump(temp.filePath(after.last()));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readLine().startsWith("Count: "));
+    for (const QString& name : after)
+        QFile::remove(temp.filePath(name));
 }
