@@ -27,24 +27,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-QSurfaceFormat ViewFormat()
-{
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setAlphaBufferSize(8);
-    return format;
-}
 
 // The default scene in a shown 3D view: camera, lights, the stand-in body
 // and the sample skirt built on it.
@@ -56,12 +45,12 @@ public:
             return size > largestShadowMap ? GL_FRAMEBUFFER_UNSUPPORTED_EXT
                                            : glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
         });
-        m_Widget = new View3DWidget(ViewFormat(), nullptr, nullptr, true, shadow);
+        m_Widget = new View3DWidget(View3DWidget::CompatibilityFormat(), nullptr, nullptr, true, shadow);
         m_View = m_Widget->GetGraphicsView();
         m_View->resize(kWidth, kHeight);
         m_View->show();
-        QTest::qWaitForWindowExposed(m_View);
-        QTest::qWaitFor([this] { return m_Widget->IsRendererReady(); }, 10000);
+        if (!QTest::qWaitForWindowExposed(m_View) || !QTest::qWaitFor([this] { return m_Widget->IsRendererReady(); }, 10000))
+            std::fprintf(stderr, "The 3D view did not come up.\n");
         Tandrel::SceneGraph::SetFramebufferCheck(nullptr);
         View3D& scene = *m_Widget->GetScene();
         scene.BuildDefaultScene();

@@ -70,6 +70,9 @@ View2D::View2D(QWidget* mainWindow)
 
 View2D::~View2D()
 {
+    // The scene root's tree must not keep the editor.
+    if (m_PatternEditor)
+        m_PatternEditor->DetachFromParent();
     delete m_PatternEditor;
     m_PatternEditor = nullptr;
 }

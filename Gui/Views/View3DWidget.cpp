@@ -33,6 +33,18 @@ View3DWidget::~View3DWidget()
         doneCurrent();
 }
 
+QSurfaceFormat View3DWidget::CompatibilityFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setAlphaBufferSize(8);
+    return format;
+}
+
 void View3DWidget::initializeGL()
 {
     if (m_RendererReady)

@@ -21,6 +21,10 @@ public:
     View3DWidget(const QSurfaceFormat& format, QWidget* parent, QWidget* mainWindow, bool useShader, bool shadow);
     ~View3DWidget() override;
 
+    // The format of both view widgets: a compatibility profile (fixed
+    // function and display lists) with depth, stencil and alpha.
+    static QSurfaceFormat CompatibilityFormat();
+
     View3D* GetScene() const { return m_Scene; }
     GraphicsView* GetGraphicsView() const { return m_GraphicsView; }
     bool IsRendererReady() const { return m_RendererReady; }

@@ -24,6 +24,9 @@ public:
     unsigned GetProgramObject() const { return m_ProgramObject; }
 
 private:
+    // Looks the location up (index -1) and lets set write it.
+    template <typename Set> bool SetUniform(const char* name, int index, Set set);
+
     unsigned m_ProgramObject = 0;
 };
 

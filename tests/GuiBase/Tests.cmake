@@ -2,6 +2,7 @@ tandrel_add_test_suite(TandrelGuiBaseTests
   GuiBase/CPBufferTest.cpp
   GuiBase/FramebufferObjectTest.cpp
   GuiBase/MainFrameBaseTest.cpp
+  GuiBase/RunModeScope.h
   GuiBase/SceneGraphTest.cpp
   GuiBase/TextTest.cpp
   GuiBase/TextureModesTest.cpp

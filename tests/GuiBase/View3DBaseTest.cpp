@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include "GuiBase/RunModeScope.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,18 +20,9 @@
 using Tandrel::SampleDrape;
 using Tandrel::View3DBase;
 
-namespace {
+using TandrelTest::RunModeScope;
 
-// The run mode is program-wide; each test leaves it as it found it.
-struct RunModeScope {
-    explicit RunModeScope(int mode)
-        : m_Saved(Tandrel::g_RunMode)
-    {
-        Tandrel::g_RunMode = mode;
-    }
-    ~RunModeScope() { Tandrel::g_RunMode = m_Saved; }
-    int m_Saved;
-};
+namespace {
 
 // Progress label and value of each tick while the view prepares the cloth.
 std::vector<std::pair<QString, int>> TickThroughPreparation(View3DBase& view)

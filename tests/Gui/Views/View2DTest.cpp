@@ -3,6 +3,7 @@
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "Views/GraphicsView.h"
 #include "Views/View2DWidget.h"
 #include "Views/ViewWindow.h"
 
@@ -18,32 +19,15 @@ using TandrelTest::ViewWindow;
 
 namespace {
 
-class View2DWindow : public ::testing::Test {
+class View2DWindow : public TandrelTest::ViewWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Window.ShowAndWait());
-        Tandrel::g_MouseButtons = 0;
-        Tandrel::g_KeyModifiers = 0;
-    }
-    void TearDown() override
-    {
-        Tandrel::g_MouseButtons = 0;
-        Tandrel::g_KeyModifiers = 0;
-    }
-
     View2D& Scene() { return *m_Window.Scene2D(); }
     QWidget* Viewport() { return m_Window.Widget2D(); }
-
     void SendMouse(QEvent::Type type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons,
         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(position), QPointF(Viewport()->mapToGlobal(position)), button, buttons,
-            modifiers);
-        QApplication::sendEvent(Viewport(), &event);
+        TandrelTest::SendMouse(*Viewport(), type, position, button, buttons, modifiers);
     }
-
-    ViewWindow m_Window;
 };
 
 } // namespace
@@ -98,4 +82,15 @@ TEST_F(View2DWindow, F1StandsForTheRightButtonAndTheWheelShowsTheZoomCursor)
     const QCursor cursor = Viewport()->cursor();
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
     EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
+}
+
+TEST(View2DWidget, DestroyingTheViewTakesItsEditorOutOfTheSceneRoot)
+{
+    ViewWindow window;
+    ASSERT_TRUE(window.ShowAndWait());
+    Tandrel::Transformer& root = Tandrel::g_Library.GetRoot();
+    const std::size_t children = root.GetChildren().Size();
+    delete window.Widget2D()->GetGraphicsView();
+    EXPECT_EQ(root.GetChildren().Size(), children - 1);
+    EXPECT_EQ(Tandrel::g_Library.GetPatternEditor(), nullptr);
 }

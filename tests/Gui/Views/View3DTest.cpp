@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "GuiBase/RunModeScope.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,17 +39,9 @@
 using Tandrel::g_Library;
 using TandrelTest::ViewWindow;
 
-namespace {
+using TandrelTest::RunModeScope;
 
-struct RunModeScope {
-    explicit RunModeScope(int mode)
-        : m_Saved(Tandrel::g_RunMode)
-    {
-        Tandrel::g_RunMode = mode;
-    }
-    ~RunModeScope() { Tandrel::g_RunMode = m_Saved; }
-    int m_Saved;
-};
+namespace {
 
 // The sample skirt in the 2D view's editor on the stand-in body, which is
 // drawn in the avatar's place and collides with the cloth.
@@ -238,35 +232,21 @@ TEST(View3D, TheRealTimerDrapesTheSampleSkirtAndTheFrameShowsBodyClothAndShadow)
 namespace {
 
 // A window with the default scene, its renderer set up.
-class View3DWindow : public ::testing::Test {
+class View3DWindow : public TandrelTest::ViewWindowTest {
 protected:
     void SetUp() override
     {
-        Tandrel::g_StartupPending = false;
-        ASSERT_TRUE(m_Window.ShowAndWait());
+        ViewWindowTest::SetUp();
         Scene().BuildDefaultScene();
-        Tandrel::g_MouseButtons = 0;
-        Tandrel::g_KeyModifiers = 0;
-    }
-    void TearDown() override
-    {
-        Tandrel::g_MouseButtons = 0;
-        Tandrel::g_KeyModifiers = 0;
     }
 
     View3D& Scene() { return *m_Window.Scene3D(); }
     QWidget* Viewport() { return m_Window.Widget3D(); }
-
-    // A mouse event on the GL widget as the window system delivers it.
     void Send(QEvent::Type type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons,
         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(position), QPointF(Viewport()->mapToGlobal(position)), button, buttons,
-            modifiers);
-        QApplication::sendEvent(Viewport(), &event);
+        TandrelTest::SendMouse(*Viewport(), type, position, button, buttons, modifiers);
     }
-
-    ViewWindow m_Window;
 };
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "Views/View3D.h"
 #include "Views/View3DWidget.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSurfaceFormat>
@@ -19,18 +21,6 @@
 namespace TandrelTest {
 
 namespace {
-
-QSurfaceFormat ViewFormat()
-{
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setAlphaBufferSize(8);
-    return format;
-}
 
 void PlaceInPane(DummyMainFrame& pane, QWidget& view)
 {
@@ -72,7 +62,7 @@ ViewWindow::ViewWindow(bool useShader, bool shadow)
     row->addWidget(m_Pane2D);
     setCentralWidget(central);
 
-    const QSurfaceFormat format = ViewFormat();
+    const QSurfaceFormat format = View3DWidget::CompatibilityFormat();
     m_Widget3D = new View3DWidget(format, m_Pane3D, this, useShader, shadow);
     m_Widget3D->setObjectName(QStringLiteral("widget3d"));
     m_Widget2D = new View2DWidget(format, m_Pane2D, m_Widget3D, this);
@@ -148,6 +138,27 @@ void ViewWindow::LoadStartupProject()
 {
     m_Calls.push_back("LoadStartupProject");
     m_SteppedBeforeStartup = !m_StatusLines.empty();
+}
+
+void SendMouse(QWidget& viewport, QEvent::Type type, const QPoint& position, Qt::MouseButton button,
+    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, QPointF(position), QPointF(viewport.mapToGlobal(position)), button, buttons, modifiers);
+    QApplication::sendEvent(&viewport, &event);
+}
+
+void ViewWindowTest::SetUp()
+{
+    Tandrel::g_StartupPending = false;
+    ASSERT_TRUE(m_Window.ShowAndWait());
+    Tandrel::g_MouseButtons = 0;
+    Tandrel::g_KeyModifiers = 0;
+}
+
+void ViewWindowTest::TearDown()
+{
+    Tandrel::g_MouseButtons = 0;
+    Tandrel::g_KeyModifiers = 0;
 }
 
 } // namespace TandrelTest

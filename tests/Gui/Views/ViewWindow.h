@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,5 +94,19 @@ private:
 
 // Where the reviewer finds the pictures (build/test/screenshots).
 QString ScreenshotPath(const char* name);
+
+// Delivers a mouse event to a view's GL widget as the window system does.
+void SendMouse(QWidget& viewport, QEvent::Type type, const QPoint& position, Qt::MouseButton button,
+    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A shown window; the start-up is taken as done and the input variables
+// are cleared around each test.
+class ViewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ViewWindow m_Window;
+};
 
 } // namespace TandrelTest
