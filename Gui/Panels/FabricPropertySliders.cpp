@@ -100,8 +100,7 @@ int RoundClamped(float x)
     return std::clamp(static_cast<int>(Round(x)), 0, kLastPosition);
 }
 
-template <std::size_t N>
-float PieceValue(const Piece (&pieces)[N], int position, float lowest, float highest)
+template <std::size_t N> float PieceValue(const Piece (&pieces)[N], int position, float lowest, float highest)
 {
     if (position <= 0)
         return lowest;
@@ -115,8 +114,7 @@ float PieceValue(const Piece (&pieces)[N], int position, float lowest, float hig
 
 // The piece whose values reach v (above the previous piece's end, at most
 // its own end) gives R((v - base) / step) + offset.
-template <std::size_t N>
-int PiecePosition(const Piece (&pieces)[N], float value, float lowest)
+template <std::size_t N> int PiecePosition(const Piece (&pieces)[N], float value, float lowest)
 {
     if (value <= lowest)
         return 0;

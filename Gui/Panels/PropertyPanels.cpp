@@ -197,20 +197,36 @@ void PropertyPanels::InitTreeWidget(int index)
         m_FabricBrowser->setCurrentItem(nullptr);
 }
 
-void PropertyPanels::valueChanged(QtProperty*, double) { }
+void PropertyPanels::valueChanged(QtProperty*, double)
+{
+}
 
-void PropertyPanels::valueChanged(QtProperty*, const QString&) { }
+void PropertyPanels::valueChanged(QtProperty*, const QString&)
+{
+}
 
-void PropertyPanels::valueChanged(QtProperty*, const QColor&) { }
+void PropertyPanels::valueChanged(QtProperty*, const QColor&)
+{
+}
 
-void PropertyPanels::valueChanged(QtProperty*, int) { }
+void PropertyPanels::valueChanged(QtProperty*, int)
+{
+}
 
-void PropertyPanels::valueChanged(QtProperty*, bool) { }
+void PropertyPanels::valueChanged(QtProperty*, bool)
+{
+}
 
-void PropertyPanels::SliderValueChanged(QtProperty*, int, int) { }
+void PropertyPanels::SliderValueChanged(QtProperty*, int, int)
+{
+}
 
-void PropertyPanels::SetColorValue(QtProperty*, const QColor&, bool, bool) { }
+void PropertyPanels::SetColorValue(QtProperty*, const QColor&, bool, bool)
+{
+}
 
-void PropertyPanels::ClearDragValues() { }
+void PropertyPanels::ClearDragValues()
+{
+}
 
 } // namespace Tandrel

@@ -77,29 +77,29 @@ struct Row {
 
 constexpr Row Plain(const char* key, const char* label, Manager manager, unsigned flags = 0)
 {
-    return Row{key, label, manager, flags};
+    return Row {key, label, manager, flags};
 }
 
 constexpr Row Ranged(const char* key, const char* label, Manager manager, double minimum, double maximum,
     int decimals = kNoDecimals, unsigned flags = 0)
 {
-    return Row{key, label, manager, flags | HasRange, minimum, maximum, decimals};
+    return Row {key, label, manager, flags | HasRange, minimum, maximum, decimals};
 }
 
 constexpr Row WithDecimals(const char* key, const char* label, int decimals, unsigned flags = 0)
 {
-    return Row{key, label, Manager::Double, flags, 0, 0, decimals};
+    return Row {key, label, Manager::Double, flags, 0, 0, decimals};
 }
 
 constexpr Row Choice(const char* key, const char* label, std::span<const char* const> names, unsigned flags = 0)
 {
-    return Row{key, label, Manager::Enum, flags, 0, 0, kNoDecimals, names};
+    return Row {key, label, Manager::Enum, flags, 0, 0, kNoDecimals, names};
 }
 
 // The slider row of a fabric quantity (a position) and its value row.
 constexpr Row SliderRow(const char* key, const char* label)
 {
-    return Row{key, label, Manager::SliderDouble, InSubGroup, 0, 0, 0};
+    return Row {key, label, Manager::SliderDouble, InSubGroup, 0, 0, 0};
 }
 
 constexpr Row ValueRow(const char* key, const char* label, double minimum, double maximum, int decimals)
@@ -111,8 +111,8 @@ using M = Manager;
 
 const char* const kFinishingConditions[] = {"Iteration", "Residual"};
 const char* const kWindTypes[] = {"Spherical", "Planar"};
-const char* const kArrangementTypes[] = {QT_TRANSLATE_NOOP("TandrelKeldar", "Flat"),
-    QT_TRANSLATE_NOOP("TandrelKeldar", "Curved")};
+const char* const kArrangementTypes[]
+    = {QT_TRANSLATE_NOOP("TandrelKeldar", "Flat"), QT_TRANSLATE_NOOP("TandrelKeldar", "Curved")};
 
 const Row kInfoRows[] = {
     Plain(nullptr, "ID", M::String, ReadOnly | ObjectContext),

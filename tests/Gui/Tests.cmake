@@ -4,10 +4,19 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Form/ExpectedForm.h
   Gui/Form/TandrelKeldarClassTest.cpp
   Gui/Panels/ExpectedCatalogue.h
+  Gui/Panels/FabricPropertySlidersTest.cpp
+  Gui/Panels/PanelsFixture.h
+  Gui/Panels/PropertyPanelsTest.cpp
+  Gui/Panels/PropertyTreeCatalogueTest.cpp
   Gui/PropertyBrowser/Core/QtAbstractPropertyBrowserTest.cpp
   Gui/PropertyBrowser/Core/QtBoolEditTest.cpp
   Gui/PropertyBrowser/Core/QtPropertyTest.cpp
   Gui/PropertyBrowser/Core/ValueDisplayTest.cpp
+  Gui/PropertyBrowser/Editors/QtColorEditorFactoryTest.cpp
+  Gui/PropertyBrowser/Editors/QtFontEditorFactoryTest.cpp
+  Gui/PropertyBrowser/Editors/QtPresetFileFactoryTest.cpp
+  Gui/PropertyBrowser/Editors/QtSliderAndDoubleSpinEditorFactoryTest.cpp
+  Gui/PropertyBrowser/Editors/QtSliderAndSpinEditorFactoryTest.cpp
   Gui/PropertyBrowser/Factories/EditorWindow.h
   Gui/PropertyBrowser/Factories/QtCheckBoxFactoryTest.cpp
   Gui/PropertyBrowser/Factories/QtDoubleSpinBoxFactoryTest.cpp
@@ -23,6 +32,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/PropertyBrowser/Managers/QtIntPropertyManagerTest.cpp
   Gui/PropertyBrowser/Managers/QtStringPropertyManagerTest.cpp
   Gui/PropertyBrowser/Managers/SignalLog.h
+  Gui/PropertyBrowser/ModalScript.h
   Gui/PropertyBrowser/RecordingHost.cpp
   Gui/PropertyBrowser/RecordingHost.h
   Gui/PropertyBrowser/Tree/QtTreePropertyBrowserTest.cpp

@@ -10,8 +10,7 @@
 #include <QHash>
 #include <QSet>
 
-template <class PropertyManager>
-class QtAbstractEditorFactory : public QtAbstractEditorFactoryBase {
+template <class PropertyManager> class QtAbstractEditorFactory : public QtAbstractEditorFactoryBase {
 public:
     explicit QtAbstractEditorFactory(QObject* parent)
         : QtAbstractEditorFactoryBase(parent)

@@ -55,10 +55,10 @@ void QtAbstractPropertyBrowserData::connectManager(QtAbstractPropertyManager* ma
 {
     QtAbstractPropertyBrowser* q = q_ptr;
     if (connect) {
-        QObject::connect(manager, &QtAbstractPropertyManager::propertyInserted, q,
-            &QtAbstractPropertyBrowser::slotPropertyInserted);
-        QObject::connect(manager, &QtAbstractPropertyManager::propertyRemoved, q,
-            &QtAbstractPropertyBrowser::slotPropertyRemoved);
+        QObject::connect(
+            manager, &QtAbstractPropertyManager::propertyInserted, q, &QtAbstractPropertyBrowser::slotPropertyInserted);
+        QObject::connect(
+            manager, &QtAbstractPropertyManager::propertyRemoved, q, &QtAbstractPropertyBrowser::slotPropertyRemoved);
         QObject::connect(manager, &QtAbstractPropertyManager::propertyDestroyed, q,
             &QtAbstractPropertyBrowser::slotPropertyDestroyed);
         QObject::connect(manager, &QtAbstractPropertyManager::propertyChanged, q,
@@ -305,7 +305,8 @@ QWidget* QtAbstractPropertyBrowser::createEditor(QtProperty* property, QWidget* 
     return factory ? factory->createEditor(property, parent) : nullptr;
 }
 
-bool QtAbstractPropertyBrowser::registerFactory(QtAbstractPropertyManager* manager, QtAbstractEditorFactoryBase* factory)
+bool QtAbstractPropertyBrowser::registerFactory(
+    QtAbstractPropertyManager* manager, QtAbstractEditorFactoryBase* factory)
 {
     bool connectNeeded = true;
     const auto managerIt = ManagerFactoryBrowsers().constFind(manager);

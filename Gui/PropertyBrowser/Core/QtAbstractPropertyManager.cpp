@@ -58,7 +58,9 @@ QString QtAbstractPropertyManager::valueText(const QtProperty*) const
     return QString();
 }
 
-void QtAbstractPropertyManager::removeValueRecord(QtProperty*) { }
+void QtAbstractPropertyManager::removeValueRecord(QtProperty*)
+{
+}
 
 QtProperty* QtAbstractPropertyManager::createProperty()
 {

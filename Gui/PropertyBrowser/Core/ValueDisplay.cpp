@@ -33,5 +33,9 @@ QIcon colorSwatchIcon(const QBrush& brush)
 
 QString colorText(const QColor& colour)
 {
-    return QStringLiteral("[%1, %2, %3] (%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+    return QStringLiteral("[%1, %2, %3] (%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
 }

@@ -11,8 +11,7 @@
 #include <QMap>
 #include <QWidget>
 
-template <class Editor>
-class EditorRegistry {
+template <class Editor> class EditorRegistry {
 public:
     // A new editor with the parent, registered for the property.
     Editor* createEditor(QtProperty* property, QWidget* parent)

@@ -12,8 +12,7 @@
 
 namespace PropertyValues {
 
-template <class Record, class Value>
-void ApplyMinimum(Record& record, Value minimum)
+template <class Record, class Value> void ApplyMinimum(Record& record, Value minimum)
 {
     record.minVal = minimum;
     if (record.maxVal < minimum)
@@ -22,8 +21,7 @@ void ApplyMinimum(Record& record, Value minimum)
         record.val = minimum;
 }
 
-template <class Record, class Value>
-void ApplyMaximum(Record& record, Value maximum)
+template <class Record, class Value> void ApplyMaximum(Record& record, Value maximum)
 {
     record.maxVal = maximum;
     if (record.minVal > maximum)
@@ -34,8 +32,7 @@ void ApplyMaximum(Record& record, Value maximum)
 
 // The value bounded by the record's range; a value that no comparison orders
 // (NaN) ends at the minimum.
-template <class Record, class Value>
-Value Bounded(const Record& record, Value value)
+template <class Record, class Value> Value Bounded(const Record& record, Value value)
 {
     Value result = value;
     if (record.maxVal < result)
@@ -123,8 +120,8 @@ void ChangeBothBorders(Manager* manager, Table& table, void (Manager::*rangeChan
 
 // setValue of the switch: both signals when the value changes.
 template <class Manager, class Table, class Value>
-void StoreSimpleValue(
-    Manager* manager, Table& table, void (Manager::*valueChanged)(QtProperty*, Value), QtProperty* property, Value value)
+void StoreSimpleValue(Manager* manager, Table& table, void (Manager::*valueChanged)(QtProperty*, Value),
+    QtProperty* property, Value value)
 {
     const auto found = table.find(property);
     if (found == table.end())

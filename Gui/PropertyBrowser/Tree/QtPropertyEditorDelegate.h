@@ -28,7 +28,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget*, const QModelIndex&) const override { }
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateEditorGeometry(
+        QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Schedules the property's open editor for deletion.
     void closeEditor(QtProperty* property);

@@ -41,8 +41,8 @@ void QtPropertyEditorView::mousePressEvent(QMouseEvent* event)
     QTreeWidgetItem* row = itemAt(position);
     if (row == nullptr)
         return;
-    if (row != m_Browser->editedRow() && event->button() == Qt::LeftButton && header()->logicalIndexAt(position.x()) == 1
-        && EditableAndEnabled(row)) {
+    if (row != m_Browser->editedRow() && event->button() == Qt::LeftButton
+        && header()->logicalIndexAt(position.x()) == 1 && EditableAndEnabled(row)) {
         editItem(row, 1);
     } else if (!m_Browser->hasValue(row) && m_Browser->markPropertiesWithoutValue && !rootIsDecorated()) {
         if (position.x() + header()->offset() < kExpandIconReach)
@@ -76,7 +76,8 @@ void QtPropertyEditorView::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
-void QtPropertyEditorView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void QtPropertyEditorView::drawRow(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem rowOption = option;
     bool hasValue = true;

@@ -378,7 +378,8 @@ void QtTreePropertyBrowser::itemInserted(QtBrowserItem* item, QtBrowserItem* aft
 {
     QTreeWidgetItem* afterRow = d_ptr->itemToRow.value(afterItem, nullptr);
     QTreeWidgetItem* parentRow = d_ptr->itemToRow.value(item->parent(), nullptr);
-    QTreeWidgetItem* row = parentRow ? new QTreeWidgetItem(parentRow, afterRow) : new QTreeWidgetItem(d_ptr->tree, afterRow);
+    QTreeWidgetItem* row
+        = parentRow ? new QTreeWidgetItem(parentRow, afterRow) : new QTreeWidgetItem(d_ptr->tree, afterRow);
     d_ptr->itemToRow[item] = row;
     d_ptr->rowToItem[row] = item;
     row->setFlags(row->flags() | Qt::ItemIsEditable);

@@ -33,9 +33,9 @@ private:
     {
         if (item == nullptr)
             return QStringLiteral("-");
-        return item->parent() ? item->parent()->property()->propertyName() + QLatin1Char('.')
-                + item->property()->propertyName()
-                              : item->property()->propertyName();
+        return item->parent()
+            ? item->parent()->property()->propertyName() + QLatin1Char('.') + item->property()->propertyName()
+            : item->property()->propertyName();
     }
 };
 
@@ -81,18 +81,18 @@ TEST_F(BrowserBookkeeping, APropertyUnderTwoShownParentsHasAnItemUnderEach)
     m_Browser.addProperty(m_G1);
     m_Browser.addProperty(m_G2);
     EXPECT_EQ(m_Browser.items(m_Shared).size(), 2);
-    EXPECT_EQ(m_Browser.properties(), (QList<QtProperty*>{m_G1, m_G2}));
+    EXPECT_EQ(m_Browser.properties(), (QList<QtProperty*> {m_G1, m_G2}));
     m_Browser.events.clear();
     m_Ints.setValue(m_Shared, 3);
-    EXPECT_EQ(m_Browser.events, (QStringList{QStringLiteral("change g1.shared"), QStringLiteral("change g2.shared")}));
+    EXPECT_EQ(m_Browser.events, (QStringList {QStringLiteral("change g1.shared"), QStringLiteral("change g2.shared")}));
 
     // Unlinking from one parent removes only the item under it.
     m_Browser.events.clear();
     m_G1->removeSubProperty(m_Shared);
-    EXPECT_EQ(m_Browser.events, QStringList{QStringLiteral("remove g1.shared")});
+    EXPECT_EQ(m_Browser.events, QStringList {QStringLiteral("remove g1.shared")});
     m_Browser.events.clear();
     m_Ints.setValue(m_Shared, 4);
-    EXPECT_EQ(m_Browser.events, QStringList{QStringLiteral("change g2.shared")});
+    EXPECT_EQ(m_Browser.events, QStringList {QStringLiteral("change g2.shared")});
 }
 
 TEST_F(BrowserBookkeeping, ShownAtTopLevelAndAsASubPropertyItStaysWhileEitherShowsIt)
@@ -116,7 +116,7 @@ TEST_F(BrowserBookkeeping, TopLevelInsertionRules)
     EXPECT_EQ(m_Browser.addProperty(nullptr), nullptr);
     // An after-property that is not at top level puts it in front.
     m_Browser.insertProperty(m_G2, m_Shared);
-    EXPECT_EQ(m_Browser.properties(), (QList<QtProperty*>{m_G2, m_G1}));
+    EXPECT_EQ(m_Browser.properties(), (QList<QtProperty*> {m_G2, m_G1}));
     EXPECT_EQ(m_Browser.topLevelItems().front()->property(), m_G2);
     // Removing what is not at top level changes nothing.
     m_Browser.removeProperty(m_Shared);
@@ -130,12 +130,13 @@ TEST_F(BrowserBookkeeping, SubtreesAreAnnouncedInOrderAndRemovedChildrenFirst)
     m_G1->addSubProperty(a);
     m_G1->addSubProperty(b);
     m_Browser.addProperty(m_G1);
-    EXPECT_EQ(m_Browser.events, (QStringList{QStringLiteral("insert g1 after -"), QStringLiteral("insert g1.a after -"),
-                                    QStringLiteral("insert g1.b after g1.a")}));
+    EXPECT_EQ(m_Browser.events,
+        (QStringList {QStringLiteral("insert g1 after -"), QStringLiteral("insert g1.a after -"),
+            QStringLiteral("insert g1.b after g1.a")}));
     m_Browser.events.clear();
     m_Browser.removeProperty(m_G1);
     EXPECT_EQ(m_Browser.events,
-        (QStringList{QStringLiteral("remove g1.b"), QStringLiteral("remove g1.a"), QStringLiteral("remove g1")}));
+        (QStringList {QStringLiteral("remove g1.b"), QStringLiteral("remove g1.a"), QStringLiteral("remove g1")}));
 }
 
 TEST_F(BrowserBookkeeping, DeletingAManagerRemovesItsPropertiesFromTheBrowser)
@@ -146,7 +147,7 @@ TEST_F(BrowserBookkeeping, DeletingAManagerRemovesItsPropertiesFromTheBrowser)
     m_Browser.addProperty(m_G1);
     m_G1->addSubProperty(ints->addProperty(QStringLiteral("child")));
     ints.reset();
-    EXPECT_EQ(m_Browser.properties(), QList<QtProperty*>{m_G1});
+    EXPECT_EQ(m_Browser.properties(), QList<QtProperty*> {m_G1});
     EXPECT_TRUE(m_Browser.topLevelItem(m_G1)->children().isEmpty());
 }
 

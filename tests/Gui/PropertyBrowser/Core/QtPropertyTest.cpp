@@ -25,7 +25,7 @@ TEST_F(PropertyTree, InsertionPlacesBehindTheAfterPropertyOrAtTheFront)
     m_Parent->addSubProperty(m_A);
     m_Parent->addSubProperty(m_B);
     m_Parent->insertSubProperty(m_C, nullptr);
-    EXPECT_EQ(m_Parent->subProperties(), (QList<QtProperty*>{m_C, m_A, m_B}));
+    EXPECT_EQ(m_Parent->subProperties(), (QList<QtProperty*> {m_C, m_A, m_B}));
     ASSERT_EQ(inserted.count(), 3);
     // Appending reports the previous last one; the first append reports none.
     EXPECT_EQ(inserted[0][2].value<QtProperty*>(), nullptr);
@@ -46,12 +46,12 @@ TEST_F(PropertyTree, CyclesDuplicatesAndNullAreRefusedSilently)
     m_A->addSubProperty(m_B);
     QSignalSpy inserted(&m_Manager, &QtAbstractPropertyManager::propertyInserted);
     m_B->addSubProperty(m_Parent); // an ancestor under its descendant
-    m_A->addSubProperty(m_A);      // itself
+    m_A->addSubProperty(m_A); // itself
     m_Parent->addSubProperty(m_A); // twice
     m_Parent->addSubProperty(nullptr);
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_TRUE(m_B->subProperties().isEmpty());
-    EXPECT_EQ(m_Parent->subProperties(), QList<QtProperty*>{m_A});
+    EXPECT_EQ(m_Parent->subProperties(), QList<QtProperty*> {m_A});
 }
 
 TEST_F(PropertyTree, DestroyingAPropertyUnlinksItAndKeepsItsChildren)
@@ -72,7 +72,7 @@ TEST_F(PropertyTree, DestroyingAPropertyUnlinksItAndKeepsItsChildren)
     EXPECT_FALSE(m_Manager.properties().contains(destroyed[0][0].value<QtProperty*>()));
     // The child can go under a new parent: it no longer lists the old one.
     m_Parent->addSubProperty(m_B);
-    EXPECT_EQ(m_Parent->subProperties(), QList<QtProperty*>{m_B});
+    EXPECT_EQ(m_Parent->subProperties(), QList<QtProperty*> {m_B});
 }
 
 TEST_F(PropertyTree, NameAndEnabledChangesAreAnnouncedOnce)

@@ -19,8 +19,7 @@ public:
     }
 
     // Puts the editor into the window, shows it and gives it the focus.
-    template <class Editor>
-    Editor* Hold(QWidget* editor)
+    template <class Editor> Editor* Hold(QWidget* editor)
     {
         layout()->addWidget(editor);
         show();

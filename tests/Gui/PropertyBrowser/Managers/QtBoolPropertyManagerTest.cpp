@@ -16,7 +16,7 @@ TEST(BoolManager, ReadsOnOrOffBesideTheStylesCheckBox)
     const QImage off = property->valueIcon().pixmap(32).toImage();
     manager.setValue(property, true);
     manager.setValue(property, true);
-    EXPECT_EQ(log.Take(), (QStringList{"changed", "value true"}));
+    EXPECT_EQ(log.Take(), (QStringList {"changed", "value true"}));
     EXPECT_EQ(property->valueText(), QStringLiteral("On"));
     const QImage on = property->valueIcon().pixmap(32).toImage();
     EXPECT_FALSE(on.isNull());

@@ -17,10 +17,10 @@ TEST(ColorManager, StoresColoursAndShowsThemAsSwatchAndText)
     manager.setValue(property, QColor());
     EXPECT_TRUE(log.Take().isEmpty());
     manager.setValue(property, QColor(255, 0, 0), true);
-    EXPECT_EQ(log.Take(), QStringList{"changed"});
+    EXPECT_EQ(log.Take(), QStringList {"changed"});
     EXPECT_EQ(property->valueText(), QStringLiteral("[255, 0, 0] (255)"));
     manager.setValue(property, QColor(0, 0, 255, 128));
-    EXPECT_EQ(log.Take(), (QStringList{"changed", "value ..."}));
+    EXPECT_EQ(log.Take(), (QStringList {"changed", "value ..."}));
     const QImage swatch = property->valueIcon().pixmap(16).toImage();
     EXPECT_EQ(swatch.pixelColor(8, 8).alpha(), 255);
     EXPECT_EQ(swatch.pixelColor(1, 1).alpha(), 128);

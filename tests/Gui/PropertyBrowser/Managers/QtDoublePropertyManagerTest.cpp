@@ -39,7 +39,7 @@ TEST_F(DoubleManager, TextHasExactlyTheDecimals)
     EXPECT_EQ(m_Manager.decimals(m_Property), 0);
     EXPECT_EQ(m_Property->valueText(), QStringLiteral("1234567"));
     // Decimals change alone: no propertyChanged.
-    EXPECT_EQ(m_Log.Take(), (QStringList{"decimals 13", "decimals 0"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"decimals 13", "decimals 0"}));
 }
 
 TEST_F(DoubleManager, ClampsWithExactComparisons)
@@ -49,7 +49,7 @@ TEST_F(DoubleManager, ClampsWithExactComparisons)
     m_Log.Take();
     m_Manager.setValue(m_Property, 250.0);
     EXPECT_EQ(m_Manager.value(m_Property), 100.0);
-    EXPECT_EQ(m_Log.Take(), (QStringList{"changed", "value 100"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"changed", "value 100"}));
     // NaN compares with nothing and ends at the minimum.
     m_Manager.setValue(m_Property, std::numeric_limits<double>::quiet_NaN());
     EXPECT_DOUBLE_EQ(m_Manager.value(m_Property), 0.000001);

@@ -38,7 +38,7 @@ TEST_F(EnumManager, IndicesOutsideTheNamesAreRefusedOrCleared)
     m_Manager.setValue(m_Property, -7);
     EXPECT_EQ(m_Manager.value(m_Property), -1);
     EXPECT_TRUE(m_Property->valueText().isEmpty());
-    EXPECT_EQ(m_Log.Take(), (QStringList{"changed", "value -1"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"changed", "value -1"}));
 }
 
 TEST_F(EnumManager, NewNamesChooseTheFirstAndAlwaysAnnounceTheValue)
@@ -49,7 +49,7 @@ TEST_F(EnumManager, NewNamesChooseTheFirstAndAlwaysAnnounceTheValue)
     m_Manager.setEnumNames(m_Property, {"a", "b", "c"});
     EXPECT_TRUE(m_Log.Take().isEmpty());
     m_Manager.setEnumNames(m_Property, {"x", "y"});
-    EXPECT_EQ(m_Log.Take(), (QStringList{"names ...", "changed", "value 0"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"names ...", "changed", "value 0"}));
     m_Manager.setEnumNames(m_Property, {});
     EXPECT_EQ(m_Manager.value(m_Property), -1);
 }
@@ -59,11 +59,11 @@ TEST_F(EnumManager, IconsAreAnnouncedEvenWhenUnchanged)
     m_Manager.setEnumNames(m_Property, {"a", "b"});
     QPixmap red(8, 8);
     red.fill(Qt::red);
-    const QMap<int, QIcon> icons{{0, QIcon(red)}};
+    const QMap<int, QIcon> icons {{0, QIcon(red)}};
     m_Manager.setEnumIcons(m_Property, icons);
     m_Log.Take();
     m_Manager.setEnumIcons(m_Property, icons);
-    EXPECT_EQ(m_Log.Take(), (QStringList{"icons ...", "changed"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"icons ...", "changed"}));
     EXPECT_FALSE(m_Property->valueIcon().isNull());
     m_Manager.setValue(m_Property, 1);
     EXPECT_TRUE(m_Property->valueIcon().isNull());

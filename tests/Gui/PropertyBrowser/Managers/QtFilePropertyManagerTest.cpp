@@ -14,7 +14,7 @@ TEST(FileManager, TheSamePathIsAnnouncedAgain)
     log.Follow(manager, &QtFilePropertyManager::valueChanged, "value");
     manager.setValue(property, QStringLiteral("a.smp"));
     manager.setValue(property, QStringLiteral("a.smp"));
-    EXPECT_EQ(log.Take(), (QStringList{"changed", "value \"a.smp\"", "changed", "value \"a.smp\""}));
+    EXPECT_EQ(log.Take(), (QStringList {"changed", "value \"a.smp\"", "changed", "value \"a.smp\""}));
     EXPECT_EQ(property->valueText(), QStringLiteral("a.smp"));
 }
 

@@ -43,12 +43,12 @@ TEST_F(IntManager, ValuesAreClampedAndOnlyChangesAnnounced)
     EXPECT_TRUE(m_Log.Take().isEmpty());
     m_Manager.setValue(m_Property, -3);
     EXPECT_EQ(m_Manager.value(m_Property), 0);
-    EXPECT_EQ(m_Log.Take(), (QStringList{"changed", "value 0"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"changed", "value 0"}));
     m_Manager.setValue(m_Property, 0);
     EXPECT_TRUE(m_Log.Take().isEmpty());
     // Blocked: the row repaints, the handlers hear nothing.
     m_Manager.setValue(m_Property, 7, true);
-    EXPECT_EQ(m_Log.Take(), QStringList{"changed"});
+    EXPECT_EQ(m_Log.Take(), QStringList {"changed"});
     EXPECT_EQ(m_Property->valueText(), QStringLiteral("7"));
 }
 
@@ -57,7 +57,7 @@ TEST_F(IntManager, RangeChangesMoveTheValueAndAreNeverBlocked)
     m_Manager.setRange(m_Property, 10, 5);
     EXPECT_EQ(m_Manager.minimum(m_Property), 5);
     EXPECT_EQ(m_Manager.maximum(m_Property), 10);
-    EXPECT_EQ(m_Log.Take(), (QStringList{"range 5 10", "changed", "value 5"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"range 5 10", "changed", "value 5"}));
 
     m_Manager.setRange(m_Property, 0, 10);
     m_Manager.setValue(m_Property, 4);
@@ -65,7 +65,7 @@ TEST_F(IntManager, RangeChangesMoveTheValueAndAreNeverBlocked)
     m_Manager.setMinimum(m_Property, 20);
     EXPECT_EQ(m_Manager.maximum(m_Property), 20);
     EXPECT_EQ(m_Manager.value(m_Property), 20);
-    EXPECT_EQ(m_Log.Take(), (QStringList{"range 20 20", "changed", "value 20"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"range 20 20", "changed", "value 20"}));
     m_Manager.setMaximum(m_Property, 20);
     m_Manager.setRange(m_Property, 20, 20);
     EXPECT_TRUE(m_Log.Take().isEmpty());
@@ -75,14 +75,14 @@ TEST_F(IntManager, RangeChangesMoveTheValueAndAreNeverBlocked)
     m_Manager.setValue(m_Property, 50, true);
     m_Log.Take();
     m_Manager.setMaximum(m_Property, 30);
-    EXPECT_EQ(m_Log.Take(), (QStringList{"range 0 30", "changed", "value 30"}));
+    EXPECT_EQ(m_Log.Take(), (QStringList {"range 0 30", "changed", "value 30"}));
 }
 
 TEST_F(IntManager, StepsAreNeverNegativeAndPropertiesOfOthersAreIgnored)
 {
     m_Manager.setSingleStep(m_Property, -5);
     EXPECT_EQ(m_Manager.singleStep(m_Property), 0);
-    EXPECT_EQ(m_Log.Take(), QStringList{"step 0"});
+    EXPECT_EQ(m_Log.Take(), QStringList {"step 0"});
 
     QtIntPropertyManager other;
     QtProperty* foreign = other.addProperty(QStringLiteral("f"));

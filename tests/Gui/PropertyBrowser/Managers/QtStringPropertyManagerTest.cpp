@@ -35,7 +35,7 @@ TEST(StringManager, APatternMustMatchTheWholeText)
     EXPECT_EQ(manager.value(property), QStringLiteral("12"));
     EXPECT_TRUE(log.Take().isEmpty());
     manager.setValue(property, QStringLiteral("345"), true);
-    EXPECT_EQ(log.Take(), QStringList{"changed"});
+    EXPECT_EQ(log.Take(), QStringList {"changed"});
 
     // A pattern that refuses the stored text leaves it; an invalid one
     // accepts everything.

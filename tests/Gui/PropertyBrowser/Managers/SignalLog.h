@@ -20,7 +20,7 @@ public:
     void Follow(Manager& manager, void (Manager::*signal)(QtProperty*, Args...), const char* name)
     {
         QObject::connect(&manager, signal, [this, name](QtProperty*, Args... args) {
-            QStringList parts{QString::fromLatin1(name)};
+            QStringList parts {QString::fromLatin1(name)};
             (parts << ... << Text(args));
             events << parts.join(QLatin1Char(' '));
         });
@@ -40,11 +40,7 @@ private:
     static QString Text(double value) { return QString::number(value); }
     static QString Text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
     static QString Text(const QString& value) { return QLatin1Char('"') + value + QLatin1Char('"'); }
-    template <class Other>
-    static QString Text(const Other&)
-    {
-        return QStringLiteral("...");
-    }
+    template <class Other> static QString Text(const Other&) { return QStringLiteral("..."); }
 };
 
 } // namespace TandrelTest

@@ -135,9 +135,8 @@ TEST_F(TreeBrowser, DisablingClosesEditorsAndEnablingSparesDisabledChildren)
     m_Group->setEnabled(false);
     QTest::qWait(10);
     EXPECT_EQ(OpenEditor(), nullptr);
-    const auto enabled = [this](QtProperty* property) {
-        return bool(m_Browser.rowOf(ItemOf(property))->flags() & Qt::ItemIsEnabled);
-    };
+    const auto enabled
+        = [this](QtProperty* property) { return bool(m_Browser.rowOf(ItemOf(property))->flags() & Qt::ItemIsEnabled); };
     EXPECT_FALSE(enabled(m_First));
     m_Group->setEnabled(true);
     EXPECT_TRUE(enabled(m_Group));

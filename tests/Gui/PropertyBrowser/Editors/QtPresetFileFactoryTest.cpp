@@ -1,0 +1,77 @@
+// The preset buttons: the dialog starts in the program's folder, then in the
+// folder last chosen; the same file chosen twice is sent twice, the second
+// time after the empty text.
+#include "PropertyBrowser/Editors/QtPresetFileFactory.h"
+
+#include "ApplicationIdentity.h"
+#include "Gui/PropertyBrowser/Factories/EditorWindow.h"
+#include "Gui/PropertyBrowser/ModalScript.h"
+
+#include <QFileDialog>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PresetFileButton, TheSameFileChosenTwiceIsSentTwice)
+{
+    QSettings(g_ProductName, QStringLiteral("Path")).remove(QStringLiteral("CurrentSMPFilePath"));
+    QTemporaryDir folder;
+    const QString preset = folder.filePath(QStringLiteral("Fast.smp"));
+    QFile file(preset);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtSimulationPropertyFactory factory(nullptr, false);
+    QtFilePropertyManager manager;
+    factory.addPropertyManager(&manager);
+    QtProperty* property = manager.addProperty(QStringLiteral("LoadSimulationProperty"));
+    TandrelTest::EditorWindow window;
+    auto* editor = window.Hold<QtPresetFileWidget>(factory.createEditor(property, &window));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->IsSaveMode());
+    EXPECT_EQ(editor->button()->text(), QStringLiteral("Click"));
+
+    QSignalSpy changed(&manager, &QtFilePropertyManager::valueChanged);
+    QStringList startFolders;
+    for (int run = 0; run < 2; ++run) {
+        TandrelTest::OnNextModal([&startFolders, preset](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            startFolders << QDir(dialog->directory()).absolutePath();
+            dialog->selectFile(preset);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        editor->button()->click();
+    }
+    QStringList sent;
+    for (const QList<QVariant>& arguments : changed)
+        sent << arguments[1].toString();
+    // The first choice finds the hidden text empty already.
+    EXPECT_EQ(sent, (QStringList {preset, QString(), preset}));
+    ASSERT_EQ(startFolders.size(), 2);
+    EXPECT_EQ(startFolders[0], QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    EXPECT_EQ(startFolders[1], QDir(folder.path()).absolutePath());
+}
+
+TEST(PresetFileButton, ACancelledDialogChangesNothing)
+{
+    QtPhysicalPropertyFactory factory(nullptr, true);
+    QtFilePropertyManager manager;
+    factory.addPropertyManager(&manager);
+    QtProperty* property = manager.addProperty(QStringLiteral("savePhysical"));
+    TandrelTest::EditorWindow window;
+    auto* editor = window.Hold<QtPresetFileWidget>(factory.createEditor(property, &window));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsSaveMode());
+    QSignalSpy changed(&manager, &QtFilePropertyManager::valueChanged);
+    TandrelTest::OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    editor->button()->click();
+    EXPECT_EQ(changed.count(), 0);
+}
+
+} // namespace
