@@ -52,6 +52,7 @@ target_sources(TandrelGui PRIVATE
   PropertyBrowser/Editors/QtSliderAndSpinEditorFactory.cpp
   PropertyBrowser/Editors/QtSliderAndSpinEditorFactory.h
   PropertyBrowser/Factories/EditorRegistry.h
+  PropertyBrowser/Factories/FactoryEdits.h
   PropertyBrowser/Factories/QtCheckBoxFactory.cpp
   PropertyBrowser/Factories/QtCheckBoxFactory.h
   PropertyBrowser/Factories/QtDoubleSpinBoxFactory.cpp

@@ -1,6 +1,7 @@
 #include "PropertyBrowser/Editors/QtSliderAndDoubleSpinEditorFactory.h"
 
 #include "PropertyBrowser/Core/PropertyEditHost.h"
+#include "PropertyBrowser/Factories/FactoryEdits.h"
 
 #include <QDoubleSpinBox>
 #include <QSlider>
@@ -69,15 +70,11 @@ void QtSliderAndDoubleSpinEditorFactory::setValueEdit()
 {
     QtSliderAndDoubleSpinEditWidget* editor = SendingEditor();
     QtProperty* property = editor ? m_Editors.propertyOf(editor) : nullptr;
-    if (propertyManager(property) == nullptr)
+    QtDoublePropertyManager* manager = propertyManager(property);
+    if (manager == nullptr)
         return;
     QDoubleSpinBox* box = editor->spinBox();
-    if (property->valueText().toDouble() != box->value()) {
-        Commit(editor, box->value());
-    } else if (box->hasFocus() && property->m_bHighlight && m_Host != nullptr) {
-        m_Host->valueChanged(property, box->value());
-        m_Host->SetPropertyHighlight(property, false);
-    }
+    FactoryEdits::CommitNumberBox(manager, property, box, m_Host, m_PendingValue);
     // The slider follows the box without reporting; after a typed value a
     // drag still moves only the box until the release.
     QSlider* slider = editor->slider();

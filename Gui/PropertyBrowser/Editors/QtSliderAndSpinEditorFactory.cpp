@@ -1,6 +1,7 @@
 #include "PropertyBrowser/Editors/QtSliderAndSpinEditorFactory.h"
 
 #include "PropertyBrowser/Core/PropertyEditHost.h"
+#include "PropertyBrowser/Factories/FactoryEdits.h"
 
 #include <QSlider>
 #include <QSpinBox>
@@ -52,17 +53,8 @@ void QtSliderAndSpinEditorFactory::setValueEdit()
 {
     QtSliderAndSpinEditWidget* editor = SendingEditor();
     QtProperty* property = editor ? m_Editors.propertyOf(editor) : nullptr;
-    QtIntPropertyManager* manager = propertyManager(property);
-    if (manager == nullptr)
-        return;
-    QSpinBox* box = editor->spinBox();
-    if (property->valueText().toInt(nullptr, 10) != box->value()) {
-        m_PendingValue = box->value();
-        manager->setValue(property, m_PendingValue);
-    } else if (box->hasFocus() && property->m_bHighlight && m_Host != nullptr) {
-        m_Host->valueChanged(property, box->value());
-        m_Host->SetPropertyHighlight(property, false);
-    }
+    QSpinBox* box = editor ? editor->spinBox() : nullptr;
+    FactoryEdits::CommitNumberBox(propertyManager(property), property, box, m_Host, m_PendingValue);
 }
 
 void QtSliderAndSpinEditorFactory::SliderPressValueChanged()

@@ -1,5 +1,7 @@
 #include "PropertyBrowser/Factories/QtCheckBoxFactory.h"
 
+#include "PropertyBrowser/Factories/FactoryEdits.h"
+
 #include <QCheckBox>
 
 QtCheckBoxFactory::QtCheckBoxFactory(QObject* parent)
@@ -34,9 +36,7 @@ QWidget* QtCheckBoxFactory::createEditor(QtBoolPropertyManager* manager, QtPrope
 void QtCheckBoxFactory::slotPropertyChanged(QtProperty* property, bool value)
 {
     for (QtBoolEdit* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->checkBox()->blockSignals(true);
-        editor->setChecked(value);
-        editor->checkBox()->blockSignals(blocked);
+        FactoryEdits::Blocked(editor->checkBox(), [&] { editor->setChecked(value); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PropertyBrowser/Factories/QtDoubleSpinBoxFactory.h"
 
 #include "PropertyBrowser/Core/PropertyEditHost.h"
+#include "PropertyBrowser/Factories/FactoryEdits.h"
 
 QtDoubleSpinBoxFactory::QtDoubleSpinBoxFactory(QObject* parent)
     : QtAbstractEditorFactory<QtDoublePropertyManager>(parent)
@@ -49,17 +50,7 @@ void QtDoubleSpinBoxFactory::setValueEdit()
 {
     QDoubleSpinBox* editor = m_Editors.editorOf(sender());
     QtProperty* property = editor ? m_Editors.propertyOf(editor) : nullptr;
-    QtDoublePropertyManager* manager = propertyManager(property);
-    if (manager == nullptr)
-        return;
-    const double shown = property->valueText().toDouble();
-    if (shown != editor->value()) {
-        m_PendingValue = editor->value();
-        manager->setValue(property, m_PendingValue);
-    } else if (editor->hasFocus() && property->m_bHighlight && m_Host != nullptr) {
-        m_Host->valueChanged(property, editor->value());
-        m_Host->SetPropertyHighlight(property, false);
-    }
+    FactoryEdits::CommitNumberBox(propertyManager(property), property, editor, m_Host, m_PendingValue);
 }
 
 void QtDoubleSpinBoxFactory::slotPropertyChanged(QtProperty* property, double value)
@@ -67,9 +58,7 @@ void QtDoubleSpinBoxFactory::slotPropertyChanged(QtProperty* property, double va
     for (QDoubleSpinBox* editor : m_Editors.editorsOf(property)) {
         // A NaN on either side compares unequal, so it counts as a change.
         if (editor->value() != value) {
-            const bool blocked = editor->blockSignals(true);
-            editor->setValue(value);
-            editor->blockSignals(blocked);
+            FactoryEdits::Blocked(editor, [&] { editor->setValue(value); });
         }
     }
 }
@@ -80,20 +69,18 @@ void QtDoubleSpinBoxFactory::slotRangeChanged(QtProperty* property, double min, 
     if (manager == nullptr)
         return;
     for (QDoubleSpinBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setRange(min, max);
-        editor->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-        editor->setValue(manager->value(property));
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] {
+            editor->setRange(min, max);
+            editor->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+            editor->setValue(manager->value(property));
+        });
     }
 }
 
 void QtDoubleSpinBoxFactory::slotSingleStepChanged(QtProperty* property, double step)
 {
     for (QDoubleSpinBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setSingleStep(step);
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] { editor->setSingleStep(step); });
     }
 }
 
@@ -103,10 +90,10 @@ void QtDoubleSpinBoxFactory::slotDecimalsChanged(QtProperty* property, int prec)
     if (manager == nullptr)
         return;
     for (QDoubleSpinBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setDecimals(prec);
-        editor->setValue(manager->value(property));
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] {
+            editor->setDecimals(prec);
+            editor->setValue(manager->value(property));
+        });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "PropertyBrowser/Factories/QtEnumEditorFactory.h"
 
+#include "PropertyBrowser/Factories/FactoryEdits.h"
+
 #include <QAbstractItemView>
 
 namespace {
@@ -50,9 +52,7 @@ QWidget* QtEnumEditorFactory::createEditor(QtEnumPropertyManager* manager, QtPro
 void QtEnumEditorFactory::slotPropertyChanged(QtProperty* property, int value)
 {
     for (QComboBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setCurrentIndex(value);
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] { editor->setCurrentIndex(value); });
     }
 }
 
@@ -62,11 +62,11 @@ void QtEnumEditorFactory::slotEnumNamesChanged(QtProperty* property, const QStri
     if (manager == nullptr)
         return;
     for (QComboBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->clear();
-        FillItems(editor, names, manager->enumIcons(property));
-        editor->setCurrentIndex(manager->value(property));
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] {
+            editor->clear();
+            FillItems(editor, names, manager->enumIcons(property));
+            editor->setCurrentIndex(manager->value(property));
+        });
     }
 }
 
@@ -77,11 +77,11 @@ void QtEnumEditorFactory::slotEnumIconsChanged(QtProperty* property, const QMap<
         return;
     const int count = manager->enumNames(property).count();
     for (QComboBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        for (int i = 0; i < count; ++i)
-            editor->setItemIcon(i, icons.value(i));
-        editor->setCurrentIndex(manager->value(property));
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] {
+            for (int i = 0; i < count; ++i)
+                editor->setItemIcon(i, icons.value(i));
+            editor->setCurrentIndex(manager->value(property));
+        });
     }
 }
 

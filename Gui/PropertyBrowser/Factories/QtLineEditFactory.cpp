@@ -1,5 +1,7 @@
 #include "PropertyBrowser/Factories/QtLineEditFactory.h"
 
+#include "PropertyBrowser/Factories/FactoryEdits.h"
+
 #include <QRegularExpressionValidator>
 
 QtLineEditFactory::QtLineEditFactory(QObject* parent)
@@ -60,11 +62,11 @@ void QtLineEditFactory::slotRegExpChanged(QtProperty* property, const QRegularEx
     if (propertyManager(property) == nullptr)
         return;
     for (QLineEdit* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        const QValidator* previous = editor->validator();
-        editor->setValidator(regExp.isValid() ? new QRegularExpressionValidator(regExp, editor) : nullptr);
-        delete previous;
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] {
+            const QValidator* previous = editor->validator();
+            editor->setValidator(regExp.isValid() ? new QRegularExpressionValidator(regExp, editor) : nullptr);
+            delete previous;
+        });
     }
 }
 

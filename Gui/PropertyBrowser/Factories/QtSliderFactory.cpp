@@ -1,5 +1,7 @@
 #include "PropertyBrowser/Factories/QtSliderFactory.h"
 
+#include "PropertyBrowser/Factories/FactoryEdits.h"
+
 QtSliderFactory::QtSliderFactory(QObject* parent)
     : QtAbstractEditorFactory<QtIntPropertyManager>(parent)
 {
@@ -39,9 +41,7 @@ QWidget* QtSliderFactory::createEditor(QtIntPropertyManager* manager, QtProperty
 void QtSliderFactory::slotPropertyChanged(QtProperty* property, int value)
 {
     for (QSlider* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setValue(value);
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] { editor->setValue(value); });
     }
 }
 
@@ -51,19 +51,17 @@ void QtSliderFactory::slotRangeChanged(QtProperty* property, int min, int max)
     if (manager == nullptr)
         return;
     for (QSlider* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setRange(min, max);
-        editor->setValue(manager->value(property));
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] {
+            editor->setRange(min, max);
+            editor->setValue(manager->value(property));
+        });
     }
 }
 
 void QtSliderFactory::slotSingleStepChanged(QtProperty* property, int step)
 {
     for (QSlider* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setSingleStep(step);
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] { editor->setSingleStep(step); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PropertyBrowser/Factories/QtSpinBoxFactory.h"
 
 #include "PropertyBrowser/Core/PropertyEditHost.h"
+#include "PropertyBrowser/Factories/FactoryEdits.h"
 
 QtSpinBoxFactory::QtSpinBoxFactory(QObject* parent)
     : QtAbstractEditorFactory<QtIntPropertyManager>(parent)
@@ -44,26 +45,14 @@ void QtSpinBoxFactory::setValueEdit()
     // The editor that finished, never a remembered one that may be gone.
     QSpinBox* editor = m_Editors.editorOf(sender());
     QtProperty* property = editor ? m_Editors.propertyOf(editor) : nullptr;
-    QtIntPropertyManager* manager = propertyManager(property);
-    if (manager == nullptr)
-        return;
-    const int shown = property->valueText().toInt(nullptr, 10);
-    if (shown != editor->value()) {
-        m_PendingValue = editor->value();
-        manager->setValue(property, m_PendingValue);
-    } else if (editor->hasFocus() && property->m_bHighlight && m_Host != nullptr) {
-        m_Host->valueChanged(property, editor->value());
-        m_Host->SetPropertyHighlight(property, false);
-    }
+    FactoryEdits::CommitNumberBox(propertyManager(property), property, editor, m_Host, m_PendingValue);
 }
 
 void QtSpinBoxFactory::slotPropertyChanged(QtProperty* property, int value)
 {
     for (QSpinBox* editor : m_Editors.editorsOf(property)) {
         if (editor->value() != value) {
-            const bool blocked = editor->blockSignals(true);
-            editor->setValue(value);
-            editor->blockSignals(blocked);
+            FactoryEdits::Blocked(editor, [&] { editor->setValue(value); });
         }
     }
 }
@@ -74,19 +63,17 @@ void QtSpinBoxFactory::slotRangeChanged(QtProperty* property, int min, int max)
     if (manager == nullptr)
         return;
     for (QSpinBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setRange(min, max);
-        editor->setValue(manager->value(property));
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] {
+            editor->setRange(min, max);
+            editor->setValue(manager->value(property));
+        });
     }
 }
 
 void QtSpinBoxFactory::slotSingleStepChanged(QtProperty* property, int step)
 {
     for (QSpinBox* editor : m_Editors.editorsOf(property)) {
-        const bool blocked = editor->blockSignals(true);
-        editor->setSingleStep(step);
-        editor->blockSignals(blocked);
+        FactoryEdits::Blocked(editor, [&] { editor->setSingleStep(step); });
     }
 }
 

@@ -20,27 +20,27 @@ QtDoublePropertyManager::~QtDoublePropertyManager()
 
 double QtDoublePropertyManager::value(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).val : 0.0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::val, 0.0);
 }
 
 double QtDoublePropertyManager::minimum(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).minVal : 0.0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::minVal, 0.0);
 }
 
 double QtDoublePropertyManager::maximum(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).maxVal : 0.0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::maxVal, 0.0);
 }
 
 double QtDoublePropertyManager::singleStep(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).singleStep : 0.0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::singleStep, 0.0);
 }
 
 int QtDoublePropertyManager::decimals(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).decimals : 0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::decimals, 0);
 }
 
 void QtDoublePropertyManager::setValue(QtProperty* property, double val, bool bSignalBlock)
@@ -69,15 +69,7 @@ void QtDoublePropertyManager::setRange(QtProperty* property, double minVal, doub
 
 void QtDoublePropertyManager::setSingleStep(QtProperty* property, double step)
 {
-    const auto found = m_Values.find(property);
-    if (found == m_Values.end())
-        return;
-    if (step < 0)
-        step = 0;
-    if (found.value().singleStep == step)
-        return;
-    found.value().singleStep = step;
-    Q_EMIT singleStepChanged(property, step);
+    PropertyValues::ChangeSingleStep(this, m_Values, &QtDoublePropertyManager::singleStepChanged, property, step);
 }
 
 void QtDoublePropertyManager::setDecimals(QtProperty* property, int prec)

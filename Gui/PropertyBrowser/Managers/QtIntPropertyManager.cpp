@@ -2,8 +2,6 @@
 
 #include "PropertyBrowser/Managers/ValueTemplates.h"
 
-#include <algorithm>
-
 QtIntPropertyManager::QtIntPropertyManager(QObject* parent)
     : QtAbstractPropertyManager(parent)
 {
@@ -16,22 +14,22 @@ QtIntPropertyManager::~QtIntPropertyManager()
 
 int QtIntPropertyManager::value(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).val : 0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::val, 0);
 }
 
 int QtIntPropertyManager::minimum(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).minVal : 0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::minVal, 0);
 }
 
 int QtIntPropertyManager::maximum(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).maxVal : 0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::maxVal, 0);
 }
 
 int QtIntPropertyManager::singleStep(const QtProperty* property) const
 {
-    return m_Values.contains(property) ? m_Values.value(property).singleStep : 0;
+    return PropertyValues::FieldOf(m_Values, property, &Record::singleStep, 0);
 }
 
 void QtIntPropertyManager::setValue(QtProperty* property, int val, bool bSignalBlock)
@@ -59,14 +57,7 @@ void QtIntPropertyManager::setRange(QtProperty* property, int minVal, int maxVal
 
 void QtIntPropertyManager::setSingleStep(QtProperty* property, int step)
 {
-    const auto found = m_Values.find(property);
-    if (found == m_Values.end())
-        return;
-    step = std::max(step, 0);
-    if (found.value().singleStep == step)
-        return;
-    found.value().singleStep = step;
-    Q_EMIT singleStepChanged(property, step);
+    PropertyValues::ChangeSingleStep(this, m_Values, &QtIntPropertyManager::singleStepChanged, property, step);
 }
 
 QString QtIntPropertyManager::valueText(const QtProperty* property) const

@@ -12,6 +12,32 @@
 
 namespace PropertyValues {
 
+// A field of the property's record, or the fallback for a property the
+// manager does not hold.
+template <class Table, class Record, class Field>
+Field FieldOf(const Table& table, const QtProperty* property, Field Record::*field, Field fallback)
+{
+    const auto found = table.constFind(property);
+    return found == table.cend() ? fallback : found.value().*field;
+}
+
+// setSingleStep of the range managers: a negative step becomes 0; a change
+// is announced alone.
+template <class Manager, class Table, class Value>
+void ChangeSingleStep(
+    Manager* manager, Table& table, void (Manager::*stepChanged)(QtProperty*, Value), QtProperty* property, Value step)
+{
+    const auto found = table.find(property);
+    if (found == table.end())
+        return;
+    if (step < 0)
+        step = 0;
+    if (found.value().singleStep == step)
+        return;
+    found.value().singleStep = step;
+    Q_EMIT(manager->*stepChanged)(property, step);
+}
+
 template <class Record, class Value> void ApplyMinimum(Record& record, Value minimum)
 {
     record.minVal = minimum;

@@ -8,6 +8,7 @@
 #include "Gui/PropertyBrowser/ModalScript.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +17,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A preset button of the factory for a new row of the manager, open in the
+// window.
+QtPresetFileWidget* OpenButton(QtPresetFileFactory& factory, QtFilePropertyManager& manager, const char* key,
+    TandrelTest::EditorWindow& window, QtProperty*& property)
+{
+    factory.addPropertyManager(&manager);
+    property = manager.addProperty(QString::fromLatin1(key));
+    return window.Hold<QtPresetFileWidget>(factory.createEditor(property, &window));
+}
 
 TEST(PresetFileButton, TheSameFileChosenTwiceIsSentTwice)
 {
@@ -28,10 +39,9 @@ TEST(PresetFileButton, TheSameFileChosenTwiceIsSentTwice)
 
     QtSimulationPropertyFactory factory(nullptr, false);
     QtFilePropertyManager manager;
-    factory.addPropertyManager(&manager);
-    QtProperty* property = manager.addProperty(QStringLiteral("LoadSimulationProperty"));
     TandrelTest::EditorWindow window;
-    auto* editor = window.Hold<QtPresetFileWidget>(factory.createEditor(property, &window));
+    QtProperty* property = nullptr;
+    QtPresetFileWidget* editor = OpenButton(factory, manager, "LoadSimulationProperty", window, property);
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->IsSaveMode());
     EXPECT_EQ(editor->button()->text(), QStringLiteral("Click"));
@@ -62,16 +72,31 @@ TEST(PresetFileButton, ACancelledDialogChangesNothing)
 {
     QtPhysicalPropertyFactory factory(nullptr, true);
     QtFilePropertyManager manager;
-    factory.addPropertyManager(&manager);
-    QtProperty* property = manager.addProperty(QStringLiteral("savePhysical"));
     TandrelTest::EditorWindow window;
-    auto* editor = window.Hold<QtPresetFileWidget>(factory.createEditor(property, &window));
+    QtProperty* property = nullptr;
+    QtPresetFileWidget* editor = OpenButton(factory, manager, "savePhysical", window, property);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->IsSaveMode());
     QSignalSpy changed(&manager, &QtFilePropertyManager::valueChanged);
     TandrelTest::OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     editor->button()->click();
     EXPECT_EQ(changed.count(), 0);
+}
+
+// A path written to the row from outside reaches the open button's hidden
+// text without coming back as a second choice (which would load again).
+TEST(PresetFileButton, AWrittenPathIsNotEchoedBackByTheOpenButton)
+{
+    QtSimulationPropertyFactory factory(nullptr, false);
+    QtFilePropertyManager manager;
+    TandrelTest::EditorWindow window;
+    QtProperty* property = nullptr;
+    QtPresetFileWidget* editor = OpenButton(factory, manager, "LoadSimulationProperty", window, property);
+    ASSERT_NE(editor, nullptr);
+    QSignalSpy changed(&manager, &QtFilePropertyManager::valueChanged);
+    manager.setValue(property, QStringLiteral("/presets/Best.smp"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(editor->lineEdit()->text(), QStringLiteral("/presets/Best.smp"));
 }
 
 } // namespace
