@@ -19,10 +19,97 @@ target_sources(TandrelGui PRIVATE
   Dialogs/InsertMemoDlg.h
   Dialogs/ModalDialog.cpp
   Dialogs/ModalDialog.h
+  Dialogs/TDColorDialog.cpp
+  Dialogs/TDColorDialog.h
   Dialogs/TitleBar.cpp
   Dialogs/TitleBar.h
+  Form/FormResources.cpp
+  Form/FormResources.h
+  Form/TandrelKeldarClass.cpp
+  Form/TandrelKeldarClass.h
+  Form/TandrelKeldarClassActions.cpp
+  Form/TandrelKeldarClassMenus.cpp
   GuiResources.cpp
   GuiResources.h
+  Panels/FabricPropertySliders.cpp
+  Panels/PropertyPanels.cpp
+  Panels/PropertyPanels.h
+  Panels/PropertyTreeCatalogue.cpp
+  PropertyBrowser/Core/PropertyEditHost.h
+  PropertyBrowser/Core/QtAbstractEditorFactory.h
+  PropertyBrowser/Core/QtAbstractEditorFactoryBase.h
+  PropertyBrowser/Core/QtAbstractPropertyBrowser.cpp
+  PropertyBrowser/Core/QtAbstractPropertyBrowser.h
+  PropertyBrowser/Core/QtAbstractPropertyManager.cpp
+  PropertyBrowser/Core/QtAbstractPropertyManager.h
+  PropertyBrowser/Core/QtBoolEdit.cpp
+  PropertyBrowser/Core/QtBoolEdit.h
+  PropertyBrowser/Core/QtBrowserItem.cpp
+  PropertyBrowser/Core/QtBrowserItem.h
+  PropertyBrowser/Core/QtBrowserItemData.h
+  PropertyBrowser/Core/QtProperty.cpp
+  PropertyBrowser/Core/QtProperty.h
+  PropertyBrowser/Core/ValueDisplay.cpp
+  PropertyBrowser/Core/ValueDisplay.h
+  PropertyBrowser/Editors/EditorWidgetLayout.cpp
+  PropertyBrowser/Editors/EditorWidgetLayout.h
+  PropertyBrowser/Editors/QtColorEditWidget.cpp
+  PropertyBrowser/Editors/QtColorEditWidget.h
+  PropertyBrowser/Editors/QtColorEditorFactory.cpp
+  PropertyBrowser/Editors/QtColorEditorFactory.h
+  PropertyBrowser/Editors/QtFontEditWidget.cpp
+  PropertyBrowser/Editors/QtFontEditWidget.h
+  PropertyBrowser/Editors/QtFontEditorFactory.cpp
+  PropertyBrowser/Editors/QtFontEditorFactory.h
+  PropertyBrowser/Editors/QtPresetFileFactory.cpp
+  PropertyBrowser/Editors/QtPresetFileFactory.h
+  PropertyBrowser/Editors/QtPresetFileWidget.cpp
+  PropertyBrowser/Editors/QtPresetFileWidget.h
+  PropertyBrowser/Editors/QtSliderAndDoubleSpinEditWidget.cpp
+  PropertyBrowser/Editors/QtSliderAndDoubleSpinEditWidget.h
+  PropertyBrowser/Editors/QtSliderAndDoubleSpinEditorFactory.cpp
+  PropertyBrowser/Editors/QtSliderAndDoubleSpinEditorFactory.h
+  PropertyBrowser/Editors/QtSliderAndSpinEditWidget.cpp
+  PropertyBrowser/Editors/QtSliderAndSpinEditWidget.h
+  PropertyBrowser/Editors/QtSliderAndSpinEditorFactory.cpp
+  PropertyBrowser/Editors/QtSliderAndSpinEditorFactory.h
+  PropertyBrowser/Factories/EditorRegistry.h
+  PropertyBrowser/Factories/FactoryEdits.h
+  PropertyBrowser/Factories/QtCheckBoxFactory.cpp
+  PropertyBrowser/Factories/QtCheckBoxFactory.h
+  PropertyBrowser/Factories/QtDoubleSpinBoxFactory.cpp
+  PropertyBrowser/Factories/QtDoubleSpinBoxFactory.h
+  PropertyBrowser/Factories/QtEnumEditorFactory.cpp
+  PropertyBrowser/Factories/QtEnumEditorFactory.h
+  PropertyBrowser/Factories/QtLineEditFactory.cpp
+  PropertyBrowser/Factories/QtLineEditFactory.h
+  PropertyBrowser/Factories/QtSliderFactory.cpp
+  PropertyBrowser/Factories/QtSliderFactory.h
+  PropertyBrowser/Factories/QtSpinBoxFactory.cpp
+  PropertyBrowser/Factories/QtSpinBoxFactory.h
+  PropertyBrowser/Managers/QtBoolPropertyManager.cpp
+  PropertyBrowser/Managers/QtBoolPropertyManager.h
+  PropertyBrowser/Managers/QtColorPropertyManager.cpp
+  PropertyBrowser/Managers/QtColorPropertyManager.h
+  PropertyBrowser/Managers/QtDoublePropertyManager.cpp
+  PropertyBrowser/Managers/QtDoublePropertyManager.h
+  PropertyBrowser/Managers/QtEnumPropertyManager.cpp
+  PropertyBrowser/Managers/QtEnumPropertyManager.h
+  PropertyBrowser/Managers/QtFilePropertyManager.cpp
+  PropertyBrowser/Managers/QtFilePropertyManager.h
+  PropertyBrowser/Managers/QtGroupPropertyManager.h
+  PropertyBrowser/Managers/QtIntPropertyManager.cpp
+  PropertyBrowser/Managers/QtIntPropertyManager.h
+  PropertyBrowser/Managers/QtStringPropertyManager.cpp
+  PropertyBrowser/Managers/QtStringPropertyManager.h
+  PropertyBrowser/Managers/ValueTemplates.h
+  PropertyBrowser/Tree/QtPropertyEditorDelegate.cpp
+  PropertyBrowser/Tree/QtPropertyEditorDelegate.h
+  PropertyBrowser/Tree/QtPropertyEditorView.cpp
+  PropertyBrowser/Tree/QtPropertyEditorView.h
+  PropertyBrowser/Tree/QtTreePropertyBrowser.cpp
+  PropertyBrowser/Tree/QtTreePropertyBrowser.h
+  PropertyBrowser/Tree/QtTreePropertyBrowserData.h
   Views/DummyMainFrame.cpp
   Views/DummyMainFrame.h
   Views/GraphicsView.cpp

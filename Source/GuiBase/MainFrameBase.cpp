@@ -13,6 +13,8 @@ int g_KeyModifiers = 0;
 
 namespace {
 
+MainFrameBase* g_ProgramMainFrame = nullptr;
+
 const char* const kViewControlSubgroup = "3D ViewControl";
 
 int ReadViewControlCode(const QString& name, const QString& subgroup)
@@ -210,6 +212,16 @@ void MainFrameBase::StartSimulationTimer()
 {
     if (View3DBase* view3d = GetView3D())
         view3d->StartTimer(true);
+}
+
+MainFrameBase* ProgramMainFrame()
+{
+    return g_ProgramMainFrame;
+}
+
+void SetProgramMainFrame(MainFrameBase* mainFrame)
+{
+    g_ProgramMainFrame = mainFrame;
 }
 
 } // namespace Tandrel

@@ -120,4 +120,9 @@ public:
     void StartSimulationTimer();
 };
 
+// The program-wide main window, set at start-up (null before and in tests
+// without one).
+MainFrameBase* ProgramMainFrame();
+void SetProgramMainFrame(MainFrameBase* mainFrame);
+
 } // namespace Tandrel
