@@ -9,6 +9,7 @@
 #include "Views/View2DWidget.h"
 #include "Views/View3DWidget.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
