@@ -1,6 +1,5 @@
 #include "GuiBase/MainFrameBase.h"
 
-#include "GuiBase/InputState.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Undo/UndoRecordFixtures.h"
 #include "Support/HeadlessMainFrame.h"
@@ -15,26 +14,26 @@ using TandrelTest::HeadlessMainFrame;
 
 namespace {
 
-constexpr int LEFT = Tandrel::MOUSE_BUTTON_LEFT;
-constexpr int RIGHT = Tandrel::MOUSE_BUTTON_RIGHT;
-constexpr int MIDDLE = Tandrel::MOUSE_BUTTON_MIDDLE;
-constexpr int SHIFT = Tandrel::KEY_MODIFIER_SHIFT;
-constexpr int CTRL = Tandrel::KEY_MODIFIER_CONTROL;
-constexpr int ALT = Tandrel::KEY_MODIFIER_ALT;
+constexpr int LEFT = TandrelTest::LEFT_BUTTON;
+constexpr int RIGHT = TandrelTest::RIGHT_BUTTON;
+constexpr int MIDDLE = TandrelTest::MIDDLE_BUTTON;
+constexpr int SHIFT = TandrelTest::SHIFT_KEY;
+constexpr int CTRL = TandrelTest::CTRL_KEY;
+constexpr int ALT = TandrelTest::ALT_KEY;
 
 // One binding written for the test and put back afterwards.
 class BindingScope {
 public:
     BindingScope(const char* key, int value)
-        : m_Key(QString::fromLatin1(key))
+        : m_Key(QStringLiteral("View Control/3D ViewControl/") + QString::fromLatin1(key))
     {
-        QSettings settings = Open();
+        QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
         m_Old = settings.value(m_Key);
         settings.setValue(m_Key, value);
     }
     ~BindingScope()
     {
-        QSettings settings = Open();
+        QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
         if (m_Old.isValid())
             settings.setValue(m_Key, m_Old);
         else
@@ -42,13 +41,6 @@ public:
     }
 
 private:
-    static QSettings Open()
-    {
-        QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
-        settings.beginGroup(QStringLiteral("View Control"));
-        settings.beginGroup(QStringLiteral("3D ViewControl"));
-        return settings;
-    }
     QString m_Key;
     QVariant m_Old;
 };

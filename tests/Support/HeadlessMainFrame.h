@@ -8,6 +8,7 @@
 // the message-box answer it found.
 #pragma once
 
+#include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
@@ -26,6 +27,14 @@ class PatternEditor;
 }
 
 namespace TandrelTest {
+
+// The input bits tests write through SetInput.
+constexpr int LEFT_BUTTON = Tandrel::MOUSE_BUTTON_LEFT;
+constexpr int RIGHT_BUTTON = Tandrel::MOUSE_BUTTON_RIGHT;
+constexpr int MIDDLE_BUTTON = Tandrel::MOUSE_BUTTON_MIDDLE;
+constexpr int SHIFT_KEY = Tandrel::KEY_MODIFIER_SHIFT;
+constexpr int CTRL_KEY = Tandrel::KEY_MODIFIER_CONTROL;
+constexpr int ALT_KEY = Tandrel::KEY_MODIFIER_ALT;
 
 class HeadlessView2D : public Tandrel::View2DBase {
 public:

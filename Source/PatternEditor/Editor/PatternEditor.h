@@ -503,6 +503,10 @@ private:
     void SnapTargetPoints(std::size_t index, float radius, float& best, vec2& offset, SnapCorrection& correction);
     // The length of v snapped to the nearest grid multiple.
     vec2 SnapLengthToGrid(vec2 v) const;
+    // The offset from the anchor to the cursor's projection on the nearest
+    // of the lines through it (grid-snapped with the grid on); the guide
+    // lines become those lines.
+    vec2 ConstrainAlong(vec2 anchor, const vec2* directions, std::size_t count);
     void DeleteGridDisplayList();
     // MarkUpdateLevel on every record between the index and the mark; 4
     // when one of them returned 4, else 0.

@@ -87,8 +87,7 @@ bool PatternEditor::PressEditTool(vec2 point, int* cursorId, Pattern* patternFro
     } else {
         if (!ShiftHeld())
             g_Library.DeselectAll();
-        m_BoxSelecting = true;
-        m_BoxStart = m_BoxEnd = point;
+        SetRubberBand(point, point);
         *cursorId = CURSOR_EDIT_PATTERN;
     }
     PushSelectionChange(*this, std::move(before));
@@ -118,8 +117,7 @@ bool PatternEditor::PressChangeToCurve(vec2 point, int* cursorId)
         hit->ClickSelect(false, false);
         m_BoxSelecting = false;
     } else {
-        m_BoxSelecting = true;
-        m_BoxStart = m_BoxEnd = point;
+        SetRubberBand(point, point);
     }
     PushSelectionChange(*this, std::move(before));
     return true;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace Tandrel {
 
@@ -322,30 +323,34 @@ vec2 PatternEditor::SnapLengthToGrid(vec2 v) const
     return v * (steps * m_GridSize / length);
 }
 
-vec2 PatternEditor::ConstrainDragOffset(vec2 point)
+vec2 PatternEditor::ConstrainAlong(vec2 anchor, const vec2* directions, std::size_t count)
 {
-    static const vec2 directions[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-    const vec2 cursor = m_CursorPosition;
     vec2 v(0.0f, 0.0f);
     float nearest = FLT_MAX;
-    for (const vec2& direction : directions) {
-        const vec2 projection = ProjectPointOnLine2D(point, direction, cursor);
-        const float d = Distance2D(projection, cursor);
+    for (std::size_t i = 0; i < count; ++i) {
+        const vec2 projection = ProjectPointOnLine2D(anchor, directions[i], m_CursorPosition);
+        const float d = Distance2D(projection, m_CursorPosition);
         if (d < nearest) {
             nearest = d;
-            v = projection - point;
+            v = projection - anchor;
         }
     }
     if (m_GridActive)
         v = SnapLengthToGrid(v);
+    // The diagonals are not normalised: their guides end 10000 away on
+    // both axes.
     m_GuideLines.clear();
-    for (const vec2& direction : directions) {
-        // The diagonals are not normalised: their guides end at +-10000
-        // on both axes.
-        m_GuideLines.push_back(point + direction * GUIDE_LENGTH);
-        m_GuideLines.push_back(point - direction * GUIDE_LENGTH);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_GuideLines.push_back(anchor + directions[i] * GUIDE_LENGTH);
+        m_GuideLines.push_back(anchor - directions[i] * GUIDE_LENGTH);
     }
     return v;
+}
+
+vec2 PatternEditor::ConstrainDragOffset(vec2 point)
+{
+    static const vec2 directions[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    return ConstrainAlong(point, directions, std::size(directions));
 }
 
 vec2 PatternEditor::ConstrainPointDrag()
@@ -359,24 +364,7 @@ vec2 PatternEditor::ConstrainPointDrag()
         m_PickedShape->CollectLinesAtPoint(m_PickedShape->GetPickedPoint(), lines, directions);
     else
         m_PickedShape->CollectLinesAtLineEnds(m_PickedShape->GetPickedLine(), lines, directions);
-    vec2 v(0.0f, 0.0f);
-    float nearest = FLT_MAX;
-    for (const vec2& direction : directions) {
-        const vec2 projection = ProjectPointOnLine2D(anchor, direction, m_CursorPosition);
-        const float d = Distance2D(projection, m_CursorPosition);
-        if (d < nearest) {
-            nearest = d;
-            v = projection - anchor;
-        }
-    }
-    if (m_GridActive)
-        v = SnapLengthToGrid(v);
-    m_GuideLines.clear();
-    for (const vec2& direction : directions) {
-        m_GuideLines.push_back(anchor + direction * GUIDE_LENGTH);
-        m_GuideLines.push_back(anchor - direction * GUIDE_LENGTH);
-    }
-    return v;
+    return ConstrainAlong(anchor, directions.data(), directions.size());
 }
 
 } // namespace Tandrel

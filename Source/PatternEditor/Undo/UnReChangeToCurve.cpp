@@ -10,8 +10,11 @@ namespace Tandrel {
 
 void GiveControlPointToLine(Line& line, Point* point)
 {
-    if (!line.GetOwnedControlPoints().Contains(point))
-        line.GetOwnedControlPoints().PushBack(point);
+    // The owner list only ever holds points the line owns.
+    PointList& owners = line.GetOwnedControlPoints();
+    owners.SetOwns(true);
+    if (!owners.Contains(point))
+        owners.PushBack(point);
 }
 
 void TakeControlPointFromLine(Line& line, Point* point)

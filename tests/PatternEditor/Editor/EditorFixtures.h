@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Cloth/SampleGarment.h"
-#include "GuiBase/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
@@ -14,13 +13,6 @@
 #include <vector>
 
 namespace TandrelTest {
-
-constexpr int LEFT_BUTTON = Tandrel::MOUSE_BUTTON_LEFT;
-constexpr int RIGHT_BUTTON = Tandrel::MOUSE_BUTTON_RIGHT;
-constexpr int MIDDLE_BUTTON = Tandrel::MOUSE_BUTTON_MIDDLE;
-constexpr int SHIFT_KEY = Tandrel::KEY_MODIFIER_SHIFT;
-constexpr int CTRL_KEY = Tandrel::KEY_MODIFIER_CONTROL;
-constexpr int ALT_KEY = Tandrel::KEY_MODIFIER_ALT;
 
 // The mouse of the 2D view over one editor.
 class EditorMouse {

@@ -102,7 +102,9 @@ TEST(PatternEditorChangeLevels, PushOverUndoneRecordsKeepsTheirLevels)
     doc.m_Editor.PushUndo(new MarkingRecord(3, &doc.m_Pattern, &destroyed));
     doc.m_Editor.ClearChangeFlags();
     doc.m_Editor.Undo();
-    doc.m_Editor.PushUndo(new MarkingRecord(0, nullptr));
+    // A push that needs a rebuild itself leaves the discarded level in the
+    // shapes (a lower one would synchronise at once).
+    doc.m_Editor.PushUndo(new MarkingRecord(3, nullptr));
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(doc.m_Editor.GetSyncUndoIndex(), -1);
     EXPECT_EQ(doc.m_Editor.PeekChangeLevel(doc.m_Editor.GetCurrentUndoIndex()), 3);

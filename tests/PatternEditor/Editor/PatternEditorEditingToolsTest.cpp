@@ -35,6 +35,19 @@ struct ThreeSquares : EditorInHeadlessWindow {
     Pattern& m_C;
 };
 
+// A square selected with a click of the transform tool.
+struct SquareInTransformTool : EditorInHeadlessWindow {
+    SquareInTransformTool()
+        : m_Pattern(AddPattern(Rectangle({-100, -100}, {100, 100})))
+    {
+        m_Editor.SetSnapping(false);
+        m_Editor.SetMode(PatternEditor::MODE_TRANSFORM_SHAPE);
+        m_Mouse.Click({0.0f, 0.0f});
+    }
+    vec2 Handle(int boxIndex) { return m_Pattern.GetBoundingRectangle().HandlePosition(boxIndex, m_Editor.GetCamera()); }
+    Pattern& m_Pattern;
+};
+
 template <typename Record> int CountRecords(const PatternEditor& editor)
 {
     int count = 0;
@@ -123,16 +136,12 @@ TEST(PatternEditorEditingTools, ShiftAndCtrlConstrainAVertexDrag)
 
 TEST(PatternEditorEditingTools, TransformToolTurnsWithTheRotationHandleAndScalesWithTheOthers)
 {
-    EditorInHeadlessWindow window;
-    Pattern& pattern = window.AddPattern(Rectangle({-100, -100}, {100, 100}));
+    SquareInTransformTool window;
+    Pattern& pattern = window.m_Pattern;
     PatternEditor& editor = window.m_Editor;
-    editor.SetSnapping(false);
-    editor.SetMode(PatternEditor::MODE_TRANSFORM_SHAPE);
-    window.m_Mouse.Click({0.0f, 0.0f});
     ASSERT_TRUE(pattern.IsFullySelected(true));
-    const Tandrel::Camera* camera = editor.GetCamera();
     // A quarter turn about the centre.
-    const vec2 handle = pattern.GetBoundingRectangle().HandlePosition(8, camera);
+    const vec2 handle = window.Handle(8);
     window.m_Mouse.Drag(handle, vec2(-handle.y, handle.x), 0, 8);
     ExpectNear(WorldPoint(pattern, 0), {100.0f, -100.0f}, 1e-2f);
     const float angle = std::atan2(pattern.GetLocalMatrix()[1], pattern.GetLocalMatrix()[0]) * 180.0f / 3.14159265f;
@@ -141,26 +150,22 @@ TEST(PatternEditorEditingTools, TransformToolTurnsWithTheRotationHandleAndScales
     ExpectNear(WorldPoint(pattern, 0), {-100.0f, -100.0f}, 1e-3f);
 
     // The upper-right corner handle scales both axes by the larger factor.
-    const vec2 corner = pattern.GetBoundingRectangle().HandlePosition(4, camera);
+    const vec2 corner = window.Handle(4);
     window.m_Mouse.Drag(corner, corner + vec2(100.0f, 20.0f));
     ExpectNear(WorldPoint(pattern, 2), {200.0f, 200.0f}, 1e-2f);
     ExpectNear(WorldPoint(pattern, 0), {-100.0f, -100.0f}, 1e-2f);
     editor.Undo();
     // The right edge handle scales x only.
-    const vec2 right = pattern.GetBoundingRectangle().HandlePosition(3, camera);
+    const vec2 right = window.Handle(3);
     window.m_Mouse.Drag(right, right + vec2(100.0f, 50.0f));
     ExpectNear(WorldPoint(pattern, 2), {200.0f, 100.0f}, 1e-2f);
 }
 
-TEST(PatternEditorEditingTools, AnInsideDragAfterAHandleDragMovesRatherThanTurns)
+TEST(PatternEditorEditingTools, ALineDragAfterAHandleDragMovesRatherThanTurns)
 {
-    EditorInHeadlessWindow window;
-    Pattern& pattern = window.AddPattern(Rectangle({-100, -100}, {100, 100}));
-    PatternEditor& editor = window.m_Editor;
-    editor.SetSnapping(false);
-    editor.SetMode(PatternEditor::MODE_TRANSFORM_SHAPE);
-    window.m_Mouse.Click({0.0f, 0.0f});
-    const vec2 handle = pattern.GetBoundingRectangle().HandlePosition(8, editor.GetCamera());
+    SquareInTransformTool window;
+    Pattern& pattern = window.m_Pattern;
+    const vec2 handle = window.Handle(8);
     window.m_Mouse.Drag(handle, handle + vec2(-5.0f, 0.0f));
     // A press on a line hits no handle; the rotation handle of the drag
     // before must not be taken for it.
@@ -211,7 +216,7 @@ TEST(PatternEditorEditingTools, EditCurvePointInsertsIntoAQuadraticLineButNotAtI
     // line's end hits the line rather than the corner point.
     editor.GetCamera()->SetViewport(true, 0, 0, 10000, 10000, 50.0f, false, false);
     bottom->MakeQuadratic(new Tandrel::Point(vec2(0.0f, -50.0f), false, 1));
-    bottom->GetOwnedControlPoints().PushBack(bottom->GetControlPoints()[0]);
+    Tandrel::GiveControlPointToLine(*bottom, bottom->GetControlPoints()[0]);
     pattern.UpdateGeometry();
     editor.SetMode(PatternEditor::MODE_EDIT_CURVE_POINT);
 

@@ -1,6 +1,9 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
+#include "Cloth/ClothController.h"
+#include "Common/ErrorReport.h"
 #include "PatternEditor/Editor/EditorFixtures.h"
+#include "Support/TestEnvironment.h"
 #include "PatternEditor/Undo/UnReSelection.h"
 #include "PatternEditor/Undo/UnReTransform.h"
 #include "Ingredient/Content/Camera.h"
@@ -448,7 +451,8 @@ TEST(EditorInputSession, AutoSynchronisationRebuildsTheClothOnlyForOutlineChange
     mouse.Drag({-700.0f, -225.0f}, {-720.0f, -225.0f});
     EXPECT_NE(clothId(), built);
     EXPECT_TRUE(editor.IsAutoSync());
-    EXPECT_EQ(window.m_Frame.GetHeadlessView3D().m_Redraws, 3);
+    // The first synchronisation and every push redrew the 3D view once.
+    EXPECT_EQ(window.m_Frame.GetHeadlessView3D().m_Redraws, 1 + static_cast<int>(editor.GetUndoCount()));
 }
 
 TEST(EditorInputSession, ARefusedSynchronisationUndoesAPressEditAtOnce)

@@ -25,7 +25,7 @@ struct InnerCornerDrag : EditorInHeadlessWindow {
     vec2 PreviewCornerAt(vec2 target)
     {
         m_Mouse.Press({200.0f, 200.0f});
-        m_Mouse.Move({200.0f, 200.0f} + (target - vec2(200.0f, 200.0f)) * 0.5f);
+        m_Mouse.Move(vec2(200.0f, 200.0f) + (target - vec2(200.0f, 200.0f)) * 0.5f);
         m_Mouse.Move(target);
         const Shape2D* copy = m_Editor.GetSelectedShapeList()[0];
         return TandrelTest::WorldPoint(*copy, 2);

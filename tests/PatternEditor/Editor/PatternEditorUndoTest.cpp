@@ -1,6 +1,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/ErrorReport.h"
 #include "PatternEditor/Editor/EditorFixtures.h"
 #include "PatternEditor/Undo/UndoRecordFixtures.h"
 #include "Support/TestEnvironment.h"

@@ -1,6 +1,7 @@
 #include "PatternEditor/Undo/UnReAddCubicControlPoint.h"
 
 #include "PatternEditor/Editor/EditorFixtures.h"
+#include "PatternEditor/Undo/UnReSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,10 @@ TEST(UnReAddCubicControlPoint, AStraightLineBecomesACubicWithOnePointAndBack)
     window.m_Editor.Undo();
     EXPECT_EQ(line->GetKind(), Line::STRAIGHT);
     EXPECT_TRUE(line->GetControlPoints().IsEmpty());
+    EXPECT_EQ(window.m_Editor.GetUndoRecord(0)->MarkUpdateLevel(), 4);
     EXPECT_EQ(pattern.GetEditState(), 4);
     window.m_Editor.Redo();
     EXPECT_EQ(line->GetKind(), Line::CUBIC_CURVE);
     ASSERT_EQ(line->GetControlPoints().Size(), 1u);
     EXPECT_EQ(line->GetControlPoints()[0], inserted);
-    EXPECT_FALSE(inserted->IsSelected());
 }

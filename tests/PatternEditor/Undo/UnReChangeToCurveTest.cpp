@@ -1,6 +1,7 @@
 #include "PatternEditor/Undo/UnReChangeToCurve.h"
 
 #include "PatternEditor/Editor/EditorFixtures.h"
+#include "PatternEditor/Undo/UnReSelection.h"
 #include "PatternEditor/Undo/UndoRecordFixtures.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(UnReChangeToCurve, DeletingTheOnlyControlPointComesBackWithTheSamePointEach
     // A quadratic curve whose point the line owns, as read from a file.
     auto* control = new Point(vec2(0.0f, -150.0f), false, 1);
     window.m_Line->MakeQuadratic(control);
-    window.m_Line->GetOwnedControlPoints().PushBack(control);
+    Tandrel::GiveControlPointToLine(*window.m_Line, control);
     window.m_Line->ClearCurve();
     window.m_Pattern.UpdateGeometry();
     window.m_Editor.PushUndo(new UnReChangeToCurve(&window.m_Editor, &window.m_Pattern, window.m_Line, control, true,
@@ -70,7 +71,7 @@ TEST(UnReChangeToCurve, ARecordDiscardedWhileUndoneTakesItsPointAlong)
 TEST(UnReChangeToCurve, MarksItsShapeForAReMeshAndShowsTheSelectionsFirstObject)
 {
     SquareWindow window;
-    auto* control = new Point(vec2(0.0f, -150.0f), true, 1);
+    auto* control = new Point(vec2(0.0f, -150.0f), false, 1);
     window.m_Line->MakeQuadratic(control);
     auto doomed = std::make_unique<Pattern>(Rectangle({500, 0}, {600, 100}), &window.m_Editor);
     window.m_Editor.AddChild(doomed.get());

@@ -79,8 +79,9 @@ TEST(UnReTransform, AMovedInnerShapeRemeshesItsPattern)
     PatternAndInner window;
     window.m_Inner.Select();
     window.m_Editor.PushUndo(window.Apply(0, {10.0f, 0.0f}));
-    EXPECT_EQ(window.m_Inner.GetEditState(), 1);
     EXPECT_EQ(window.m_Editor.PeekChangeLevel(window.m_Editor.GetCurrentUndoIndex()), 3);
+    EXPECT_EQ(window.m_Inner.GetEditState(), 1);
+    EXPECT_EQ(window.m_Pattern.GetEditState(), 0);
 }
 
 TEST(UnReTransform, UndoOfAPointMoveOfATurnedPatternGivesTheWorldPositionBack)
