@@ -68,8 +68,8 @@ struct DragScene {
         editor.AddChild(pattern.get());
         editor.GetPatternList().PushBack(pattern.get());
         start = vec2(radius, 0.0f);
-        pattern->PickTopmost(start, editor.GetCamera()->PixelsToWorld(PatternEditor::PICK_PIXELS), false,
-            Tandrel::Shape2D::PICK_POINTS);
+        pattern->PickTopmost(
+            start, editor.GetCamera()->PixelsToWorld(PatternEditor::PICK_PIXELS), false, Tandrel::Shape2D::PICK_POINTS);
         pattern->ClickSelect(false, false);
         editor.SetPickedShape(pattern.get());
         editor.CollectSnapEdges(pattern.get(), false);
@@ -106,7 +106,8 @@ void BM_DragStep(benchmark::State& state)
     }
     state.counters["target_edges"] = static_cast<double>(editor.GetLineEdges().size());
     state.counters["moving_edges"] = static_cast<double>(editor.GetSegmentEdges().size());
-    state.counters["allocations_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0;
+    state.counters["allocations_per_step"]
+        = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0;
 }
 
 // A main window with a 2D and a 3D view and nothing to show.
@@ -210,11 +211,12 @@ struct PanelScene {
         const auto along = [](Pattern& pattern, int line, bool forward) {
             Tandrel::SeamLine seam;
             Tandrel::Line* l = pattern.GetLineList()[static_cast<std::size_t>(line)];
-            seam.Setup(&pattern, Tandrel::SeamLine::DefaultColour(), l, l, forward ? 0.0f : 1.0f,
-                forward ? 1.0f : 0.0f, forward);
+            seam.Setup(&pattern, Tandrel::SeamLine::DefaultColour(), l, l, forward ? 0.0f : 1.0f, forward ? 1.0f : 0.0f,
+                forward);
             return seam;
         };
-        auto pair = std::make_unique<Tandrel::SeamLinePair>(along(first, RightSide, true), along(second, LeftSide, false));
+        auto pair
+            = std::make_unique<Tandrel::SeamLinePair>(along(first, RightSide, true), along(second, LeftSide, false));
         editor.GetSeamLinePairList().PushBack(pair.get());
         seams.push_back(std::move(pair));
     }
@@ -232,7 +234,8 @@ void BM_SynchronisedPush(benchmark::State& state)
     PanelScene scene(static_cast<int>(state.range(0)));
     long rebuilt = 0;
     for (auto _ : state) {
-        const int before = Tandrel::g_Library.GetClothController() ? Tandrel::g_Library.GetClothController()->GetId() : 0;
+        const int before
+            = Tandrel::g_Library.GetClothController() ? Tandrel::g_Library.GetClothController()->GetId() : 0;
         scene.editor.PushUndo(new OutlineEdit(scene.patterns.front().get()));
         const Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController();
         rebuilt += cloth != nullptr && cloth->GetId() != before;

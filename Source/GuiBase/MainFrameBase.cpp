@@ -55,7 +55,8 @@ bool MatchesStoredBinding(const char* prefix)
     const QString base = QString::fromLatin1(prefix);
     const int modifiers = MainFrameBase::ReadViewControlKey(base + QStringLiteral("_key1"))
         | MainFrameBase::ReadViewControlKey(base + QStringLiteral("_key2"));
-    return MainFrameBase::MatchesBinding(modifiers, MainFrameBase::ReadViewControlMouse(base + QStringLiteral("_mouse")));
+    return MainFrameBase::MatchesBinding(
+        modifiers, MainFrameBase::ReadViewControlMouse(base + QStringLiteral("_mouse")));
 }
 
 } // namespace

@@ -61,7 +61,8 @@ public:
     // mouse event. ---
     // Qt modifier bits of one key code under "preference"/"View Control"/
     // the subgroup; a missing key means no modifier.
-    static int ReadViewControlKey(const QString& name, const QString& subgroup = QString::fromLatin1(VIEW_CONTROL_SUBGROUP));
+    static int ReadViewControlKey(
+        const QString& name, const QString& subgroup = QString::fromLatin1(VIEW_CONTROL_SUBGROUP));
     // Qt button bits of one button code; a missing key means the left
     // button, a code of 4 or more no button.
     static int ReadViewControlMouse(

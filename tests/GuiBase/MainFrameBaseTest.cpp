@@ -84,8 +84,8 @@ TEST(MainFrameBase, CtrlAndShiftTogetherAreRequiredExactly)
         int modifiers;
         bool matches;
     };
-    for (const Case& c : {Case {CTRL | SHIFT, true}, Case {CTRL, false}, Case {SHIFT, false},
-             Case {CTRL | SHIFT | ALT, false}}) {
+    for (const Case& c :
+        {Case {CTRL | SHIFT, true}, Case {CTRL, false}, Case {SHIFT, false}, Case {CTRL | SHIFT | ALT, false}}) {
         HeadlessMainFrame::SetInput(LEFT, c.modifiers);
         EXPECT_EQ(MainFrameBase::IsPanBinding(), c.matches) << c.modifiers;
     }

@@ -23,9 +23,8 @@ struct Binding {
 };
 constexpr Binding DEFAULT_BINDINGS[] = {{"AVPanning_key1", 0}, {"AVPanning_key2", 0}, {"AVPanning_mouse", 2},
     {"AVPopupMenu_key1", 0}, {"AVPopupMenu_key2", 0}, {"AVPopupMenu_mouse", 1}, {"AVRotation_key1", 0},
-    {"AVRotation_key2", 0}, {"AVRotation_mouse", 1}, {"AVSelect_key1", 0}, {"AVSelect_key2", 0},
-    {"AVSelect_mouse", 0}, {"AVMultiSelect_key1", 3}, {"AVMultiSelect_key2", 1}, {"AVZoom_key1", 0},
-    {"AVZoom_key2", 0}, {"AVZoom_mouse", 3}};
+    {"AVRotation_key2", 0}, {"AVRotation_mouse", 1}, {"AVSelect_key1", 0}, {"AVSelect_key2", 0}, {"AVSelect_mouse", 0},
+    {"AVMultiSelect_key1", 3}, {"AVMultiSelect_key2", 1}, {"AVZoom_key1", 0}, {"AVZoom_key2", 0}, {"AVZoom_mouse", 3}};
 
 } // namespace
 

@@ -12,8 +12,8 @@ ObjectSelectionState::ObjectSelectionState(Element* object)
 {
 }
 
-ObjectSelectionState::ObjectSelectionState(Element* shape, std::vector<bool> pointFlags,
-    std::vector<bool> lineFlags, std::vector<std::vector<bool>> controlPointFlags)
+ObjectSelectionState::ObjectSelectionState(Element* shape, std::vector<bool> pointFlags, std::vector<bool> lineFlags,
+    std::vector<std::vector<bool>> controlPointFlags)
     : m_Object(shape)
     , m_ObjectId(shape ? shape->GetId() : 0)
     , m_PointFlags(std::move(pointFlags))

@@ -147,8 +147,7 @@ public:
     // display switches of the tool.
     void SetMode(int mode);
     // False only when a tool refused the press with a message.
-    bool ButtonDown(int viewY, vec2 point, int* cursorId, bool doubleClick, Pattern* patternFrom3D,
-        vec2 screenPoint);
+    bool ButtonDown(int viewY, vec2 point, int* cursorId, bool doubleClick, Pattern* patternFrom3D, vec2 screenPoint);
     // True when the 2D view should redraw.
     bool MouseMove(int viewY, vec2 point, vec2 delta, bool anyButton, int* cursorId);
     // The popup kind to open (POPUP_NONE for none).
@@ -196,8 +195,8 @@ public:
     // Points, lines and (tool 9) seams inside the rubber band, added to the
     // selection; without additive the selection is cleared first.
     void BoxSelectElementsWithUndo(bool additive);
-    // The base shapes, the patterns (with their inner shapes), the print
-    // textures and the selected seam-line pairs; not the editor node.
+    // The base shapes, the patterns (with their inner shapes and print
+    // textures) and the selected seam-line pairs; not the editor node.
     void SaveSelectionState(std::vector<ObjectSelectionState>& states) override;
     // Selection order: each pattern when selected, then, unless it is fully
     // selected, its selected children.
@@ -401,8 +400,8 @@ public:
     // --- Seam matching (PatternEditorSeamMatching.cpp) ---
     // Puts the k-th segments of the two sides of every pair into one set.
     // False only when report is set and an editor pair overlaps (shown).
-    bool MatchSeamSegments(SeamLinePairList& all, SeamLinePairList& editorPairs, SeamLinePairList& generated,
-        bool report, bool meshed);
+    bool MatchSeamSegments(
+        SeamLinePairList& all, SeamLinePairList& editorPairs, SeamLinePairList& generated, bool report, bool meshed);
     // After an interactive seam edit: true when some pair overlaps or does
     // not match (the message has been shown).
     bool CheckSeamLinePair(SeamLinePairList& pairs);

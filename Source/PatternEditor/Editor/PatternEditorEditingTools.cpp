@@ -109,8 +109,7 @@ bool PatternEditor::PressChangeToCurve(vec2 point, int* cursorId)
         line->Select();
         line->MakeQuadratic(control);
         hit->UpdateGeometry();
-        PushUndo(new UnReChangeToCurve(
-            this, hit, line, control, false, std::move(before), SaveSceneSelection()));
+        PushUndo(new UnReChangeToCurve(this, hit, line, control, false, std::move(before), SaveSceneSelection()));
         return true;
     }
     if (hit) {
@@ -154,8 +153,8 @@ bool PatternEditor::PressEditCurvePoint(vec2 point, int* cursorId)
         return true;
     m_HoverShape = hit;
     const auto lineIndex = static_cast<std::uint64_t>(hit->GetLineList().IndexOf(line));
-    PushUndo(new UnReAddCubicControlPoint(this, hit, controlsBefore, inserted, lineIndex, kindBefore,
-        std::move(before), SaveSceneSelection()));
+    PushUndo(new UnReAddCubicControlPoint(
+        this, hit, controlsBefore, inserted, lineIndex, kindBefore, std::move(before), SaveSceneSelection()));
     return true;
 }
 

@@ -401,7 +401,7 @@ int PatternEditor::PopupPick(vec2 point)
             if (pickedPoint)
                 hit->SelectPickedItems();
             result = pickedPoint && pickedPoint->IsSelected() && pickedPoint->GetCurveTag() != 0 ? POPUP_POINT
-                                                                                                  : POPUP_NONE;
+                                                                                                 : POPUP_NONE;
             break;
         }
         default:
@@ -415,10 +415,10 @@ int PatternEditor::PopupPick(vec2 point)
 
 int PatternEditor::PopupPickSeamLine(Shape2D* hit, vec2 point)
 {
-    const auto selectedPairs = std::count_if(m_SeamLinePairList.begin(), m_SeamLinePairList.end(),
-        [](const SeamLinePair* pair) {
-            return pair->GetFirst().GetSelectionState() != 0 || pair->GetSecond().GetSelectionState() != 0;
-        });
+    const auto selectedPairs
+        = std::count_if(m_SeamLinePairList.begin(), m_SeamLinePairList.end(), [](const SeamLinePair* pair) {
+              return pair->GetFirst().GetSelectionState() != 0 || pair->GetSecond().GetSelectionState() != 0;
+          });
     const bool patternSelected = std::any_of(
         m_PatternList.begin(), m_PatternList.end(), [](const Pattern* pattern) { return pattern->IsSelected(); });
     if (selectedPairs <= 1 && !patternSelected)

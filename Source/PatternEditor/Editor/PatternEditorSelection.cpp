@@ -9,7 +9,6 @@
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/LineGeometry.h"
-#include "PatternEditor/Shapes/PrintTexture.h"
 #include "PatternEditor/Undo/UnReSelection.h"
 #include "PatternEditor/Undo/UnReTransform.h"
 
@@ -92,12 +91,10 @@ void PatternEditor::SaveSelectionState(std::vector<ObjectSelectionState>& states
 {
     for (Shape2D* shape : m_BaseShapeList)
         shape->SaveSelectionState(states);
+    // A pattern records its inner shapes and print textures too: they are
+    // its child nodes.
     for (Pattern* pattern : m_PatternList)
         pattern->SaveSelectionState(states);
-    for (Pattern* pattern : m_PatternList) {
-        for (PrintTexture* print : pattern->GetPrintTextures())
-            print->SaveSelectionState(states);
-    }
     for (SeamLinePair* pair : m_SeamLinePairList) {
         if (pair->IsSelected())
             states.emplace_back(pair);
@@ -212,8 +209,7 @@ std::unique_ptr<ShapePointLine> PatternEditor::MakeTransformSnapshot(Shape2D* sh
     return std::make_unique<ShapePointLine>(shape, &endPoints, &controlPoints, &lines, offsets);
 }
 
-void PatternEditor::TransformSelection(
-    std::vector<std::unique_ptr<ShapePointLine>>& records, vec2 value, int pointMode)
+void PatternEditor::TransformSelection(std::vector<std::unique_ptr<ShapePointLine>>& records, vec2 value, int pointMode)
 {
     UpdateChildIndices();
     for (Pattern* pattern : m_PatternList) {
@@ -294,8 +290,8 @@ void PatternEditor::RotateSelection(float degrees)
         return;
     RebuildSelectedShapeList();
     const float amounts[2] = {degrees, 0.0f};
-    m_SelectedShapeList.Transform(UnReTransform::KIND_ROTATE, amounts, POINT_MODE_SELECTION,
-        m_SelectedShapeList.GetHandleAnchor(CENTRE_ANCHOR));
+    m_SelectedShapeList.Transform(
+        UnReTransform::KIND_ROTATE, amounts, POINT_MODE_SELECTION, m_SelectedShapeList.GetHandleAnchor(CENTRE_ANCHOR));
     ApplyTransform(UnReTransform::KIND_ROTATE, vec2(degrees, 0.0f), POINT_MODE_SELECTION,
         deepest->GetSelectionAnchor(CENTRE_ANCHOR));
     ClearSelectedShapeList();
@@ -321,8 +317,8 @@ void PatternEditor::ReflectSelection(int kind, vec2 scale)
                 box.Expand(LineGeometry::Transform(world, point->GetPosition()));
         }
     }
-    const vec2 pivot = BoundingRectangle::GetHandleAnchorPoint(
-        kind, vec2(box.m_MinX, box.m_MinY), vec2(box.m_MaxX, box.m_MaxY));
+    const vec2 pivot
+        = BoundingRectangle::GetHandleAnchorPoint(kind, vec2(box.m_MinX, box.m_MinY), vec2(box.m_MaxX, box.m_MaxY));
     ApplyTransform(kind, scale, POINT_MODE_SELECTION, pivot);
     ClearSelectedShapeList();
 }

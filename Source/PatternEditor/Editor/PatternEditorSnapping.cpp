@@ -100,9 +100,9 @@ void PatternEditor::CollectSnapEdges(Pattern* pattern, bool allLines)
     m_LineEdges.clear();
     m_SegmentEdges.clear();
     m_SnapPattern = nullptr;
+    // The drawing tools' move handler records which pattern this was.
     if (pattern == nullptr)
         return;
-    m_SnapPattern = pattern;
     pattern->CollectLineEdges(m_LineEdges, allLines, 0);
     if (m_LineEdges.empty())
         return;
@@ -143,9 +143,11 @@ vec2 PatternEditor::SnapPointToEdges(int transformKind, int transformFlag, vec2 
     if (!refine || correction.line == nullptr)
         return offset;
     TD_CHECK(m_PickedShape != nullptr);
-    const vec2 before = LineGeometry::Transform(correction.world, correction.line->PointAtParameter(correction.parameter));
+    const vec2 before
+        = LineGeometry::Transform(correction.world, correction.line->PointAtParameter(correction.parameter));
     TransformSelectedPatterns(transformKind, transformFlag, dragPoint + offset);
-    const vec2 after = LineGeometry::Transform(correction.world, correction.line->PointAtParameter(correction.parameter));
+    const vec2 after
+        = LineGeometry::Transform(correction.world, correction.line->PointAtParameter(correction.parameter));
     const float moved = Distance2D(before, after);
     const float miss = Distance2D(after, correction.target);
     // A drag that deforms the line moves the snapped point less than the
@@ -155,8 +157,7 @@ vec2 PatternEditor::SnapPointToEdges(int transformKind, int transformFlag, vec2 
     return offset;
 }
 
-void PatternEditor::SnapEdgeEnds(
-    std::size_t index, float radius, float& best, vec2& offset, SnapCorrection& correction)
+void PatternEditor::SnapEdgeEnds(std::size_t index, float radius, float& best, vec2& offset, SnapCorrection& correction)
 {
     const LineEdge& moving = m_SegmentEdges[index];
     const SnapKind kind = SnapKindOf(moving);

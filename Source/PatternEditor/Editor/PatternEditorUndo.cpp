@@ -44,8 +44,7 @@ void PatternEditor::PushUndo(UnReFunction* record)
     // rebuild is done now, or the discarded records leave their levels in
     // the shapes.
     if (m_SyncUndoIndex > m_CurrentUndoIndex) {
-        if (record->GetUpdateLevel() < UnReFunction::LEVEL_OUTLINE
-            && NeedsRebuild(PeekChangeLevel(m_CurrentUndoIndex)))
+        if (record->GetUpdateLevel() < UnReFunction::LEVEL_OUTLINE && NeedsRebuild(PeekChangeLevel(m_CurrentUndoIndex)))
             Synchronize(true, true);
         else
             TakeChangeLevel(m_CurrentUndoIndex);

@@ -15,8 +15,8 @@ namespace Tandrel {
 class UnReSelection : public UnReFunction {
 public:
     // Shows the after-selection in the 3D pick and the trees at once.
-    UnReSelection(PatternEditor* editor, std::vector<ObjectSelectionState> before,
-        std::vector<ObjectSelectionState> after);
+    UnReSelection(
+        PatternEditor* editor, std::vector<ObjectSelectionState> before, std::vector<ObjectSelectionState> after);
 
     void Undo(PatternEditor* editor) override;
     void Redo(PatternEditor* editor) override;

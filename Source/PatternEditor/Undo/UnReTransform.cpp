@@ -98,8 +98,8 @@ void UnReTransform::MovePoints(const ShapePointLine& snapshot, float sign)
             if (next >= offsets.size())
                 break;
             const vec2 d = offsets[next++] * sign;
-            point->SetPosition(point->GetPosition()
-                + vec2(inverse[0] * d.x + inverse[3] * d.y, inverse[1] * d.x + inverse[4] * d.y));
+            point->SetPosition(
+                point->GetPosition() + vec2(inverse[0] * d.x + inverse[3] * d.y, inverse[1] * d.x + inverse[4] * d.y));
         }
     }
     shape->UpdateGeometry();

@@ -44,7 +44,10 @@ struct SquareInTransformTool : EditorInHeadlessWindow {
         m_Editor.SetMode(PatternEditor::MODE_TRANSFORM_SHAPE);
         m_Mouse.Click({0.0f, 0.0f});
     }
-    vec2 Handle(int boxIndex) { return m_Pattern.GetBoundingRectangle().HandlePosition(boxIndex, m_Editor.GetCamera()); }
+    vec2 Handle(int boxIndex)
+    {
+        return m_Pattern.GetBoundingRectangle().HandlePosition(boxIndex, m_Editor.GetCamera());
+    }
     Pattern& m_Pattern;
 };
 

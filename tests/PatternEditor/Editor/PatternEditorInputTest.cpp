@@ -20,8 +20,8 @@ using Tandrel::PatternEditor;
 using TandrelTest::EditorInHeadlessWindow;
 using TandrelTest::LEFT_BUTTON;
 using TandrelTest::MIDDLE_BUTTON;
-using TandrelTest::RIGHT_BUTTON;
 using TandrelTest::Rectangle;
+using TandrelTest::RIGHT_BUTTON;
 
 namespace {
 
@@ -170,8 +170,7 @@ TEST(PatternEditorInput, PopupKindFollowsWhatTheClickSelected)
         const char* what;
     };
     const Case cases[] = {{{-100.0f, -100.0f}, PatternEditor::POPUP_POINT, "corner"},
-        {{0.0f, -101.0f}, PatternEditor::POPUP_LINE, "line"},
-        {{0.0f, 0.0f}, PatternEditor::POPUP_PATTERN, "inside"}};
+        {{0.0f, -101.0f}, PatternEditor::POPUP_LINE, "line"}, {{0.0f, 0.0f}, PatternEditor::POPUP_PATTERN, "inside"}};
     for (const Case& c : cases) {
         TwoSquares window;
         EXPECT_EQ(window.m_Mouse.Click(c.point, RIGHT_BUTTON), c.popup) << c.what;

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+using Tandrel::g_Library;
 using Tandrel::HeadlessMessageBackend;
 using Tandrel::PatternEditor;
-using Tandrel::g_Library;
 using TandrelTest::MarkingRecord;
 using TandrelTest::SkirtInHeadlessWindow;
 
@@ -148,9 +148,9 @@ TEST(PatternEditorUndoStack, AcceptingRebuildsTheClothWithTheProgressSteps)
         if (step.second >= 0)
             steps.push_back(step);
     }
-    const std::vector<std::pair<QString, int>> expected = {{QStringLiteral("Synchronization: Start"), 0},
-        {QStringLiteral("Synchronization: Start"), 20}, {QStringLiteral("Synchronization: Recreate Cloth"), 70},
-        {QStringLiteral("Synchronization: Complete"), 90}};
+    const std::vector<std::pair<QString, int>> expected
+        = {{QStringLiteral("Synchronization: Start"), 0}, {QStringLiteral("Synchronization: Start"), 20},
+            {QStringLiteral("Synchronization: Recreate Cloth"), 70}, {QStringLiteral("Synchronization: Complete"), 90}};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(window.m_Frame.GetHeadlessView3D().m_Redraws, 1);
     EXPECT_EQ(editor.GetSyncUndoIndex(), editor.GetCurrentUndoIndex());

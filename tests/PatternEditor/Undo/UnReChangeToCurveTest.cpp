@@ -39,8 +39,8 @@ TEST(UnReChangeToCurve, DeletingTheOnlyControlPointComesBackWithTheSamePointEach
     Tandrel::GiveControlPointToLine(*window.m_Line, control);
     window.m_Line->ClearCurve();
     window.m_Pattern.UpdateGeometry();
-    window.m_Editor.PushUndo(new UnReChangeToCurve(&window.m_Editor, &window.m_Pattern, window.m_Line, control, true,
-        {}, Tandrel::SaveSceneSelection()));
+    window.m_Editor.PushUndo(new UnReChangeToCurve(
+        &window.m_Editor, &window.m_Pattern, window.m_Line, control, true, {}, Tandrel::SaveSceneSelection()));
     for (int round = 0; round < 2; ++round) {
         window.m_Editor.Undo();
         ASSERT_EQ(window.m_Line->GetKind(), Line::QUADRATIC_CURVE);

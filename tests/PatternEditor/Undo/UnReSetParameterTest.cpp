@@ -7,11 +7,11 @@
 
 #include <memory>
 
+using Tandrel::g_Library;
 using Tandrel::Material;
 using Tandrel::Pattern;
 using Tandrel::PatternList;
 using Tandrel::UnReSetParameter;
-using Tandrel::g_Library;
 using TandrelTest::EditorInHeadlessWindow;
 using TandrelTest::Rectangle;
 
@@ -100,15 +100,15 @@ TEST(UnReSetParameter, APatternListRecordKeepsThePatternsItWasMadeFor)
     working.PushBack(window.m_Targets[1]);
     const float before = Tandrel::AverageArrangementPositionX(working);
     PatternList::ShiftArrangementPositionX(working, before + 0.25f);
-    UnReSetParameter<PatternList, float> record({&working}, {before}, &Tandrel::AverageArrangementPositionX,
-        &PatternList::ShiftArrangementPositionX);
+    UnReSetParameter<PatternList, float> record(
+        {&working}, {before}, &Tandrel::AverageArrangementPositionX, &PatternList::ShiftArrangementPositionX);
     // The window's working list moves on to another selection.
     working.Clear();
     working.PushBack(window.m_Targets[2]);
     const float third = window.m_Targets[2]->GetArrangement().GetPositionX();
     record.Undo(&window.m_Editor);
-    EXPECT_NEAR(window.m_Targets[0]->GetArrangement().GetPositionX()
-            + window.m_Targets[1]->GetArrangement().GetPositionX(),
+    EXPECT_NEAR(
+        window.m_Targets[0]->GetArrangement().GetPositionX() + window.m_Targets[1]->GetArrangement().GetPositionX(),
         2.0f * before, 1e-4f);
     EXPECT_FLOAT_EQ(window.m_Targets[2]->GetArrangement().GetPositionX(), third);
 }
@@ -120,8 +120,7 @@ TEST(UnReSetParameter, ATargetTheSceneRootCountsStaysAliveWithTheRecord)
     const int id = material->GetId();
     material->SetShininess(10.0f);
     {
-        UnReSetParameter<Material, float> record(
-            {material}, {20.0f}, &Material::GetShininess, &Material::SetShininess);
+        UnReSetParameter<Material, float> record({material}, {20.0f}, &Material::GetShininess, &Material::SetShininess);
         EXPECT_EQ(material->GetReferenceCount(), 1);
         // The material is dropped as unreferenced elsewhere meanwhile.
         g_Library.GetMaterials().DeleteUnreferenced();

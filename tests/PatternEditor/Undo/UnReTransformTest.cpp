@@ -59,8 +59,8 @@ TEST(UnReTransform, LevelsFollowTheKindAndWhatMovedWhole)
         bool whole;
         int level;
     };
-    for (const Case& c : {Case {0, true, 1}, Case {0, false, 3}, Case {1, true, 2}, Case {2, true, 3},
-             Case {10, true, 3}}) {
+    for (const Case& c :
+        {Case {0, true, 1}, Case {0, false, 3}, Case {1, true, 2}, Case {2, true, 3}, Case {10, true, 3}}) {
         PatternAndInner window;
         if (c.whole)
             window.m_Pattern.Select();
