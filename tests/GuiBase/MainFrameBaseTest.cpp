@@ -10,16 +10,15 @@
 #include <gtest/gtest.h>
 
 using Tandrel::MainFrameBase;
+using TandrelTest::ALT_KEY;
+using TandrelTest::CTRL_KEY;
 using TandrelTest::HeadlessMainFrame;
+using TandrelTest::LEFT_BUTTON;
+using TandrelTest::MIDDLE_BUTTON;
+using TandrelTest::RIGHT_BUTTON;
+using TandrelTest::SHIFT_KEY;
 
 namespace {
-
-constexpr int LEFT = TandrelTest::LEFT_BUTTON;
-constexpr int RIGHT = TandrelTest::RIGHT_BUTTON;
-constexpr int MIDDLE = TandrelTest::MIDDLE_BUTTON;
-constexpr int SHIFT = TandrelTest::SHIFT_KEY;
-constexpr int CTRL = TandrelTest::CTRL_KEY;
-constexpr int ALT = TandrelTest::ALT_KEY;
 
 // One binding written for the test and put back afterwards.
 class BindingScope {
@@ -56,13 +55,13 @@ TEST(MainFrameBase, DefaultBindingsTolerateAnExtraLeftButtonAndShiftOrCtrl)
         bool rotate, pan, popup, zoom;
     };
     const Case cases[] = {
-        {RIGHT, 0, true, false, true, false},
-        {MIDDLE, 0, false, true, false, false},
-        {LEFT | RIGHT, 0, true, false, true, true},
-        {RIGHT, SHIFT, true, false, true, false},
-        {RIGHT, SHIFT | CTRL, true, false, true, false},
-        {RIGHT, ALT, false, false, false, false},
-        {LEFT, 0, false, false, false, false},
+        {RIGHT_BUTTON, 0, true, false, true, false},
+        {MIDDLE_BUTTON, 0, false, true, false, false},
+        {LEFT_BUTTON | RIGHT_BUTTON, 0, true, false, true, true},
+        {RIGHT_BUTTON, SHIFT_KEY, true, false, true, false},
+        {RIGHT_BUTTON, SHIFT_KEY | CTRL_KEY, true, false, true, false},
+        {RIGHT_BUTTON, ALT_KEY, false, false, false, false},
+        {LEFT_BUTTON, 0, false, false, false, false},
         {0, 0, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -84,9 +83,9 @@ TEST(MainFrameBase, CtrlAndShiftTogetherAreRequiredExactly)
         int modifiers;
         bool matches;
     };
-    for (const Case& c :
-        {Case {CTRL | SHIFT, true}, Case {CTRL, false}, Case {SHIFT, false}, Case {CTRL | SHIFT | ALT, false}}) {
-        HeadlessMainFrame::SetInput(LEFT, c.modifiers);
+    for (const Case& c : {Case {CTRL_KEY | SHIFT_KEY, true}, Case {CTRL_KEY, false}, Case {SHIFT_KEY, false},
+             Case {CTRL_KEY | SHIFT_KEY | ALT_KEY, false}}) {
+        HeadlessMainFrame::SetInput(LEFT_BUTTON, c.modifiers);
         EXPECT_EQ(MainFrameBase::IsPanBinding(), c.matches) << c.modifiers;
     }
 }
@@ -98,25 +97,25 @@ TEST(MainFrameBase, KeyCodesAndButtonCodesMapToQtBits)
         // Both keys Ctrl: Ctrl is required, Shift tolerated.
         const BindingScope key1("AVZoom_key1", 1);
         const BindingScope key2("AVZoom_key2", 1);
-        HeadlessMainFrame::SetInput(LEFT | RIGHT, CTRL | SHIFT);
+        HeadlessMainFrame::SetInput(LEFT_BUTTON | RIGHT_BUTTON, CTRL_KEY | SHIFT_KEY);
         EXPECT_TRUE(MainFrameBase::IsZoomBinding());
-        HeadlessMainFrame::SetInput(LEFT | RIGHT, 0);
+        HeadlessMainFrame::SetInput(LEFT_BUTTON | RIGHT_BUTTON, 0);
         EXPECT_FALSE(MainFrameBase::IsZoomBinding());
     }
     {
         // A button code of 4 or more needs no button: none or the left one.
         const BindingScope mouse("AVZoom_mouse", 7);
-        for (int buttons : {0, LEFT}) {
+        for (int buttons : {0, LEFT_BUTTON}) {
             HeadlessMainFrame::SetInput(buttons, 0);
             EXPECT_TRUE(MainFrameBase::IsZoomBinding()) << buttons;
         }
-        for (int buttons : {RIGHT, MIDDLE}) {
+        for (int buttons : {RIGHT_BUTTON, MIDDLE_BUTTON}) {
             HeadlessMainFrame::SetInput(buttons, 0);
             EXPECT_FALSE(MainFrameBase::IsZoomBinding()) << buttons;
         }
     }
     EXPECT_EQ(MainFrameBase::ReadViewControlKey(QStringLiteral("NoSuchKey")), 0);
-    EXPECT_EQ(MainFrameBase::ReadViewControlMouse(QStringLiteral("NoSuchKey")), LEFT);
+    EXPECT_EQ(MainFrameBase::ReadViewControlMouse(QStringLiteral("NoSuchKey")), LEFT_BUTTON);
 }
 
 TEST(MainFrameBase, LeftDragWithoutAltNeedsTheLeftButtonAlone)
@@ -126,8 +125,9 @@ TEST(MainFrameBase, LeftDragWithoutAltNeedsTheLeftButtonAlone)
         int modifiers;
         bool drag;
     };
-    const Case cases[] = {{LEFT, 0, true}, {LEFT, SHIFT, true}, {LEFT, SHIFT | ALT, true}, {LEFT, CTRL | ALT, true},
-        {LEFT, ALT, false}, {LEFT | RIGHT, 0, false}, {RIGHT, 0, false}, {0, 0, false}};
+    const Case cases[] = {{LEFT_BUTTON, 0, true}, {LEFT_BUTTON, SHIFT_KEY, true},
+        {LEFT_BUTTON, SHIFT_KEY | ALT_KEY, true}, {LEFT_BUTTON, CTRL_KEY | ALT_KEY, true},
+        {LEFT_BUTTON, ALT_KEY, false}, {LEFT_BUTTON | RIGHT_BUTTON, 0, false}, {RIGHT_BUTTON, 0, false}, {0, 0, false}};
     for (const Case& c : cases) {
         HeadlessMainFrame::SetInput(c.buttons, c.modifiers);
         EXPECT_EQ(MainFrameBase::IsLeftDragWithoutAlt(), c.drag) << c.buttons << " " << c.modifiers;
