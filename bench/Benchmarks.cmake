@@ -1,5 +1,6 @@
+tandrel_add_benchmark(EditorBench AllocationCounter.cpp AllocationCounter.h EditorBench.cpp)
 tandrel_add_benchmark(PatternMeshBench PatternMeshBench.cpp)
-tandrel_add_benchmark(ShapeBench ShapeBench.cpp)
+tandrel_add_benchmark(ShapeBench AllocationCounter.cpp AllocationCounter.h ShapeBench.cpp)
 tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)
 # The 3D window's frame, paints and binding tests; needs a display.
 tandrel_add_benchmark(ViewBench ViewBench.cpp)

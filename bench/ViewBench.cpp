@@ -12,6 +12,7 @@
 #include "Common/NumericLocale.h"
 #include "Common/SettingsStore.h"
 #include "GuiBase/MainFrameBase.h"
+#include "GuiBase/InputState.h"
 #include "GuiBase/SceneGraph.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
@@ -146,7 +147,7 @@ void BM_RotateBindingTest(benchmark::State& state)
         Tandrel::MainFrameBase::InitViewControlSettings(settings);
     }
     const Tandrel::MainFrameBase frame;
-    Tandrel::g_MouseButtons = Tandrel::kRightButton;
+    Tandrel::g_MouseButtons = Tandrel::MOUSE_BUTTON_RIGHT;
     for (auto _ : state)
         benchmark::DoNotOptimize(frame.IsRotateBinding());
     Tandrel::g_MouseButtons = 0;

@@ -2,13 +2,18 @@
 
 #include "Views/View2D.h"
 
+#include "Dialogs/DialogSetLineLength.h"
+#include "Dialogs/DialogTranslate.h"
 #include "Dialogs/ModalDialog.h"
+#include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Undo/UnReSelection.h"
 #include "Views/ViewInput.h"
 
 #include <QDialog>
@@ -17,8 +22,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
-
-
 
 namespace {
 
@@ -71,21 +74,23 @@ View2D::View2D(QWidget* mainWindow)
 View2D::~View2D()
 {
     // The scene root's tree must not keep the editor.
-    if (m_PatternEditor)
-        m_PatternEditor->DetachFromParent();
-    delete m_PatternEditor;
-    m_PatternEditor = nullptr;
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    SetPatternEditor(nullptr);
+    if (editor)
+        editor->DetachFromParent();
+    delete editor;
 }
 
 void View2D::Init(QWidget* mainWindow)
 {
-    m_MainFrame = dynamic_cast<Tandrel::MainFrameBase*>(mainWindow);
+    SetMainFrame(dynamic_cast<Tandrel::MainFrameBase*>(mainWindow));
     m_MainWindow = mainWindow;
-    m_PatternEditor = new Tandrel::PatternEditor(this);
+    auto* editor = new Tandrel::PatternEditor(this);
+    SetPatternEditor(editor);
     Tandrel::Transformer& root = Tandrel::g_Library.GetRoot();
-    root.AddChild(m_PatternEditor);
-    m_PatternEditor->UpdateAll();
-    m_PatternEditor->UpdateWorldMatrix();
+    root.AddChild(editor);
+    editor->UpdateAll();
+    editor->UpdateWorldMatrix();
 }
 
 void View2D::Redraw()
@@ -96,30 +101,30 @@ void View2D::Redraw()
 void View2D::RedrawBothViews()
 {
     Redraw();
-    if (m_MainFrame) {
-        if (Tandrel::View3DBase* view3d = m_MainFrame->GetView3D())
+    if (GetMainFrame()) {
+        if (Tandrel::View3DBase* view3d = GetMainFrame()->GetView3D())
             view3d->Redraw(false);
     }
 }
 
 bool View2D::RunInputDialog(QDialog& dialog)
 {
-    if (m_MainFrame)
-        m_MainFrame->StopSimulationTimer();
+    if (GetMainFrame())
+        GetMainFrame()->StopSimulationTimer();
     const bool accepted = Tandrel::RunModalDialog(dialog) == QDialog::Accepted;
-    if (m_MainFrame)
-        m_MainFrame->StartSimulationTimer();
+    if (GetMainFrame())
+        GetMainFrame()->StartSimulationTimer();
     return accepted;
 }
 
 void View2D::DrawGL(int width, int height)
 {
-    if (!m_PatternEditor)
+    if (!GetPatternEditor())
         return;
     glPushAttrib(kAllAttributes);
     glDisable(GL_SCISSOR_TEST);
     Tandrel::Set2DGLState();
-    m_PatternEditor->Draw(width, height);
+    GetPatternEditor()->Draw(width, height);
     glPopAttrib();
 }
 
@@ -141,19 +146,54 @@ vec2 View2D::ToPatternSpace(const QPointF& scenePosition) const
 {
     const int px = static_cast<int>(scenePosition.x());
     const int py = static_cast<int>(m_ViewHeight - scenePosition.y());
-    const Tandrel::Camera* camera = m_PatternEditor->GetCamera();
+    const Tandrel::Camera* camera = GetPatternEditor()->GetCamera();
     return camera->NdcToPlane(camera->ScreenToNdc(static_cast<float>(px), static_cast<float>(py)));
+}
+
+vec2 View2D::ScreenPoint(const QGraphicsSceneMouseEvent& event)
+{
+    const QPoint screen = event.screenPos();
+    return vec2(static_cast<float>(screen.x()), static_cast<float>(screen.y()));
+}
+
+void View2D::RunExactMove()
+{
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    vec2 offset;
+    if (editor->GetDragOffset(offset)) {
+        const float length = offset.Length();
+        if (length > 0.0f) {
+            DialogTranslate dialog(m_MainWindow, 0.0f, length, editor->GetMode());
+            if (RunInputDialog(dialog))
+                editor->TranslateSelection(offset / length, dialog.GetDistance(), length);
+        }
+        editor->StartOverOperation();
+    }
+    Tandrel::g_MouseButtons = 0;
+    Tandrel::g_KeyModifiers = 0;
+}
+
+bool View2D::IsExactMoveAsked() const
+{
+    const Tandrel::PatternEditor* editor = GetPatternEditor();
+    return editor->HasPartialPointSelection() && editor->IsSelectHeld() && Tandrel::MainFrameBase::IsPopupMenuBinding();
 }
 
 void View2D::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsScene::mousePressEvent(event);
-    if (event->isAccepted() || !m_PatternEditor)
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (event->isAccepted() || !editor)
         return;
-    if (m_MainFrame)
-        m_MainFrame->Focus2DView();
+    if (GetMainFrame())
+        GetMainFrame()->Focus2DView();
     Tandrel::SetInputFromEvent(event->button(), event->modifiers());
     m_LastPressedButtons = Tandrel::g_MouseButtons;
+    const vec2 point = ToPatternSpace(event->scenePos());
+    if (IsExactMoveAsked())
+        RunExactMove();
+    editor->ButtonDown(static_cast<int>(event->scenePos().y()), point, &m_CursorCode, false, nullptr,
+        ScreenPoint(*event));
     UpdateCursor();
     RedrawBothViews();
 }
@@ -161,10 +201,13 @@ void View2D::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void View2D::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsScene::mouseDoubleClickEvent(event);
-    if (event->isAccepted() || !m_PatternEditor)
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (event->isAccepted() || !editor)
         return;
     Tandrel::SetInputFromEvent(event->button(), event->modifiers());
     m_LastPressedButtons = Tandrel::g_MouseButtons;
+    editor->ButtonDown(static_cast<int>(event->scenePos().y()), ToPatternSpace(event->scenePos()), &m_CursorCode,
+        true, nullptr, ScreenPoint(*event));
     UpdateCursor();
     RedrawBothViews();
 }
@@ -172,45 +215,138 @@ void View2D::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 void View2D::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsScene::mouseMoveEvent(event);
-    if (event->isAccepted() || !m_PatternEditor)
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (event->isAccepted() || !editor)
         return;
     if (event->scenePos() == event->lastScenePos())
         return;
     Tandrel::SetInputFromEvent(event->buttons(), event->modifiers());
+    const vec2 previous = ToPatternSpace(event->lastScenePos());
+    const vec2 current = ToPatternSpace(event->scenePos());
+    if (editor->MouseMove(static_cast<int>(event->scenePos().y()), current, current - previous,
+            event->buttons() != Qt::NoButton, &m_CursorCode))
+        Redraw();
     UpdateCursor();
 }
 
 void View2D::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsScene::mouseReleaseEvent(event);
-    if (event->isAccepted() || !m_PatternEditor)
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (event->isAccepted() || !editor)
         return;
     Tandrel::SetInputFromEvent(event->button(), event->modifiers());
+    const int popup = editor->ButtonUp(ToPatternSpace(event->scenePos()));
+    if (editor->GetMode() == Tandrel::PatternEditor::MODE_ADD_POINT)
+        OfferLineSplit();
     RedrawBothViews();
+    if (popup == Tandrel::PatternEditor::POPUP_NONE)
+        return;
+    UpdateCursor();
+    const int held = static_cast<int>(event->buttons().toInt()) | Tandrel::g_MouseButtons;
+    if (Tandrel::MainFrameBase::IsPopupMenuBinding() && held == m_LastPressedButtons)
+        OpenPopupMenu(popup, event->screenPos());
 }
 
-void View2D::CreateShapeOnRelease(int)
+void View2D::OfferLineSplit()
 {
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    Tandrel::Shape2D* shape = editor->GetPickedShape();
+    if (!shape)
+        return;
+    if (shape->GetPickedLine() && Tandrel::g_MouseButtons == Tandrel::MOUSE_BUTTON_RIGHT) {
+        float before = 0.0f;
+        float after = 0.0f;
+        shape->GetPickedLineSplitLengths(before, after);
+        DialogSetLineLength dialog(m_MainWindow, editor, before, after);
+        if (RunInputDialog(dialog))
+            editor->SplitLine();
+    }
+    editor->StartOverOperation();
+}
+
+void View2D::OpenPopupMenu(int popup, const QPoint& screen)
+{
+    Tandrel::MainFrameBase* frame = GetMainFrame();
+    if (!frame)
+        return;
+    using Editor = Tandrel::PatternEditor;
+    switch (popup) {
+    case Editor::POPUP_VIEW:
+        frame->Popup2DViewMenu(screen.x(), screen.y());
+        break;
+    case Editor::POPUP_PATTERN:
+        frame->Popup2DPatternMenu(screen.x(), screen.y());
+        break;
+    case Editor::POPUP_POINT:
+        frame->Popup2DPointMenu(screen.x(), screen.y());
+        break;
+    case Editor::POPUP_LINE:
+        frame->Popup2DLineMenu(screen.x(), screen.y());
+        break;
+    case Editor::POPUP_SEAM_LINE:
+        frame->Popup2DSeamLineMenu(screen.x(), screen.y());
+        break;
+    case Editor::POPUP_CONNECTED_SEAM_LINE:
+        frame->Popup2DConnectedSeamLineMenu(screen.x(), screen.y());
+        break;
+    default:
+        break;
+    }
 }
 
 void View2D::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
     QGraphicsScene::wheelEvent(event);
-    if (event->isAccepted() || !m_PatternEditor)
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (event->isAccepted() || !editor)
         return;
     Tandrel::SetModifiersFromEvent(event->modifiers());
-    m_CursorCode = 2;
+    editor->WheelZoom(event->delta());
+    m_CursorCode = Tandrel::PatternEditor::CURSOR_ZOOM;
     Redraw();
     UpdateCursor();
 }
 
+void View2D::SelectAllPatterns()
+{
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (editor->HasElementSelection())
+        return;
+    std::vector<Tandrel::ObjectSelectionState> before = Tandrel::SaveSceneSelection();
+    Tandrel::g_Library.DeselectAll();
+    for (Tandrel::Pattern* pattern : editor->GetPatternList())
+        pattern->Select();
+    Tandrel::PushSelectionChange(*editor, std::move(before));
+    RedrawBothViews();
+}
+
 void View2D::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_PatternEditor)
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (!editor)
         return;
-    switch (event->key()) {
+    const int key = event->key();
+    if ((event->modifiers() & Qt::ControlModifier) && key == Qt::Key_A) {
+        SelectAllPatterns();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Y:
+        editor->KeyDown(key);
+        Redraw();
+        break;
     case Qt::Key_Escape:
-        m_PatternEditor->StartOverOperation();
+        if (editor->GetMode() == Tandrel::PatternEditor::MODE_PASTE)
+            editor->SetMode(Tandrel::PatternEditor::MODE_EDIT_PATTERN);
+        else
+            editor->StartOverOperation();
         Redraw();
         break;
     case Qt::Key_Q:
@@ -218,7 +354,9 @@ void View2D::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_F1:
         // F1 stands for the right button in the binding test.
-        Tandrel::g_MouseButtons = Tandrel::kRightButton;
+        Tandrel::g_MouseButtons = Tandrel::MOUSE_BUTTON_RIGHT;
+        if (IsExactMoveAsked())
+            RunExactMove();
         break;
     default:
         break;
@@ -227,10 +365,25 @@ void View2D::keyPressEvent(QKeyEvent* event)
 
 void View2D::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!m_PatternEditor)
+    Tandrel::PatternEditor* editor = GetPatternEditor();
+    if (!editor)
         return;
-    if (event->key() == Qt::Key_Q)
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+        editor->KeyUp(event->key());
         Redraw();
+        break;
+    case Qt::Key_Q:
+        Redraw();
+        break;
+    default:
+        break;
+    }
 }
 
 void View2D::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
@@ -251,7 +404,7 @@ void View2D::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 void View2D::dropEvent(QGraphicsSceneDragDropEvent* event)
 {
     const QString path = Tandrel::DroppedLocalFile(*event);
-    if (path.isEmpty() || !m_PatternEditor) {
+    if (path.isEmpty() || !GetPatternEditor()) {
         event->ignore();
         return;
     }

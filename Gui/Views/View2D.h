@@ -65,7 +65,20 @@ private:
     // Runs a modal input dialog with the view timer stopped; true when it
     // was accepted.
     bool RunInputDialog(QDialog& dialog);
-    void CreateShapeOnRelease(int tool);
+    // The editor holds a partial point selection, its select button is
+    // held and the popup binding is active: the typed distance of a drag.
+    bool IsExactMoveAsked() const;
+    // The exact-move dialog over the current drag offset; both input
+    // variables are cleared afterwards.
+    void RunExactMove();
+    // Add-point tool release: the split-by-length dialog after a right
+    // click on a line, then the operation starts over.
+    void OfferLineSplit();
+    // The main window's 2D menu for an editor popup kind.
+    void OpenPopupMenu(int popup, const QPoint& screen);
+    // Control+A: every pattern selected, with undo.
+    void SelectAllPatterns();
+    static vec2 ScreenPoint(const QGraphicsSceneMouseEvent& event);
 
     int m_CursorCode = kDefaultCursorCode;
     int m_ViewHeight = 0;

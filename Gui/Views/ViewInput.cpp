@@ -1,6 +1,7 @@
 #include "Views/ViewInput.h"
 
 #include "GuiBase/MainFrameBase.h"
+#include "GuiBase/InputState.h"
 
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
@@ -13,7 +14,7 @@ namespace {
 
 int ModifierBits(Qt::KeyboardModifiers modifiers)
 {
-    return static_cast<int>(modifiers.toInt()) & (kShiftModifier | kControlModifier | kAltModifier);
+    return static_cast<int>(modifiers.toInt()) & (KEY_MODIFIER_SHIFT | KEY_MODIFIER_CONTROL | KEY_MODIFIER_ALT);
 }
 
 } // namespace
@@ -22,7 +23,7 @@ void SetInputFromEvent(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers
 {
     g_MouseButtons = 0;
     g_KeyModifiers = 0;
-    g_MouseButtons = static_cast<int>(buttons.toInt()) & (kLeftButton | kRightButton | kMiddleButton);
+    g_MouseButtons = static_cast<int>(buttons.toInt()) & (MOUSE_BUTTON_LEFT | MOUSE_BUTTON_RIGHT | MOUSE_BUTTON_MIDDLE);
     g_KeyModifiers = ModifierBits(modifiers);
 }
 

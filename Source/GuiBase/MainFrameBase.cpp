@@ -1,6 +1,7 @@
 #include "GuiBase/MainFrameBase.h"
 
 #include "Common/SettingsStore.h"
+#include "GuiBase/InputState.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
@@ -8,37 +9,55 @@
 
 namespace Tandrel {
 
-int g_MouseButtons = 0;
-int g_KeyModifiers = 0;
-
 namespace {
 
 MainFrameBase* g_ProgramMainFrame = nullptr;
 
-const char* const kViewControlSubgroup = "3D ViewControl";
-
 int ReadViewControlCode(const QString& name, const QString& subgroup)
 {
     SettingsArea settings("preference");
-    settings.beginGroup(QStringLiteral("View Control"));
+    settings.beginGroup(QString::fromLatin1(MainFrameBase::VIEW_CONTROL_GROUP));
     settings.beginGroup(subgroup);
-    const int code = settings.value(name, 0).toInt();
-    settings.endGroup();
-    settings.endGroup();
-    return code;
+    return settings.value(name, 0).toInt();
 }
 
-int BindingModifiers(const char* key1, const char* key2)
+int ModifierOfKeyCode(int code)
 {
-    const QString subgroup = QString::fromLatin1(kViewControlSubgroup);
-    return MainFrameBase::ReadViewControlKey(QString::fromLatin1(key1), subgroup)
-        | MainFrameBase::ReadViewControlKey(QString::fromLatin1(key2), subgroup);
+    switch (code) {
+    case 1:
+        return KEY_MODIFIER_CONTROL;
+    case 2:
+        return KEY_MODIFIER_ALT;
+    case 3:
+        return KEY_MODIFIER_SHIFT;
+    default:
+        return 0;
+    }
 }
 
-int BindingButtons(const char* mouse)
+int ButtonsOfButtonCode(int code)
 {
-    return MainFrameBase::ReadViewControlMouse(
-        QString::fromLatin1(mouse), QString::fromLatin1(kViewControlSubgroup));
+    switch (code) {
+    case 0:
+        return MOUSE_BUTTON_LEFT;
+    case 1:
+        return MOUSE_BUTTON_RIGHT;
+    case 2:
+        return MOUSE_BUTTON_MIDDLE;
+    case 3:
+        return MOUSE_BUTTON_LEFT | MOUSE_BUTTON_RIGHT;
+    default:
+        return 0;
+    }
+}
+
+bool MatchesStoredBinding(const char* prefix)
+{
+    const QString base = QString::fromLatin1(prefix);
+    const int modifiers = MainFrameBase::ReadViewControlKey(base + QStringLiteral("_key1"))
+        | MainFrameBase::ReadViewControlKey(base + QStringLiteral("_key2"));
+    return MainFrameBase::MatchesBinding(
+        modifiers, MainFrameBase::ReadViewControlMouse(base + QStringLiteral("_mouse")));
 }
 
 struct ViewControlDefault {
@@ -82,9 +101,18 @@ float ReadOrKeepFloat(QSettings& settings, const char* key, float current)
 
 } // namespace
 
+bool MainFrameBase::IsModified()
+{
+    if (m_Modified)
+        return true;
+    View2DBase* view = GetView2D();
+    const PatternEditor* editor = view ? view->GetPatternEditor() : nullptr;
+    return editor && editor->IsModified();
+}
+
 void MainFrameBase::InitViewControlSettings(QSettings& settings)
 {
-    SettingsGroupScope groups(settings, {"View Control", kViewControlSubgroup});
+    SettingsGroupScope groups(settings, {VIEW_CONTROL_GROUP, VIEW_CONTROL_SUBGROUP});
     for (const ViewControlDefault& entry : kViewControlDefaults)
         ReadOrInitialise(settings, QString::fromLatin1(entry.key), entry.value);
     ReadOrInitialise(settings, QStringLiteral("ZoomIncrement"), kDefaultZoomIncrement);
@@ -113,71 +141,54 @@ void MainFrameBase::LoadArrangementPreferences()
 
 int MainFrameBase::ReadViewControlKey(const QString& name, const QString& subgroup)
 {
-    switch (ReadViewControlCode(name, subgroup)) {
-    case 1:
-        return kControlModifier;
-    case 2:
-        return kAltModifier;
-    case 3:
-        return kShiftModifier;
-    default:
-        return 0;
-    }
+    return ModifierOfKeyCode(ReadViewControlCode(name, subgroup));
 }
 
 int MainFrameBase::ReadViewControlMouse(const QString& name, const QString& subgroup)
 {
-    switch (ReadViewControlCode(name, subgroup)) {
-    case 0:
-        return kLeftButton;
-    case 1:
-        return kRightButton;
-    case 2:
-        return kMiddleButton;
-    case 3:
-        return kLeftButton | kRightButton;
-    default:
-        return 0;
-    }
+    return ButtonsOfButtonCode(ReadViewControlCode(name, subgroup));
 }
 
 bool MainFrameBase::MatchesBinding(int requiredModifiers, int requiredButtons)
 {
     const int buttons = g_MouseButtons;
     const int modifiers = g_KeyModifiers;
-    if (!(requiredButtons & kLeftButton) && (buttons & kLeftButton))
-        requiredButtons |= kLeftButton;
+    if (!(requiredButtons & MOUSE_BUTTON_LEFT) && (buttons & MOUSE_BUTTON_LEFT))
+        requiredButtons |= MOUSE_BUTTON_LEFT;
     const bool buttonsMatch = buttons == requiredButtons;
-    const int controlAndShift = kControlModifier | kShiftModifier;
-    if ((requiredModifiers & controlAndShift) != controlAndShift)
-        requiredModifiers |= modifiers & controlAndShift;
+    constexpr int bothTolerated = KEY_MODIFIER_CONTROL | KEY_MODIFIER_SHIFT;
+    if ((requiredModifiers & bothTolerated) != bothTolerated) {
+        for (const int key : {KEY_MODIFIER_SHIFT, KEY_MODIFIER_CONTROL}) {
+            if ((modifiers & key) && !(requiredModifiers & key))
+                requiredModifiers |= key;
+        }
+    }
     return buttonsMatch && modifiers == requiredModifiers;
 }
 
-bool MainFrameBase::IsRotateBinding() const
+bool MainFrameBase::IsRotateBinding()
 {
-    return MatchesBinding(BindingModifiers("AVRotation_key1", "AVRotation_key2"), BindingButtons("AVRotation_mouse"));
+    return MatchesStoredBinding("AVRotation");
 }
 
-bool MainFrameBase::IsPanBinding() const
+bool MainFrameBase::IsPanBinding()
 {
-    return MatchesBinding(BindingModifiers("AVPanning_key1", "AVPanning_key2"), BindingButtons("AVPanning_mouse"));
+    return MatchesStoredBinding("AVPanning");
 }
 
-bool MainFrameBase::IsPopupMenuBinding() const
+bool MainFrameBase::IsPopupMenuBinding()
 {
-    return MatchesBinding(
-        BindingModifiers("AVPopupMenu_key1", "AVPopupMenu_key2"), BindingButtons("AVPopupMenu_mouse"));
+    return MatchesStoredBinding("AVPopupMenu");
 }
 
-bool MainFrameBase::IsZoomBinding() const
+bool MainFrameBase::IsZoomBinding()
 {
-    return MatchesBinding(BindingModifiers("AVZoom_key1", "AVZoom_key2"), BindingButtons("AVZoom_mouse"));
+    return MatchesStoredBinding("AVZoom");
 }
 
-bool MainFrameBase::IsLeftDragWithoutAlt() const
+bool MainFrameBase::IsLeftDragWithoutAlt()
 {
-    return g_MouseButtons == kLeftButton && g_KeyModifiers != kAltModifier;
+    return g_MouseButtons == MOUSE_BUTTON_LEFT && g_KeyModifiers != KEY_MODIFIER_ALT;
 }
 
 void MainFrameBase::RefreshViews()
@@ -202,16 +213,16 @@ void MainFrameBase::RefreshViewsAndStartTimer()
     StartSimulationTimer();
 }
 
-void MainFrameBase::StopSimulationTimer()
-{
-    if (View3DBase* view3d = GetView3D())
-        view3d->StartTimer(false);
-}
-
 void MainFrameBase::StartSimulationTimer()
 {
-    if (View3DBase* view3d = GetView3D())
-        view3d->StartTimer(true);
+    if (View3DBase* view = GetView3D())
+        view->StartTimer(true);
+}
+
+void MainFrameBase::StopSimulationTimer()
+{
+    if (View3DBase* view = GetView3D())
+        view->StartTimer(false);
 }
 
 MainFrameBase* ProgramMainFrame()

@@ -1,14 +1,15 @@
 // The main window as the views, scene trees, undo records and core objects
 // see it: the calls they make back into the window, each an empty default
-// here (the main window overrides them), and the non-virtual binding tests
-// and timer pause that work on any main frame. Nothing here owns it.
+// here (the main window overrides them), the tests of the current mouse
+// event against the user's view-control bindings, and the timer pause
+// around modal input. The main window implements it; nothing here owns it.
 #pragma once
 
 #include <QString>
 
-class QSettings;
-
 #include <vector>
+
+class QSettings;
 
 namespace Tandrel {
 
@@ -16,25 +17,14 @@ class Element;
 class View2DBase;
 class View3DBase;
 
-// The mouse buttons of the current mouse event (1 left, 2 right, 4 middle)
-// and its Shift (0x2000000), Control (0x4000000) and Alt (0x8000000)
-// modifier bits, written by every mouse and wheel handler of both views
-// before they call into the pattern editor or the 3D view base.
-extern int g_MouseButtons;
-extern int g_KeyModifiers;
-
-// Qt's bits, as stored in the two variables.
-enum InputBits : int {
-    kLeftButton = 1,
-    kRightButton = 2,
-    kMiddleButton = 4,
-    kShiftModifier = 0x02000000,
-    kControlModifier = 0x04000000,
-    kAltModifier = 0x08000000,
-};
-
 class MainFrameBase {
 public:
+    // Qt modifier bits of the key codes of the bindings (0 none, 1 Ctrl,
+    // 2 Alt, 3 Shift) and Qt button bits of the button codes (0 left,
+    // 1 right, 2 middle, 3 left and right).
+    static constexpr const char* VIEW_CONTROL_GROUP = "View Control";
+    static constexpr const char* VIEW_CONTROL_SUBGROUP = "3D ViewControl";
+
     MainFrameBase() = default;
     MainFrameBase(const MainFrameBase&) = delete;
     MainFrameBase& operator=(const MainFrameBase&) = delete;
@@ -58,15 +48,24 @@ public:
     virtual void SetStatusText(const QString&) { }
     virtual View3DBase* GetView3D() { return nullptr; }
     virtual View2DBase* GetView2D() { return nullptr; }
-    virtual bool IsModified() { return false; }
-    // Rebuilds the scene tree, selecting the first selected node.
+    // The pattern editor's current undo position differs from the one last
+    // saved or loaded, or the window itself counts as modified.
+    virtual bool IsModified();
+    // Rebuilds the scene tree, selecting the first selected transformer.
     virtual void RefreshSceneTree() { }
-    // Rebuilds the scene tree and selects the element (nothing for null).
+    // Rebuilds the scene tree from the scene root and selects the element
+    // (nothing for null).
     virtual void RebuildSceneTree(Element*) { }
     virtual void RebuildAllTrees(Element*) { }
+    // Selects the element in the scene tree (nothing for null) and shows the
+    // resulting selection in the property panel.
     virtual void SelectInSceneTree(Element*) { }
     virtual void ShowElementProperty(Element*) { }
+    // Selects the element in the first of the scene, arrangement-point and
+    // arrangement-surface trees that holds it (nothing for null) and shows
+    // it in the property panel.
     virtual void SelectInTrees(Element*) { }
+    // Selects the elements in the scene tree and the property panel.
     virtual void SelectElements(const std::vector<Element*>&) { }
     virtual void UpdateAnimationEditor() { }
     virtual void SetTitleText(const QString&) { }
@@ -82,9 +81,12 @@ public:
     }
     virtual void Focus3DView() { }
     virtual void Focus2DView() { }
+    // Checks the 2D tool action of a tool mode.
     virtual void CheckToolAction(int /*toolCode*/) { }
     virtual void RestoreMenuSettings() { }
     virtual void ShowAvatarEditorAtStart() { }
+
+    void SetModified(bool modified) { m_Modified = modified; }
 
     // Writes every missing key of "View Control" / "3D ViewControl" with its
     // default on a settings object of the area "preference"; existing values
@@ -95,29 +97,42 @@ public:
     // scene root's current value when missing.
     static void LoadArrangementPreferences();
 
-    // The view-control bindings of the settings area "preference", group
-    // "View Control", read afresh at every call, so a change made by the
-    // preferences dialog counts at the next mouse event.
-    static int ReadViewControlKey(const QString& name, const QString& subgroup);
-    static int ReadViewControlMouse(const QString& name, const QString& subgroup);
-    // Whether the current event's buttons and modifiers match: an extra
-    // left button and extra Shift or Control are tolerated (unless both
-    // Control and Shift are required), an extra Alt is not.
+    // --- View-control bindings. The settings are read afresh on every
+    // call, so a change the preferences make takes effect at the next
+    // mouse event. ---
+    // Qt modifier bits of one key code under "preference"/"View Control"/
+    // the subgroup; a missing key means no modifier.
+    static int ReadViewControlKey(
+        const QString& name, const QString& subgroup = QString::fromLatin1(VIEW_CONTROL_SUBGROUP));
+    // Qt button bits of one button code; a missing key means the left
+    // button, a code of 4 or more no button.
+    static int ReadViewControlMouse(
+        const QString& name, const QString& subgroup = QString::fromLatin1(VIEW_CONTROL_SUBGROUP));
+    // The current event (g_MouseButtons, g_KeyModifiers) against a binding:
+    // an extra left button and extra Shift or Ctrl keys are tolerated, an
+    // extra Alt or a missing button or modifier is not. A binding of both
+    // Ctrl and Shift needs exactly those two.
     static bool MatchesBinding(int requiredModifiers, int requiredButtons);
-    bool IsRotateBinding() const;
-    bool IsPanBinding() const;
-    bool IsPopupMenuBinding() const;
-    bool IsZoomBinding() const;
-    // The left button alone, with any modifiers but Alt alone.
-    bool IsLeftDragWithoutAlt() const;
+    static bool IsRotateBinding();
+    static bool IsPanBinding();
+    static bool IsPopupMenuBinding();
+    static bool IsZoomBinding();
+    // Exactly the left button is down and the modifiers are not exactly
+    // Alt.
+    static bool IsLeftDragWithoutAlt();
 
-    // The view timer paused around modal dialogs and file commands. The
-    // pause does not nest: every start starts the timer.
+    // The view timer paused around modal dialogs and file commands; without
+    // a 3D view nothing happens. The pause does not nest: every start starts
+    // the timer. RefreshViews ends the views' interactions in progress (the
+    // 3D drag, the pattern editor's operation) without redrawing.
     void RefreshViews();
     void RefreshViewsAndStopTimer();
     void RefreshViewsAndStartTimer();
-    void StopSimulationTimer();
     void StartSimulationTimer();
+    void StopSimulationTimer();
+
+private:
+    bool m_Modified = false;
 };
 
 // The program-wide main window, set at start-up (null before and in tests

@@ -142,7 +142,9 @@ public:
     float GetRenderFrameWidth() const { return m_RenderFrameWidth; }
     float GetRenderFrameHeight() const { return m_RenderFrameHeight; }
     bool IsShowLight() const { return m_ShowLight; }
+    // Element id of the picked 3D object, 0 for none.
     int GetPickedId() const { return m_PickedId; }
+    int GetPickedElementId() const { return m_PickedId; }
     const vec3& GetPickedPosition() const { return m_PickedPosition; }
     int GetPickedName() const { return m_PickedName; }
     float GetGroundHeight() const { return m_GroundHeight; }

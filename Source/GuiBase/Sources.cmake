@@ -3,6 +3,8 @@ target_sources(TandrelSource PRIVATE
   GuiBase/CPBuffer.h
   GuiBase/FramebufferObject.cpp
   GuiBase/FramebufferObject.h
+  GuiBase/InputState.cpp
+  GuiBase/InputState.h
   GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
   GuiBase/SceneGraph.cpp

@@ -1,7 +1,7 @@
-// The pattern window's view as the pattern editor sees it: the way to the
-// main window, the editor the view owns, and the repaint. The 2D view
-// derives from it, creates the editor and deletes it; the main frame is
-// the window's and outlives the view.
+// The pattern window's view as the pattern editor and the main window see
+// it: the way to the main window, the editor it shows and the repaint. The
+// 2D view derives from it and owns the editor (the pointer here does not);
+// the main frame is the window's and outlives the view.
 #pragma once
 
 namespace Tandrel {
@@ -11,7 +11,6 @@ class PatternEditor;
 
 class View2DBase {
 public:
-    // Both pointers null; the 2D view fills them.
     View2DBase() = default;
     View2DBase(const View2DBase&) = delete;
     View2DBase& operator=(const View2DBase&) = delete;
@@ -21,11 +20,13 @@ public:
 
     MainFrameBase* GetMainFrame() const { return m_MainFrame; }
     void SetMainFrame(MainFrameBase* mainFrame) { m_MainFrame = mainFrame; }
-    PatternEditor* GetPatternEditor() const { return m_PatternEditor; }
+    // Null until the view has built its editor.
+    PatternEditor* GetPatternEditor() const { return m_Editor; }
+    void SetPatternEditor(PatternEditor* editor) { m_Editor = editor; }
 
-protected:
+private:
     MainFrameBase* m_MainFrame = nullptr;
-    PatternEditor* m_PatternEditor = nullptr;
+    PatternEditor* m_Editor = nullptr;
 };
 
 } // namespace Tandrel

@@ -303,10 +303,10 @@ void View3DBase::SyncPickedObject()
     for (Pattern* pattern : cloth->GetPatternList()) {
         if (!pattern->IsSelected())
             continue;
-        if (Element* linked = pattern->GetLinkedObject()) {
-            m_PickedId = linked->GetId();
-            if (Element::FindElement(m_PickedId))
-                m_PickedPosition = linked->GetPosition();
+        if (MatMesh* mesh = pattern->GetMatMesh()) {
+            m_PickedId = mesh->GetId();
+            if (Element::FindElement(m_PickedId) == mesh)
+                m_PickedPosition = mesh->GetPosition();
         }
         return;
     }

@@ -1,184 +1,206 @@
 #include "GuiBase/MainFrameBase.h"
 
-#include "Common/SettingsStore.h"
-#include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
-#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Undo/UndoRecordFixtures.h"
+#include "Support/HeadlessMainFrame.h"
+
+#include "Common/SettingsStore.h"
+#include "Ingredient/Scene/Library.h"
 
 #include <gtest/gtest.h>
 
 using Tandrel::MainFrameBase;
-using Tandrel::SettingsArea;
+using TandrelTest::ALT_KEY;
+using TandrelTest::CTRL_KEY;
+using TandrelTest::HeadlessMainFrame;
+using TandrelTest::LEFT_BUTTON;
+using TandrelTest::MIDDLE_BUTTON;
+using TandrelTest::RIGHT_BUTTON;
+using TandrelTest::SHIFT_KEY;
 
 namespace {
 
-constexpr int L = Tandrel::kLeftButton;
-constexpr int R = Tandrel::kRightButton;
-constexpr int M = Tandrel::kMiddleButton;
-constexpr int SHIFT = Tandrel::kShiftModifier;
-constexpr int CTRL = Tandrel::kControlModifier;
-constexpr int ALT = Tandrel::kAltModifier;
-
-// The bindings start from their defaults and are removed afterwards.
-class Bindings : public ::testing::Test {
-protected:
-    void SetUp() override
+// One binding written for the test and put back afterwards.
+class BindingScope {
+public:
+    BindingScope(const char* key, int value)
+        : m_Key(QStringLiteral("View Control/3D ViewControl/") + QString::fromLatin1(key))
     {
-        Clear();
-        SettingsArea settings("preference");
-        MainFrameBase::InitViewControlSettings(settings);
+        Tandrel::SettingsArea settings("preference");
+        m_Old = settings.value(m_Key);
+        settings.setValue(m_Key, value);
     }
-    void TearDown() override
+    ~BindingScope()
     {
-        Clear();
-        Tandrel::g_MouseButtons = 0;
-        Tandrel::g_KeyModifiers = 0;
+        Tandrel::SettingsArea settings("preference");
+        if (m_Old.isValid())
+            settings.setValue(m_Key, m_Old);
+        else
+            settings.remove(m_Key);
     }
 
-    static void Clear()
-    {
-        SettingsArea settings("preference");
-        settings.remove(QStringLiteral("View Control"));
-    }
-    static void Set(const char* key, const QVariant& value)
-    {
-        SettingsArea settings("preference");
-        settings.setValue(QStringLiteral("View Control/3D ViewControl/") + QString::fromLatin1(key), value);
-    }
-    static void Input(int buttons, int modifiers)
-    {
-        Tandrel::g_MouseButtons = buttons;
-        Tandrel::g_KeyModifiers = modifiers;
-    }
-
-    MainFrameBase m_Frame;
+private:
+    QString m_Key;
+    QVariant m_Old;
 };
 
 } // namespace
 
-TEST_F(Bindings, DefaultsRotateAndMenuOnRightPanOnMiddleZoomOnLeftAndRight)
+TEST(MainFrameBase, DefaultBindingsTolerateAnExtraLeftButtonAndShiftOrCtrl)
 {
+    HeadlessMainFrame frame;
     struct Case {
         int buttons;
         int modifiers;
         bool rotate, pan, popup, zoom;
     };
     const Case cases[] = {
-        {R, 0, true, false, true, false},
-        {M, 0, false, true, false, false},
-        // An extra left button is tolerated.
-        {L | R, 0, true, false, true, true},
-        {R, SHIFT, true, false, true, false},
-        {R, CTRL | SHIFT, true, false, true, false},
-        // An extra Alt is not.
-        {R, ALT, false, false, false, false},
-        {L, 0, false, false, false, false},
+        {RIGHT_BUTTON, 0, true, false, true, false},
+        {MIDDLE_BUTTON, 0, false, true, false, false},
+        {LEFT_BUTTON | RIGHT_BUTTON, 0, true, false, true, true},
+        {RIGHT_BUTTON, SHIFT_KEY, true, false, true, false},
+        {RIGHT_BUTTON, SHIFT_KEY | CTRL_KEY, true, false, true, false},
+        {RIGHT_BUTTON, ALT_KEY, false, false, false, false},
+        {LEFT_BUTTON, 0, false, false, false, false},
         {0, 0, false, false, false, false},
     };
     for (const Case& c : cases) {
-        Input(c.buttons, c.modifiers);
-        EXPECT_EQ(m_Frame.IsRotateBinding(), c.rotate) << c.buttons << " " << c.modifiers;
-        EXPECT_EQ(m_Frame.IsPanBinding(), c.pan) << c.buttons << " " << c.modifiers;
-        EXPECT_EQ(m_Frame.IsPopupMenuBinding(), c.popup) << c.buttons << " " << c.modifiers;
-        EXPECT_EQ(m_Frame.IsZoomBinding(), c.zoom) << c.buttons << " " << c.modifiers;
+        HeadlessMainFrame::SetInput(c.buttons, c.modifiers);
+        EXPECT_EQ(MainFrameBase::IsRotateBinding(), c.rotate) << c.buttons << " " << c.modifiers;
+        EXPECT_EQ(MainFrameBase::IsPanBinding(), c.pan) << c.buttons << " " << c.modifiers;
+        EXPECT_EQ(MainFrameBase::IsPopupMenuBinding(), c.popup) << c.buttons << " " << c.modifiers;
+        EXPECT_EQ(MainFrameBase::IsZoomBinding(), c.zoom) << c.buttons << " " << c.modifiers;
     }
 }
 
-TEST_F(Bindings, ControlWithShiftMustBeHeldExactly)
+TEST(MainFrameBase, CtrlAndShiftTogetherAreRequiredExactly)
 {
-    Set("AVRotation_key1", 1);
-    Set("AVRotation_key2", 3);
-    Set("AVRotation_mouse", 0);
-    const struct {
+    HeadlessMainFrame frame;
+    const BindingScope key1("AVPanning_key1", 1);
+    const BindingScope key2("AVPanning_key2", 3);
+    const BindingScope mouse("AVPanning_mouse", 0);
+    struct Case {
         int modifiers;
-        bool match;
-    } cases[] = {{CTRL | SHIFT, true}, {CTRL, false}, {SHIFT, false}, {CTRL | SHIFT | ALT, false}, {0, false}};
-    for (const auto& c : cases) {
-        Input(L, c.modifiers);
-        EXPECT_EQ(m_Frame.IsRotateBinding(), c.match) << c.modifiers;
+        bool matches;
+    };
+    for (const Case& c : {Case {CTRL_KEY | SHIFT_KEY, true}, Case {CTRL_KEY, false}, Case {SHIFT_KEY, false},
+             Case {CTRL_KEY | SHIFT_KEY | ALT_KEY, false}}) {
+        HeadlessMainFrame::SetInput(LEFT_BUTTON, c.modifiers);
+        EXPECT_EQ(MainFrameBase::IsPanBinding(), c.matches) << c.modifiers;
     }
-    // Both keys Ctrl: Ctrl alone is required, an extra Shift tolerated.
-    Set("AVRotation_key2", 1);
-    Input(L, CTRL);
-    EXPECT_TRUE(m_Frame.IsRotateBinding());
-    Input(L, CTRL | SHIFT);
-    EXPECT_TRUE(m_Frame.IsRotateBinding());
-    Input(L, 0);
-    EXPECT_FALSE(m_Frame.IsRotateBinding());
 }
 
-TEST_F(Bindings, ButtonCodesBeyondThreeRequireNoButtonAndAMissingKeyMeansLeft)
+TEST(MainFrameBase, KeyCodesAndButtonCodesMapToQtBits)
 {
-    Set("AVPanning_mouse", 4);
-    Input(0, 0);
-    EXPECT_TRUE(m_Frame.IsPanBinding());
-    Input(L, 0);
-    EXPECT_TRUE(m_Frame.IsPanBinding());
-    Input(R, 0);
-    EXPECT_FALSE(m_Frame.IsPanBinding());
-    Input(M, 0);
-    EXPECT_FALSE(m_Frame.IsPanBinding());
+    HeadlessMainFrame frame;
     {
-        SettingsArea settings("preference");
-        settings.remove(QStringLiteral("View Control/3D ViewControl/AVZoom_mouse"));
+        // Both keys Ctrl: Ctrl is required, Shift tolerated.
+        const BindingScope key1("AVZoom_key1", 1);
+        const BindingScope key2("AVZoom_key2", 1);
+        HeadlessMainFrame::SetInput(LEFT_BUTTON | RIGHT_BUTTON, CTRL_KEY | SHIFT_KEY);
+        EXPECT_TRUE(MainFrameBase::IsZoomBinding());
+        HeadlessMainFrame::SetInput(LEFT_BUTTON | RIGHT_BUTTON, 0);
+        EXPECT_FALSE(MainFrameBase::IsZoomBinding());
     }
-    Input(L, 0);
-    EXPECT_TRUE(m_Frame.IsZoomBinding());
-    Input(L | R, 0);
-    EXPECT_FALSE(m_Frame.IsZoomBinding());
-}
-
-TEST_F(Bindings, APreferenceChangeCountsAtTheNextTest)
-{
-    Input(M, 0);
-    EXPECT_FALSE(m_Frame.IsRotateBinding());
-    Set("AVRotation_mouse", 2);
-    EXPECT_TRUE(m_Frame.IsRotateBinding());
-}
-
-TEST_F(Bindings, DefaultsAreWrittenOnlyWhereMissing)
-{
-    Set("AVZoom_mouse", 2);
-    Set("ZoomIncrement", 2.5);
     {
-        SettingsArea settings("preference");
+        // A button code of 4 or more needs no button: none or the left one.
+        const BindingScope mouse("AVZoom_mouse", 7);
+        for (int buttons : {0, LEFT_BUTTON}) {
+            HeadlessMainFrame::SetInput(buttons, 0);
+            EXPECT_TRUE(MainFrameBase::IsZoomBinding()) << buttons;
+        }
+        for (int buttons : {RIGHT_BUTTON, MIDDLE_BUTTON}) {
+            HeadlessMainFrame::SetInput(buttons, 0);
+            EXPECT_FALSE(MainFrameBase::IsZoomBinding()) << buttons;
+        }
+    }
+    EXPECT_EQ(MainFrameBase::ReadViewControlKey(QStringLiteral("NoSuchKey")), 0);
+    EXPECT_EQ(MainFrameBase::ReadViewControlMouse(QStringLiteral("NoSuchKey")), LEFT_BUTTON);
+}
+
+TEST(MainFrameBase, LeftDragWithoutAltNeedsTheLeftButtonAlone)
+{
+    struct Case {
+        int buttons;
+        int modifiers;
+        bool drag;
+    };
+    const Case cases[] = {{LEFT_BUTTON, 0, true}, {LEFT_BUTTON, SHIFT_KEY, true},
+        {LEFT_BUTTON, SHIFT_KEY | ALT_KEY, true}, {LEFT_BUTTON, CTRL_KEY | ALT_KEY, true},
+        {LEFT_BUTTON, ALT_KEY, false}, {LEFT_BUTTON | RIGHT_BUTTON, 0, false}, {RIGHT_BUTTON, 0, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        HeadlessMainFrame::SetInput(c.buttons, c.modifiers);
+        EXPECT_EQ(MainFrameBase::IsLeftDragWithoutAlt(), c.drag) << c.buttons << " " << c.modifiers;
+    }
+    HeadlessMainFrame::SetInput(0, 0);
+}
+
+TEST(MainFrameBase, TimerCallsNeedA3DView)
+{
+    HeadlessMainFrame frame;
+    frame.StartSimulationTimer();
+    frame.StopSimulationTimer();
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStops, 1);
+    frame.SetHas3DView(false);
+    frame.StartSimulationTimer();
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
+}
+
+TEST(MainFrameBase, ModifiedFollowsTheEditorsSavedPositionOrTheWindowFlag)
+{
+    HeadlessMainFrame frame;
+    Tandrel::PatternEditor editor;
+    EXPECT_FALSE(frame.IsModified());
+    frame.ShowEditor(editor);
+    EXPECT_FALSE(frame.IsModified());
+    editor.PushUndo(new TandrelTest::MarkingRecord(0, nullptr));
+    EXPECT_TRUE(frame.IsModified());
+    editor.MarkSaved();
+    EXPECT_FALSE(frame.IsModified());
+    frame.SetModified(true);
+    EXPECT_TRUE(frame.IsModified());
+    frame.ReleaseEditor();
+}
+
+TEST(MainFrameBase, APreferenceChangeCountsAtTheNextTest)
+{
+    HeadlessMainFrame frame;
+    HeadlessMainFrame::SetInput(MIDDLE_BUTTON, 0);
+    EXPECT_FALSE(MainFrameBase::IsRotateBinding());
+    const BindingScope mouse("AVRotation_mouse", 2);
+    EXPECT_TRUE(MainFrameBase::IsRotateBinding());
+}
+
+TEST(MainFrameBase, ViewControlDefaultsAreWrittenOnlyWhereMissing)
+{
+    {
+        Tandrel::SettingsArea settings("preference");
+        settings.remove(QStringLiteral("View Control"));
+    }
+    const BindingScope zoom("AVZoom_mouse", 2);
+    {
+        Tandrel::SettingsArea settings("preference");
         MainFrameBase::InitViewControlSettings(settings);
         EXPECT_TRUE(settings.group().isEmpty());
     }
-    SettingsArea settings("preference");
+    Tandrel::SettingsArea settings("preference");
     settings.beginGroup(QStringLiteral("View Control/3D ViewControl"));
     EXPECT_EQ(settings.value(QStringLiteral("AVZoom_mouse")).toInt(), 2);
-    EXPECT_EQ(settings.value(QStringLiteral("ZoomIncrement")).toDouble(), 2.5);
+    EXPECT_EQ(settings.value(QStringLiteral("AVRotation_mouse")).toInt(), 1);
     EXPECT_EQ(settings.value(QStringLiteral("AVMultiSelect_key1")).toInt(), 3);
     EXPECT_EQ(settings.value(QStringLiteral("AVMultiSelect_key2")).toInt(), 1);
+    EXPECT_EQ(settings.value(QStringLiteral("ZoomIncrement")).toFloat(), 1.0f);
     EXPECT_EQ(settings.value(QStringLiteral("ZoomDirection")).toInt(), 1);
     EXPECT_EQ(settings.value(QStringLiteral("AVPreset")).toInt(), 0);
     EXPECT_EQ(settings.childKeys().size(), 20);
 }
 
-TEST(MainFrameBase, LeftDragWithoutAltAllowsAnyModifiersButAltAlone)
-{
-    const struct {
-        int buttons;
-        int modifiers;
-        bool drag;
-    } cases[] = {{L, 0, true}, {L, SHIFT, true}, {L, SHIFT | ALT, true}, {L, CTRL | ALT, true}, {L, ALT, false},
-        {L | R, 0, false}, {R, 0, false}};
-    const MainFrameBase frame;
-    for (const auto& c : cases) {
-        Tandrel::g_MouseButtons = c.buttons;
-        Tandrel::g_KeyModifiers = c.modifiers;
-        EXPECT_EQ(frame.IsLeftDragWithoutAlt(), c.drag) << c.buttons << " " << c.modifiers;
-    }
-    Tandrel::g_MouseButtons = 0;
-    Tandrel::g_KeyModifiers = 0;
-}
-
 TEST(MainFrameBase, ArrangementPreferencesLoadOrInitialise)
 {
     {
-        SettingsArea settings("preference");
+        Tandrel::SettingsArea settings("preference");
         settings.remove(QStringLiteral("menu_3DCloth"));
         settings.remove(QStringLiteral("Etc"));
         settings.setValue(QStringLiteral("Etc/ParticleDistance"), 12.5);
@@ -189,7 +211,7 @@ TEST(MainFrameBase, ArrangementPreferencesLoadOrInitialise)
     EXPECT_EQ(Tandrel::g_Library.GetArrangementType(), 1);
     EXPECT_EQ(Tandrel::g_Library.GetParticleDistance(), 12.5f);
     {
-        SettingsArea settings("preference");
+        Tandrel::SettingsArea settings("preference");
         EXPECT_EQ(settings.value(QStringLiteral("menu_3DCloth/menu_Pattern_Arrangement/check/actionArrange_to_Plane")),
             QVariant(1));
         EXPECT_EQ(settings.value(QStringLiteral("Etc/ArrangementPointRadius")).toFloat(), 18.0f);
@@ -199,47 +221,27 @@ TEST(MainFrameBase, ArrangementPreferencesLoadOrInitialise)
     Tandrel::g_Library.SetArrangementType(0);
     MainFrameBase::LoadArrangementPreferences();
     EXPECT_EQ(Tandrel::g_Library.GetArrangementType(), 1);
-    SettingsArea settings("preference");
+    Tandrel::SettingsArea settings("preference");
     settings.remove(QStringLiteral("menu_3DCloth"));
     settings.remove(QStringLiteral("Etc"));
     Tandrel::g_Library.InitDefaults();
 }
 
-namespace {
-
-// A frame with an optional 3D view that counts its timer calls, and a 2D
-// view with an editor.
-class PausingFrame : public MainFrameBase {
-public:
-    struct View3D : Tandrel::View3DBase {
-        void StartTimer(bool run) override { runs.push_back(run); }
-        std::vector<bool> runs;
-    };
-    struct View2D : Tandrel::View2DBase {
-        View2D() { m_PatternEditor = &editor; }
-        Tandrel::PatternEditor editor {this};
-    };
-
-    Tandrel::View3DBase* GetView3D() override { return view3d; }
-    Tandrel::View2DBase* GetView2D() override { return &view2d; }
-
-    View3D* view3d = nullptr;
-    View2D view2d;
-};
-
-} // namespace
-
-TEST(MainFrameBase, TheTimerPauseDoesNotNestAndNeedsA3DView)
+TEST(MainFrameBase, ThePauseResetsTheViewsAndDoesNotNest)
 {
-    PausingFrame frame;
-    frame.RefreshViewsAndStopTimer(); // no 3D view: nothing to stop
-    frame.StartSimulationTimer();
-    PausingFrame::View3D view;
-    frame.view3d = &view;
+    HeadlessMainFrame frame;
+    Tandrel::PatternEditor editor;
+    frame.ShowEditor(editor);
     frame.RefreshViewsAndStopTimer();
     frame.StopSimulationTimer();
     frame.RefreshViewsAndStartTimer();
-    EXPECT_EQ(view.runs, (std::vector<bool> {false, false, true}));
-    EXPECT_FALSE(view.IsButtonDown());
-    EXPECT_EQ(view.GetPickedName(), -1);
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStops, 2);
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
+    EXPECT_FALSE(frame.GetHeadlessView3D().IsButtonDown());
+    EXPECT_EQ(frame.GetHeadlessView3D().GetPickedName(), -1);
+    // Without a 3D view the pause changes nothing, the 2D reset still runs.
+    frame.SetHas3DView(false);
+    frame.RefreshViewsAndStartTimer();
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
+    frame.ReleaseEditor();
 }

@@ -4,6 +4,7 @@
 #include "Cloth/SampleGarment.h"
 #include "Cloth/StandInBodyShape.h"
 #include "Common/TDProgressBar.h"
+#include "GuiBase/InputState.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Scene/Library.h"
@@ -256,7 +257,7 @@ TEST_F(View3DWindow, BindingsThroughTheRealWidgetChooseTheInteraction)
     const QPoint at(50, 60);
     // Right: rotate (and the menu binding).
     Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::kRightButton);
+    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::MOUSE_BUTTON_RIGHT);
     EXPECT_TRUE(m_Window.IsRotateBinding());
     EXPECT_TRUE(m_Window.IsPopupMenuBinding());
     EXPECT_EQ(Scene().GetInteractionMode(), Tandrel::InteractionRotate);
@@ -282,7 +283,7 @@ TEST_F(View3DWindow, BindingsThroughTheRealWidgetChooseTheInteraction)
     Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
     Send(QEvent::MouseMove, at + QPoint(0, 5), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
-    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::kLeftButton | Tandrel::kRightButton);
+    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::MOUSE_BUTTON_LEFT | Tandrel::MOUSE_BUTTON_RIGHT);
     EXPECT_TRUE(m_Window.IsZoomBinding());
     EXPECT_TRUE(m_Window.IsRotateBinding());
     EXPECT_TRUE(m_Window.IsPopupMenuBinding());
@@ -296,7 +297,7 @@ TEST_F(View3DWindow, BindingsThroughTheRealWidgetChooseTheInteraction)
     Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Scene().GetInteractionMode(), Tandrel::InteractionNone);
     Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::AltModifier);
-    EXPECT_EQ(Tandrel::g_KeyModifiers, Tandrel::kAltModifier);
+    EXPECT_EQ(Tandrel::g_KeyModifiers, Tandrel::KEY_MODIFIER_ALT);
     EXPECT_FALSE(m_Window.IsRotateBinding());
     EXPECT_FALSE(m_Window.IsPanBinding());
     EXPECT_FALSE(m_Window.IsPopupMenuBinding());
@@ -314,11 +315,11 @@ TEST_F(View3DWindow, AReleaseHandsTheOldInputToTheViewThenStoresTheReleasedButto
     Send(QEvent::MouseMove, at + QPoint(3, 0), Qt::NoButton, Qt::RightButton);
     Send(QEvent::MouseButtonRelease, at + QPoint(3, 0), Qt::RightButton, Qt::NoButton);
     EXPECT_TRUE(m_Window.m_Popups.empty());
-    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::kRightButton);
+    EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::MOUSE_BUTTON_RIGHT);
     // A move without a button still reaches the scene (mouse tracking).
     Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
     EXPECT_EQ(Tandrel::g_MouseButtons, 0);
-    EXPECT_EQ(Tandrel::g_KeyModifiers, Tandrel::kShiftModifier);
+    EXPECT_EQ(Tandrel::g_KeyModifiers, Tandrel::KEY_MODIFIER_SHIFT);
     EXPECT_EQ(Scene().GetLastPosition().x, 100.0f);
     EXPECT_EQ(m_Window.Widget3D()->GetGraphicsView()->contextMenuPolicy(), Qt::PreventContextMenu);
 }

@@ -2,6 +2,7 @@
 
 #include "Common/SettingsStore.h"
 #include "Common/TDProgressBar.h"
+#include "GuiBase/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "Views/DummyMainFrame.h"
 #include "Views/GraphicsView.h"
