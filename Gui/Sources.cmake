@@ -1,14 +1,36 @@
 target_sources(TandrelGui PRIVATE
   ApplicationIdentity.cpp
   ApplicationIdentity.h
+  Dialogs/DialogCreateCircle.cpp
+  Dialogs/DialogCreateCircle.h
+  Dialogs/DialogCreateRectangle.cpp
+  Dialogs/DialogCreateRectangle.h
+  Dialogs/DialogMessageBox.cpp
+  Dialogs/DialogMessageBox.h
+  Dialogs/DialogSetLineLength.cpp
+  Dialogs/DialogSetLineLength.h
+  Dialogs/DialogTranslate.cpp
+  Dialogs/DialogTranslate.h
+  Dialogs/Dialog_Create_Dart.cpp
+  Dialogs/Dialog_Create_Dart.h
+  Dialogs/InputDialogSupport.cpp
+  Dialogs/InputDialogSupport.h
+  Dialogs/InsertMemoDlg.cpp
+  Dialogs/InsertMemoDlg.h
+  Dialogs/ModalDialog.cpp
+  Dialogs/ModalDialog.h
   Dialogs/TDColorDialog.cpp
   Dialogs/TDColorDialog.h
+  Dialogs/TitleBar.cpp
+  Dialogs/TitleBar.h
   Form/FormResources.cpp
   Form/FormResources.h
   Form/TandrelKeldarClass.cpp
   Form/TandrelKeldarClass.h
   Form/TandrelKeldarClassActions.cpp
   Form/TandrelKeldarClassMenus.cpp
+  GuiResources.cpp
+  GuiResources.h
   Panels/FabricPropertySliders.cpp
   Panels/PropertyPanels.cpp
   Panels/PropertyPanels.h
@@ -88,4 +110,18 @@ target_sources(TandrelGui PRIVATE
   PropertyBrowser/Tree/QtTreePropertyBrowser.cpp
   PropertyBrowser/Tree/QtTreePropertyBrowser.h
   PropertyBrowser/Tree/QtTreePropertyBrowserData.h
+  Views/DummyMainFrame.cpp
+  Views/DummyMainFrame.h
+  Views/GraphicsView.cpp
+  Views/GraphicsView.h
+  Views/View2D.cpp
+  Views/View2D.h
+  Views/View2DWidget.cpp
+  Views/View2DWidget.h
+  Views/View3D.cpp
+  Views/View3D.h
+  Views/View3DWidget.cpp
+  Views/View3DWidget.h
+  Views/ViewInput.cpp
+  Views/ViewInput.h
 )

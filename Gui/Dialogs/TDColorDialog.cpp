@@ -1,5 +1,6 @@
 #include "Dialogs/TDColorDialog.h"
 
+#include "Dialogs/ModalDialog.h"
 #include "PropertyBrowser/Core/PropertyEditHost.h"
 
 TDColorDialog::TDColorDialog(QWidget* parent, QtProperty* property, Tandrel::PropertyEditHost* host)
@@ -24,7 +25,7 @@ bool TDColorDialog::EditColor(
             m_Host->SetColorValue(m_Property, initial, true, false);
         m_PreviewPending = false;
     }
-    if (exec() != QDialog::Accepted) {
+    if (Tandrel::RunModalDialog(*this) != QDialog::Accepted) {
         if (m_Host != nullptr)
             m_Host->SetColorValue(m_Property, initial, false, true);
         return false;
