@@ -254,10 +254,12 @@ void DeformableBodyAnimation::SetFrameParallel(int i, float w)
     const vec3* b = m_Buffers[m_FirstHoldsEarlier ? 1 : 0].data();
     vec3* out = m_Mesh->m_Positions.data();
     const int64_t count = m_VertexCount;
+    const float keep = 1.0f - w;
     const int threads = ThreadsForElements(m_VertexCount);
+    // a (1 - w) + b w: a frame time shows that frame exactly.
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int64_t v = 0; v < count; ++v)
-        out[v] = a[v] + (b[v] - a[v]) * w;
+        out[v] = a[v] * keep + b[v] * w;
 }
 
 void DeformableBodyAnimation::ApplyToTargets()
@@ -303,7 +305,7 @@ bool DeformableBodyAnimation::CopyRange(FILE* out, float from, float to, int wha
         if (ok && e.boundary) {
             ok = ReadFrame(e.index + 1, b.data());
             for (uint32_t v = 0; v < m_VertexCount; ++v)
-                blended[v] = a[v] + (b[v] - a[v]) * e.weight;
+                blended[v] = a[v] * (1.0f - e.weight) + b[v] * e.weight;
         }
         ok = ok && (bytes == 0 || WriteBytes(out, e.boundary ? blended.data() : a.data(), bytes));
     });
