@@ -6,6 +6,7 @@
 // evaluation pass over 60 key-pose tracks of 10k keys. The allocations
 // counter counts operator new calls per iteration; it must stay 0.
 #include "Avatar/SkinController.h"
+#include "Common/TransformMatrices.h"
 #include "Ingredient/Content/IndexedMesh.h"
 #include "Ingredient/Content/Shape.h"
 #include "Ingredient/Content/Source.h"
@@ -14,40 +15,18 @@
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
 
+#include "AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <QString>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> g_Allocations {0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    std::abort();
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -59,11 +38,7 @@ constexpr float kFrameTime = 1.0f / 30.0f;
 
 mat4 Translation(float x, float y, float z)
 {
-    mat4 m = mat4::Identity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
+    return TranslationMatrix(vec3(x, y, z));
 }
 
 // A square grid of about the vertex count, two triangles per cell.
@@ -146,7 +121,7 @@ void Skinning(benchmark::State& state)
     omp_set_num_threads(ThreadsOf(state));
     SkinScene scene(int(state.range(0)));
     scene.skin.ForceUpdateSkinning();
-    const long before = g_Allocations.load();
+    const long before = TandrelBench::AllocationCount();
     float angle = 0.0f;
     for (auto _ : state) {
         angle += 0.01f;
@@ -156,7 +131,7 @@ void Skinning(benchmark::State& state)
         scene.skin.ResetJointsChanged();
         benchmark::ClobberMemory();
     }
-    const long allocations = g_Allocations.load() - before;
+    const long allocations = TandrelBench::AllocationCount() - before;
     state.counters["threads"] = ThreadsOf(state);
     state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * int64_t(scene.skin.GetVertexCount()));
@@ -169,13 +144,13 @@ void StillSkeleton(benchmark::State& state)
     scene.skin.ForceUpdateSkinning();
     scene.skin.ClearRebuildFlag();
     scene.skin.ResetJointsChanged();
-    const long before = g_Allocations.load();
+    const long before = TandrelBench::AllocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.skin.Update(0.0, nullptr));
         scene.skin.ClearRebuildFlag();
         scene.skin.ResetJointsChanged();
     }
-    const long allocations = g_Allocations.load() - before;
+    const long allocations = TandrelBench::AllocationCount() - before;
     state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * int64_t(scene.skin.GetVertexCount()));
 }
@@ -197,7 +172,7 @@ void FrameBlend(benchmark::State& state)
         animation.RecordFrame(float(k) * kFrameTime);
     }
     const bool back = state.range(1) != 0;
-    const long before = g_Allocations.load();
+    const long before = TandrelBench::AllocationCount();
     int tick = 0;
     for (auto _ : state) {
         const int segment = back ? (kFrames - 2) - tick % (kFrames - 1) : tick % (kFrames - 1);
@@ -206,7 +181,7 @@ void FrameBlend(benchmark::State& state)
         ++tick;
         benchmark::ClobberMemory();
     }
-    const long allocations = g_Allocations.load() - before;
+    const long allocations = TandrelBench::AllocationCount() - before;
     state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.counters["reads_per_tick"]
         = benchmark::Counter(double(animation.GetFrameReadCount()), benchmark::Counter::kAvgIterations);
@@ -226,7 +201,7 @@ void TrackPass(benchmark::State& state)
             tracks[size_t(t)].m_Keys.emplace_back(float(k) * kFrameTime, Translation(float(k), float(t), 0));
     }
     const float end = float(keys - 1) * kFrameTime;
-    const long before = g_Allocations.load();
+    const long before = TandrelBench::AllocationCount();
     float t = 0.0f;
     for (auto _ : state) {
         t += 7.3f * kFrameTime;
@@ -237,7 +212,7 @@ void TrackPass(benchmark::State& state)
         for (Transformer3D& node : nodes)
             node.ApplyAnimatedMatrix();
     }
-    const long allocations = g_Allocations.load() - before;
+    const long allocations = TandrelBench::AllocationCount() - before;
     state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kTracks);
 }

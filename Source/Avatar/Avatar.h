@@ -173,6 +173,8 @@ public:
 private:
     template <typename Visit> void ForEachSkin(Visit visit) const;
     template <typename Get> bool IsUniform(Get get) const;
+    // get of the first skin; 0 without a skin.
+    template <typename Get> float FirstSkinValue(Get get) const;
     template <typename Visit> void ForEachSkinShape(Visit visit) const;
 
     int m_DisplayMode = DisplayTextured;

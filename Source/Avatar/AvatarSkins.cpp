@@ -22,6 +22,13 @@ template <typename Get> bool Avatar::IsUniform(Get get) const
     return true;
 }
 
+template <typename Get> float Avatar::FirstSkinValue(Get get) const
+{
+    std::vector<SkinController*> skins;
+    CollectSkinControllers(skins);
+    return skins.empty() ? 0.0f : get(*skins.front());
+}
+
 // Every render shape of the skin root's subtree whose shape is bound to a
 // skin, in id order, with that skin.
 template <typename Visit> void Avatar::ForEachSkinShape(Visit visit) const
@@ -45,9 +52,7 @@ void Avatar::SetSkinOffset(float offset)
 
 float Avatar::GetSkinOffset() const
 {
-    std::vector<SkinController*> skins;
-    CollectSkinControllers(skins);
-    return skins.empty() ? 0.0f : skins.front()->GetSkinOffset();
+    return FirstSkinValue([](const SkinController& skin) { return skin.GetSkinOffset(); });
 }
 
 bool Avatar::IsSkinOffsetUniform() const
@@ -64,9 +69,7 @@ void Avatar::SetStaticFriction(float friction)
 
 float Avatar::GetStaticFriction() const
 {
-    std::vector<SkinController*> skins;
-    CollectSkinControllers(skins);
-    return skins.empty() ? 0.0f : skins.front()->m_StaticFriction;
+    return FirstSkinValue([](const SkinController& skin) { return skin.m_StaticFriction; });
 }
 
 bool Avatar::IsStaticFrictionUniform() const
@@ -83,9 +86,7 @@ void Avatar::SetKineticFriction(float friction)
 
 float Avatar::GetKineticFriction() const
 {
-    std::vector<SkinController*> skins;
-    CollectSkinControllers(skins);
-    return skins.empty() ? 0.0f : skins.front()->m_KineticFriction;
+    return FirstSkinValue([](const SkinController& skin) { return skin.m_KineticFriction; });
 }
 
 bool Avatar::IsKineticFrictionUniform() const

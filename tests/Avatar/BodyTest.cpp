@@ -1,5 +1,6 @@
 #include "Avatar/Body.h"
 
+#include "Ingredient/Animation/AnimationTestSupport.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Support/TestEnvironment.h"
 
@@ -9,14 +10,7 @@ using namespace Tandrel;
 
 namespace {
 
-mat4 At(float x, float y, float z)
-{
-    mat4 m = mat4::Identity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
+using TandrelTest::Translation;
 
 // A body with the lengths all at value and one landmark per given matrix.
 Body Preset(float value, std::initializer_list<mat4> landmarks)
@@ -79,7 +73,7 @@ TEST(Body, AccessorsReadAndWriteTheirIndices)
 
 TEST(Body, LandmarkDistanceAndItsChecks)
 {
-    Body body = Preset(0.0f, {At(0, 0, 0), At(3, 4, 0)});
+    Body body = Preset(0.0f, {Translation(0, 0, 0), Translation(3, 4, 0)});
     body.SetHeightToNeck(1400.0f);
     EXPECT_EQ(body.GetLandmarkDistance(0, 1), 5.0f);
     // A negative second index is the HeightToNeck, whatever landmark 3 is.
@@ -91,9 +85,9 @@ TEST(Body, LandmarkDistanceAndItsChecks)
 TEST(Body, LandmarksAndPointsComeFromJointsAndPositions)
 {
     Transformer3D a(QStringLiteral("Hips")), b(QStringLiteral("Spine"));
-    a.SetLocalMatrix(At(0, 900, 0));
+    a.SetLocalMatrix(Translation(0, 900, 0));
     a.AddChild(&b);
-    b.SetLocalMatrix(At(0, 200, 0));
+    b.SetLocalMatrix(Translation(0, 200, 0));
     a.UpdateWorldMatrix();
     Body body;
     Transformer3D* joints[] = {&a, &b};
@@ -109,39 +103,39 @@ TEST(Body, LandmarksAndPointsComeFromJointsAndPositions)
 
 TEST(Body, FitBlendsTheLowerColumnByTheLengthAndClampsTheFactor)
 {
-    const Body a = Preset(100.0f, {At(0, 0, 0), At(0, 10, 0)});
-    const Body c = Preset(200.0f, {At(0, 0, 0), At(0, 20, 0)});
-    const Body other = Preset(0.0f, {At(50, 50, 50), At(50, 50, 50)});
+    const Body a = Preset(100.0f, {Translation(0, 0, 0), Translation(0, 10, 0)});
+    const Body c = Preset(200.0f, {Translation(0, 0, 0), Translation(0, 20, 0)});
+    const Body other = Preset(0.0f, {Translation(50, 50, 50), Translation(50, 50, 50)});
     struct Case {
         float length;
         float expectedY;
     };
     for (const Case k : {Case {150.0f, 15.0f}, Case {250.0f, 25.0f}, Case {2000.0f, 60.0f}, Case {-2000.0f, -40.0f}}) {
-        Body body = Preset(0.0f, {At(0, 0, 0), At(0, 0, 0)});
+        Body body = Preset(0.0f, {Translation(0, 0, 0), Translation(0, 0, 0)});
         body.SetLength(Body::HeightToNeck, k.length);
         body.FitToMeasurements(0.3f, 0.7f, a, other, c, other, Definitions(Body::HeightToNeck, {1}, false));
         EXPECT_NEAR(body.m_Landmarks[1].m_Matrix[13], k.expectedY, 1e-4f) << k.length;
         EXPECT_EQ(body.m_Landmarks[0].m_Matrix[13], 0.0f);
     }
     // Equal preset values give factor 0: the joints as in preset A.
-    Body body = Preset(150.0f, {At(0, 0, 0), At(0, 0, 0)});
+    Body body = Preset(150.0f, {Translation(0, 0, 0), Translation(0, 0, 0)});
     body.FitToMeasurements(0.0f, 0.0f, a, other, a, other, Definitions(Body::HeightToNeck, {1}, false));
     EXPECT_NEAR(body.m_Landmarks[1].m_Matrix[13], 10.0f, 1e-5f);
 }
 
 TEST(Body, FixedFirstJointAndShoulderWidthPlaceRelativeToTheFirst)
 {
-    const Body a = Preset(100.0f, {At(0, 0, 0), At(0, 10, 0)});
-    const Body c = Preset(200.0f, {At(0, 0, 0), At(0, 20, 0)});
-    const Body b = Preset(100.0f, {At(0, 0, 0), At(0, 30, 0)});
-    const Body d = Preset(200.0f, {At(0, 0, 0), At(0, 40, 0)});
-    Body body = Preset(150.0f, {At(5, 0, 0), At(0, 0, 0)});
+    const Body a = Preset(100.0f, {Translation(0, 0, 0), Translation(0, 10, 0)});
+    const Body c = Preset(200.0f, {Translation(0, 0, 0), Translation(0, 20, 0)});
+    const Body b = Preset(100.0f, {Translation(0, 0, 0), Translation(0, 30, 0)});
+    const Body d = Preset(200.0f, {Translation(0, 0, 0), Translation(0, 40, 0)});
+    Body body = Preset(150.0f, {Translation(5, 0, 0), Translation(0, 0, 0)});
     body.FitToMeasurements(0.0f, 0.0f, a, b, c, d, Definitions(Body::NeckLength, {0, 1}, true));
     EXPECT_NEAR(body.m_Landmarks[1].m_Matrix[12], 5.0f, 1e-5f);
     EXPECT_NEAR(body.m_Landmarks[1].m_Matrix[13], 15.0f, 1e-4f);
 
     // Shoulder width: s between rows, t between columns.
-    Body wide = Preset(0.0f, {At(5, 0, 0), At(0, 0, 0)});
+    Body wide = Preset(0.0f, {Translation(5, 0, 0), Translation(0, 0, 0)});
     wide.FitToMeasurements(0.5f, 0.5f, a, b, c, d, Definitions(Body::ShoulderLength, {0, 1}, false));
     EXPECT_NEAR(wide.m_Landmarks[1].m_Matrix[13], 25.0f, 1e-4f);
     EXPECT_NEAR(wide.m_Landmarks[1].m_Matrix[12], 5.0f, 1e-5f);
@@ -149,7 +143,7 @@ TEST(Body, FixedFirstJointAndShoulderWidthPlaceRelativeToTheFirst)
 
     // Empty joint lists move nothing; a definition count unlike the
     // length count is fatal.
-    Body still = Preset(150.0f, {At(1, 2, 3), At(4, 5, 6)});
+    Body still = Preset(150.0f, {Translation(1, 2, 3), Translation(4, 5, 6)});
     still.FitToMeasurements(0.5f, 0.5f, a, b, c, d, DefaultLengthMeasurements());
     EXPECT_EQ(still.m_Landmarks[1].m_Matrix[14], 6.0f);
     still.m_Lengths.pop_back();

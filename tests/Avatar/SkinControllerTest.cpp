@@ -6,6 +6,7 @@
 #include "Ingredient/Content/MeshFixtures.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/LibraryFixture.h"
+#include "Ingredient/Animation/AnimationTestSupport.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Support/TestEnvironment.h"
 
@@ -17,14 +18,7 @@ using namespace Tandrel;
 
 namespace {
 
-mat4 At(float x, float y, float z)
-{
-    mat4 m = mat4::Identity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
+using TandrelTest::Translation;
 
 // A skin over a triangle fan of the points, bound to joints whose world
 // matrices are the inverse binds' inverses.
@@ -84,7 +78,7 @@ TEST_F(SkinFixture, WeightsAreUsedAsStoredAndNoInfluenceLandsAtTheOrigin)
 {
     BindTriangle({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     Weigh({{{0, 1.0f}}, {{0, 0.25f}, {0, 0.25f}}, {}});
-    m_Joint.SetLocalMatrix(At(10, 0, 0));
+    m_Joint.SetLocalMatrix(Translation(10, 0, 0));
     EXPECT_TRUE(Pass());
     EXPECT_EQ(m_Skin.m_Positions[0], vec3(11, 0, 0));
     EXPECT_EQ(m_Skin.m_Positions[1], vec3(5, 0.5f, 0));
@@ -112,7 +106,7 @@ TEST_F(SkinFixture, AStillSkeletonIsNotSkinnedAgainUntilRebuildIsAsked)
     EXPECT_EQ(m_Skin.GetSkinOffset(), 5.0f);
 
     m_Skin.m_Moved = false;
-    m_Joint.SetLocalMatrix(At(0, 1, 0));
+    m_Joint.SetLocalMatrix(Translation(0, 1, 0));
     EXPECT_TRUE(m_Skin.CheckJointsMoved());
     EXPECT_TRUE(m_Skin.m_Moved);
 }
@@ -158,7 +152,7 @@ TEST_F(SkinFixture, ARigidMeshMovesExactlyWithItsNode)
     g_Library.AddShape(shape);
     MatShape* renderShape = TandrelTest::TestAvatar::NewRenderShape(shape);
     auto* node = new Transformer3D(QStringLiteral("Prop"));
-    node->SetLocalMatrix(At(100, 0, 0));
+    node->SetLocalMatrix(Translation(100, 0, 0));
     m_Root.AddChild(node);
     node->AddSceneObject(renderShape);
     auto* skin = new SkinController();
@@ -170,7 +164,7 @@ TEST_F(SkinFixture, ARigidMeshMovesExactlyWithItsNode)
     EXPECT_EQ(skin->m_Positions[1], vec3(110, 0, 0));
     EXPECT_EQ(TandrelTest::PositionAt(*shape, 1), vec3(110, 0, 0));
 
-    node->SetLocalMatrix(At(100, 25, -5));
+    node->SetLocalMatrix(Translation(100, 25, -5));
     skin->Update(0.0, nullptr);
     EXPECT_EQ(skin->m_Positions[0], vec3(100, 25, -5));
     EXPECT_EQ(skin->m_Positions[2], vec3(100, 35, -5));

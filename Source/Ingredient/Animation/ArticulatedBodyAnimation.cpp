@@ -20,6 +20,20 @@ constexpr int64_t kMinTrackTextBytes = 2 + 26 * 2 + 15 + 2;
 
 } // namespace
 
+template <typename ReadTrack>
+bool ArticulatedBodyAnimation::ReadNewTracks(
+    int32_t count, std::vector<TransformerAnimation*>& tracks, ReadTrack read)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        tracks.push_back(new TransformerAnimation());
+        if (!read(*tracks.back())) {
+            DeleteTracks(tracks);
+            return false;
+        }
+    }
+    return true;
+}
+
 ArticulatedBodyAnimation::ArticulatedBodyAnimation() = default;
 
 ArticulatedBodyAnimation::ArticulatedBodyAnimation(
@@ -170,14 +184,8 @@ bool ArticulatedBodyAnimation::Read(FILE* file, unsigned version, JointNameMap& 
     if (!ReadInt32(file, count) || !HasBytesFor(file, count, TransformerAnimation::MinRecordBytes))
         return false;
     std::vector<TransformerAnimation*> tracks;
-    for (int32_t i = 0; i < count; ++i) {
-        auto* track = new TransformerAnimation();
-        tracks.push_back(track);
-        if (!track->Read(file, version, joints)) {
-            DeleteTracks(tracks);
-            return false;
-        }
-    }
+    if (!ReadNewTracks(count, tracks, [&](TransformerAnimation& track) { return track.Read(file, version, joints); }))
+        return false;
     DeleteTracks(m_Tracks);
     m_Tracks = std::move(tracks);
     UpdateRange();
@@ -204,14 +212,9 @@ bool ArticulatedBodyAnimation::ReadText(FILE* file, int version, JointNameMap& j
         || !HasBytesFor(file, count, kMinTrackTextBytes))
         return false;
     std::vector<TransformerAnimation*> tracks;
-    for (int i = 0; i < count; ++i) {
-        auto* track = new TransformerAnimation();
-        tracks.push_back(track);
-        if (!track->ReadText(file, version, joints)) {
-            DeleteTracks(tracks);
-            return false;
-        }
-    }
+    if (!ReadNewTracks(
+            count, tracks, [&](TransformerAnimation& track) { return track.ReadText(file, version, joints); }))
+        return false;
     AddTracks(tracks);
     return true;
 }

@@ -57,6 +57,9 @@ public:
 
 private:
     void DeleteTracks(std::vector<TransformerAnimation*>& tracks);
+    // count new tracks, each filled by read; none is kept when one fails.
+    template <typename ReadTrack>
+    bool ReadNewTracks(int32_t count, std::vector<TransformerAnimation*>& tracks, ReadTrack read);
 
     std::vector<TransformerAnimation*> m_Tracks;
 };

@@ -275,22 +275,23 @@ bool TransformerAnimation::Write(FILE* file, float from, float to) const
 bool TransformerAnimation::Read(FILE* file, unsigned, JointNameMap& joints)
 {
     QString name;
-    Fields fields;
+    TransformerAnimation read;
     int32_t count = 0;
-    if (!ReadString(file, name) || !ReadInt32(file, fields.stackIndex) || !ReadInt32(file, fields.kind)
-        || !ReadInt32(file, fields.component) || !ReadInt32(file, fields.interpolation)
-        || !ReadInt32(file, fields.row) || !ReadInt32(file, fields.column) || !ReadFloat(file, fields.spare)
-        || !ReadFloat(file, fields.base.x) || !ReadFloat(file, fields.base.y) || !ReadFloat(file, fields.base.z)
-        || !ReadMatrix(file, fields.baseMatrix) || !ReadInt32(file, count))
+    if (!ReadString(file, name) || !ReadInt32(file, read.m_StackIndex) || !ReadInt32(file, read.m_Kind)
+        || !ReadInt32(file, read.m_Component) || !ReadInt32(file, read.m_Interpolation)
+        || !ReadInt32(file, read.m_Row) || !ReadInt32(file, read.m_Column) || !ReadFloat(file, read.m_Spare)
+        || !ReadFloat(file, read.m_BaseVector.x) || !ReadFloat(file, read.m_BaseVector.y)
+        || !ReadFloat(file, read.m_BaseVector.z) || !ReadMatrix(file, read.m_BaseMatrix) || !ReadInt32(file, count))
         return false;
-    if (!fields.IsValid() || !HasBytesFor(file, count, kKeyBytes))
+    if (!read.HasValidLayout() || !HasBytesFor(file, count, kKeyBytes))
         return false;
-    std::vector<KeyPose> keys(static_cast<size_t>(count));
-    for (KeyPose& key : keys) {
+    read.m_Keys.resize(static_cast<size_t>(count));
+    for (KeyPose& key : read.m_Keys) {
         if (!ReadFloat(file, key.m_Time) || !ReadMatrix(file, key.m_Matrix))
             return false;
     }
-    Assign(joints[JointKey(name)], fields, std::move(keys));
+    read.m_Target = joints[JointKey(name)];
+    *this = std::move(read);
     return true;
 }
 
@@ -316,44 +317,32 @@ bool TransformerAnimation::ReadText(FILE* file, int version, JointNameMap& joint
 {
     QString name;
     ReadQuotedString(file, name);
-    Fields fields;
+    TransformerAnimation read;
     int32_t count = 0;
-    if (std::fscanf(file, "%d %d %d %d %d %d", &fields.stackIndex, &fields.kind, &fields.component,
-            &fields.interpolation, &fields.row, &fields.column)
+    if (std::fscanf(file, "%d %d %d %d %d %d", &read.m_StackIndex, &read.m_Kind, &read.m_Component,
+            &read.m_Interpolation, &read.m_Row, &read.m_Column)
             != 6
-        || std::fscanf(file, "%f %f %f %f", &fields.spare, &fields.base.x, &fields.base.y, &fields.base.z) != 4
-        || !ReadMatrixText(file, fields.baseMatrix) || !ReadRecordEnd(file, version)
+        || std::fscanf(file, "%f %f %f %f", &read.m_Spare, &read.m_BaseVector.x, &read.m_BaseVector.y,
+               &read.m_BaseVector.z)
+            != 4
+        || !ReadMatrixText(file, read.m_BaseMatrix) || !ReadRecordEnd(file, version)
         || std::fscanf(file, " KeyPoseCount: %d", &count) != 1 || !ReadRecordEnd(file, version))
         return false;
-    if (!fields.IsValid() || !HasBytesFor(file, count, kMinKeyTextBytes))
+    if (!read.HasValidLayout() || !HasBytesFor(file, count, kMinKeyTextBytes))
         return false;
-    std::vector<KeyPose> keys(static_cast<size_t>(count));
-    for (KeyPose& key : keys) {
+    read.m_Keys.resize(static_cast<size_t>(count));
+    for (KeyPose& key : read.m_Keys) {
         if (!key.ReadText(file, version))
             return false;
     }
-    Assign(joints[JointKey(name)], fields, std::move(keys));
+    read.m_Target = joints[JointKey(name)];
+    *this = std::move(read);
     return true;
 }
 
-bool TransformerAnimation::Fields::IsValid() const
+bool TransformerAnimation::HasValidLayout() const
 {
-    return IsValidLayout(kind, component, row, column, stackIndex);
-}
-
-void TransformerAnimation::Assign(Transformer3D* target, const Fields& fields, std::vector<KeyPose>&& keys)
-{
-    m_Target = target;
-    m_StackIndex = fields.stackIndex;
-    m_Kind = fields.kind;
-    m_Component = fields.component;
-    m_Interpolation = fields.interpolation;
-    m_Row = fields.row;
-    m_Column = fields.column;
-    m_Spare = fields.spare;
-    m_BaseVector = fields.base;
-    m_BaseMatrix = fields.baseMatrix;
-    m_Keys = std::move(keys);
+    return IsValidLayout(m_Kind, m_Component, m_Row, m_Column, m_StackIndex);
 }
 
 } // namespace Tandrel

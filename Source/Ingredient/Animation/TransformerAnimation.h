@@ -61,6 +61,8 @@ public:
         bool negateX, bool negateY, bool negateZ, JointNameMap& joints);
     TransformerAnimation(const TransformerAnimation&) = default;
     TransformerAnimation& operator=(const TransformerAnimation&) = default;
+    TransformerAnimation(TransformerAnimation&&) = default;
+    TransformerAnimation& operator=(TransformerAnimation&&) = default;
     virtual ~TransformerAnimation();
 
     // Every member but the keys back to its default.
@@ -102,21 +104,7 @@ public:
     mat4 m_BaseMatrix;
 
 private:
-    // The stored fields besides the name and the keys, read before they
-    // replace the track's own.
-    struct Fields {
-        int32_t stackIndex = 0;
-        int32_t kind = KindMatrix;
-        int32_t component = ComponentAll;
-        int32_t interpolation = Linear;
-        int32_t row = 0;
-        int32_t column = 0;
-        float spare = 0.0f;
-        vec3 base {0.0f, 0.0f, 0.0f};
-        mat4 baseMatrix = mat4::Identity();
-        bool IsValid() const;
-    };
-    void Assign(Transformer3D* target, const Fields& fields, std::vector<KeyPose>&& keys);
+    bool HasValidLayout() const;
     mat4 BlendedMatrix(uint32_t i, float d) const;
     KeyPose ClippedKey(uint32_t index, float weight, float time, bool boundary) const;
 };

@@ -218,3 +218,21 @@ TEST(RoundToNearestMultiple, SnapsToTheNearerMultipleTheUpperOneOnATie)
         EXPECT_FLOAT_EQ(RoundToNearestMultiple(c.value, c.step), c.expected) << c.value << " " << c.step;
     }
 }
+
+TEST(AnimationControllerRecording, AGarmentOfAnotherVertexCountStopsTheRecording)
+{
+    InteractiveMesh mesh;
+    SingleTriangle(mesh, 0.0f);
+    AnimationController recording;
+    auto* frames = new DeformableBodyAnimation(&mesh);
+    recording.AddInstance(frames, true);
+    EXPECT_TRUE(recording.SetTimeAndRecord(0.0f));
+    EXPECT_TRUE(recording.AdvanceAndRecord(0.1f));
+    const float coordinates[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    const uint32_t triangles[] = {0, 1, 2, 1, 3, 2};
+    mesh.Build(4, coordinates, 3, 2, triangles);
+    EXPECT_FALSE(recording.AdvanceAndRecord(0.1f));
+    EXPECT_EQ(frames->GetFrameTimes().size(), 2u);
+    EXPECT_FLOAT_EQ(recording.GetCurrentTime(), 0.2f);
+    EXPECT_FLOAT_EQ(recording.GetEndTime(), 0.1f);
+}

@@ -2,6 +2,7 @@
 // the numeric locale of a test.
 #pragma once
 
+#include "Common/TransformMatrices.h"
 #include "Common/Vector.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,12 @@ namespace TandrelTest {
 
 inline mat4 Translation(float x, float y, float z)
 {
-    mat4 m = mat4::Identity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
+    return Tandrel::TranslationMatrix(vec3(x, y, z));
 }
 
 inline mat4 Rotation(float radians, const vec3& axis)
 {
-    mat4 m = mat4::Identity();
-    m.SetRotation(radians, axis);
-    return m;
+    return Tandrel::RotationMatrix(radians, axis);
 }
 
 inline ::testing::AssertionResult MatricesNear(const mat4& a, const mat4& b, float tolerance)
