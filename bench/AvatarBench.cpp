@@ -156,9 +156,11 @@ void StillSkeleton(benchmark::State& state)
 }
 
 // Playing a recording of 60 frames: range(1) 0 forward, 1 scrubbing back
-// (each tick a segment before the previous one); all threads.
+// (each tick a segment before the previous one); range(2) threads.
 void FrameBlend(benchmark::State& state)
 {
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(int(state.range(2)));
     InteractiveMesh mesh;
     std::vector<vec3> positions;
     std::vector<uint32_t> indices;
@@ -185,7 +187,9 @@ void FrameBlend(benchmark::State& state)
     state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.counters["reads_per_tick"]
         = benchmark::Counter(double(animation.GetFrameReadCount()), benchmark::Counter::kAvgIterations);
+    state.counters["threads"] = double(state.range(2));
     state.SetItemsProcessed(state.iterations() * int64_t(mesh.GetVertexCount()));
+    omp_set_num_threads(saved);
 }
 
 void TrackPass(benchmark::State& state)
@@ -231,11 +235,8 @@ void SkinSizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(Skinning)->Apply(SkinSizes);
 BENCHMARK(StillSkeleton)->Arg(13000)->Arg(100000)->ArgName("vertices")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameBlend)
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({50000, 0})
-    ->Args({50000, 1})
-    ->ArgNames({"vertices", "back"})
+    ->ArgsProduct({{10000, 50000}, {0, 1}, {1, 8}})
+    ->ArgNames({"vertices", "back", "threads"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 BENCHMARK(TrackPass)->Arg(10000)->ArgName("keys")->Unit(benchmark::kMicrosecond);
