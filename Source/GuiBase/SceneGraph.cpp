@@ -10,6 +10,7 @@
 #include "GuiBase/TextureModes.h"
 #include "GuiBase/glShader.h"
 #include "GuiBase/glShaderManager.h"
+#include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Content/Light.h"
 #include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"
@@ -22,8 +23,6 @@ namespace {
 const char* const kBackgroundImage = "Model/Environment/bg_all.png";
 const char* const kVertexShader = "Source/Shader/TDVertexShader.h";
 const char* const kFragmentShader = "Source/Shader/TDFragmentShader.h";
-// Type code of the skin controllers in the controller library.
-constexpr int kSkinControllerType = 6;
 constexpr float kGroundBelowCollider = 0.1f;
 constexpr int kShaderSamplerUnits = 4;
 constexpr float kShadowCompareFailValue = 0.5f;
@@ -243,10 +242,9 @@ bool SceneGraph::IsSimulating() const
 
 void SceneGraph::StepAnimation(bool realTime, float value)
 {
-    const double step = realTime ? value : g_Library.GetSimulationProperties().GetFrameTime() * value;
-    int mode = 0;
-    if (g_Library.GetMotion().Update(step, &mode))
-        g_Library.UpdateControllersOfType(kSkinControllerType, 0.0);
+    const float step = realTime ? value : g_Library.GetSimulationProperties().GetFrameTime() * value;
+    if (g_Library.GetMotion().Update(step, nullptr))
+        g_Library.UpdateControllersOfType(ElementTypeSkinController, step);
 }
 
 void SceneGraph::SetShowLight(bool show)

@@ -87,6 +87,12 @@ public:
     // One view-timer tick of the avatar motion: realTime advances by value
     // seconds, else by the frame time times value (the playback speed).
     void StepAnimation(bool realTime, float value);
+    // The motion controller's ".anm" file; with updateRange it covers every
+    // instance. False, reported, when it could not be written.
+    bool SaveAnimationFile(const QString& path, bool updateRange);
+    // Controller time at which the current cloth recording started (s).
+    float GetRecordingStartTime() const { return m_RecordingStartTime; }
+    void SetRecordingStartTime(float time) { m_RecordingStartTime = time; }
 
     // One frame of the 3D window (width and height in pixels).
     void Render(unsigned width, unsigned height, bool stereo);
@@ -185,6 +191,7 @@ protected:
     int m_PickedName = -1;
     bool m_ShowLight = false;
     float m_GroundHeight = 0.0f;
+    float m_RecordingStartTime = 0.0f;
     float m_GroundHalfWidth = 10000.0f;
     float m_GroundNearZ = 10000.0f;
     float m_GroundFarZ = -10000.0f;
@@ -212,5 +219,13 @@ template <typename T> bool SafeDelete(T** pointer)
 // The files the renderer reads, resolved against the application's folder
 // (never the working folder, so no other folder supplies shader code).
 QString SceneDataPath(const char* relativePath);
+
+// Switches cloth recording, only in run mode 1 (simulation). On: a new
+// recorded garment (of the current cloth, or of none) on the recording
+// controller, its first frame at the motion controller's time (0 without
+// instances). Off: the recorded animations move to the motion controller
+// at start 0 and the cloth simulation stops. The recording flag lives in
+// the motion controller.
+void ToggleClothRecording(SceneGraph& sceneGraph, bool on);
 
 } // namespace Tandrel

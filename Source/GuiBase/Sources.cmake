@@ -10,6 +10,7 @@ target_sources(TandrelSource PRIVATE
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
   GuiBase/SceneGraphDefaultScene.cpp
+  GuiBase/SceneGraphRecording.cpp
   GuiBase/SceneGraphRender.cpp
   GuiBase/Text.cpp
   GuiBase/Text.h

@@ -1,5 +1,6 @@
 #include "GuiBase/View3DBase.h"
 
+#include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothControllerDisplayState.h"
 #include "Cloth/StandInBody.h"
@@ -57,6 +58,7 @@ View3DBase::View3DBase()
     m_ImageSave.secondPath.clear();
     ResetPick();
     m_ButtonDown = false;
+    g_Library.GetMotion().StartTimer();
 }
 
 View3DBase::~View3DBase() = default;
@@ -149,9 +151,11 @@ void View3DBase::StepSimulation(ClothController& cloth)
         const float dt = simulation.GetFrameTime() / static_cast<float>(substeps);
         bool motionEnded = false;
         g_Library.StepControllers(substeps, dt, g_RunMode, motionEnded);
+        StopRecordingAtMotionEnd(motionEnded);
         if (g_Library.GetMotion().GetCurrentTime() != timeBefore && m_MainFrame)
             m_MainFrame->UpdateAnimationEditor();
     }
+    RecordClothFrame();
     if (ClothController* current = g_Library.GetClothController()) {
         const double* phases = current->m_PhaseDurations;
         m_PhaseTimes[PhaseForces] = static_cast<float>(phases[DeforZelm::ForcePhase]);
@@ -182,11 +186,39 @@ void View3DBase::RunPendingImageSave()
     }
 }
 
+void View3DBase::StopRecordingAtMotionEnd(bool motionEnded)
+{
+    if (!motionEnded)
+        return;
+    ToggleClothRecording(*this, false);
+    g_Library.GetMotion().SetMotionEnabled(false);
+}
+
+void View3DBase::RecordClothFrame()
+{
+    AnimationController& motion = g_Library.GetMotion();
+    if (!motion.IsRecording())
+        return;
+    AnimationController& recording = g_Library.GetClothRecording();
+    const bool recorded = motion.IsAnyMotionEnabled()
+        ? recording.RecordFrame(motion.GetCurrentTime())
+        : recording.AdvanceAndRecord(g_Library.GetSimulationProperties().GetFrameTime());
+    // A garment rebuilt to another vertex count cannot go on in the same
+    // recording.
+    if (!recorded)
+        ToggleClothRecording(*this, false);
+}
+
 void View3DBase::PlayAnimationTick()
 {
     AnimationController& motion = g_Library.GetMotion();
     const float timeBefore = motion.GetCurrentTime();
-    StepAnimation(false, 1.0f);
+    if (motion.m_RealTime) {
+        const qint64 milliseconds = motion.RestartTimer();
+        StepAnimation(true, static_cast<float>(milliseconds) / 1000.0f * motion.m_Speed);
+    } else {
+        StepAnimation(false, motion.m_Speed);
+    }
     if (motion.GetCurrentTime() != timeBefore && m_MainFrame)
         m_MainFrame->UpdateAnimationEditor();
     Redraw(true);
@@ -221,7 +253,10 @@ void View3DBase::SetSimulating(bool on)
 
 void View3DBase::CollectAvatarColliders(std::vector<Mesh*>& colliders)
 {
-    if (s_StandInBody)
+    std::vector<SkinController*> skins;
+    g_Library.GetAvatar().CollectSkinControllers(skins);
+    colliders.insert(colliders.end(), skins.begin(), skins.end());
+    if (skins.empty() && s_StandInBody)
         colliders.push_back(&s_StandInBody->GetSkin());
     colliders.push_back(&g_Library.GetGround());
 }

@@ -73,6 +73,7 @@ public:
     static constexpr float kOrbitPerPixel = -0.007f;
     static constexpr double kZoomDragFactor = 10.0;
 
+    // Starts the motion controller's clock.
     View3DBase();
     View3DBase(const View3DBase&) = delete;
     View3DBase& operator=(const View3DBase&) = delete;
@@ -161,7 +162,7 @@ public:
 
 protected:
     // The colliders of a garment built while there is no current cloth:
-    // the avatar's skin shapes and the scene root's ground.
+    // the avatar's skins and the scene root's ground.
     virtual void CollectAvatarColliders(std::vector<Mesh*>& colliders);
 
     void SetInteractionMode(int mode) { m_InteractionMode = mode; }
@@ -174,6 +175,12 @@ private:
     void RunPendingImageSave();
     void WriteStatusLine();
     void Navigate(const vec2& position);
+    // After the simulation steps of a tick: stops the recording when the
+    // motion ended, then records the tick's garment frame.
+    void StopRecordingAtMotionEnd(bool motionEnded);
+    void RecordClothFrame();
+    // Animation mode: one tick of playback.
+    void PlayAnimationTick();
 
     MainFrameBase* m_MainFrame = nullptr;
     bool m_Stereo = false;

@@ -3,7 +3,10 @@
 // written first, then the editor's handlers with pattern points.
 #pragma once
 
+#include "Cloth/ClothController.h"
 #include "Cloth/SampleGarment.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
@@ -116,8 +119,8 @@ struct SkirtInHeadlessWindow {
     SkirtInHeadlessWindow() { m_Frame.ShowEditor(m_Garment.GetEditor()); }
     ~SkirtInHeadlessWindow()
     {
-        Tandrel::g_Library.GetClothRecording().SetHasClothAnimation(false);
-        Tandrel::g_Library.GetMotion().SetHasClothAnimation(false);
+        Tandrel::g_Library.GetClothRecording().RemoveClothAnimations();
+        Tandrel::g_Library.GetMotion().RemoveClothAnimations();
         Tandrel::g_Library.RemoveClothController(Tandrel::g_Library.GetClothController());
         m_Frame.ReleaseEditor();
     }
@@ -125,10 +128,16 @@ struct SkirtInHeadlessWindow {
     SkirtInHeadlessWindow& operator=(const SkirtInHeadlessWindow&) = delete;
 
     Tandrel::PatternEditor& Editor() { return m_Garment.GetEditor(); }
+    // A recording of a garment apart from the scene's own cloth.
+    void GiveClothAnimation(Tandrel::AnimationController& controller)
+    {
+        controller.AddInstance(new Tandrel::DeformableBodyAnimation(&m_RecordedCloth), false);
+    }
 
     Tandrel::SampleGarment m_Garment;
     HeadlessMainFrame m_Frame;
     EditorMouse m_Mouse {m_Garment.GetEditor()};
+    Tandrel::ClothController m_RecordedCloth;
 };
 
 // Outline positions in the pattern window, counter-clockwise.

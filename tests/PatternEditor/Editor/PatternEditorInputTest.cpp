@@ -458,7 +458,7 @@ TEST(EditorInputSession, ARefusedSynchronisationUndoesAPressEditAtOnce)
 {
     TandrelTest::SkirtInHeadlessWindow window;
     PatternEditor& editor = window.Editor();
-    Tandrel::g_Library.GetMotion().SetHasClothAnimation(true);
+    window.GiveClothAnimation(Tandrel::g_Library.GetMotion());
     TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
     editor.SetAutoSync(true);
     editor.SetMode(PatternEditor::MODE_CHANGE_TO_CURVE);

@@ -102,7 +102,7 @@ TEST(PatternEditorUndoStack, APushOverUndoneRebuildingRecordsRebuildsAtOnce)
     ASSERT_LT(editor.GetCurrentUndoIndex(), editor.GetSyncUndoIndex());
     // With auto-synchronisation off, a selection change is pushed: the
     // cloth built from the discarded state is rebuilt, without a question.
-    g_Library.GetMotion().SetHasClothAnimation(true);
+    window.GiveClothAnimation(g_Library.GetMotion());
     TandrelTest::MessageBoxes().Clear();
     editor.PushUndo(new MarkingRecord(0, nullptr));
     ASSERT_NE(g_Library.GetClothController(), nullptr);
@@ -115,7 +115,7 @@ TEST(PatternEditorUndoStack, DecliningTheQuestionUndoesTheEditAndTurnsSynchronis
 {
     SkirtInHeadlessWindow window;
     PatternEditor& editor = window.Editor();
-    g_Library.GetClothRecording().SetHasClothAnimation(true);
+    window.GiveClothAnimation(g_Library.GetClothRecording());
     editor.SetAutoSync(true);
     TandrelTest::MessageBoxes().Clear();
     TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
@@ -136,7 +136,7 @@ TEST(PatternEditorUndoStack, AcceptingRebuildsTheClothWithTheProgressSteps)
 {
     SkirtInHeadlessWindow window;
     PatternEditor& editor = window.Editor();
-    g_Library.GetClothRecording().SetHasClothAnimation(true);
+    window.GiveClothAnimation(g_Library.GetClothRecording());
     editor.SetAutoSync(true);
     TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxYes);
     window.m_Frame.ClearProgress();
