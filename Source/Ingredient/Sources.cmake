@@ -43,6 +43,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Scene/Element.cpp
   Ingredient/Scene/Element.h
   Ingredient/Scene/ElementVector.h
+  Ingredient/Scene/Joint.cpp
+  Ingredient/Scene/Joint.h
   Ingredient/Scene/Library.cpp
   Ingredient/Scene/Library.h
   Ingredient/Scene/LibraryPanFiles.cpp

@@ -1,5 +1,7 @@
 tandrel_add_test_suite(TandrelCommonTests
   Common/BinaryIOTest.cpp
+  Common/Collada/ColladaFixture.h
+  Common/Collada/ColladaGeometryTest.cpp
   Common/CompressionTest.cpp
   Common/ErrorReportTest.cpp
   Common/GLContextTest.cpp

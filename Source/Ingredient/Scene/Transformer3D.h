@@ -80,6 +80,11 @@ public:
     // arbitration for the next frame.
     mat4 ComposeAnimatedMatrix();
     void ApplyAnimatedMatrix();
+    // One matrix per transform element of a node read from a scene file,
+    // in document order; their product is the local matrix. An animation
+    // channel replaces one entry.
+    void AppendTransformStackEntry(const mat4& matrix) { m_AnimationStack.push_back(matrix); }
+    const std::vector<mat4>& GetTransformStack() const { return m_AnimationStack; }
 
     // Attach links the object to this node and counts the node as a holder;
     // neither checks for duplicates. Remove unlinks and releases the first
