@@ -33,7 +33,14 @@ std::unique_ptr<DAE> CreateDae()
 
 std::string FileUri(const QString& path)
 {
-    return cdom::nativePathToUri(path.toLocal8Bit().toStdString());
+    std::string uri = cdom::nativePathToUri(path.toLocal8Bit().toStdString());
+    // The library escapes blanks but would take these as the start of a
+    // fragment or query.
+    for (const auto& [reserved, escaped] : {std::pair {'#', "%23"}, std::pair {'?', "%3F"}}) {
+        for (size_t at = uri.find(reserved); at != std::string::npos; at = uri.find(reserved, at + 3))
+            uri.replace(at, 1, escaped);
+    }
+    return uri;
 }
 
 daeElement* Resolve(const daeURI& uri)
