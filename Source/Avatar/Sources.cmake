@@ -3,5 +3,7 @@ target_sources(TandrelSource PRIVATE
   Avatar/AnimationController.h
   Avatar/Avatar.cpp
   Avatar/Avatar.h
+  Avatar/PoseFile.cpp
+  Avatar/PoseFile.h
   Avatar/SkinController.h
 )

@@ -1,2 +1,3 @@
-# tandrel_add_test_suite(TandrelAvatarTests
-# )
+tandrel_add_test_suite(TandrelAvatarTests
+  Avatar/PoseFileTest.cpp
+)
