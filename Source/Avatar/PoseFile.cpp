@@ -194,7 +194,7 @@ PoseFile::ReadResult PoseFile::Read(const QByteArray& text, PoseFile& pose)
     if (!in.EndOrLine(currentForm) || !in.Literal("JointCount:") || !in.Int(count) || !in.EndOrLine(currentForm))
         return ReadDamaged;
     // Each joint takes bytes of the text; a larger count is damage.
-    if (count < 0 || count > in.Remaining() / kMinJointBytes)
+    if (count < 0 || count > MaxJoints || count > in.Remaining() / kMinJointBytes)
         return ReadDamaged;
 
     PoseFile read;

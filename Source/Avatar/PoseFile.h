@@ -51,6 +51,9 @@ struct PoseFile {
     // Names of a pose record end at the first of these, and are at most
     // this long.
     static constexpr int MaxNameBytes = 2047;
+    // Far more joints than any skeleton has; the pose tree is walked
+    // recursively, so a deeper one is refused.
+    static constexpr int MaxJoints = 10000;
 };
 
 } // namespace Tandrel
