@@ -105,3 +105,19 @@ TEST_F(ColladaLoaderFrame, ReadsPathsWithBlanksAndRelativeImages)
     ASSERT_NE(diffuse, nullptr);
     EXPECT_EQ(QDir::cleanPath(diffuse->GetImagePath()), QDir::cleanPath(sub + QStringLiteral("/textures/checker.png")));
 }
+
+TEST_F(ColladaLoaderFrame, ShippedAvatarLoadsItsBodyMesh)
+{
+    const QString path = DataFolder() + QStringLiteral("/../../Data/Model/Avatar/Body/woman_west/woman_west.dae");
+    ASSERT_NE(Load(path), nullptr);
+    Transformer3D* skinNode = Node(QStringLiteral("bodyShape_skin"));
+    ASSERT_NE(skinNode, nullptr);
+    Shape* body = ShapeNamed(QStringLiteral("bodyShape-mesh"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->Meshes().Size(), 1u);
+    EXPECT_EQ(body->Meshes()[0]->GetKind(), PrimitiveTriangles);
+    EXPECT_EQ(body->Meshes()[0]->GetIndexCount(), 13378u * 6);
+    EXPECT_EQ(Nodes(QStringLiteral("j_c_hips")).size(), 1u);
+    EXPECT_EQ(Node(QStringLiteral("j_c_hips"))->GetType(), ElementTypeJoint);
+    EXPECT_NE(MaterialNamed(QStringLiteral("body_skin")), nullptr);
+}
