@@ -3,6 +3,10 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/SampleDrape.h"
 #include "Common/NumericLocale.h"
+#include "Common/Paths.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Ingredient/Scene/Library.h"
 
 #include "ApplicationIdentity.h"
@@ -17,13 +21,57 @@ namespace {
 
 // Until the main window exists the program drapes the sample garment
 // headless and writes the draped cloth to the path given (or to
-// "sample-skirt.obj" in the current folder).
+// "sample-skirt.obj" in the current folder), then records a further second
+// of the draped garment as an animation file beside it (".anm") and reads
+// that back.
 const char* const DefaultOutput = "sample-skirt.obj";
+constexpr int RecordedTicks = 30;
 
 void Print(const QString& line)
 {
     std::printf("%s\n", line.toLocal8Bit().constData());
     std::fflush(stdout);
+}
+
+// The frame and vertex counts of the first recorded garment of a controller.
+QString DescribeRecording(const Tandrel::AnimationController& controller)
+{
+    std::vector<Tandrel::DeformableBodyAnimation*> recorded;
+    controller.CollectClothAnimations(recorded);
+    if (recorded.empty())
+        return QStringLiteral("no recorded garment");
+    return QStringLiteral("%1 frames of %2 vertices")
+        .arg(recorded.front()->GetStoredFrameCount())
+        .arg(recorded.front()->GetVertexCount());
+}
+
+// Records RecordedTicks more ticks of the draped garment, saves them as an
+// animation file and reads it back into a controller of its own.
+int RecordDrape(Tandrel::SampleDrape& drape, const QString& path)
+{
+    using namespace Tandrel;
+    View3DBase& view = drape.GetView();
+    g_RunMode = 1;
+    view.SetSimulating(true);
+    ToggleClothRecording(view, true);
+    for (int tick = 0; tick < RecordedTicks; ++tick)
+        view.OnTimer();
+    ToggleClothRecording(view, false);
+    AnimationController& motion = g_Library.GetMotion();
+    if (!view.SaveAnimationFile(path, true)) {
+        Print(QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(path)));
+        return 1;
+    }
+    Print(QStringLiteral("Drape recorded to %1: %2").arg(QDir::toNativeSeparators(path), DescribeRecording(motion)));
+    AnimationController readBack;
+    JointNameMap joints;
+    if (!readBack.LoadAnimFile(path, joints)) {
+        Print(QStringLiteral("Could not read %1 back").arg(QDir::toNativeSeparators(path)));
+        return 1;
+    }
+    Print(QStringLiteral("Read back: %1").arg(DescribeRecording(readBack)));
+    motion.DeleteAllInstances();
+    return 0;
 }
 
 int DrapeSampleGarment(const QString& output)
@@ -54,7 +102,9 @@ int DrapeSampleGarment(const QString& output)
         return 1;
     }
     Print(QStringLiteral("Draped cloth written to %1").arg(QDir::toNativeSeparators(path)));
-    return 0;
+    const QString animation = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".anm")
+                                                                 : Tandrel::ReplaceSuffix(path, QStringLiteral("anm"));
+    return RecordDrape(drape, animation);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+tandrel_add_benchmark(AvatarBench AllocationCount.cpp AllocationCount.h AvatarBench.cpp)
 tandrel_add_benchmark(PatternMeshBench PatternMeshBench.cpp)
-tandrel_add_benchmark(ShapeBench ShapeBench.cpp)
+tandrel_add_benchmark(ShapeBench AllocationCount.cpp AllocationCount.h ShapeBench.cpp)
 tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)

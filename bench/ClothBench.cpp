@@ -5,6 +5,7 @@
 // half of the frames; the garment scene adds the seconds of a rebuild after
 // a change that needs a new cloth (meshing again and a new cloth
 // controller), which the other scenes leave at 0.
+#include "AllocationCount.h"
 #include "SheetScene.h"
 
 #include "Cloth/ClothController.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,47 +25,6 @@
 #include <omp.h>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> AllocationCount {0};
-
-} // namespace
-
-// Every heap allocation of the program is counted.
-void* operator new(std::size_t size)
-{
-    AllocationCount.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        std::abort();
-    return p;
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -175,7 +134,7 @@ Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std
     timings.threads = solver.StepThreadCount();
     const int countedFrom = options.frames / 2;
     for (int frame = 0; frame < options.frames; ++frame) {
-        const long allocationsBefore = AllocationCount.load(std::memory_order_relaxed);
+        const long allocationsBefore = TandrelBench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < options.substeps; ++s) {
             if (step)
@@ -188,7 +147,7 @@ Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std
         }
         const auto stop = std::chrono::steady_clock::now();
         if (frame >= countedFrom)
-            timings.allocations += AllocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+            timings.allocations += TandrelBench::AllocationCount() - allocationsBefore;
         timings.frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
     }
     return timings;

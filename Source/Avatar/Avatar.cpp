@@ -1,26 +1,187 @@
 #include "Avatar/Avatar.h"
 
+#include "Avatar/SkinController.h"
+#include "Cloth/ClothController.h"
 #include "Common/Units.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Scene/Library.h"
+
+#include <iterator>
 
 namespace Tandrel {
 
-void Avatar::Clear()
+namespace {
+
+// The eight lengths of the measurement vector, in vector order; the 17
+// girths follow in their own order.
+constexpr int kVectorLengths[] = {Body::HeightToNeck, Body::HeightToWaist, Body::HeightToHip, Body::KneeToHeight,
+    Body::NeckLength, Body::ShoulderLength, Body::LeftArmLength, Body::LeftUpperArmLength};
+constexpr int kVectorLengthCount = static_cast<int>(std::size(kVectorLengths));
+static_assert(kVectorLengthCount + Body::GirthCount == Avatar::MeasurementCount);
+
+float MeasurementAt(const Body& body, int position)
 {
-    m_SkinRoot = nullptr;
+    return position < kVectorLengthCount ? body.GetLength(kVectorLengths[position])
+                                         : body.GetGirth(position - kVectorLengthCount);
 }
 
-void Avatar::VisitSkinRootAll(std::map<QString, Transformer3D*>& joints)
+void SetMeasurementAt(Body& body, int position, float value)
+{
+    if (position >= kVectorLengthCount) {
+        body.SetGirth(position - kVectorLengthCount, value);
+        return;
+    }
+    switch (kVectorLengths[position]) {
+    case Body::LeftArmLength:
+        body.SetArmLength(value);
+        break;
+    case Body::LeftUpperArmLength:
+        body.SetUpperArmLength(value);
+        break;
+    default:
+        body.SetLength(kVectorLengths[position], value);
+        break;
+    }
+}
+
+// The scene root's records of the avatar's files, in the order Clear
+// resets them: avatar set, model, size, pose, hair, left shoe, right shoe.
+constexpr SceneFile kAvatarFiles[] = {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose,
+    SceneFileAccessory0, SceneFileAccessory1, SceneFileAccessory2};
+
+void DeleteNodeTree(Transformer3D*& node)
+{
+    if (!node)
+        return;
+    node->DeleteChildrenRecursive();
+    node->DetachFromParent();
+    delete node;
+    node = nullptr;
+}
+
+} // namespace
+
+Avatar::Avatar()
+{
+    InitDefaults();
+}
+
+Avatar::~Avatar() = default;
+
+void Avatar::InitDefaults()
+{
+    m_SkinRoot = nullptr;
+    m_RootJoint = nullptr;
+    m_RestSkeleton = nullptr;
+    m_DisplayMode = DisplayTextured;
+    m_MainSkinController = nullptr;
+    m_TargetHeight = 1800.0f;
+    m_TargetWaist = 700.0f;
+    m_RootJointIds.clear();
+    m_ModelRootIds.clear();
+    m_LengthMeasurements = DefaultLengthMeasurements();
+    m_GirthMeasurements = DefaultGirthMeasurements();
+    m_MorphProgress = 0.0f;
+    m_MorphFrameCount = 1.0f;
+    m_MorphActive = false;
+}
+
+void Avatar::Clear()
+{
+    if (!m_SkinRoot)
+        return;
+    if (ClothController* cloth = g_Library.GetClothController()) {
+        ForEachSkin([cloth](SkinController* skin) { cloth->RemoveCollider(skin); });
+    }
+    DeleteNodeTree(m_SkinRoot);
+    DeleteNodeTree(m_RestSkeleton);
+    g_Library.DeleteUnreferencedAssets();
+    m_MainSkinController = nullptr;
+    m_SizePresets.clear();
+    m_BodySegments.clear();
+    m_LengthMeasurements.clear();
+    m_GirthMeasurements.clear();
+    InitDefaults();
+    for (const SceneFile file : kAvatarFiles)
+        g_Library.GetFileRecord(file).SetFile(QStringLiteral("NULL"));
+}
+
+void Avatar::SetSkinRoot(Transformer3D* node)
+{
+    if (node)
+        m_SkinRoot = node;
+}
+
+bool Avatar::IsSkinRoot(const Element* object) const
+{
+    return object && object == m_SkinRoot;
+}
+
+bool Avatar::IsXRay() const
+{
+    return m_SkinRoot && m_SkinRoot->IsGizmoMode();
+}
+
+vec3 Avatar::GetRootJointPosition() const
+{
+    return m_RootJoint ? m_RootJoint->WorldMatrix().GetTranslation() : vec3(0.0f, 0.0f, 0.0f);
+}
+
+void Avatar::CollectSkinControllers(std::vector<SkinController*>& controllers) const
+{
+    if (m_SkinRoot)
+        m_SkinRoot->CollectSkinControllers(controllers);
+}
+
+void Avatar::VisitSkinRoot(std::map<int, MatShape*>& shapes) const
+{
+    if (m_SkinRoot)
+        m_SkinRoot->CollectMatShapes(shapes);
+}
+
+void Avatar::VisitSkinRootAll(std::map<QString, Transformer3D*>& joints) const
 {
     if (m_SkinRoot)
         CollectTransformersByName(m_SkinRoot, joints);
 }
 
+void Avatar::FindFirstJoint(Transformer3D* node, bool& found)
+{
+    if (!node || found)
+        return;
+    if (node->GetType() == ElementTypeJoint) {
+        m_RootJoint = node;
+        found = true;
+        return;
+    }
+    for (Transformer* child : node->GetChildren()) {
+        FindFirstJoint(dynamic_cast<Transformer3D*>(child), found);
+        if (found)
+            return;
+    }
+}
+
+void Avatar::SelectRootJoint(Transformer3D* modelRoot)
+{
+    if (!m_SkinRoot)
+        return;
+    bool found = false;
+    FindFirstJoint(modelRoot, found);
+    if (!found)
+        m_RootJoint = modelRoot;
+}
+
+bool Avatar::HasSizePresets() const
+{
+    return m_SizePresets.size() >= 2 && m_SizePresets.front().size() >= 2 && m_MainSkinController;
+}
+
 bool Avatar::SetMeasurements(const std::vector<float>& values, int unit)
 {
-    if (values.size() < m_Body.size())
+    if (values.size() < static_cast<size_t>(MeasurementCount))
         return false;
-    for (std::size_t i = 0; i < m_Body.size(); ++i)
-        m_Body[i] = ConvertLength(values[i], unit, UnitMillimetre);
+    for (int i = 0; i < MeasurementCount; ++i)
+        SetMeasurementAt(m_Body, i, ConvertLength(values[static_cast<size_t>(i)], unit, UnitMillimetre));
     CollectMeasurements(unit);
     return true;
 }
@@ -28,8 +189,8 @@ bool Avatar::SetMeasurements(const std::vector<float>& values, int unit)
 void Avatar::CollectMeasurements(int unit)
 {
     m_MorphCurrent.clear();
-    for (const float value : m_Body)
-        m_MorphCurrent.push_back(ConvertLength(value, UnitMillimetre, unit));
+    for (int i = 0; i < MeasurementCount; ++i)
+        m_MorphCurrent.push_back(ConvertLength(MeasurementAt(m_Body, i), UnitMillimetre, unit));
 }
 
 } // namespace Tandrel

@@ -1,51 +1,209 @@
-// The avatar of the scene: its skinned body, skeleton and linked files.
-// Held by value in the scene root.
+// The one avatar of the scene: the scene nodes of its loaded models (the
+// skin root, the root joint and a rest-pose copy of the skeleton), the
+// measurement definitions, the current body and the size presets, the body
+// segments that reshape the skin and the state of the animated size morph;
+// the operations on all of its skins at once (collision properties, display,
+// X-ray, re-skinning, look-ups) and the BVH motion import. A member of the
+// scene root, built and destroyed with it. It owns the skin root's tree and
+// the rest skeleton; the skin controllers and render shapes in that tree
+// belong to the scene root's lists.
 #pragma once
 
+#include "Avatar/Body.h"
+#include "Avatar/BodySegment.h"
+#include "Avatar/Measurement.h"
 #include "Ingredient/Scene/Transformer3D.h"
 
 #include <QString>
 
-#include <array>
 #include <map>
 #include <vector>
 
 namespace Tandrel {
 
+class ArticulatedBodyAnimation;
+class InteractiveMesh;
+class MatShape;
+class SkinController;
+
 class Avatar {
 public:
-    Avatar() = default;
+    // The measurements exchanged with garment files, in the fixed order of
+    // the measurement vector.
+    static constexpr int MeasurementCount = 25;
+    // How the skin is drawn.
+    enum DisplayMode { DisplayTextured = 1, DisplaySolid = 2, DisplayWireframe = 3 };
+    // The blend-in of a newly loaded motion from the present pose (s).
+    static constexpr float PoseTransitionTime = 1.4999999f;
+
+    // Empty lists, a default body, then InitDefaults.
+    Avatar();
     Avatar(const Avatar&) = delete;
     Avatar& operator=(const Avatar&) = delete;
-    virtual ~Avatar() = default;
+    // Releases the lists; deletes no scene nodes (Clear or the scene does).
+    virtual ~Avatar();
 
-    // Removes the skin colliders from the solver, deletes the node trees,
-    // resets the lists and sets the linked file paths to "NULL".
+    // Node pointers null, display mode 1, target 1800 mm by 700 mm, the
+    // default definitions, no id lists, morph off.
+    void InitDefaults();
+    // With a skin root: removes its skins from the cloth solver, deletes
+    // the skin root's tree and the rest skeleton, sweeps the scene root's
+    // unreferenced assets, empties presets, segments and definitions, runs
+    // InitDefaults and sets the avatar's seven file records to "NULL". The
+    // current body keeps its values.
     void Clear();
-    // Every node of the skeleton under its name (a later node replacing an
-    // earlier one of the same name); nothing without a skeleton.
-    void VisitSkinRootAll(std::map<QString, Transformer3D*>& joints);
 
+    // --- Skin root and joints: nothing, false, null or zero without a skin
+    // root ---
+    // A null node leaves the skin root unchanged.
+    void SetSkinRoot(Transformer3D* node);
     Transformer3D* GetSkinRoot() const { return m_SkinRoot; }
+    bool IsSkinRoot(const Element* object) const;
+    Transformer3D* GetRootJoint() const { return m_RootJoint; }
+    Transformer3D* GetRestSkeleton() const { return m_RestSkeleton; }
+    bool IsXRay() const;
+    // The root joint's world position; (0, 0, 0) without one.
+    vec3 GetRootJointPosition() const;
+    // Every skin controller of the skin root's subtree, once each.
+    void CollectSkinControllers(std::vector<SkinController*>& controllers) const;
+    void VisitSkinRoot(std::map<int, MatShape*>& shapes) const;
+    // Every node of the skeleton under its name (a later node replacing an
+    // earlier one of the same name).
+    void VisitSkinRootAll(std::map<QString, Transformer3D*>& joints) const;
+    // Depth-first: the first JOINT node becomes the root joint; the search
+    // does not descend below a joint.
+    void FindFirstJoint(Transformer3D* node, bool& found);
+    // With a skin root: the first joint below the model root, or the model
+    // root itself when it has none.
+    void SelectRootJoint(Transformer3D* modelRoot);
+    std::vector<int>& GetRootJointIds() { return m_RootJointIds; }
+    std::vector<int>& GetModelRootIds() { return m_ModelRootIds; }
 
-    // The body measurements exchanged with garment files, in the fixed order
-    // of the measurement vector.
-    static constexpr int MeasurementCount = 25;
-    // True with a size-preset grid of at least 2 x 2 and a main skin
-    // controller. Neither exists yet, so no avatar has size data.
-    bool HasSizePresets() const { return false; }
+    // --- The measurement definitions for the avatar dialogs ---
+    LengthMeasurement& GetHeightToHipRange() { return m_LengthMeasurements[Body::HeightToHip]; }
+    LengthMeasurement& GetHeightToWaistRange() { return m_LengthMeasurements[Body::HeightToWaist]; }
+    LengthMeasurement& GetHeightToNeckRange() { return m_LengthMeasurements[Body::HeightToNeck]; }
+    LengthMeasurement& GetKneeToHeightRange() { return m_LengthMeasurements[Body::KneeToHeight]; }
+    LengthMeasurement& GetNeckLengthRange() { return m_LengthMeasurements[Body::NeckLength]; }
+    LengthMeasurement& GetHeadLengthRange() { return m_LengthMeasurements[Body::HeadLength]; }
+    LengthMeasurement& GetShoulderLengthRange() { return m_LengthMeasurements[Body::ShoulderLength]; }
+    LengthMeasurement& GetArmLengthRange() { return m_LengthMeasurements[Body::LeftArmLength]; }
+    LengthMeasurement& GetUpperArmLengthRange() { return m_LengthMeasurements[Body::LeftUpperArmLength]; }
+    GirthMeasurement& GetHeadWidthRange() { return m_GirthMeasurements[Body::HeadWidth]; }
+    GirthMeasurement& GetNeckWidthRange() { return m_GirthMeasurements[Body::NeckWidth]; }
+    GirthMeasurement& GetUpperChestWidthRange() { return m_GirthMeasurements[Body::UpperChestWidth]; }
+    GirthMeasurement& GetUpperBackWidthRange() { return m_GirthMeasurements[Body::UpperBackWidth]; }
+    GirthMeasurement& GetChestWidthRange() { return m_GirthMeasurements[Body::ChestWidth]; }
+    GirthMeasurement& GetWaistWidthRange() { return m_GirthMeasurements[Body::WaistWidth]; }
+    GirthMeasurement& GetHipWidthRange() { return m_GirthMeasurements[Body::HipWidth]; }
+    GirthMeasurement& GetBicepWidthRange() { return m_GirthMeasurements[Body::BicepWidth]; }
+    GirthMeasurement& GetElbowWidthRange() { return m_GirthMeasurements[Body::ElbowWidth]; }
+    GirthMeasurement& GetForearmWidthRange() { return m_GirthMeasurements[Body::ForearmWidth]; }
+    GirthMeasurement& GetWristWidthRange() { return m_GirthMeasurements[Body::WristWidth]; }
+    GirthMeasurement& GetHandWidthRange() { return m_GirthMeasurements[Body::HandWidth]; }
+    GirthMeasurement& GetThighWidthRange() { return m_GirthMeasurements[Body::ThighWidth]; }
+    GirthMeasurement& GetKneeWidthRange() { return m_GirthMeasurements[Body::KneeWidth]; }
+    GirthMeasurement& GetCalfWidthRange() { return m_GirthMeasurements[Body::CalfWidth]; }
+    GirthMeasurement& GetAnkleWidthRange() { return m_GirthMeasurements[Body::AnkleWidth]; }
+    GirthMeasurement& GetFootWidthRange() { return m_GirthMeasurements[Body::FootWidth]; }
+    std::vector<LengthMeasurement>& GetLengthMeasurements() { return m_LengthMeasurements; }
+    std::vector<GirthMeasurement>& GetGirthMeasurements() { return m_GirthMeasurements; }
+
+    // --- Body, size presets and measurements ---
+    Body& GetBody() { return m_Body; }
+    std::vector<std::vector<Body>>& GetSizePresets() { return m_SizePresets; }
+    std::vector<BodySegment>& GetBodySegments() { return m_BodySegments; }
+    SkinController* GetMainSkinController() const { return m_MainSkinController; }
+    void SetMainSkinController(SkinController* controller) { m_MainSkinController = controller; }
+    float GetTargetHeight() const { return m_TargetHeight; } // mm
+    float GetTargetWaist() const { return m_TargetWaist; } // mm
+    // A preset grid of at least 2 x 2 and a main skin controller.
+    bool HasSizePresets() const;
     // Stores the first MeasurementCount values, given in the unit (a
-    // LengthUnit code), as millimetres, then collects them in that unit.
-    // Fewer values change nothing and give false.
+    // LengthUnit code), into the body in millimetres, then collects them
+    // in that unit. Fewer values change nothing and give false.
     bool SetMeasurements(const std::vector<float>& values, int unit);
-    // The current measurements converted into the unit, in vector order.
+    // The body's measurements converted into the unit, in vector order.
     void CollectMeasurements(int unit);
     const std::vector<float>& GetCollectedMeasurements() const { return m_MorphCurrent; }
 
+    // --- Skins and display ---
+    // Negative values are ignored; the getters read the first skin (0
+    // without one); the uniform tests compare every skin with the first.
+    void SetSkinOffset(float offset);
+    float GetSkinOffset() const;
+    bool IsSkinOffsetUniform() const;
+    void SetStaticFriction(float friction);
+    float GetStaticFriction() const;
+    bool IsStaticFrictionUniform() const;
+    void SetKineticFriction(float friction);
+    float GetKineticFriction() const;
+    bool IsKineticFrictionUniform() const;
+    // Re-skins every skin (when forced) and resets its collision motion.
+    void UpdateSkins(bool force);
+    int GetDisplayMode() const { return m_DisplayMode; }
+    void SetDisplayMode(int mode);
+    // Joint markers on the skin root and every joint; the skin's materials
+    // become unpickable so that clicks reach the joints.
+    void SetXRay(bool on);
+    // With append: a copy of the tree is added to the rest skeleton;
+    // without: the rest skeleton becomes a copy of the skin root.
+    void AttachModelCopy(Transformer3D* tree, bool append);
+    // The skin of the first render shape (in id order) whose skin has that
+    // many vertices (and, for the second, whose render shape has the name
+    // GetSkinControllerName gives).
+    SkinController* FindSkinControllerByVertexCount(int count) const;
+    SkinController* FindSkinController(int count, const QString& name) const;
+    // The name of the render shape whose skin is the mesh; empty for none.
+    QString GetSkinControllerName(const InteractiveMesh* mesh) const;
+
+    // --- Motion ---
+    // Makes a BVH file the avatar's motion: its joints drive the avatar's
+    // nodes of the same names; with blend a transition from the present
+    // pose leads into it. Each axis is 0 x, 1 y or 2 z. Nothing without a
+    // skin root; "Failed to Load BVH!!!" and the motion kept when the file
+    // cannot be read.
+    bool LoadBvhFile(const QString& path, bool blend, float scale, int axisX, int axisY, int axisZ, bool negateX,
+        bool negateY, bool negateZ);
+    // A transition over time seconds from the nodes' current local matrices
+    // to the first pose of the motion controller's animations; null
+    // without a skin root. The caller owns it.
+    ArticulatedBodyAnimation* BuildPoseTransition(float time);
+
 private:
-    Transformer3D* m_SkinRoot = nullptr; // the joint tree; not yet built here
-    std::array<float, MeasurementCount> m_Body {}; // mm
-    std::vector<float> m_MorphCurrent; // in the unit last collected
+    template <typename Visit> void ForEachSkin(Visit visit) const;
+    template <typename Get> bool IsUniform(Get get) const;
+    // get of the first skin; 0 without a skin.
+    template <typename Get> float FirstSkinValue(Get get) const;
+    template <typename Visit> void ForEachSkinShape(Visit visit) const;
+
+    int m_DisplayMode = DisplayTextured;
+    std::vector<std::vector<Body>> m_SizePresets;
+    float m_TargetHeight = 1800.0f; // mm
+    float m_TargetWaist = 700.0f; // mm
+    std::vector<BodySegment> m_BodySegments;
+    std::vector<LengthMeasurement> m_LengthMeasurements;
+    std::vector<GirthMeasurement> m_GirthMeasurements;
+    Body m_Body;
+    SkinController* m_MainSkinController = nullptr;
+    std::vector<float> m_MorphCurrent;
+    std::vector<float> m_MorphTarget;
+    float m_MorphProgress = 0.0f;
+    bool m_MorphActive = false;
+    float m_MorphFrameCount = 1.0f;
+    std::vector<int> m_RootJointIds;
+    std::vector<int> m_ModelRootIds;
+    Transformer3D* m_RestSkeleton = nullptr;
+    Transformer3D* m_SkinRoot = nullptr;
+    Transformer3D* m_RootJoint = nullptr;
 };
+
+template <typename Visit> void Avatar::ForEachSkin(Visit visit) const
+{
+    std::vector<SkinController*> skins;
+    CollectSkinControllers(skins);
+    for (SkinController* skin : skins)
+        visit(skin);
+}
 
 } // namespace Tandrel

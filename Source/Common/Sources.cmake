@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  Common/AtomicSave.cpp
+  Common/AtomicSave.h
   Common/BinaryIO.cpp
   Common/BinaryIO.h
   Common/CNumericLocaleScope.h

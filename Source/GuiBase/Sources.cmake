@@ -1,5 +1,8 @@
 target_sources(TandrelSource PRIVATE
+  GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
+  GuiBase/SceneGraph.cpp
+  GuiBase/SceneGraph.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
   GuiBase/View2DBase.h

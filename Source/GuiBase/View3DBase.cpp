@@ -1,5 +1,6 @@
 #include "GuiBase/View3DBase.h"
 
+#include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothControllerDisplayState.h"
 #include "Common/ErrorReport.h"
@@ -28,6 +29,11 @@ bool IsSimulationMode(int mode)
 
 } // namespace
 
+View3DBase::View3DBase()
+{
+    g_Library.GetMotion().StartTimer();
+}
+
 void View3DBase::OnTimer()
 {
     std::fill(std::begin(m_PhaseTimes), std::end(m_PhaseTimes), 0.0f);
@@ -54,7 +60,9 @@ void View3DBase::OnTimer()
             const float dt = simulation.GetFrameTime() / static_cast<float>(substeps);
             bool motionEnded = false;
             g_Library.StepControllers(substeps, dt, g_RunMode, motionEnded);
+            StopRecordingAtMotionEnd(motionEnded);
         }
+        RecordClothFrame();
         if (ClothController* current = g_Library.GetClothController()) {
             const double* phases = current->m_PhaseDurations;
             m_PhaseTimes[PhaseForces] = static_cast<float>(phases[DeforZelm::ForcePhase]);
@@ -68,8 +76,45 @@ void View3DBase::OnTimer()
     } else if (IsSimulationMode(g_RunMode) && g_Library.HasSkinUpdatePending()) {
         g_Library.UpdateSkinControllers();
         Redraw(true);
+    } else if (g_RunMode == 0 && g_Library.GetMotion().IsPlayable()) {
+        PlayAnimationTick();
+        Redraw(true);
     }
     WriteStatusLine();
+}
+
+void View3DBase::StopRecordingAtMotionEnd(bool motionEnded)
+{
+    if (!motionEnded)
+        return;
+    ToggleClothRecording(*this, false);
+    g_Library.GetMotion().SetMotionEnabled(false);
+}
+
+void View3DBase::RecordClothFrame()
+{
+    AnimationController& motion = g_Library.GetMotion();
+    if (!motion.IsRecording())
+        return;
+    AnimationController& recording = g_Library.GetClothRecording();
+    const bool recorded = motion.IsAnyMotionEnabled()
+        ? recording.RecordFrame(motion.GetCurrentTime())
+        : recording.AdvanceAndRecord(g_Library.GetSimulationProperties().GetFrameTime());
+    // A garment rebuilt to another vertex count cannot go on in the same
+    // recording.
+    if (!recorded)
+        ToggleClothRecording(*this, false);
+}
+
+void View3DBase::PlayAnimationTick()
+{
+    AnimationController& motion = g_Library.GetMotion();
+    if (motion.m_RealTime) {
+        const qint64 milliseconds = motion.RestartTimer();
+        StepAnimation(true, static_cast<float>(milliseconds) / 1000.0f * motion.m_Speed);
+    } else {
+        StepAnimation(false, motion.m_Speed);
+    }
 }
 
 void View3DBase::WriteStatusLine()
@@ -100,6 +145,9 @@ void View3DBase::SetSimulating(bool on)
 
 void View3DBase::CollectAvatarColliders(std::vector<Mesh*>& colliders)
 {
+    std::vector<SkinController*> skins;
+    g_Library.GetAvatar().CollectSkinControllers(skins);
+    colliders.insert(colliders.end(), skins.begin(), skins.end());
     colliders.push_back(&g_Library.GetGround());
 }
 

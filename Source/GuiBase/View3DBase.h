@@ -9,6 +9,7 @@
 
 #include "Cloth/ClothDraping.h"
 #include "Common/PerformanceTimer.h"
+#include "GuiBase/SceneGraph.h"
 
 #include <QString>
 
@@ -26,12 +27,13 @@ class PatternEditor;
 // pattern-edit tool active. Starts at 0.
 extern int g_RunMode;
 
-class View3DBase {
+class View3DBase : public SceneGraph {
 public:
     // Indices into the phase times.
     enum Phase { PhaseStep, PhaseForces, PhaseIntegration, PhaseProximity, PhaseSelfCollision, PhaseObjectCollision };
 
-    View3DBase() = default;
+    // Starts the motion controller's clock.
+    View3DBase();
     View3DBase(const View3DBase&) = delete;
     View3DBase& operator=(const View3DBase&) = delete;
     virtual ~View3DBase() = default;
@@ -66,11 +68,17 @@ public:
 
 protected:
     // The colliders of a garment built while there is no current cloth:
-    // the avatar's skin shapes and the scene root's ground.
+    // the avatar's skins and the scene root's ground.
     virtual void CollectAvatarColliders(std::vector<Mesh*>& colliders);
 
 private:
     void WriteStatusLine();
+    // After the simulation steps of a tick: stops the recording when the
+    // motion ended, then records the tick's garment frame.
+    void StopRecordingAtMotionEnd(bool motionEnded);
+    void RecordClothFrame();
+    // Animation mode: one tick of playback.
+    void PlayAnimationTick();
 
     MainFrameBase* m_MainFrame = nullptr;
     float m_PhaseTimes[6] = {0, 0, 0, 0, 0, 0};

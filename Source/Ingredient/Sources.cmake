@@ -1,4 +1,23 @@
 target_sources(TandrelSource PRIVATE
+  Ingredient/Animation/Animation.cpp
+  Ingredient/Animation/Animation.h
+  Ingredient/Animation/AnimationController.cpp
+  Ingredient/Animation/AnimationController.h
+  Ingredient/Animation/AnimationControllerFile.cpp
+  Ingredient/Animation/AnimationInstance.h
+  Ingredient/Animation/AnimationRecords.cpp
+  Ingredient/Animation/AnimationRecords.h
+  Ingredient/Animation/ArticulatedBodyAnimation.cpp
+  Ingredient/Animation/ArticulatedBodyAnimation.h
+  Ingredient/Animation/BvhData.cpp
+  Ingredient/Animation/BvhData.h
+  Ingredient/Animation/DeformableBodyAnimation.cpp
+  Ingredient/Animation/DeformableBodyAnimation.h
+  Ingredient/Animation/JointNameMap.h
+  Ingredient/Animation/KeyPose.cpp
+  Ingredient/Animation/KeyPose.h
+  Ingredient/Animation/TransformerAnimation.cpp
+  Ingredient/Animation/TransformerAnimation.h
   Ingredient/Content/Arrangement.cpp
   Ingredient/Content/Arrangement.h
   Ingredient/Content/Camera.cpp

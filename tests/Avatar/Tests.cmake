@@ -1,3 +1,11 @@
 tandrel_add_test_suite(TandrelAvatarTests
+  Avatar/AvatarFixture.h
+  Avatar/AvatarMotionTest.cpp
+  Avatar/AvatarSkinsTest.cpp
+  Avatar/AvatarTest.cpp
+  Avatar/BodyTest.cpp
+  Avatar/MeasurementTest.cpp
   Avatar/PoseFileTest.cpp
+  Avatar/SkinControllerAccessoryTest.cpp
+  Avatar/SkinControllerTest.cpp
 )

@@ -1,5 +1,10 @@
 #include "GuiBase/View3DBase.h"
 
+#include "Avatar/AvatarFixture.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "Support/TestEnvironment.h"
+
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothHooksScope.h"
 #include "Cloth/SampleDrape.h"
@@ -8,6 +13,7 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -103,5 +109,118 @@ TEST(View3DBase, PreparationFoldsFirstOnlyWithFoldLines)
         drape.GetView().SetSimulating(true);
         drape.GetView().OnTimer();
         EXPECT_FALSE(drape.GetView().IsDraping());
+    }
+}
+
+namespace {
+
+// The sample skirt hung on the test avatar in a plain 3D view, whose
+// colliders are the avatar's skins and the ground.
+class DressedAvatar {
+public:
+    DressedAvatar()
+    {
+        if (!g_ProgressBar) {
+            m_ProgressBar = std::make_unique<TDProgressBar>();
+            g_ProgressBar = m_ProgressBar.get();
+        }
+    }
+    DressedAvatar(const DressedAvatar&) = delete;
+    DressedAvatar& operator=(const DressedAvatar&) = delete;
+    ~DressedAvatar()
+    {
+        Tandrel::g_Library.GetMotion().DeleteAllInstances();
+        Tandrel::g_Library.GetMotion().Reset();
+        Tandrel::g_Library.GetClothRecording().DeleteAllInstances();
+        m_View.ClearCloth();
+        if (g_ProgressBar == m_ProgressBar.get())
+            g_ProgressBar = nullptr;
+    }
+
+    Tandrel::ClothController* Cloth() const { return Tandrel::g_Library.GetClothController(); }
+    vec3 ClothCentre() const
+    {
+        vec3 sum(0, 0, 0);
+        for (const vec3& p : Cloth()->m_Positions)
+            sum += p;
+        return sum / static_cast<float>(Cloth()->m_Positions.size());
+    }
+
+    TandrelTest::TestAvatar m_Avatar;
+    Tandrel::SampleGarment m_Garment;
+    View3DBase m_View;
+
+private:
+    std::unique_ptr<TDProgressBar> m_ProgressBar;
+};
+
+} // namespace
+
+TEST(View3DBase, ClothRecordedOnAMovingAvatarReplaysFrameForFrameFromItsFile)
+{
+    using namespace Tandrel;
+    RunModeScope mode(1);
+    DressedAvatar scene;
+    ASSERT_TRUE(scene.m_Garment.MeshPatterns());
+    scene.m_View.RebuildCloth(scene.m_Garment.GetEditor(), false);
+    ASSERT_NE(scene.Cloth(), nullptr);
+    ASSERT_EQ(scene.Cloth()->GetColliders().size(), 2u);
+    EXPECT_EQ(scene.Cloth()->GetColliders()[0], static_cast<Mesh*>(scene.m_Avatar.m_Skin));
+    scene.m_View.SetSimulating(true);
+    TickThroughPreparation(scene.m_View);
+    ASSERT_FALSE(scene.m_View.IsDraping());
+    for (int k = 0; k < 5; ++k)
+        scene.m_View.OnTimer();
+
+    ASSERT_TRUE(g_Library.GetAvatar().LoadBvhFile(TandrelTest::DataFolder() + QStringLiteral("/bvh/bend_120fps.bvh"),
+        false, 1.0f, 0, 1, 2, false, false, false));
+    const vec3 skinBefore = scene.m_Avatar.m_Skin->m_Positions[0];
+    const vec3 clothBefore = scene.ClothCentre();
+    ToggleClothRecording(scene.m_View, true);
+    AnimationController& motion = g_Library.GetMotion();
+    ASSERT_TRUE(motion.IsRecording());
+    int ticks = 0;
+    // The recording ends with the motion.
+    while (motion.IsRecording() && ticks < 60) {
+        scene.m_View.OnTimer();
+        ++ticks;
+    }
+    EXPECT_FALSE(motion.IsRecording());
+    EXPECT_FALSE(motion.IsAnyMotionEnabled());
+    EXPECT_FALSE(scene.Cloth()->IsActive());
+    EXPECT_GE(ticks, 15);
+    EXPECT_LE(ticks, 17);
+
+    // The skin followed the hips 60 mm along x, the cloth the skin.
+    EXPECT_NEAR(scene.m_Avatar.m_Skin->m_Positions[0].x - skinBefore.x, 60.0f, 0.5f);
+    EXPECT_GT(scene.ClothCentre().x - clothBefore.x, 30.0f);
+
+    std::vector<DeformableBodyAnimation*> recorded;
+    motion.CollectClothAnimations(recorded);
+    ASSERT_EQ(recorded.size(), 1u);
+    const DeformableBodyAnimation& frames = *recorded[0];
+    EXPECT_EQ(frames.GetVertexCount(), scene.Cloth()->GetVertexCount());
+    ASSERT_GE(frames.GetStoredFrameCount(), 15u);
+    EXPECT_EQ(frames.GetStoredFrameCount(), frames.GetFrameTimes().size());
+    EXPECT_EQ(g_Library.GetClothRecording().GetInstanceCount(), 0u);
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("recorded.anm"));
+    motion.UpdateTimeRange();
+    ASSERT_TRUE(scene.m_View.SaveAnimationFile(path, true));
+    JointNameMap joints;
+    g_Library.GetAvatar().VisitSkinRootAll(joints);
+    AnimationController replay;
+    ASSERT_TRUE(replay.LoadAnimFile(path, joints));
+    std::vector<DeformableBodyAnimation*> loaded;
+    replay.CollectClothAnimations(loaded);
+    ASSERT_EQ(loaded.size(), 1u);
+    ASSERT_EQ(loaded[0]->GetFrameTimes(), frames.GetFrameTimes());
+    replay.UpdateTimeRange();
+    std::vector<vec3> expected(frames.GetVertexCount());
+    for (uint32_t k = 0; k < frames.GetStoredFrameCount(); ++k) {
+        replay.SetTime(AnimationController::AllAnimations, frames.GetFrameTimes()[k], 0.0f);
+        ASSERT_TRUE(frames.ReadFrame(k, expected.data()));
+        ASSERT_EQ(scene.Cloth()->m_Positions, expected) << "frame " << k;
     }
 }

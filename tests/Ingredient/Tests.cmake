@@ -1,4 +1,14 @@
 tandrel_add_test_suite(TandrelIngredientTests
+  Ingredient/Animation/AnimationControllerFileTest.cpp
+  Ingredient/Animation/AnimationControllerTest.cpp
+  Ingredient/Animation/AnimationTest.cpp
+  Ingredient/Animation/AnimationRecordsTest.cpp
+  Ingredient/Animation/AnimationTestSupport.h
+  Ingredient/Animation/ArticulatedBodyAnimationTest.cpp
+  Ingredient/Animation/BvhDataTest.cpp
+  Ingredient/Animation/DeformableBodyAnimationTest.cpp
+  Ingredient/Animation/KeyPoseTest.cpp
+  Ingredient/Animation/TransformerAnimationTest.cpp
   Ingredient/Content/ArrangementTest.cpp
   Ingredient/Content/CameraTest.cpp
   Ingredient/Content/ClothShapeTest.cpp

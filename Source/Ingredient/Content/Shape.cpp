@@ -165,6 +165,14 @@ void Shape::Scale(float factor)
         positions[i] *= factor;
 }
 
+void Shape::SetPositionArray(const vec3* positions)
+{
+    Source* source = GetSource(m_PositionSource);
+    if (!source || !source->GetData())
+        return;
+    std::memcpy(source->GetData(), positions, sizeof(vec3) * source->GetCount());
+}
+
 void Shape::UpdateVertices(const vec3* positions, const vec3* normals)
 {
     const int64_t count = GetVertexCount();

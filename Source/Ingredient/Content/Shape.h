@@ -82,6 +82,9 @@ public:
     Controller* GetOwnerController() const { return m_OwnerController; }
     void SetOwnerController(Controller* owner) { m_OwnerController = owner; }
 
+    // Copies as many positions as the position source holds; nothing
+    // without a position source.
+    void SetPositionArray(const vec3* positions);
     // Positions projectively, normals as directions (renormalised).
     void Transform(const mat4& matrix);
     using Element::Scale;

@@ -6,12 +6,12 @@
 // release and remove operations, never by rebuilding the root.
 #pragma once
 
-#include "Avatar/AnimationController.h"
 #include "Avatar/Avatar.h"
 #include "Cloth/SimulationProperties.h"
 #include "Common/PerformanceTimer.h"
 #include "Common/TDFileInfo.h"
 #include "Common/Vector.h"
+#include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Content/Arrangement.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/ControllerLibrary.h"
@@ -275,6 +275,10 @@ public:
     const QString& GetPointCachePath() const { return m_PointCachePath; }
     void SetPointCachePath(const QString& path) { m_PointCachePath = path; }
     std::array<bool, 7>& GetProjectFlags() { return m_ProjectFlags; }
+    // Whether the motion last loaded blends in from the present pose; the
+    // project writer saves it.
+    bool GetMotionBlend() const { return m_MotionBlend; }
+    void SetMotionBlend(bool blend) { m_MotionBlend = blend; }
     int GetAnimationCounter() const { return m_AnimationCounter; }
     void SetAnimationCounter(int counter) { m_AnimationCounter = counter; }
     std::map<int, bool>& GetKeyStates() { return m_KeyStates; }
@@ -339,6 +343,7 @@ private:
     QString m_PointCachePath;
     std::array<bool, 7> m_ProjectFlags {};
     int m_AnimationCounter = 0;
+    bool m_MotionBlend = false;
     std::map<int, bool> m_KeyStates;
     std::array<uint32_t, 2> m_ToolModes {0, 0};
     GroundTriangle m_Ground;

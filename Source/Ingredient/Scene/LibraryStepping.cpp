@@ -12,10 +12,10 @@ namespace Tandrel {
 
 namespace {
 
-// The play mode the motion controller's Update receives while stepping.
-int g_MotionPlayMode = 1;
-// The mode SetTime applies the motion controller's time with.
-constexpr int kSetTimeMode = 2;
+// The motion controller's motions are updated per substep, its deformable
+// animations applied after the skins.
+int g_MotionPlayMode = AnimationController::MotionsOnly;
+constexpr int kSetTimeMode = AnimationController::DeformablesOnly;
 
 bool IsSimulationMode(int mode)
 {
@@ -57,7 +57,7 @@ void Library::StepControllers(unsigned frames, double dt, int mode, bool& motion
     for (unsigned frame = 0; frame < frames; ++frame) {
         if (m_ClothController) {
             ForEachColliderOfCurrentCloth([](Mesh* collider) { collider->ClearMovedFlag(); });
-            m_Motion.SeekClothAnimations(dt);
+            m_Motion.FlagAnimatedMeshes(static_cast<float>(dt));
         }
 
         const bool motionChanged = m_Motion.Update(dt, &g_MotionPlayMode);
@@ -70,7 +70,7 @@ void Library::StepControllers(unsigned frames, double dt, int mode, bool& motion
                 ForEachColliderOfCurrentCloth([](Mesh* collider) { collider->SavePreviousState(); });
         }
 
-        m_Motion.SetTime(kSetTimeMode, m_Motion.GetCurrentTime(), dt);
+        m_Motion.SetTime(kSetTimeMode, m_Motion.GetCurrentTime(), static_cast<float>(dt));
 
         m_StepTimer.GetElapsedSeconds();
         UpdateControllersOfType(ElementTypeSkinController, dt);
@@ -91,7 +91,7 @@ void Library::StepControllers(unsigned frames, double dt, int mode, bool& motion
 
         ForEachSkinController([](SkinController* skin) {
             skin->ClearRebuildFlag();
-            skin->StoreJointMatrices();
+            skin->ResetJointsChanged();
         });
     }
 }
@@ -129,7 +129,7 @@ void Library::UpdateSkinControllers()
     });
     ForEachSkinController([](SkinController* skin) {
         skin->ClearRebuildFlag();
-        skin->StoreJointMatrices();
+        skin->ResetJointsChanged();
     });
 }
 

@@ -149,8 +149,11 @@ void Transformer3D::UpdateWorldMatrix()
 void Transformer3D::UpdateWorldMatrices(const mat4& parentWorld)
 {
     m_WorldMatrix = parentWorld * m_LocalMatrix;
-    for (Transformer3D* child : Children3D())
-        child->UpdateWorldMatrices(m_WorldMatrix);
+    // Walked in place: the skinning refreshes skeletons every step.
+    for (Transformer* child : m_Children) {
+        if (auto* child3D = dynamic_cast<Transformer3D*>(child))
+            child3D->UpdateWorldMatrices(m_WorldMatrix);
+    }
 }
 
 void Transformer3D::ComputeWorldMatrixFromRoot()
@@ -205,8 +208,9 @@ bool Transformer3D::IsSubtreeMatrixChanged() const
 {
     if (IsMatrixChanged())
         return true;
-    for (const Transformer3D* child : Children3D()) {
-        if (child->IsSubtreeMatrixChanged())
+    for (const Transformer* child : m_Children) {
+        const auto* child3D = dynamic_cast<const Transformer3D*>(child);
+        if (child3D && child3D->IsSubtreeMatrixChanged())
             return true;
     }
     return false;
@@ -215,8 +219,10 @@ bool Transformer3D::IsSubtreeMatrixChanged() const
 void Transformer3D::ClearSubtreeMatrixChanged()
 {
     m_MatrixChanged = false;
-    for (Transformer3D* child : Children3D())
-        child->ClearSubtreeMatrixChanged();
+    for (Transformer* child : m_Children) {
+        if (auto* child3D = dynamic_cast<Transformer3D*>(child))
+            child3D->ClearSubtreeMatrixChanged();
+    }
 }
 
 void Transformer3D::ApplyWorldTransform(const mat4& newWorld, bool throughParent)

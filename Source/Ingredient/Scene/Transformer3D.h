@@ -62,6 +62,7 @@ public:
 
     void Init(int type, const char* name, const mat4& local);
     void SetGizmoMode(bool jointMarker) { m_JointMarker = jointMarker; }
+    bool IsGizmoMode() const { return m_JointMarker; }
     bool IsSkipped() const { return m_Skip; }
     void SetSkip(bool skip) { m_Skip = skip; }
 

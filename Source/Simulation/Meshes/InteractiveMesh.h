@@ -31,7 +31,9 @@ public:
     void ResetCollisionState() override;
     // Position minus the position at the start of the step.
     void GetVertexDisplacement(uint32_t vertex, vec3& displacement) const override;
-    // The cloth controller overrides it to store the value and refresh.
+    // Called by a deformable body animation after it wrote new positions,
+    // with its match class and time distance; the cloth and skin controllers
+    // override it to store them and refresh what follows the positions.
     virtual void SetControllerValue(uint32_t index, float value);
 
     // Builds all collision data from the current vertices and triangles.
@@ -145,8 +147,13 @@ public:
     // Indexed by OpenMP thread number; sized when allocated, so the thread
     // count must not grow before the next allocation.
     std::vector<std::vector<int32_t>> m_ThreadStamps;
+    // The claim of the animation pass that last wrote the vertices: its
+    // match class and time distance.
     uint32_t m_ControllerIndex = 0;
     float m_ControllerValue = 3.4028235e38f;
+    // 1 while a deformable body animation drives the vertices (a skin is not
+    // skinned then), 0 otherwise.
+    int m_AnimationMode = 0;
 
     // --- Continuous collision detection ---
     // A vertex-triangle hit found by one thread; the threads' lists are

@@ -41,7 +41,7 @@ public:
     void Build(uint32_t vertexCount, const vec3* positions, uint32_t triangleCount, const uint32_t* indices);
     float GetSkinOffset() const { return m_SkinOffset; }
     // Takes effect at the next motion update, mm.
-    void SetSkinOffset(float offset) { m_SkinOffset = offset; }
+    virtual void SetSkinOffset(float offset) { m_SkinOffset = offset; }
     // The collision surface, its velocity, normals, boxes and grid; with
     // reset the surface has no motion within the step.
     void UpdateMotion(bool reset, float dt);

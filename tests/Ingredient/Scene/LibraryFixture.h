@@ -1,6 +1,6 @@
 // The scene root is one program-wide object: every test that touches it
-// leaves it empty, with its defaults and without the asset hooks it
-// installs, so that no state leaks into the next test.
+// leaves it empty (no animations, no avatar), with its defaults and without
+// the asset hooks it installs, so that no state leaks into the next test.
 #pragma once
 
 #include "Common/GLHelpers.h"
@@ -15,6 +15,15 @@ namespace TandrelTest {
 
 inline void ResetSceneRoot()
 {
+    // The animations and the avatar's tree refer to the scene root's
+    // controllers and shapes: they go first.
+    for (Tandrel::AnimationController* controller :
+        {&Tandrel::g_Library.GetMotion(), &Tandrel::g_Library.GetClothRecording()}) {
+        controller->DeleteAllInstances();
+        controller->Reset();
+        controller->SetStatus({});
+    }
+    Tandrel::g_Library.GetAvatar().Clear();
     Tandrel::g_Library.Clear();
     Tandrel::g_Library.InitDefaults();
     Tandrel::g_Library.SetRunState(1);

@@ -30,9 +30,13 @@ public:
         return true;
     }
     bool HaveJointsMoved() const override { return m_Moved; }
-    void CheckJointsMoved() override { m_Log.push_back("skin check"); }
+    bool CheckJointsMoved() override
+    {
+        m_Log.push_back("skin check");
+        return m_Moved;
+    }
     void ClearRebuildFlag() override { m_Log.push_back("skin clear"); }
-    void StoreJointMatrices() override { m_Log.push_back("skin store"); }
+    void ResetJointsChanged() override { m_Log.push_back("skin reset"); }
 
     bool m_Moved = false;
 
@@ -125,7 +129,7 @@ TEST_F(LibrarySteppingTest, FrameStepsCollidersSkinWindAndClothInTheFixedOrder)
     g_Library.StepControllers(1, 0.01, 1, motionEnded);
     EXPECT_FALSE(motionEnded);
     const Log expected = {"prepare", "clear moved", "skin check", "save previous", "skin update", "advance motion",
-        "wind update", "cloth update", "latch moved", "skin clear", "skin store"};
+        "wind update", "cloth update", "latch moved", "skin clear", "skin reset"};
     EXPECT_EQ(m_Log, expected);
 }
 
@@ -135,7 +139,7 @@ TEST_F(LibrarySteppingTest, AnimationModeSkipsPreparationSavingAndMotion)
     bool motionEnded = true;
     g_Library.StepControllers(1, 0.01, 0, motionEnded);
     const Log expected
-        = {"clear moved", "skin check", "skin update", "cloth update", "latch moved", "skin clear", "skin store"};
+        = {"clear moved", "skin check", "skin update", "cloth update", "latch moved", "skin clear", "skin reset"};
     EXPECT_EQ(m_Log, expected);
 }
 
@@ -159,7 +163,7 @@ TEST_F(LibrarySteppingTest, WithoutCurrentClothNoHookRunsButEveryControllerSteps
     g_Library.AddController(new RecordingWind(m_Log));
     bool motionEnded = true;
     g_Library.StepControllers(2, 0.01, 1, motionEnded);
-    const Log frame = {"skin update", "wind update", "cloth update", "skin clear", "skin store"};
+    const Log frame = {"skin update", "wind update", "cloth update", "skin clear", "skin reset"};
     Log expected = frame;
     expected.insert(expected.end(), frame.begin(), frame.end());
     EXPECT_EQ(m_Log, expected);
@@ -195,14 +199,14 @@ TEST_F(LibrarySteppingTest, ClothGetsTheCurrentWindControllersWind)
 TEST_F(LibrarySteppingTest, PosedSkinIsUpdatedOnlyWhenItsJointsMoved)
 {
     g_Library.UpdateSkinControllers();
-    EXPECT_EQ(m_Log, (Log {"skin clear", "skin store"}));
+    EXPECT_EQ(m_Log, (Log {"skin clear", "skin reset"}));
     EXPECT_FALSE(g_Library.HasSkinUpdatePending());
 
     m_Log.clear();
     m_Skin->m_Moved = true;
     EXPECT_TRUE(g_Library.HasSkinUpdatePending());
     g_Library.UpdateSkinControllers();
-    EXPECT_EQ(m_Log, (Log {"skin update", "skin clear", "skin store"}));
+    EXPECT_EQ(m_Log, (Log {"skin update", "skin clear", "skin reset"}));
 }
 
 TEST_F(LibrarySteppingTest, SimulationPresetsLoadFromTheApplicationFolder)

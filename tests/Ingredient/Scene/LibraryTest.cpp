@@ -209,7 +209,7 @@ TEST_F(LibraryTest, RemovingTheCurrentClothDropsItsRenderShapeAndThePointer)
     EXPECT_EQ(g_Library.GetClothController(), nullptr);
     EXPECT_FALSE(IsAlive(currentId));
     EXPECT_TRUE(g_Library.GetMatShapes().IsEmpty());
-    EXPECT_EQ(g_Library.GetClothRecording().GetClothAnimationPath(), "NULL");
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileMotion).FilePath(), "NULL");
     g_Library.RemoveClothController(nullptr);
 }
 
