@@ -38,14 +38,6 @@ Transformer3D* LoadModel(const QString& path)
 
 } // namespace
 
-void DeleteTransformerChildren(Transformer3D* node)
-{
-    if (!node)
-        return;
-    node->DeleteChildrenRecursive();
-    node->DetachFromParent();
-    delete node;
-}
 
 bool Avatar::LoadBodySegments(const QString& path)
 {

@@ -1,6 +1,7 @@
 // The avatar's pose file (".pos") and motion file (".mtn").
 #include "Avatar/Avatar.h"
 
+#include "Avatar/MotionStart.h"
 #include "Avatar/PoseFile.h"
 #include "Common/AtomicSave.h"
 #include "Common/CNumericLocaleScope.h"
@@ -245,14 +246,7 @@ bool Avatar::LoadMotionFile(const QString& path, bool blend)
         ShowMessage(Translated("Failed to load the Motion file because this file is damaged."));
         return false;
     }
-    if (blend) {
-        motion.ShiftTimeLine(PoseTransitionTime);
-        if (ArticulatedBodyAnimation* transition = BuildPoseTransition(PoseTransitionTime))
-            motion.AddInstanceAt(transition, 0.0f, true);
-    }
-    motion.SetCurrentTime(motion.GetStartTime());
-    g_Library.GetFileRecord(SceneFileMotion).SetFile(path);
-    g_Library.SetMotionBlend(blend);
+    FinishMotionLoad(*this, path, blend);
     return true;
 }
 

@@ -290,7 +290,8 @@ bool Avatar::UpdateSize()
     for (uint32_t j = 0; j < joints; ++j)
         m_MainSkinController->SetInverseBindMatrix(j, m_Body.m_Landmarks[j].m_Matrix.Inverse());
 
-    DeleteNodeTree(m_RestSkeleton);
+    DeleteTransformerChildren(m_RestSkeleton);
+    m_RestSkeleton = nullptr;
     m_SkinRoot->CloneHierarchy(&m_RestSkeleton);
     RestorePoseOffsets();
 

@@ -18,6 +18,7 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Animation/KeyPose.h
   Ingredient/Animation/TransformerAnimation.cpp
   Ingredient/Animation/TransformerAnimation.h
+  Ingredient/Animation/TransformerAnimationSampler.cpp
   Ingredient/Content/Arrangement.cpp
   Ingredient/Content/Arrangement.h
   Ingredient/Content/Camera.cpp

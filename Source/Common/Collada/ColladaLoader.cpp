@@ -1,6 +1,7 @@
 // The loader object and the order of its stages.
 #include "Common/Collada/ColladaLoader.h"
 
+#include "Avatar/Avatar.h"
 #include "Common/Collada/ColladaDom.h"
 #include "Common/ErrorReport.h"
 #include "Common/Logger.h"
@@ -215,10 +216,6 @@ void ColladaLoader::TurnRootToYUp()
 
 void ColladaLoader::DeleteLoadedTree()
 {
-    if (!m_Root)
-        return;
-    m_Root->DeleteChildrenRecursive();
-    m_Root->DetachFromParent();
-    delete m_Root;
+    DeleteTransformerChildren(m_Root);
     m_Root = nullptr;
 }

@@ -34,15 +34,6 @@ QString Translated(const char* text)
     return QCoreApplication::translate("ColladaLoader", text);
 }
 
-domSource* InputSource(const domInputLocal_Array& inputs, const char* semantic)
-{
-    for (size_t i = 0; i < inputs.getCount(); ++i) {
-        if (Text(inputs[i]->getSemantic()) == QLatin1String(semantic))
-            return ResolveAs<domSource>(inputs[i]->getSource());
-    }
-    return nullptr;
-}
-
 // The element id of the first node of that name below the avatar's most
 // recently loaded model, or 0.
 uint32_t AvatarJointId(const char* name)

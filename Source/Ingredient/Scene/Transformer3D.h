@@ -68,6 +68,9 @@ public:
 
     const mat4& GetLocalMatrix() const { return m_LocalMatrix; }
     const mat4& WorldMatrix() const { return m_WorldMatrix; }
+    // Places the node without touching its local matrix (the sizing sets
+    // the local matrices from these afterwards).
+    void SetWorldMatrix(const mat4& world) { m_WorldMatrix = world; }
     mat4 GetParentWorldMatrix() const;
     void UpdateWorldMatrices(const mat4& parentWorld);
     void ComputeWorldMatrixFromRoot();

@@ -1,0 +1,65 @@
+// Body segments and sizing bodies loaded from COLLADA models.
+#include "Avatar/ShippedAvatar.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Tandrel;
+using namespace TandrelTest;
+
+namespace {
+
+class AvatarBodyModels : public ShippedAvatarTest {
+protected:
+    void SetUp() override
+    {
+        ShippedAvatarTest::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+        ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
+    }
+    QString Temp(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_Folder;
+};
+
+TEST_F(AvatarBodyModels, BodySegmentsComeFromTheSkinWeights)
+{
+    Avatar& avatar = TheAvatar();
+    avatar.GetBodySegments().clear();
+    EXPECT_FALSE(avatar.LoadBodySegments(AvatarFile(".pos")));
+    EXPECT_TRUE(avatar.GetBodySegments().empty());
+    ASSERT_TRUE(QFile::copy(AvatarFile(".dae"), Temp("BODY.DAE")));
+    ASSERT_TRUE(avatar.LoadBodySegments(Temp("BODY.DAE")));
+    // Every joint but the two without weights.
+    const size_t segments = avatar.GetBodySegments().size();
+    EXPECT_EQ(segments, MainSkin()->GetJointCount() - 2);
+    size_t influences = 0;
+    for (const BodySegment& segment : avatar.GetBodySegments()) {
+        EXPECT_EQ(segment.m_VertexIndices.size(), segment.m_Weights.size());
+        EXPECT_TRUE(std::is_sorted(segment.m_VertexIndices.begin(), segment.m_VertexIndices.end()));
+        EXPECT_EQ(segment.m_JointIndex0, -1);
+        influences += segment.m_Weights.size();
+    }
+    size_t expected = 0;
+    for (const SkinController::JointWeight& weight : MainSkin()->GetJointWeights())
+        expected += weight.m_Count;
+    EXPECT_EQ(influences, expected);
+    ASSERT_TRUE(avatar.LoadBodySegments(Temp("BODY.DAE")));
+    EXPECT_EQ(avatar.GetBodySegments().size(), 2 * segments);
+}
+
+TEST_F(AvatarBodyModels, ASizingBodyIsOnlyReadFromADaeFile)
+{
+    Avatar& avatar = TheAvatar();
+    EXPECT_EQ(avatar.LoadBodyForSizing(AvatarFile(".avs")), nullptr);
+    Transformer3D* body = avatar.LoadBodyForSizing(AvatarFile(".dae"));
+    ASSERT_NE(body, nullptr);
+    std::vector<SkinController*> skins;
+    body->CollectSkinControllers(skins);
+    EXPECT_EQ(skins.size(), 1u);
+    DeleteTransformerChildren(body);
+}
+
+} // namespace
