@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
-#include <unistd.h>
 
 namespace Tandrel {
 
@@ -174,29 +173,11 @@ void Avatar::SaveMotionFile(const QString& path)
 {
     if (!m_SkinRoot)
         return;
-    QString tempPath;
-    MakeTempFileName(path, tempPath);
-    FILE* text = CreateTempFile(tempPath, true);
-    if (!text)
-        return;
-    bool written = false;
-    {
+    WriteCompressed(path, true, [](FILE* text) {
         const CNumericLocaleScope cNumbers;
-        written = std::fprintf(text, "%s%d|^^|", kMotionHeader, kMotionVersion) > 0
-            && g_Library.GetMotion().WriteText(text) && std::fflush(text) == 0;
-    }
-    std::rewind(text);
-    if (written) {
-        SaveAtomically(path, false, [text](FILE* target) {
-            gzFile packed = gzdopen(dup(fileno(target)), "wb");
-            if (!packed)
-                return false;
-            const bool copied = GzipCopyFromFile(text, packed);
-            return gzclose(packed) == Z_OK && copied;
-        });
-    }
-    std::fclose(text);
-    QFile::remove(tempPath);
+        return std::fprintf(text, "%s%d|^^|", kMotionHeader, kMotionVersion) > 0
+            && g_Library.GetMotion().WriteText(text);
+    });
 }
 
 bool Avatar::LoadMotionFile(const QString& path, bool blend)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 using namespace Tandrel;
 using namespace TandrelTest;
 
@@ -32,9 +35,14 @@ TEST_F(AvatarBodyModels, BodySegmentsComeFromTheSkinWeights)
     EXPECT_TRUE(avatar.GetBodySegments().empty());
     ASSERT_TRUE(QFile::copy(AvatarFile(".dae"), Temp("BODY.DAE")));
     ASSERT_TRUE(avatar.LoadBodySegments(Temp("BODY.DAE")));
-    // Every joint but the two without weights.
+    // One per joint with an influence (every joint but the head tip and
+    // the two last forearm twists).
+    std::set<uint32_t> influencing;
+    for (const SkinController::JointWeight& weight : MainSkin()->GetJointWeights())
+        influencing.insert(weight.m_JointIndices.begin(), weight.m_JointIndices.end());
     const size_t segments = avatar.GetBodySegments().size();
-    EXPECT_EQ(segments, MainSkin()->GetJointCount() - 2);
+    EXPECT_EQ(segments, influencing.size());
+    EXPECT_EQ(segments, MainSkin()->GetJointCount() - 3);
     size_t influences = 0;
     for (const BodySegment& segment : avatar.GetBodySegments()) {
         EXPECT_EQ(segment.m_VertexIndices.size(), segment.m_Weights.size());

@@ -124,7 +124,10 @@ TEST_F(AvatarPoseFiles, TheMotionFileIsGzippedTextAndReadsBack)
     ASSERT_TRUE(TheAvatar().LoadBvhFile(bvh, false, 1.0f, 0, 1, 2, false, false, false));
     AnimationController& motion = g_Library.GetMotion();
     ASSERT_EQ(motion.GetInstanceCount(), 1u);
-    const float end = motion.GetEndTime();
+    const auto* sway = dynamic_cast<const ArticulatedBodyAnimation*>(motion.GetInstance(0).m_Animation);
+    ASSERT_NE(sway, nullptr);
+    const size_t tracks = sway->GetTracks().size();
+    const std::vector<KeyPose> hipKeys = sway->GetTracks()[0]->m_Keys;
     TheAvatar().SaveMotionFile(Temp("sway.mtn"));
     const QByteArray packed = ReadAll(Temp("sway.mtn"));
     ASSERT_GT(packed.size(), 2);
@@ -135,7 +138,14 @@ TEST_F(AvatarPoseFiles, TheMotionFileIsGzippedTextAndReadsBack)
     motion.DeleteAllInstances();
     ASSERT_TRUE(TheAvatar().LoadMotionFile(Temp("sway.mtn"), false));
     ASSERT_EQ(motion.GetInstanceCount(), 1u);
-    EXPECT_NEAR(motion.GetEndTime(), end, 1e-3f);
+    const auto* read = dynamic_cast<const ArticulatedBodyAnimation*>(motion.GetInstance(0).m_Animation);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetTracks().size(), tracks);
+    EXPECT_EQ(read->GetTracks()[0]->m_Target, Joint("j_c_hips"));
+    ASSERT_EQ(read->GetTracks()[0]->m_Keys.size(), hipKeys.size());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(read->GetTracks()[0]->m_Keys.back().m_Matrix[i], hipKeys.back().m_Matrix[i], 1e-3f) << i;
+    EXPECT_NEAR(read->GetTracks()[0]->m_Keys.back().m_Time, hipKeys.back().m_Time, 1e-5f);
 
     ASSERT_TRUE(WriteAll(Temp("damaged.mtn"), "Tandrel Motion File Format 2|^^|nonsense"));
     EXPECT_FALSE(TheAvatar().LoadMotionFile(Temp("damaged.mtn"), false));

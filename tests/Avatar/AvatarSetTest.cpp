@@ -113,7 +113,7 @@ TEST_F(ShippedAvatarTest, TheSkirtDrapesOnTheSkinAndFollowsTheMotion)
         return sum / static_cast<double>(cloth->m_Positions.size());
     };
     ASSERT_TRUE(TheAvatar().LoadBvhFile(
-        AvatarFolder(QStringLiteral("../../Motion")) + QStringLiteral("/woman_west_sway.bvh"), false, 1.0f, 0, 1, 2,
+        AvatarFolder(QStringLiteral("../Motion")) + QStringLiteral("/woman_west_sway.bvh"), false, 1.0f, 0, 1, 2,
         false, false, false));
     const float hipsStart = TheAvatar().GetRootJointPosition().x;
     const double clothStart = clothCentreX();

@@ -78,12 +78,23 @@ TEST_F(ColladaAnimations, EachTargetFormBecomesATrackAndDamagedChannelsAreRefuse
     EXPECT_FLOAT_EQ(joint3[1]->m_Keys[2].m_Matrix[12], 20.0f);
 
     // skew, stride 5 (no values), rotateX.X, a short output and a missing
-    // node give no tracks; joint4 and the still node hold their pose.
-    for (const char* held : {"joint4", "still"}) {
-        const auto tracks = Tracks(held);
-        ASSERT_EQ(tracks.size(), 1u) << held;
-        EXPECT_EQ(tracks[0]->m_Kind, TransformerAnimation::KindLocalMatrix) << held;
+    // node give no tracks; every node no track drives gets a two-key hold
+    // track, which names no node.
+    EXPECT_TRUE(Tracks("joint4").empty());
+    EXPECT_TRUE(Tracks("still").empty());
+    std::vector<Transformer3D*> nodes;
+    CollectTransformers(m_Root, nodes);
+    size_t holds = 0;
+    for (const TransformerAnimation* track : Motion()->GetTracks()) {
+        if (track->m_Target)
+            continue;
+        ++holds;
+        EXPECT_EQ(track->m_Kind, TransformerAnimation::KindLocalMatrix);
+        ASSERT_EQ(track->m_Keys.size(), 2u);
+        EXPECT_FLOAT_EQ(track->m_Keys[1].m_Time, 1.0f);
     }
+    EXPECT_EQ(holds, nodes.size() - 3);
+    EXPECT_EQ(Motion()->GetTracks().size(), 4 + holds);
     EXPECT_EQ(g_Library.GetMotion().GetCurrentTime(), g_Library.GetMotion().GetStartTime());
 }
 

@@ -77,15 +77,16 @@ TEST_F(ColladaSkins, IdrefJointsBindAndTheBindShapeMovesTheSkin)
 TEST_F(ColladaSkins, DamagedOrMismatchedSkinsStayUnbound)
 {
     ASSERT_NE(Load("skin_idref_array.dae"), nullptr);
-    // Short v, a weight index past the array, short vcount, a weight count
-    // that is not the vertex count, an IDREF joint on a plain node and an
-    // IDREF that leads nowhere.
-    for (const char* node : {"shortV", "weightPast", "shortVcount", "countMismatch", "plainNode", "unresolved"}) {
+    // 47 bind matrix values for 3 joints, short v, a weight index past the
+    // array, short vcount, a weight count that is not the vertex count, an
+    // IDREF joint on a plain node and an IDREF that leads nowhere.
+    for (const char* node :
+        {"bind47", "shortV", "weightPast", "shortVcount", "countMismatch", "plainNode", "unresolved"}) {
         SkinController* skin = Skin(node);
-        if (skin)
-            EXPECT_FALSE(skin->IsBound()) << node;
+        ASSERT_NE(skin, nullptr) << node;
+        EXPECT_FALSE(skin->IsBound()) << node;
     }
-    EXPECT_TRUE(Skin("bind47") && Skin("bind47")->IsBound());
+    EXPECT_TRUE(Skin("good")->IsBound());
 }
 
 TEST_F(ColladaSkins, OwnSkinsGiveEveryUnskinnedShapeARigidBinding)
@@ -94,11 +95,17 @@ TEST_F(ColladaSkins, OwnSkinsGiveEveryUnskinnedShapeARigidBinding)
     std::map<int, MatShape*> shapes;
     m_Root->CollectMatShapes(shapes);
     ASSERT_FALSE(shapes.empty());
+    size_t bound = 0;
     for (const auto& [id, shape] : shapes) {
-        SkinController* owner = shape->GetShape() ? dynamic_cast<SkinController*>(shape->GetShape()->GetOwnerController())
-                                                  : nullptr;
-        EXPECT_NE(owner, nullptr) << shape->GetName().toStdString();
+        // Lines cannot be triangulated, so they cannot be skinned.
+        bool lines = false;
+        for (const IndexedMesh* mesh : shape->GetShape()->Meshes())
+            lines = lines || mesh->GetKind() == PrimitiveLines || mesh->GetKind() == PrimitiveLineStrip;
+        auto* owner = dynamic_cast<SkinController*>(shape->GetShape()->GetOwnerController());
+        EXPECT_EQ(owner != nullptr, !lines) << shape->GetName().toStdString();
+        bound += owner ? 1 : 0;
     }
+    EXPECT_GT(bound, 0u);
 }
 
 } // namespace
