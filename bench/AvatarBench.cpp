@@ -15,7 +15,7 @@
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
 
-#include "AllocationCount.h"
+#include "AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

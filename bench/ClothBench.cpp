@@ -5,7 +5,7 @@
 // half of the frames; the garment scene adds the seconds of a rebuild after
 // a change that needs a new cloth (meshing again and a new cloth
 // controller), which the other scenes leave at 0.
-#include "AllocationCount.h"
+#include "AllocationCounter.h"
 #include "SheetScene.h"
 
 #include "Cloth/ClothController.h"

@@ -5,13 +5,12 @@
 // operator new calls per iteration; it must stay 0.
 #include "Ingredient/Content/ClothShape.h"
 
-#include "AllocationCount.h"
+#include "AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 

@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelGuiBaseTests
+  GuiBase/MainFrameBaseTest.cpp
   GuiBase/SceneGraphTest.cpp
   GuiBase/View3DBaseTest.cpp
 )
