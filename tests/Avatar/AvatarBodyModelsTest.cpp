@@ -2,7 +2,6 @@
 #include "Avatar/ShippedAvatar.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,7 @@ using namespace TandrelTest;
 
 namespace {
 
-class AvatarBodyModels : public ShippedAvatarTest {
-protected:
-    void SetUp() override
-    {
-        ShippedAvatarTest::SetUp();
-        ASSERT_TRUE(m_Folder.isValid());
-        ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
-    }
-    QString Temp(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
-
-    QTemporaryDir m_Folder;
-};
+class AvatarBodyModels : public WomanWestTest { };
 
 TEST_F(AvatarBodyModels, BodySegmentsComeFromTheSkinWeights)
 {

@@ -7,7 +7,6 @@
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -33,21 +32,13 @@ QByteArray Gunzip(const QString& path)
     return text;
 }
 
-class AvatarPoseFiles : public ShippedAvatarTest {
+class AvatarPoseFiles : public WomanWestTest {
 protected:
-    void SetUp() override
-    {
-        ShippedAvatarTest::SetUp();
-        ASSERT_TRUE(m_Folder.isValid());
-        ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
-        MessageBoxes().Clear();
-    }
     void TearDown() override
     {
         g_Library.GetMotion().DeleteAllInstances();
-        ShippedAvatarTest::TearDown();
+        WomanWestTest::TearDown();
     }
-    QString Temp(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
     static Transformer3D* Joint(const char* name)
     {
         std::map<QString, Transformer3D*> joints;
@@ -55,8 +46,6 @@ protected:
         const auto found = joints.find(QLatin1String(name));
         return found == joints.end() ? nullptr : found->second;
     }
-
-    QTemporaryDir m_Folder;
 };
 
 TEST_F(AvatarPoseFiles, APosedSkeletonComesBackFromItsPoseFile)
@@ -73,11 +62,16 @@ TEST_F(AvatarPoseFiles, APosedSkeletonComesBackFromItsPoseFile)
     const QByteArray text = ReadAll(Temp("posed.pos"));
     EXPECT_TRUE(text.startsWith("Version: 1.4|^^|JointCount: 69|^^|PelvisCount: 1|^^|BasePose:|^^|")) << text.left(80).constData();
 
-    ASSERT_EQ(TheAvatar().LoadPoseFile(AvatarFile(".pos"), false, 0), nullptr);
-    EXPECT_FLOAT_EQ(arm->GetLocalMatrix()(0, 0), 1.0f);
-    ASSERT_EQ(TheAvatar().LoadPoseFile(Temp("posed.pos"), false, 0), nullptr);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(arm->GetLocalMatrix()[i], posed[i], 1e-6f) << i;
+    // Mode 0 sets the stored matrices; mode 1 puts the stored offsets from
+    // the base pose on the rest pose, the same here since the base is the
+    // rest pose.
+    for (int mode : {0, 1}) {
+        ASSERT_EQ(TheAvatar().LoadPoseFile(AvatarFile(".pos"), false, 0), nullptr);
+        EXPECT_FLOAT_EQ(arm->GetLocalMatrix()(0, 0), 1.0f);
+        ASSERT_EQ(TheAvatar().LoadPoseFile(Temp("posed.pos"), false, mode), nullptr);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(arm->GetLocalMatrix()[i], posed[i], mode == 0 ? 1e-6f : 1e-4f) << mode << " " << i;
+    }
     EXPECT_TRUE(MessageBoxes().Messages().empty());
 }
 

@@ -4,7 +4,6 @@
 #include "Avatar/ShippedAvatar.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 #include <gtest/gtest.h>
@@ -14,23 +13,7 @@ using namespace TandrelTest;
 
 namespace {
 
-class AvatarSizeFile : public ShippedAvatarTest {
-protected:
-    void SetUp() override
-    {
-        ShippedAvatarTest::SetUp();
-        ASSERT_TRUE(m_Folder.isValid());
-        ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
-        MessageBoxes().Clear();
-    }
-    QString Temp(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
-    QString LastMessage() const
-    {
-        return MessageBoxes().Messages().empty() ? QString() : MessageBoxes().Messages().back().text;
-    }
-
-    QTemporaryDir m_Folder;
-};
+class AvatarSizeFile : public WomanWestTest { };
 
 TEST_F(AvatarSizeFile, TheShippedFileIsWrittenBackByteForByte)
 {

@@ -13,6 +13,7 @@
 #include "Avatar/BodySection.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QString>
 
 #include <algorithm>
@@ -87,6 +88,26 @@ protected:
     }
 
     QString m_Name;
+};
+
+// woman_west loaded before each test, the message boxes cleared, and a
+// private folder for the files a test writes.
+class WomanWestTest : public ShippedAvatarTest {
+protected:
+    void SetUp() override
+    {
+        ShippedAvatarTest::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+        ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
+        MessageBoxes().Clear();
+    }
+    QString Temp(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
+    static QString LastMessage()
+    {
+        return MessageBoxes().Messages().empty() ? QString() : MessageBoxes().Messages().back().text;
+    }
+
+    QTemporaryDir m_Folder;
 };
 
 } // namespace TandrelTest
