@@ -237,5 +237,9 @@ int main(int argc, char** argv)
     Tandrel::SetupNumericLocale();
     Tandrel::g_Library.InitScene();
     const QStringList arguments = QCoreApplication::arguments();
-    return DrapeSampleGarment(arguments.size() > 1 ? arguments[1] : QString::fromLatin1(DefaultOutput));
+    const int result = DrapeSampleGarment(arguments.size() > 1 ? arguments[1] : QString::fromLatin1(DefaultOutput));
+    // The avatar's nodes hold its skin controllers: they go before the scene
+    // root releases its lists.
+    Tandrel::g_Library.GetAvatar().Clear();
+    return result;
 }
