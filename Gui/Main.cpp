@@ -1,9 +1,13 @@
 #include "Common/TDGL.h"
 
+#include "Avatar/AvatarSet.h"
+#include "Avatar/MeasurementVector.h"
+#include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
 #include "Cloth/SampleDrape.h"
 #include "Common/NumericLocale.h"
 #include "Common/Paths.h"
+#include "Common/Units.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
@@ -15,17 +19,29 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// Until the main window exists the program drapes the sample garment
-// headless and writes the draped cloth to the path given (or to
-// "sample-skirt.obj" in the current folder), then records a further second
-// of the draped garment as an animation file beside it (".anm") and reads
-// that back.
+// Until the main window exists the program runs headless: it loads the
+// avatar woman_west, sizes it, drapes the sample garment on it and writes
+// the draped cloth to the path given (or to "sample-skirt.obj" in the
+// current folder), records a further second of the draped garment as an
+// animation file beside it (".anm") and reads that back, then plays a
+// motion made for the avatar's joints while the cloth simulates.
 const char* const DefaultOutput = "sample-skirt.obj";
+const char* const AvatarName = "woman_west";
+const char* const MotionFile = "Model/Avatar/Motion/woman_west_sway.bvh";
 constexpr int RecordedTicks = 30;
+// The sizing: the waist and the hips this much larger (cm).
+constexpr float WaistGrowth = 6.0f;
+constexpr float HipGrowth = 4.0f;
+constexpr int WaistPosition = 13;
+constexpr int HipPosition = 14;
+constexpr int MotionReportEvery = 15;
+constexpr int MaxMotionTicks = 400;
 
 void Print(const QString& line)
 {
@@ -74,9 +90,107 @@ int RecordDrape(Tandrel::SampleDrape& drape, const QString& path)
     return 0;
 }
 
+QString DescribeMeasurements(const std::vector<float>& centimetres)
+{
+    QStringList parts;
+    for (size_t i = 0; i < centimetres.size(); ++i)
+        parts << QStringLiteral("%1 %2").arg(QLatin1String(Tandrel::MeasurementKey(static_cast<int>(i))))
+                     .arg(static_cast<double>(centimetres[i]), 0, 'f', 1);
+    return parts.join(QStringLiteral(", "));
+}
+
+// Loads the avatar from the data beside the program and sizes it to
+// measurements of its own, larger at waist and hips.
+bool LoadAndSizeAvatar()
+{
+    using namespace Tandrel;
+    const QString folder = GetApplicationDirPath() + QStringLiteral("/Model/Avatar/Body/") + QLatin1String(AvatarName);
+    if (!LoadAvatarFromFolder(folder, QLatin1String(AvatarName))) {
+        Print(QStringLiteral("The avatar %1 could not be loaded from %2")
+                  .arg(QLatin1String(AvatarName), QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    Avatar& avatar = g_Library.GetAvatar();
+    const SkinController* skin = avatar.GetMainSkinController();
+    Print(QStringLiteral("Avatar %1: %2 skin vertices, %3 joints, %4 x %5 size presets")
+              .arg(avatar.GetSkinRoot()->GetChildren()[0]->GetName())
+              .arg(skin->GetVertexCount())
+              .arg(skin->GetJointCount())
+              .arg(avatar.GetSizePresets().size())
+              .arg(avatar.GetSizePresets().front().size()));
+    avatar.CollectMeasurements(UnitCentimetre);
+    std::vector<float> measurements = avatar.GetCollectedMeasurements();
+    measurements[WaistPosition] += WaistGrowth;
+    measurements[HipPosition] += HipGrowth;
+    if (!avatar.SetMeasurements(measurements, UnitCentimetre)) {
+        Print(QStringLiteral("The avatar could not be sized."));
+        return false;
+    }
+    avatar.CollectMeasurements(UnitCentimetre);
+    Print(QStringLiteral("Sized to (cm): %1").arg(DescribeMeasurements(avatar.GetCollectedMeasurements())));
+    return true;
+}
+
+vec3 ClothCentre()
+{
+    const Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController();
+    vec3 sum {0.0f, 0.0f, 0.0f};
+    if (!cloth || cloth->m_Positions.empty())
+        return sum;
+    for (const vec3& p : cloth->m_Positions)
+        sum = sum + p;
+    return sum * (1.0f / static_cast<float>(cloth->m_Positions.size()));
+}
+
+// Plays the avatar's motion while the cloth simulates, until it ends.
+int PlayMotion(Tandrel::SampleDrape& drape)
+{
+    using namespace Tandrel;
+    const QString path = GetApplicationDirPath() + QLatin1Char('/') + QLatin1String(MotionFile);
+    Avatar& avatar = g_Library.GetAvatar();
+    if (!avatar.LoadBvhFile(path, false, 1.0f, 0, 1, 2, false, false, false)) {
+        Print(QStringLiteral("Could not read the motion %1").arg(QDir::toNativeSeparators(path)));
+        return 1;
+    }
+    View3DBase& view = drape.GetView();
+    AnimationController& motion = g_Library.GetMotion();
+    g_RunMode = 1;
+    view.SetSimulating(true);
+    const vec3 hipsStart = avatar.GetRootJointPosition();
+    const vec3 clothStart = ClothCentre();
+    Print(QStringLiteral("Motion %1: %2 s").arg(QFileInfo(path).fileName()).arg(
+        static_cast<double>(motion.GetEndTime() - motion.GetStartTime()), 0, 'f', 2));
+    float widestHips = 0.0f;
+    float widestCloth = 0.0f;
+    int tick = 0;
+    while (motion.IsAnyMotionEnabled() && motion.GetCurrentTime() < motion.GetEndTime() && tick < MaxMotionTicks) {
+        view.OnTimer();
+        ++tick;
+        const float hips = avatar.GetRootJointPosition().x - hipsStart.x;
+        const float cloth = ClothCentre().x - clothStart.x;
+        if (std::abs(hips) > std::abs(widestHips)) {
+            widestHips = hips;
+            widestCloth = cloth;
+        }
+        if (tick % MotionReportEvery == 0)
+            Print(QStringLiteral("t %1 s: hips x %2 mm, cloth centre x %3 mm")
+                      .arg(static_cast<double>(motion.GetCurrentTime()), 0, 'f', 2)
+                      .arg(static_cast<double>(hips), 0, 'f', 1)
+                      .arg(static_cast<double>(cloth), 0, 'f', 1));
+    }
+    view.SetSimulating(false);
+    Print(QStringLiteral("Motion played in %1 ticks: the hips swayed %2 mm, the cloth centre followed %3 mm")
+              .arg(tick)
+              .arg(static_cast<double>(widestHips), 0, 'f', 1)
+              .arg(static_cast<double>(widestCloth), 0, 'f', 1));
+    return 0;
+}
+
 int DrapeSampleGarment(const QString& output)
 {
-    Tandrel::SampleDrape drape;
+    if (!LoadAndSizeAvatar())
+        return 1;
+    Tandrel::SampleDrape drape(Tandrel::SampleGarment::DefaultParticleDistance, true);
     if (!drape.Build()) {
         Print(QStringLiteral("The sample garment could not be meshed."));
         return 1;
@@ -104,7 +218,9 @@ int DrapeSampleGarment(const QString& output)
     Print(QStringLiteral("Draped cloth written to %1").arg(QDir::toNativeSeparators(path)));
     const QString animation = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".anm")
                                                                  : Tandrel::ReplaceSuffix(path, QStringLiteral("anm"));
-    return RecordDrape(drape, animation);
+    if (RecordDrape(drape, animation) != 0)
+        return 1;
+    return PlayMotion(drape);
 }
 
 } // namespace
@@ -121,5 +237,9 @@ int main(int argc, char** argv)
     Tandrel::SetupNumericLocale();
     Tandrel::g_Library.InitScene();
     const QStringList arguments = QCoreApplication::arguments();
-    return DrapeSampleGarment(arguments.size() > 1 ? arguments[1] : QString::fromLatin1(DefaultOutput));
+    const int result = DrapeSampleGarment(arguments.size() > 1 ? arguments[1] : QString::fromLatin1(DefaultOutput));
+    // The avatar's nodes hold its skin controllers: they go before the scene
+    // root releases its lists.
+    Tandrel::g_Library.GetAvatar().Clear();
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "Avatar/Avatar.h"
 
+#include "Avatar/MeasurementVector.h"
 #include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
 #include "Common/Units.h"
@@ -12,38 +13,6 @@ namespace Tandrel {
 
 namespace {
 
-// The eight lengths of the measurement vector, in vector order; the 17
-// girths follow in their own order.
-constexpr int kVectorLengths[] = {Body::HeightToNeck, Body::HeightToWaist, Body::HeightToHip, Body::KneeToHeight,
-    Body::NeckLength, Body::ShoulderLength, Body::LeftArmLength, Body::LeftUpperArmLength};
-constexpr int kVectorLengthCount = static_cast<int>(std::size(kVectorLengths));
-static_assert(kVectorLengthCount + Body::GirthCount == Avatar::MeasurementCount);
-
-float MeasurementAt(const Body& body, int position)
-{
-    return position < kVectorLengthCount ? body.GetLength(kVectorLengths[position])
-                                         : body.GetGirth(position - kVectorLengthCount);
-}
-
-void SetMeasurementAt(Body& body, int position, float value)
-{
-    if (position >= kVectorLengthCount) {
-        body.SetGirth(position - kVectorLengthCount, value);
-        return;
-    }
-    switch (kVectorLengths[position]) {
-    case Body::LeftArmLength:
-        body.SetArmLength(value);
-        break;
-    case Body::LeftUpperArmLength:
-        body.SetUpperArmLength(value);
-        break;
-    default:
-        body.SetLength(kVectorLengths[position], value);
-        break;
-    }
-}
-
 // The scene root's records of the avatar's files, in the order Clear
 // resets them: avatar set, model, size, pose, hair, left shoe, right shoe.
 constexpr SceneFile kAvatarFiles[] = {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose,
@@ -51,15 +20,20 @@ constexpr SceneFile kAvatarFiles[] = {SceneFileAvatar, SceneFileAvatarModel, Sce
 
 void DeleteNodeTree(Transformer3D*& node)
 {
+    DeleteTransformerChildren(node);
+    node = nullptr;
+}
+
+} // namespace
+
+void DeleteTransformerChildren(Transformer3D* node)
+{
     if (!node)
         return;
     node->DeleteChildrenRecursive();
     node->DetachFromParent();
     delete node;
-    node = nullptr;
 }
-
-} // namespace
 
 Avatar::Avatar()
 {
@@ -174,23 +148,6 @@ void Avatar::SelectRootJoint(Transformer3D* modelRoot)
 bool Avatar::HasSizePresets() const
 {
     return m_SizePresets.size() >= 2 && m_SizePresets.front().size() >= 2 && m_MainSkinController;
-}
-
-bool Avatar::SetMeasurements(const std::vector<float>& values, int unit)
-{
-    if (values.size() < static_cast<size_t>(MeasurementCount))
-        return false;
-    for (int i = 0; i < MeasurementCount; ++i)
-        SetMeasurementAt(m_Body, i, ConvertLength(values[static_cast<size_t>(i)], unit, UnitMillimetre));
-    CollectMeasurements(unit);
-    return true;
-}
-
-void Avatar::CollectMeasurements(int unit)
-{
-    m_MorphCurrent.clear();
-    for (int i = 0; i < MeasurementCount; ++i)
-        m_MorphCurrent.push_back(ConvertLength(MeasurementAt(m_Body, i), UnitMillimetre, unit));
 }
 
 } // namespace Tandrel

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+class QXmlStreamWriter;
+
 #include <map>
 #include <vector>
 
@@ -25,6 +27,7 @@ class ArticulatedBodyAnimation;
 class InteractiveMesh;
 class MatShape;
 class SkinController;
+struct PoseFile;
 
 class Avatar {
 public:
@@ -170,7 +173,126 @@ public:
     // without a skin root. The caller owns it.
     ArticulatedBodyAnimation* BuildPoseTransition(float time);
 
+    // --- Sizing (AvatarSizing.cpp) ---
+    // The four presets around a target and the row (s) and column (t)
+    // factors: A and B in the lower row, C and D in the upper; A and C in
+    // the left column.
+    struct PresetQuad {
+        const Body* a = nullptr;
+        const Body* b = nullptr;
+        const Body* c = nullptr;
+        const Body* d = nullptr;
+        float s = 0.0f;
+        float t = 0.0f;
+    };
+    // Null for an index outside the grid.
+    Body* GetSizePreset(int row, int column);
+    void SetSizePresetData(int row, int column, const QString& name, int jointCount, Transformer3D* const* joints,
+        int pointCount, const vec3* positions);
+    // Sums of the ranges of the lengths to the neck, of the neck and of
+    // the head; the range of the waist girth.
+    float GetMaxHeight() const;
+    float GetMinHeight() const;
+    float GetMaxWaist() const;
+    float GetMinWaist() const;
+    float NormalizeHeight(float height) const;
+    float NormalizeWaist(float waist) const;
+    float GetPresetNormalizedHeight(int row, int column);
+    float GetPresetNormalizedWaist(int row, int column);
+    // Need size data (HasSizePresets).
+    PresetQuad LocateSizePreset() const;
+    PresetQuad LocateFitPresets(float heightToNeck, float shoulderWidth) const;
+    PresetQuad LocateSegmentPresets(const BodySegment& segment, float length, float girth) const;
+    void SetTargetHeight(float height);
+    void SetTargetWaist(float waist);
+    void SelectSizePreset(int row, int column, bool blend);
+    // Lengths and girths of the body from the presets around the target
+    // height and waist, then UpdateSize.
+    void BlendSizePresets();
+    // One value of the measurement vector (mm), then UpdateSize.
+    void SetMeasurement(int position, float millimetres);
+    void SetHeightToNeck(float v) { SetMeasurement(0, v); }
+    void SetHeightToWaist(float v) { SetMeasurement(1, v); }
+    void SetHeightToHip(float v) { SetMeasurement(2, v); }
+    void SetKneeToHeight(float v) { SetMeasurement(3, v); }
+    void SetNeckLength(float v) { SetMeasurement(4, v); }
+    void SetShoulderLength(float v) { SetMeasurement(5, v); }
+    void SetArmLength(float v) { SetMeasurement(6, v); }
+    void SetUpperArmLength(float v) { SetMeasurement(7, v); }
+    void SetHeadWidth(float v) { SetMeasurement(8, v); }
+    void SetNeckWidth(float v) { SetMeasurement(9, v); }
+    void SetUpperChestWidth(float v) { SetMeasurement(10, v); }
+    void SetUpperBackWidth(float v) { SetMeasurement(11, v); }
+    void SetChestWidth(float v) { SetMeasurement(12, v); }
+    void SetWaistWidth(float v) { SetMeasurement(13, v); }
+    void SetHipWidth(float v) { SetMeasurement(14, v); }
+    void SetBicepWidth(float v) { SetMeasurement(15, v); }
+    void SetElbowWidth(float v) { SetMeasurement(16, v); }
+    void SetForearmWidth(float v) { SetMeasurement(17, v); }
+    void SetWristWidth(float v) { SetMeasurement(18, v); }
+    void SetHandWidth(float v) { SetMeasurement(19, v); }
+    void SetThighWidth(float v) { SetMeasurement(20, v); }
+    void SetKneeWidth(float v) { SetMeasurement(21, v); }
+    void SetCalfWidth(float v) { SetMeasurement(22, v); }
+    void SetAnkleWidth(float v) { SetMeasurement(23, v); }
+    void SetFootWidth(float v) { SetMeasurement(24, v); }
+    // Values in cm under the measurement keys; a zero or absent one is
+    // left. Then UpdateSize.
+    void ApplyMeasurementMap(const std::map<QString, float>& centimetres);
+    // Fits the skeleton to the body, rebuilds the main skin's rest shape
+    // segment by segment and keeps the current pose; false without size
+    // data.
+    bool UpdateSize();
+    // The segment's vertices in the frame of its joint, blended from the
+    // presets around it; an index outside the segments leaves the list.
+    void ApplySizeDeformation(int segmentIndex, std::vector<vec3>& positions) const;
+    void CapturePoseOffsets();
+    void RestorePoseOffsets();
+    void SetSizeMorphTarget(const std::vector<float>& target, float frameCount);
+    void SetSizeMorphActive(bool active);
+    bool IsSizeMorphActive() const { return m_MorphActive; }
+    float GetSizeMorphFrameCount() const { return m_MorphFrameCount; }
+    // One tick of the size morph; false once it has reached its end.
+    bool StepSizeMorph(float frameCount);
+
+    // --- Size file and XML element (AvatarSizeFile.cpp) ---
+    bool SaveAvatarSizeFile(const QString& path);
+    // Refuses a damaged file or one that does not fit the loaded skin and
+    // changes nothing then; with applySize the body is applied.
+    bool LoadAvatarSizeFile(const QString& path, bool applySize);
+    void ResizePresetGrid(unsigned rows, unsigned columns);
+    void WritePacxAvatarElement(QXmlStreamWriter& writer, const QString& avatarName) const;
+
+    // --- Pose and motion files (AvatarPoseFiles.cpp) ---
+    void SavePoseFile(const QString& path);
+    // Applies the pose, or with asAnimation returns a transition to it
+    // (the caller owns it). Mode 1 applies the stored offsets from the
+    // stored base pose on top of the avatar's rest pose.
+    ArticulatedBodyAnimation* LoadPoseFile(const QString& path, bool asAnimation, int mode);
+    void SaveMotionFile(const QString& path);
+    bool LoadMotionFile(const QString& path, bool blend);
+
+    // --- Body models and pose operations (AvatarBodyModels.cpp) ---
+    // The body segments from the weights of the "bodyShape_skin" skin of a
+    // COLLADA model.
+    bool LoadBodySegments(const QString& path);
+    void BuildBodySegments(SkinController* skin);
+    // A COLLADA model for the sizing dialog; the caller owns the tree.
+    Transformer3D* LoadBodyForSizing(const QString& path);
+    static void CopyJointPoses(
+        Transformer3D* rest, Transformer3D* pose, const std::vector<int>& rootJointIds, bool belowRoot);
+    // Sets (or, with collect, lists) the pose tree's local matrices on the
+    // avatar's nodes; mismatch tells a differing child count.
+    static void ApplyPoseTree(Transformer3D* avatarNode, Transformer3D* poseNode, std::vector<Transformer3D*>& nodes,
+        std::vector<mat4>& matrices, bool collect, bool& mismatch);
+
 private:
+    template <typename RowValue, typename ColumnValue>
+    PresetQuad LocatePresets(float rowTarget, float columnTarget, RowValue rowValue, ColumnValue columnValue,
+        bool narrowNearRows) const;
+    void CollectPoseNodeLists(std::vector<Transformer3D*>& current, std::vector<Transformer3D*>& rest) const;
+    void ApplyStoredPose(const PoseFile& pose, int mode, bool asAnimation, std::vector<Transformer3D*>& nodes,
+        std::vector<mat4>& matrices);
     template <typename Visit> void ForEachSkin(Visit visit) const;
     template <typename Get> bool IsUniform(Get get) const;
     // get of the first skin; 0 without a skin.
@@ -196,7 +318,16 @@ private:
     Transformer3D* m_RestSkeleton = nullptr;
     Transformer3D* m_SkinRoot = nullptr;
     Transformer3D* m_RootJoint = nullptr;
+    // Working lists of the rebuild, kept between calls.
+    std::vector<mat4> m_PoseOffsets;
+    std::vector<Transformer3D*> m_PoseNodes;
+    std::vector<Transformer3D*> m_RestNodes;
+    std::vector<bool> m_BelowRootFlags;
+    std::vector<vec3> m_SegmentPositions;
 };
+
+// Deletes the node's descendants, detaches the node and deletes it.
+void DeleteTransformerChildren(Transformer3D* node);
 
 template <typename Visit> void Avatar::ForEachSkin(Visit visit) const
 {

@@ -2,6 +2,8 @@
 // motion, optionally blended in from the present pose.
 #include "Avatar/Avatar.h"
 
+#include "Avatar/MotionStart.h"
+
 #include "Common/ErrorReport.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
@@ -26,15 +28,21 @@ bool Avatar::LoadBvhFile(const QString& path, bool blend, float scale, int axisX
     motion.RemoveMotions();
     motion.AddInstance(
         new ArticulatedBodyAnimation(data, scale, axisX, axisY, axisZ, negateX, negateY, negateZ, joints), true);
+    FinishMotionLoad(*this, path, blend);
+    return true;
+}
+
+void FinishMotionLoad(Avatar& avatar, const QString& path, bool blend)
+{
+    AnimationController& motion = g_Library.GetMotion();
     if (blend) {
-        motion.ShiftTimeLine(PoseTransitionTime);
-        if (ArticulatedBodyAnimation* transition = BuildPoseTransition(PoseTransitionTime))
+        motion.ShiftTimeLine(Avatar::PoseTransitionTime);
+        if (ArticulatedBodyAnimation* transition = avatar.BuildPoseTransition(Avatar::PoseTransitionTime))
             motion.AddInstanceAt(transition, 0.0f, true);
     }
     motion.SetCurrentTime(motion.GetStartTime());
     g_Library.GetFileRecord(SceneFileMotion).SetFile(path);
     g_Library.SetMotionBlend(blend);
-    return true;
 }
 
 ArticulatedBodyAnimation* Avatar::BuildPoseTransition(float time)

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <vector>
 
 namespace Tandrel {
@@ -144,6 +145,10 @@ public:
     // columns. s is the row factor and t the column factor.
     void FitToMeasurements(float s, float t, const Body& a, const Body& b, const Body& c, const Body& d,
         const std::vector<LengthMeasurement>& definitions);
+
+    // The record of the avatar size file; a failed read leaves the body.
+    bool Write(FILE* file) const;
+    bool Read(FILE* file);
 
     QString m_Name;
     std::vector<BodyLandmark> m_Landmarks;

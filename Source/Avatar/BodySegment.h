@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace Tandrel {
@@ -17,6 +18,10 @@ public:
     BodySegment(const BodySegment&) = default;
     BodySegment& operator=(const BodySegment&) = default;
     virtual ~BodySegment() = default;
+
+    // The record of the avatar size file; a failed read leaves the segment.
+    bool Write(FILE* file) const;
+    bool Read(FILE* file);
 
     QString m_Name; // the joint the segment was built from
     std::vector<int32_t> m_VertexIndices;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace Tandrel {
@@ -22,6 +23,9 @@ struct LengthMeasurement {
 
     // (value - min) / (max - min), not clamped; 0 for an empty range.
     float Normalize(float value) const;
+    // The records of the avatar size file; a failed read leaves the value.
+    bool Write(FILE* file) const;
+    bool Read(FILE* file);
 };
 
 struct GirthMeasurement {
@@ -30,6 +34,8 @@ struct GirthMeasurement {
     float m_Max = 0.0f;
 
     float Normalize(float value) const;
+    bool Write(FILE* file) const;
+    bool Read(FILE* file);
 };
 
 // The 11 length and 17 girth definitions in the index order of the body's

@@ -101,6 +101,13 @@ public:
     void AddSkeletonRoot(Transformer3D* root);
     // Unbinds when a joint stayed unresolved.
     void FinishJointResolution();
+    // A skin binding refused part-way: the skin is not skinned.
+    void Unbind() { m_Bound = false; }
+    // The sizing rebuilds the rest shape and the bind pose in place and
+    // then asks for one skinning pass.
+    std::vector<vec3>& RestPositions() { return m_RestPositions; }
+    void SetInverseBindMatrix(uint32_t index, const mat4& matrix) { m_InverseBindMatrices[index] = matrix; }
+    void RequestRebuild() { m_Rebuild = true; }
 
     bool IsBound() const { return m_Bound; }
     bool IsRebuildPending() const { return m_Rebuild; }

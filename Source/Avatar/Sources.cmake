@@ -1,13 +1,25 @@
 target_sources(TandrelSource PRIVATE
   Avatar/Avatar.cpp
   Avatar/Avatar.h
+  Avatar/AvatarBodyModels.cpp
   Avatar/AvatarMotion.cpp
+  Avatar/AvatarPoseFiles.cpp
+  Avatar/AvatarSet.cpp
+  Avatar/AvatarSet.h
+  Avatar/AvatarSizeFile.cpp
+  Avatar/AvatarSizing.cpp
   Avatar/AvatarSkins.cpp
   Avatar/Body.cpp
   Avatar/Body.h
+  Avatar/BodyRecords.cpp
   Avatar/BodySegment.h
   Avatar/Measurement.cpp
   Avatar/Measurement.h
+  Avatar/MeasurementVector.cpp
+  Avatar/MeasurementVector.h
+  Avatar/MotionStart.h
+  Avatar/PoseFile.cpp
+  Avatar/PoseFile.h
   Avatar/SkinController.cpp
   Avatar/SkinController.h
   Avatar/SkinControllerAccessory.cpp

@@ -18,20 +18,28 @@ namespace Tandrel {
 
 namespace {
 
-// The headless view: until avatars exist the stand-in body takes the
-// avatar's place among the colliders.
+// The headless view: without the avatar the stand-in body takes its place
+// among the colliders.
 class SampleView : public View3DBase {
 public:
-    explicit SampleView(SampleGarment& garment)
+    SampleView(SampleGarment& garment, bool onAvatar)
         : m_Garment(garment)
+        , m_OnAvatar(onAvatar)
     {
     }
 
 protected:
-    void CollectAvatarColliders(std::vector<Mesh*>& colliders) override { colliders = m_Garment.GetColliders(); }
+    void CollectAvatarColliders(std::vector<Mesh*>& colliders) override
+    {
+        if (m_OnAvatar)
+            View3DBase::CollectAvatarColliders(colliders);
+        else
+            colliders = m_Garment.GetColliders();
+    }
 
 private:
     SampleGarment& m_Garment;
+    bool m_OnAvatar;
 };
 
 constexpr int StatusEvery = 10;
@@ -43,9 +51,9 @@ double Seconds(std::chrono::steady_clock::duration d)
 
 } // namespace
 
-SampleDrape::SampleDrape(float particleDistance)
+SampleDrape::SampleDrape(float particleDistance, bool onAvatar)
     : m_Garment(particleDistance)
-    , m_View(std::make_unique<SampleView>(m_Garment))
+    , m_View(std::make_unique<SampleView>(m_Garment, onAvatar))
 {
     if (!g_ProgressBar) {
         m_OwnProgressBar = std::make_unique<TDProgressBar>();

@@ -36,7 +36,8 @@ public:
 
     using Output = std::function<void(const QString&)>;
 
-    explicit SampleDrape(float particleDistance = SampleGarment::DefaultParticleDistance);
+    // onAvatar: the scene's avatar collides instead of the stand-in body.
+    explicit SampleDrape(float particleDistance = SampleGarment::DefaultParticleDistance, bool onAvatar = false);
     SampleDrape(const SampleDrape&) = delete;
     SampleDrape& operator=(const SampleDrape&) = delete;
     ~SampleDrape();

@@ -7,7 +7,9 @@
 #include <QObject>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tandrel {
@@ -54,6 +56,32 @@ FILE* DecompressIntoTemp(const QString& path, const QString& tempPath, bool text
 }
 
 } // namespace
+
+bool CompressIntoPlace(FILE* content, const QString& path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray partial = target + ".XXXXXX";
+    const int descriptor = mkstemp(partial.data());
+    if (descriptor < 0)
+        return false;
+    struct stat old;
+    fchmod(descriptor, stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    gzFile destination = gzdopen(descriptor, "wb");
+    if (!destination) {
+        close(descriptor);
+        unlink(partial.constData());
+        return false;
+    }
+    bool ok = GzipCopyFromFile(content, destination);
+    // gzclose writes the last block and the trailer, and closes the
+    // descriptor.
+    ok = gzclose(destination) == Z_OK && ok;
+    ok = ok && std::rename(partial.constData(), target.constData()) == 0;
+    if (!ok)
+        unlink(partial.constData());
+    return ok;
+}
+
 
 FILE* CreateTempFile(const QString& tempPath, bool textMode)
 {

@@ -8,6 +8,9 @@
 // returned FILE* and deletes the twin when the file was decompressed.
 #pragma once
 
+#include "Common/Paths.h"
+
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +36,26 @@ bool GzipCopyFromFile(FILE* source, gzFile destination);
 // Decompresses the whole stream into destination; false when the stream is
 // corrupt or ends early, or when a write fails.
 bool GunzipToFile(gzFile source, FILE* destination);
+
+// Compresses the rest of content into path through a file beside it that is
+// renamed into place only when every write and the close succeeded.
+bool CompressIntoPlace(FILE* content, const QString& path);
+// Writes the content with write into the temporary twin of path, then
+// compresses the twin into place. The twin is always removed.
+template <typename Write> bool WriteCompressed(const QString& path, bool textMode, Write write)
+{
+    QString tempPath;
+    MakeTempFileName(path, tempPath);
+    FILE* twin = CreateTempFile(tempPath, textMode);
+    if (!twin)
+        return false;
+    // The flush in fseek makes a late write failure show here.
+    bool ok = write(twin) && std::fseek(twin, 0, SEEK_SET) == 0 && !std::ferror(twin);
+    ok = ok && CompressIntoPlace(twin, path);
+    std::fclose(twin);
+    QFile::remove(tempPath);
+    return ok;
+}
 
 // Opens path; when it starts with the gzip magic, decompresses it into a
 // fresh tempPath and returns that instead (wasGzipped true). The returned

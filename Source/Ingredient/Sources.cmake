@@ -18,6 +18,7 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Animation/KeyPose.h
   Ingredient/Animation/TransformerAnimation.cpp
   Ingredient/Animation/TransformerAnimation.h
+  Ingredient/Animation/TransformerAnimationSampler.cpp
   Ingredient/Content/Arrangement.cpp
   Ingredient/Content/Arrangement.h
   Ingredient/Content/Camera.cpp
@@ -62,6 +63,8 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Scene/Element.cpp
   Ingredient/Scene/Element.h
   Ingredient/Scene/ElementVector.h
+  Ingredient/Scene/Joint.cpp
+  Ingredient/Scene/Joint.h
   Ingredient/Scene/Library.cpp
   Ingredient/Scene/Library.h
   Ingredient/Scene/LibraryPanFiles.cpp

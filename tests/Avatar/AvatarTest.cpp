@@ -109,7 +109,8 @@ TEST_F(AvatarTest, MeasurementsCrossInTheCallersUnit)
     for (int i = 0; i < Avatar::MeasurementCount; ++i)
         inches[static_cast<size_t>(i)] = static_cast<float>(i + 1);
     EXPECT_FALSE(avatar.SetMeasurements(std::vector<float>(24, 1.0f), UnitInch));
-    ASSERT_TRUE(avatar.SetMeasurements(inches, UnitInch));
+    // Stored and collected; without size data nothing is rebuilt.
+    EXPECT_FALSE(avatar.SetMeasurements(inches, UnitInch));
     EXPECT_FLOAT_EQ(avatar.GetBody().GetHeightToNeck(), 25.4f);
     EXPECT_FLOAT_EQ(avatar.GetBody().GetHeightToHip(), 3 * 25.4f);
     EXPECT_FLOAT_EQ(avatar.GetBody().m_Lengths[Body::RightArmLength], 7 * 25.4f);

@@ -1,10 +1,18 @@
 tandrel_add_test_suite(TandrelAvatarTests
+  Avatar/AvatarBodyModelsTest.cpp
   Avatar/AvatarFixture.h
   Avatar/AvatarMotionTest.cpp
+  Avatar/AvatarPoseFilesTest.cpp
+  Avatar/AvatarSetTest.cpp
+  Avatar/AvatarSizeFileTest.cpp
+  Avatar/AvatarSizingTest.cpp
   Avatar/AvatarSkinsTest.cpp
   Avatar/AvatarTest.cpp
+  Avatar/BodySection.h
   Avatar/BodyTest.cpp
   Avatar/MeasurementTest.cpp
+  Avatar/PoseFileTest.cpp
+  Avatar/ShippedAvatar.h
   Avatar/SkinControllerAccessoryTest.cpp
   Avatar/SkinControllerTest.cpp
 )

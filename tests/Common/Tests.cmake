@@ -1,5 +1,12 @@
 tandrel_add_test_suite(TandrelCommonTests
   Common/BinaryIOTest.cpp
+  Common/Collada/ColladaAnimationTest.cpp
+  Common/Collada/ColladaFixture.h
+  Common/Collada/ColladaGeometryTest.cpp
+  Common/Collada/ColladaLoaderTest.cpp
+  Common/Collada/ColladaMaterialTest.cpp
+  Common/Collada/ColladaSceneGraphTest.cpp
+  Common/Collada/ColladaSkinTest.cpp
   Common/CompressionTest.cpp
   Common/ErrorReportTest.cpp
   Common/GLContextTest.cpp

@@ -17,6 +17,7 @@
 namespace Tandrel {
 
 class BvhData;
+class DomSourceReader;
 struct BvhJoint;
 class Transformer3D;
 
@@ -72,6 +73,11 @@ public:
     void Evaluate(float t);
     // Appends n keys at time 0 holding the identity.
     void ReserveKeys(unsigned n);
+    // One input of a COLLADA sampler by its semantic: "INPUT" the key
+    // times, "OUTPUT" the values (translations times scale), "INTERPOLATION"
+    // the name; false, nothing changed, when the source's count is not the
+    // key count.
+    bool SetInterpolation(const QString& semantic, const DomSourceReader& source, float scale);
     // Holds the pose of time from until time to and moves the later keys
     // back by to - from.
     void InsertPause(float from, float to);

@@ -64,6 +64,9 @@ public:
     // One unit entry (set 0) per material texture, also for the
     // print-texture meshes.
     void RebuildTextureUnits();
+    // The texture-coordinate set the material's next texture reads (the
+    // scene importer's binding).
+    void AppendTextureUnit(uint32_t set) { m_TextureUnits.push_back(set); }
     void SetTexture(Texture* texture);
     void RemoveTexturesOfKind(int kind);
     void RemoveAllTextures();

@@ -28,6 +28,7 @@ enum TextureKind {
     TextureKindAmbient = 2,
     TextureKindSpecular = 3,
     TextureKindTransparent = 6, // opacity map
+    TextureKindEmission = 8, // made by the scene importer, never drawn
 };
 
 class Texture : public Element {
@@ -70,6 +71,12 @@ public:
     int GetMinFilter() const { return m_MinFilter; }
     int GetMagFilter() const { return m_MagFilter; }
     const vec4& GetBorderColor() const { return m_BorderColor; }
+    // Sampling state as the scene importer reads it (graphics enums).
+    void SetWrapS(int mode) { m_WrapS = mode; }
+    void SetWrapT(int mode) { m_WrapT = mode; }
+    void SetMinFilter(int filter) { m_MinFilter = filter; }
+    void SetMagFilter(int filter) { m_MagFilter = filter; }
+    void SetBorderColor(const vec4& rgba) { m_BorderColor = rgba; }
     const QString& GetCoordinateSetName() const { return m_CoordinateSetName; }
 
     // Placement in texture space: offset, rotation in degrees about the

@@ -36,49 +36,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-// Compresses the rest of content into path through a file beside it that is
-// renamed into place only when every write and the close succeeded.
-bool CompressIntoPlace(FILE* content, const QString& path)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray partial = target + ".XXXXXX";
-    const int descriptor = mkstemp(partial.data());
-    if (descriptor < 0)
-        return false;
-    struct stat old;
-    fchmod(descriptor, stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    gzFile destination = gzdopen(descriptor, "wb");
-    if (!destination) {
-        close(descriptor);
-        unlink(partial.constData());
-        return false;
-    }
-    bool ok = GzipCopyFromFile(content, destination);
-    // gzclose writes the last block and the trailer, and closes the
-    // descriptor.
-    ok = gzclose(destination) == Z_OK && ok;
-    ok = ok && std::rename(partial.constData(), target.constData()) == 0;
-    if (!ok)
-        unlink(partial.constData());
-    return ok;
-}
-
-// Writes the content with write into the temporary twin of path, then
-// compresses the twin into place. The twin is always removed.
-template <typename Write> bool WriteCompressed(const QString& path, bool textMode, Write write)
-{
-    QString tempPath;
-    MakeTempFileName(path, tempPath);
-    FILE* twin = CreateTempFile(tempPath, textMode);
-    if (!twin)
-        return false;
-    // The flush in fseek makes a late write failure show here.
-    bool ok = write(twin) && std::fseek(twin, 0, SEEK_SET) == 0 && !std::ferror(twin);
-    ok = ok && CompressIntoPlace(twin, path);
-    std::fclose(twin);
-    QFile::remove(tempPath);
-    return ok;
-}
 
 // Opens path plain or gzip-compressed and hands the content to read; the
 // twin of a compressed file is removed afterwards.

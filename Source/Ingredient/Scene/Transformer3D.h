@@ -68,6 +68,9 @@ public:
 
     const mat4& GetLocalMatrix() const { return m_LocalMatrix; }
     const mat4& WorldMatrix() const { return m_WorldMatrix; }
+    // Places the node without touching its local matrix (the sizing sets
+    // the local matrices from these afterwards).
+    void SetWorldMatrix(const mat4& world) { m_WorldMatrix = world; }
     mat4 GetParentWorldMatrix() const;
     void UpdateWorldMatrices(const mat4& parentWorld);
     void ComputeWorldMatrixFromRoot();
@@ -81,6 +84,11 @@ public:
     // arbitration for the next frame.
     mat4 ComposeAnimatedMatrix();
     void ApplyAnimatedMatrix();
+    // One matrix per transform element of a node read from a scene file,
+    // in document order; their product is the local matrix. An animation
+    // channel replaces one entry.
+    void AppendTransformStackEntry(const mat4& matrix) { m_AnimationStack.push_back(matrix); }
+    const std::vector<mat4>& GetTransformStack() const { return m_AnimationStack; }
 
     // Attach links the object to this node and counts the node as a holder;
     // neither checks for duplicates. Remove unlinks and releases the first

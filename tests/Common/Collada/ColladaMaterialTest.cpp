@@ -1,0 +1,151 @@
+// Materials of COLLADA documents: the four shading models, both opaque
+// modes, parameters, texture links and the binding to a render shape.
+#include "Common/TDGL.h"
+
+#include "Common/Collada/ColladaFixture.h"
+#include "Ingredient/Content/Texture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tandrel;
+using namespace TandrelTest;
+
+namespace {
+
+void ExpectColor(const vec4& actual, const vec4& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+    EXPECT_NEAR(actual.w, expected.w, 1e-5f);
+}
+
+} // namespace
+
+class ColladaMaterial : public ColladaTest {
+protected:
+    void SetUp() override
+    {
+        ColladaTest::SetUp();
+        ASSERT_NE(Load("materials.dae"), nullptr);
+    }
+    Material& Named(const char* name)
+    {
+        Material* material = MaterialNamed(QString::fromLatin1(name));
+        EXPECT_NE(material, nullptr) << name;
+        return material ? *material : m_None;
+    }
+    Material m_None;
+};
+
+TEST_F(ColladaMaterial, BlinnShininessIsAGlossinessAndPhongAnExponent)
+{
+    Material& blinn = Named("blinn");
+    EXPECT_NEAR(blinn.GetShininess(), 89.6f, 1e-4f);
+    EXPECT_NEAR(blinn.GetBackShininess(), 89.6f, 1e-4f);
+    ExpectColor(blinn.GetEmission(), {0.1f, 0.2f, 0.3f, 1});
+    ExpectColor(blinn.GetAmbient(), {0.2f, 0.2f, 0.2f, 1});
+    ExpectColor(blinn.GetSpecular(), {0.9f, 0.9f, 0.9f, 1});
+    EXPECT_NEAR(blinn.GetDiffuse().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(blinn.GetBackDiffuse().z, 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(Named("phong").GetShininess(), 128.0f);
+}
+
+TEST_F(ColladaMaterial, TransparencyFollowsTheOpaqueMode)
+{
+    // RGB_ZERO white at full transparency: nothing to draw.
+    Material& lambert = Named("lambert");
+    EXPECT_EQ(lambert.GetTransparencyMode(), TransparencyAlphaOpacity);
+    EXPECT_FLOAT_EQ(lambert.GetAlpha(), 0.0f);
+    EXPECT_TRUE(lambert.IsFullyTransparent());
+    // RGB_ZERO grey: a constant blend colour with its luminance as alpha.
+    Material& constant = Named("constant");
+    EXPECT_EQ(constant.GetTransparencyMode(), TransparencyColorTransparency);
+    ExpectColor(constant.GetTransparencyColor(), {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(constant.GetBlendSource(), GL_ONE_MINUS_CONSTANT_COLOR);
+    EXPECT_EQ(constant.GetBlendDestination(), GL_CONSTANT_COLOR);
+    ExpectColor(constant.GetEmission(), {0.7f, 0.6f, 0.5f, 1});
+    // A_ONE: the colour's alpha times the transparency.
+    Material& aone = Named("aone");
+    EXPECT_EQ(aone.GetTransparencyMode(), TransparencyAlphaOpacity);
+    EXPECT_NEAR(aone.GetAlpha(), 0.2f, 1e-6f);
+    EXPECT_EQ(aone.GetBlendSource(), GL_SRC_ALPHA);
+    EXPECT_EQ(aone.GetBlendDestination(), GL_ONE_MINUS_SRC_ALPHA);
+}
+
+TEST_F(ColladaMaterial, ParametersResolveInTheEffectAndSetparamWins)
+{
+    Material& param = Named("param");
+    EXPECT_NEAR(param.GetDiffuse().x, 0.9f, 1e-6f);
+    EXPECT_NEAR(param.GetDiffuse().y, 0.8f, 1e-6f);
+    ExpectColor(param.GetAmbient(), {0.4f, 0.5f, 0.6f, 1});
+    // The transparent colour names no parameter: black, opaque, A_ONE.
+    EXPECT_NEAR(param.GetAlpha(), 0.25f, 1e-6f);
+}
+
+TEST_F(ColladaMaterial, SampledTextureTakesTheSamplerSettings)
+{
+    Material& phong = Named("phong");
+    Texture* diffuse = phong.FindTexture(TextureKindDiffuse);
+    ASSERT_NE(diffuse, nullptr);
+    EXPECT_TRUE(diffuse->GetImagePath().endsWith(QStringLiteral("Collada/textures/checker.png")));
+    EXPECT_EQ(diffuse->GetWrapS(), GL_MIRRORED_REPEAT);
+    EXPECT_EQ(diffuse->GetWrapT(), GL_CLAMP);
+    EXPECT_EQ(diffuse->GetMinFilter(), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(diffuse->GetMagFilter(), GL_NEAREST);
+    ExpectColor(diffuse->GetBorderColor(), {0.1f, 0.2f, 0.3f, 0.4f});
+    EXPECT_EQ(diffuse->GetCoordinateSetName(), QStringLiteral("CHANNEL1"));
+    // The 3ds Max amount replaces the white of a mapped channel.
+    EXPECT_NEAR(phong.GetDiffuse().x, 0.8f, 1e-6f);
+    // The diffuse map serves as ambient map too.
+    EXPECT_NE(phong.FindTexture(TextureKindAmbient), nullptr);
+}
+
+TEST_F(ColladaMaterial, TextureLinks)
+{
+    // A texture naming the image itself still loads, with default sampling.
+    Texture* direct = Named("direct").FindTexture(TextureKindDiffuse);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->GetWrapS(), GL_REPEAT);
+    EXPECT_EQ(direct->GetMagFilter(), GL_LINEAR);
+    ExpectColor(Named("direct").GetDiffuse(), {1, 1, 1, 1});
+    // An image that is not a file gives no texture and leaves the colour.
+    Material& remote = Named("remote");
+    EXPECT_TRUE(remote.GetTextures().empty());
+    ExpectColor(remote.GetAmbient(), Material().GetAmbient());
+    EXPECT_NEAR(remote.GetDiffuse().z, 0.75f, 1e-6f);
+    // A transparency map.
+    Material& opacity = Named("opacity");
+    EXPECT_NE(opacity.FindTexture(TextureKindTransparent), nullptr);
+    EXPECT_EQ(opacity.GetTransparencyMode(), TransparencyAlphaOpacity);
+    EXPECT_FLOAT_EQ(opacity.GetAlpha(), 1.0f);
+    // A material whose effect is missing is not made.
+    EXPECT_EQ(MaterialNamed(QStringLiteral("lost")), nullptr);
+}
+
+TEST_F(ColladaMaterial, BindingGivesEachSymbolItsMaterialAndTextureUnits)
+{
+    MatShape* render = RenderShape(Node(QStringLiteral("quad")));
+    ASSERT_NE(render, nullptr);
+    ASSERT_EQ(render->Meshes().Size(), 3u);
+    Material& phong = Named("phong");
+    EXPECT_EQ(render->Meshes()[0]->GetMaterial(), &phong);
+    EXPECT_EQ(render->Meshes()[1]->GetMaterial(), &Named("blinn"));
+    EXPECT_EQ(render->Meshes()[2]->GetMaterial(), g_Library.GetDefaultMaterial());
+    // The diffuse map reads CHANNEL1, bound to set 1 (the mesh's second
+    // array); the ambient copy has no set name and reads the first.
+    ASSERT_EQ(phong.GetTextures().size(), 2u);
+    const TextureUnitList& units = render->Meshes()[0]->GetTextureUnits();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0], 1u);
+    EXPECT_EQ(units[1], 0u);
+}
+
+TEST_F(ColladaMaterial, SketchUpTransparencyMeansOpacity)
+{
+    ASSERT_NE(Load("sketchup.dae"), nullptr);
+    EXPECT_TRUE(m_Loader.IsSketchUp());
+    Material* glass = MaterialNamed(QStringLiteral("Translucent_Glass_Blue"));
+    ASSERT_NE(glass, nullptr);
+    EXPECT_NEAR(glass->GetAlpha(), 0.8f, 1e-6f);
+}
