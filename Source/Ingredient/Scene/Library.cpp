@@ -118,6 +118,7 @@ void Library::InitScene()
 void Library::InstallHooks()
 {
     Texture::SetImageLibrary(&m_Images);
+    PatternList::SetRegisterHook([](Pattern* pattern) { g_Library.AddPattern(pattern); });
     Material::SetTextureHooks([](Texture* texture) { g_Library.AddTexture(texture); },
         [](Texture* texture) { g_Library.ReleaseTexture(texture); });
     Pan::SetJointMapSource([](Pan::JointMap& joints) { g_Library.CollectAvatarJoints(joints); });

@@ -72,7 +72,7 @@ void Shape2D::CountTriangulationInput(int& points, int& segments, bool holesOnly
     if (!m_LineList.IsEmpty() && !m_LineList.IsClosed())
         ++points;
     if (GetType() == ElementType2DPattern) {
-        ForEachChildShape([&](Shape2D& child) {
+        ForEachInternalShape([&](Shape2D& child) {
             if (!holesOnly || child.IsHole())
                 child.CountTriangulationInput(points, segments, holesOnly);
         });
@@ -111,7 +111,7 @@ void Shape2D::FillTriangulationInput(
             writePoint(m_LineList.Back()->GetEnd()->GetPosition(), false);
     }
     if (GetType() == ElementType2DPattern) {
-        ForEachChildShape([&](Shape2D& child) {
+        ForEachInternalShape([&](Shape2D& child) {
             if (!holesOnly || child.IsHole())
                 child.FillTriangulationInput(nextPoint, nextSegment, points, segments, holesOnly);
         });
