@@ -21,6 +21,7 @@ target_sources(TandrelSource PRIVATE
   Common/Paths.h
   Common/PerformanceTimer.cpp
   Common/PerformanceTimer.h
+  Common/StoredValues.h
   Common/StringIO.cpp
   Common/StringIO.h
   Common/TDFileInfo.cpp

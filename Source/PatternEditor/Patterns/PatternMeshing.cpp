@@ -15,6 +15,8 @@
 #include "PatternEditor/Geometry/Segment.h"
 #include "PatternEditor/Shapes/TriangulateIO.h"
 
+#include <QObject>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -252,12 +254,21 @@ void Pattern::BuildMesh(bool keepPositions, bool resetPlacement)
     in.numberofsegments = static_cast<int>(segmentCount);
 
     std::vector<vec2> seeds;
+    bool holeWithoutArea = false;
     for (Shape2D* shape : m_InternalShapes) {
+        if (!shape->IsHole())
+            continue;
+        // A hole without area encloses nothing to leave out: it is meshed
+        // as cloth, and the user is told once.
         vec2 seed;
-        // A hole without area encloses nothing to leave out.
-        if (shape->IsHole() && shape->GetHolePointForMesh(m_PatternVertices, seed))
+        if (shape->GetHolePointForMesh(m_PatternVertices, seed))
             seeds.push_back(seed);
+        else
+            holeWithoutArea = true;
     }
+    if (holeWithoutArea)
+        ShowMessage(QObject::tr("A hole shape of the pattern \"%1\" has no area and is not cut out of the cloth.")
+                        .arg(GetName()));
     if (!seeds.empty()) {
         in.holelist = AllocateTriangulateList<double>(2 * seeds.size());
         for (std::size_t i = 0; i < seeds.size(); ++i) {

@@ -31,9 +31,11 @@ template <typename T> void FreeList(T*& list)
     list = nullptr;
 }
 
+// A curve that has no polyline (fewer than two samples) goes in by its
+// chord, like a straight line.
 bool IsCurve(const Line& line)
 {
-    return line.GetKind() != Line::STRAIGHT;
+    return line.GetKind() != Line::STRAIGHT && line.GetSamples().size() >= 2;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using Tandrel::Pattern;
 using TandrelTest::MeshablePattern;
 using TandrelTest::Rectangle;
@@ -57,6 +59,17 @@ const ValidationCase CASES[] = {
     {"print half outside", Rectangle(0, 0, 40, 40), {{Rectangle(30, 5, 50, 15), true, false, true}}, nullptr},
     {"figure-eight", {{0, 0}, {40, 40}, {40, 0}, {0, 40}}, {},
         "Boundary lines or hole shapes are intersected each other."},
+    // Shapes from exchange records are checked before anything looks at
+    // them: an empty inner shape ended in the fatal check, non-finite or
+    // huge points crashed the triangulator.
+    {"inner shape without lines", Rectangle(0, 0, 40, 40), {{{}, false, false}},
+        "A shape has no lines or points out of range."},
+    {"outline point at 1e30", {{0, 0}, {40, 0}, {40, 1e30f}, {0, 40}}, {},
+        "A shape has no lines or points out of range."},
+    {"infinite outline point", {{0, 0}, {40, 0}, {INFINITY, 40}, {0, 40}}, {},
+        "A shape has no lines or points out of range."},
+    {"NaN point of a hole", Rectangle(0, 0, 40, 40), {{{{10, 10}, {20, 10}, {NAN, 20}}, true, true}},
+        "A shape has no lines or points out of range."},
 };
 
 } // namespace
