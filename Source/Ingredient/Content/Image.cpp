@@ -171,8 +171,8 @@ bool ReadTiffHeader(const QByteArray& b, PictureHeader& h)
     return h.width > 0 && h.height > 0;
 }
 
-// The decoders this program hands pictures to; every other kind is refused
-// as unsupported, whatever FreeImage could read.
+// The decoders this program hands pictures to (PNG, JPEG, BMP, TARGA and
+// TIFF); every other kind is refused as unsupported.
 bool ReadPictureHeader(FREE_IMAGE_FORMAT format, const QByteArray& b, PictureHeader& h)
 {
     switch (format) {
@@ -195,17 +195,41 @@ bool ReadPictureHeader(FREE_IMAGE_FORMAT format, const QByteArray& b, PictureHea
 // follow large metadata blocks).
 constexpr qint64 kHeaderBytes = 1 << 20;
 
-bool IsDecodablePicture(const QString& path, FREE_IMAGE_FORMAT format)
+// The kind of picture by its first bytes; TARGA has no signature and is
+// asked of its decoder. Asking FreeImage for the type of any file would try
+// every decoder it has, the camera-raw one included, which is slow and not
+// needed: every other kind is refused anyway.
+FREE_IMAGE_FORMAT PictureFormat(const QByteArray& b, const QByteArray& encodedPath)
+{
+    if (b.startsWith("\x89PNG\r\n\x1a\n"))
+        return FIF_PNG;
+    if (b.startsWith("\xff\xd8\xff"))
+        return FIF_JPEG;
+    if (b.startsWith("BM"))
+        return FIF_BMP;
+    if (b.startsWith(QByteArray("II*\0", 4)) || b.startsWith(QByteArray("MM\0*", 4)))
+        return FIF_TIFF;
+    if (FreeImage_Validate(FIF_TARGA, encodedPath.constData()))
+        return FIF_TARGA;
+    return FIF_UNKNOWN;
+}
+
+// The picture's kind when it is one this program decodes and its header
+// asks for a size the file can describe; FIF_UNKNOWN otherwise.
+FREE_IMAGE_FORMAT CheckedPictureFormat(const QString& path, const QByteArray& encodedPath)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return FIF_UNKNOWN;
     const std::uint64_t fileSize = static_cast<std::uint64_t>(file.size());
+    const QByteArray header = file.read(kHeaderBytes);
+    const FREE_IMAGE_FORMAT format = PictureFormat(header, encodedPath);
     PictureHeader h;
-    if (!ReadPictureHeader(format, file.read(kHeaderBytes), h))
-        return false;
-    return h.width > 0 && h.height > 0 && h.width <= kMaxPictureSide && h.height <= kMaxPictureSide
+    if (format == FIF_UNKNOWN || !ReadPictureHeader(format, header, h))
+        return FIF_UNKNOWN;
+    const bool fits = h.width > 0 && h.height > 0 && h.width <= kMaxPictureSide && h.height <= kMaxPictureSide
         && h.width * h.height <= fileSize * h.pixelsPerByte;
+    return fits ? format : FIF_UNKNOWN;
 }
 
 } // namespace
@@ -232,8 +256,8 @@ bool Image::Load(const QString& path)
     m_ModificationTime = info.lastModified();
 
     const QByteArray encodedPath = QFile::encodeName(m_Path);
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(encodedPath.constData(), 0);
-    if (format == FIF_UNKNOWN || !IsDecodablePicture(m_Path, format)) {
+    const FREE_IMAGE_FORMAT format = CheckedPictureFormat(m_Path, encodedPath);
+    if (format == FIF_UNKNOWN) {
         g_Logger.Print("Unsupported Image File Type (%s)\n", encodedPath.constData());
         return false;
     }

@@ -22,24 +22,30 @@ SeamLine SeamOn(Pattern& pattern, Line* line)
     return seam;
 }
 
-} // namespace
-
-TEST(PatternXml, SeamEndsFollowTheNewOutlineAndPairsPastItsEndAreDropped)
+// A square pattern whose four lines an import has just replaced by the
+// three lines of the replacement triangle: the old ones are its previous
+// lines.
+void ReplaceSquareByTriangle(Pattern& pattern, Pattern& replacement)
 {
-    Pattern pattern;
     TandrelTest::BuildOutline(pattern, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
-    // The import leaves the old four lines as previous lines and builds a
-    // triangle of three.
     pattern.GetPreviousLines().Items() = pattern.GetOwnedLines().Items();
     pattern.GetPreviousLines().SetOwns(true);
     pattern.GetOwnedLines().Items().clear();
     pattern.GetLineList().Clear();
     pattern.GetPointList().Clear();
-    Pattern replacement;
     TandrelTest::BuildOutline(replacement, {{0, 0}, {10, 0}, {0, 10}}, true);
-    const Tandrel::LineList& previous = pattern.GetPreviousLines();
     for (Line* line : replacement.GetLineList())
         pattern.GetLineList().PushBack(line);
+}
+
+} // namespace
+
+TEST(PatternXml, SeamEndsFollowTheNewOutlineAndPairsPastItsEndAreDropped)
+{
+    Pattern pattern;
+    Pattern replacement;
+    ReplaceSquareByTriangle(pattern, replacement);
+    const Tandrel::LineList& previous = pattern.GetPreviousLines();
 
     Tandrel::SeamLinePairList pairs(true);
     pairs.PushBack(new SeamLinePair(SeamOn(pattern, previous[0]), SeamOn(pattern, previous[2])));
@@ -60,16 +66,8 @@ TEST(PatternXml, DroppedPairsOfACountingListAreReleasedAndHoldNoLine)
     // A dropped pair used to stay alive, out of every list, pointing at the
     // old lines that are freed right after.
     Pattern pattern;
-    TandrelTest::BuildOutline(pattern, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
-    pattern.GetPreviousLines().Items() = pattern.GetOwnedLines().Items();
-    pattern.GetPreviousLines().SetOwns(true);
-    pattern.GetOwnedLines().Items().clear();
-    pattern.GetLineList().Clear();
-    pattern.GetPointList().Clear();
     Pattern replacement;
-    TandrelTest::BuildOutline(replacement, {{0, 0}, {10, 0}, {0, 10}}, true);
-    for (Line* line : replacement.GetLineList())
-        pattern.GetLineList().PushBack(line);
+    ReplaceSquareByTriangle(pattern, replacement);
     const Tandrel::LineList& previous = pattern.GetPreviousLines();
 
     Tandrel::SeamLinePairList pairs;
