@@ -252,6 +252,12 @@ void Pattern::BuildMesh(bool keepPositions, bool resetPlacement)
     TD_CHECK(pointsWritten == vertexCount && segmentsWritten == segmentCount);
     in.numberofpoints = static_cast<int>(vertexCount);
     in.numberofsegments = static_cast<int>(segmentCount);
+    // Two mesh vertices at one place (shapes touching where no vertex was
+    // shared): the triangulator would fail on them; no mesh instead.
+    if (HasRepeatedPoint(in.pointlist, in.numberofpoints)) {
+        FreeTriangulateIO(in);
+        return;
+    }
 
     std::vector<vec2> seeds;
     bool holeWithoutArea = false;

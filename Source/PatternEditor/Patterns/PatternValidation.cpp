@@ -154,15 +154,6 @@ bool Pattern::HasTooCloseItems() const
 
 bool Pattern::CheckOutlineIntersections(bool report)
 {
-    // Seeds first: a hole drawn without area has none, and the triangulator
-    // would need one for every hole.
-    const std::vector<Shape2D*> holes = HoleShapes(m_InternalShapes);
-    std::vector<vec2> seeds(holes.size());
-    for (std::size_t i = 0; i < holes.size(); ++i) {
-        if (!holes[i]->GetHolePoint(seeds[i], false))
-            return Fail(report, "A hole shape has no area. Please remove it or move its points apart.");
-    }
-
     triangulateio in;
     triangulateio out;
     InitTriangulateIO(in);
@@ -170,6 +161,22 @@ bool Pattern::CheckOutlineIntersections(bool report)
     // Too few points to cross each other, and too few for the triangulator.
     if (!FillOutlineInput(*this, in))
         return true;
+    // Lines that meet in a point other than their shared ends touch: not a
+    // clean figure, and the triangulator fails on the repeated point.
+    if (HasRepeatedPoint(in.pointlist, in.numberofpoints)) {
+        FreeTriangulateIO(in);
+        return Fail(report, "Boundary lines or hole shapes are intersected each other.");
+    }
+    // A hole drawn without area has no seed, and the triangulator would need
+    // one for every hole.
+    const std::vector<Shape2D*> holes = HoleShapes(m_InternalShapes);
+    std::vector<vec2> seeds(holes.size());
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (!holes[i]->GetHolePoint(seeds[i], false)) {
+            FreeTriangulateIO(in);
+            return Fail(report, "A hole shape has no area. Please remove it or move its points apart.");
+        }
+    }
     if (!holes.empty()) {
         in.holelist = AllocateTriangulateList<double>(2 * holes.size());
         for (std::size_t i = 0; i < holes.size(); ++i) {

@@ -8,7 +8,10 @@
 #include "PatternEditor/Shapes/TriangulateIO.h"
 #include "PatternEditor/Geometry/UBPList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Tandrel {
 
@@ -39,6 +42,16 @@ bool IsCurve(const Line& line)
 }
 
 } // namespace
+
+bool HasRepeatedPoint(const double* points, int count)
+{
+    std::vector<std::pair<double, double>> sorted;
+    sorted.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        sorted.emplace_back(points[2 * i], points[2 * i + 1]);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
 
 void InitTriangulateIO(triangulateio& io)
 {
@@ -157,6 +170,11 @@ bool Shape2D::FindInteriorPoint(triangulateio& in, triangulateio& out, vec2& poi
 {
     in.numberofholes = 0;
     in.numberofregions = 0;
+    // An outline through one point twice touches itself: no clean inside.
+    if (HasRepeatedPoint(in.pointlist, in.numberofpoints)) {
+        FreeTriangulateIO(in);
+        return false;
+    }
     triangulate(INTERIOR_POINT_SWITCHES, &in, &out, nullptr);
     // An outline without area (a hole drawn as a line, collinear points)
     // leaves no triangle: the caller reports it.

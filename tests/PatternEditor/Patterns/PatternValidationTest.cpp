@@ -1,5 +1,6 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
+#include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Patterns/MeshablePattern.h"
 #include "PatternEditor/Patterns/PatternMeshFixtures.h"
@@ -59,6 +60,10 @@ const ValidationCase CASES[] = {
     {"print half outside", Rectangle(0, 0, 40, 40), {{Rectangle(30, 5, 50, 15), true, false, true}}, nullptr},
     {"figure-eight", {{0, 0}, {40, 40}, {40, 0}, {0, 40}}, {},
         "Boundary lines or hole shapes are intersected each other."},
+    // The triangulator drops a repeated point and fails on the segments
+    // that end at it.
+    {"hole touching the outline in a corner", Rectangle(0, 0, 40, 40), {{{{0, 0}, {10, 5}, {5, 10}}, true, true}},
+        "Boundary lines or hole shapes are intersected each other."},
     // Shapes from exchange records are checked before anything looks at
     // them: an empty inner shape ended in the fatal check, non-finite or
     // huge points crashed the triangulator.
@@ -95,6 +100,20 @@ TEST(PatternValidation, RulesAndTheirMessages)
         EXPECT_EQ(ShownMessage(), c.message ? QString::fromLatin1(c.message) : QString());
         TandrelTest::MessageBoxes().Clear();
     }
+}
+
+TEST(PatternValidation, CurveThroughItsOwnStartIsACrossingNotACrash)
+{
+    // One closed spline whose second control point is its start: a sample
+    // repeats the start, which the triangulator dropped and then crashed on.
+    const std::vector<std::int32_t> kinds = {0, Tandrel::Line::CUBIC_CURVE, Tandrel::Line::CUBIC_CURVE,
+        Tandrel::Line::CUBIC_CURVE};
+    Pattern pattern({{0, 0}, {40, 0}, {0, 0}, {20, 40}}, kinds, nullptr);
+    ASSERT_EQ(pattern.GetLineList().Size(), 1u);
+    TandrelTest::MessageBoxes().Clear();
+    EXPECT_FALSE(pattern.Validate(true));
+    EXPECT_EQ(ShownMessage(), QStringLiteral("Boundary lines or hole shapes are intersected each other."));
+    TandrelTest::MessageBoxes().Clear();
 }
 
 TEST(PatternValidation, HoleWithoutAreaIsRejectedWithAMessage)
