@@ -3,7 +3,10 @@
 // input.
 #include "FuzzTarget.h"
 
+#include "Common/Paths.h"
 #include "Ingredient/Scene/Library.h"
+
+#include <QDir>
 
 namespace {
 
@@ -35,6 +38,13 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
     Tandrel::g_Library.WriteArrangementFile(path);
     seeds.Add("points.arr", TandrelFuzz::FileBytes(path));
     ClearPoints();
+    // The arrangement points shipped with the avatars.
+    const QDir avatars(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Body"));
+    for (const QString& avatar : avatars.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir folder(avatars.filePath(avatar));
+        for (const QString& name : folder.entryList({QStringLiteral("*.arr")}, QDir::Files, QDir::Name))
+            seeds.Add(name.toStdString(), TandrelFuzz::FileBytes(folder.filePath(name)));
+    }
 }
 
 } // namespace

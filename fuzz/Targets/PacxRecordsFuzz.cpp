@@ -1,5 +1,7 @@
 // The pattern records of an XML garment document handed to the builders
-// (PatternList::BuildFromPacX). Until the document reader exists the input
+// (PatternList::BuildFromPacX), then a second document that updates the
+// patterns it built (Pattern::BuildFromPacX) while a seam runs along the
+// first one. Until the document reader exists the input
 // is decoded into the records directly (structure-aware): every value is
 // one byte, except that a coordinate byte of 0xF0 or more is followed by
 // the four bytes of a raw float, so that NaN, infinities and huge values
@@ -7,8 +9,10 @@
 #include "FuzzTarget.h"
 #include "ReadScope.h"
 
+#include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/PacxRecords.h"
 #include "PatternEditor/Patterns/PatternList.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
 
 #include <cstring>
 
@@ -38,6 +42,7 @@ public:
     }
     unsigned Count(unsigned limit) { return m_Input.TakeByte() % (limit + 1); }
     std::uint8_t Byte() { return m_Input.TakeByte(); }
+    bool Empty() const { return m_Input.Empty(); }
     float Coordinate()
     {
         const std::uint8_t tag = m_Input.TakeByte();
@@ -77,9 +82,8 @@ private:
     TandrelFuzz::InputBytes m_Input;
 };
 
-std::vector<PacxPatternRecord> Decode(const std::uint8_t* data, std::size_t size)
+std::vector<PacxPatternRecord> Decode(Decoder& in)
 {
-    Decoder in(data, size);
     std::vector<PacxPatternRecord> patterns(1 + in.Count(MaxPatterns - 1));
     for (PacxPatternRecord& pattern : patterns) {
         pattern.instances.resize(1 + in.Count(MaxInstances - 1));
@@ -108,10 +112,43 @@ std::vector<PacxPatternRecord> Decode(const std::uint8_t* data, std::size_t size
     return patterns;
 }
 
+// A seam along the first two lines of the first pattern, as a garment being
+// updated from a document has them.
+void SewFirstPattern(Tandrel::PatternEditor& editor)
+{
+    if (editor.GetPatternList().IsEmpty())
+        return;
+    Tandrel::Pattern& pattern = *editor.GetPatternList()[0];
+    if (pattern.GetLineList().Size() < 2)
+        return;
+    Tandrel::Line* first = pattern.GetLineList()[0];
+    Tandrel::Line* second = pattern.GetLineList()[1];
+    Tandrel::SeamLine a;
+    a.Setup(&pattern, Tandrel::SeamLine::DefaultColour(), first, first, 0.0f, 1.0f, true);
+    Tandrel::SeamLine b;
+    b.Setup(&pattern, Tandrel::SeamLine::DefaultColour(), second, second, 1.0f, 0.0f, false);
+    editor.GetSeamLinePairList().Add(new Tandrel::SeamLinePair(a, b));
+}
+
+// The first document builds the patterns; what the input holds after it is
+// a second document that updates them, pattern by pattern, by file id.
 void Run(const std::uint8_t* data, std::size_t size)
 {
     TandrelFuzz::EditorScope scope;
-    scope.Editor().GetPatternList().BuildFromPacX(Decode(data, size), &scope.Editor(), 1.2f);
+    Tandrel::PatternEditor& editor = scope.Editor();
+    Decoder in(data, size);
+    editor.GetPatternList().BuildFromPacX(Decode(in), &editor, 1.2f);
+    if (in.Empty())
+        return;
+    SewFirstPattern(editor);
+    for (const PacxPatternRecord& record : Decode(in)) {
+        for (const PacxInstanceRecord& instance : record.instances) {
+            if (Tandrel::Pattern* pattern = editor.GetPatternList().FindByGid(static_cast<std::int32_t>(instance.gid))) {
+                bool changed = false;
+                pattern->BuildFromPacX(record, instance, &editor, changed);
+            }
+        }
+    }
 }
 
 // Writes records in the decoder's form; coordinates off the grid go raw.
@@ -199,6 +236,17 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
     Encoder holes;
     holes.Document(13, Square(200, 1), {hole, inner});
     seeds.Add("hole-and-inner-line", holes.Bytes());
+
+    // The square again, then updated to a triangle of the same file id: the
+    // seam on its second line loses that line.
+    Encoder update;
+    update.Document(11, Square(200, 1));
+    update.Document(11, {{1, 0, {{0, 0}}}, {2, 0, {{200, 0}}}, {3, 0, {{0, 200}}}});
+    seeds.Add("square-updated-to-a-triangle", update.Bytes());
+    Encoder withHole;
+    withHole.Document(13, Square(200, 1), {hole, inner});
+    withHole.Document(13, Square(200, 1), {inner});
+    seeds.Add("hole-removed-by-an-update", withHole.Bytes());
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // boards. The scene root's boards are emptied after every input.
 #include "FuzzTarget.h"
 
+#include "Common/Paths.h"
 #include "Ingredient/Scene/Library.h"
+
+#include <QDir>
 
 namespace {
 
@@ -32,6 +35,13 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
         Tandrel::g_Library.WritePanFile(path);
         seeds.Add("boards-" + std::to_string(count) + ".pan", TandrelFuzz::FileBytes(path));
         ClearBoards();
+    }
+    // The boards shipped with the avatars.
+    const QDir avatars(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Body"));
+    for (const QString& avatar : avatars.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir folder(avatars.filePath(avatar));
+        for (const QString& name : folder.entryList({QStringLiteral("*.pan")}, QDir::Files, QDir::Name))
+            seeds.Add(name.toStdString(), TandrelFuzz::FileBytes(folder.filePath(name)));
     }
 }
 

@@ -124,12 +124,13 @@ bool ReadBmpHeader(const QByteArray& b, PictureHeader& h)
     }
     if (b.size() < 34)
         return false;
-    const auto height = static_cast<std::int32_t>(LittleEndian(b, 22, 4));
+    // Signed: a negative height stores the rows top down.
+    const auto width = static_cast<std::int64_t>(static_cast<std::int32_t>(LittleEndian(b, 18, 4)));
+    const auto height = static_cast<std::int64_t>(static_cast<std::int32_t>(LittleEndian(b, 22, 4)));
     const std::uint32_t compression = LittleEndian(b, 30, 4);
     // Uncompressed rows hold at least one bit a pixel.
     const std::uint64_t perByte = compression == 1 || compression == 2 ? kMaxRunLengthPixelsPerByte : 8;
-    h = {static_cast<std::uint32_t>(std::abs(static_cast<std::int32_t>(LittleEndian(b, 18, 4)))),
-        static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(height))), perByte};
+    h = {static_cast<std::uint64_t>(std::abs(width)), static_cast<std::uint64_t>(std::abs(height)), perByte};
     return true;
 }
 

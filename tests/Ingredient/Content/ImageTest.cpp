@@ -118,6 +118,8 @@ TEST_F(ImageHeadless, PicturesAreCheckedBeforeTheyAreDecoded)
         {"png of 60000 x 60000", FIF_PNG, 16, QByteArray("\x00\x00\xea\x60\x00\x00\xea\x60", 8), false},
         {"png of 8000 x 8000 in a few bytes", FIF_PNG, 16, QByteArray("\x00\x00\x1f\x40\x00\x00\x1f\x40", 8), false},
         {"bmp of 4096 x 4096 in a few bytes", FIF_BMP, 18, QByteArray("\x00\x10\x00\x00\x00\x10\x00\x00", 8), false},
+        {"bmp of -2147483648 wide", FIF_BMP, 18, QByteArray("\x00\x00\x00\x80", 4), false},
+        {"bmp stored top down (height -16)", FIF_BMP, 22, QByteArray("\xf0\xff\xff\xff", 4), true},
         {"targa of 0 x 16", FIF_TARGA, 12, QByteArray("\x00\x00", 2), false},
     };
     for (const Case& c : cases) {
