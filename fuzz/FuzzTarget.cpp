@@ -1,6 +1,7 @@
 #include "FuzzTarget.h"
 
 #include "Common/ErrorReport.h"
+#include "Common/Paths.h"
 #include "Common/HeadlessMessageBackend.h"
 #include "Common/NumericLocale.h"
 #include "Common/PerformanceTimer.h"
@@ -200,6 +201,16 @@ std::string FileBytes(const QString& path)
 QString ScratchFolder()
 {
     return PrivateFolder() + QStringLiteral("/scratch/");
+}
+
+void AddAvatarFileSeeds(SeedSet& seeds, const QString& filter)
+{
+    const QDir avatars(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Body"));
+    for (const QString& avatar : avatars.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir folder(avatars.filePath(avatar));
+        for (const QString& name : folder.entryList({filter}, QDir::Files, QDir::Name))
+            seeds.Add(name.toStdString(), FileBytes(folder.filePath(name)));
+    }
 }
 
 std::uint8_t InputBytes::TakeByte()

@@ -73,6 +73,9 @@ std::string WrittenBytes(const std::function<void(FILE*)>& write);
 std::string FileBytes(const QString& path);
 // A private folder for the seeds' own files, emptied once per process.
 QString ScratchFolder();
+// The files the avatars ship (Model/Avatar/Body/<avatar>/) whose names
+// match the filter ("*.pan"), each as a seed under its file name.
+void AddAvatarFileSeeds(SeedSet& seeds, const QString& filter);
 
 // One byte holding the version, as the record targets take it first.
 inline std::string VersionByte(std::uint32_t version)

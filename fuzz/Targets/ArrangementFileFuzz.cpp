@@ -3,10 +3,7 @@
 // input.
 #include "FuzzTarget.h"
 
-#include "Common/Paths.h"
 #include "Ingredient/Scene/Library.h"
-
-#include <QDir>
 
 namespace {
 
@@ -39,12 +36,7 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
     seeds.Add("points.arr", TandrelFuzz::FileBytes(path));
     ClearPoints();
     // The arrangement points shipped with the avatars.
-    const QDir avatars(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Body"));
-    for (const QString& avatar : avatars.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QDir folder(avatars.filePath(avatar));
-        for (const QString& name : folder.entryList({QStringLiteral("*.arr")}, QDir::Files, QDir::Name))
-            seeds.Add(name.toStdString(), TandrelFuzz::FileBytes(folder.filePath(name)));
-    }
+    TandrelFuzz::AddAvatarFileSeeds(seeds, QStringLiteral("*.arr"));
 }
 
 } // namespace

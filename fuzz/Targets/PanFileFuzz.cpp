@@ -2,10 +2,7 @@
 // boards. The scene root's boards are emptied after every input.
 #include "FuzzTarget.h"
 
-#include "Common/Paths.h"
 #include "Ingredient/Scene/Library.h"
-
-#include <QDir>
 
 namespace {
 
@@ -37,12 +34,7 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
         ClearBoards();
     }
     // The boards shipped with the avatars.
-    const QDir avatars(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Body"));
-    for (const QString& avatar : avatars.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QDir folder(avatars.filePath(avatar));
-        for (const QString& name : folder.entryList({QStringLiteral("*.pan")}, QDir::Files, QDir::Name))
-            seeds.Add(name.toStdString(), TandrelFuzz::FileBytes(folder.filePath(name)));
-    }
+    TandrelFuzz::AddAvatarFileSeeds(seeds, QStringLiteral("*.pan"));
 }
 
 } // namespace
