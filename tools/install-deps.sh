@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
-# Idempotent: packages already present are left alone, apt runs only when something is missing.
+# Installs the Debian packages the build, the tests and the program need;
+# "install-deps.sh fuzz" adds clang with the libFuzzer runtime and clang's
+# OpenMP for ./fuzz.sh. Idempotent: packages already present are left alone,
+# apt runs only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,9 @@ packages=(
   libminizip-dev zlib1g-dev libtriangle-dev
   xvfb xauth libgl1-mesa-dri fonts-nanum locales
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev libomp-14-dev)
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

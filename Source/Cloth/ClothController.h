@@ -341,15 +341,14 @@ public:
         const SeamLinePairList& pairs, const DeforZelmProperties& settings, const ClothControllerDisplayState& display,
         bool& notFitted);
     bool HasValidRecord() const { return m_RecordValid; }
-    // False for a record saved without a cloth (an empty solver block): the
-    // caller builds the cloth from the patterns.
+    // False for a record saved without a cloth (no solver block, or an
+    // empty one): the caller builds the cloth from the patterns.
     bool HasStoredCloth() const { return m_HasStoredCloth; }
     // The solver block.
     void WriteState(FILE* file) const;
-    // The whole record: the controller's solver block (an empty block
-    // without a controller, so that the file reads back), then whether the
-    // avatar has size data and, when it has (measurements not null), its
-    // measurements in cm.
+    // The whole record: the controller's solver block (none without a
+    // controller), then whether the avatar has size data and, when it has
+    // (measurements not null), its measurements in cm.
     static void WriteRecord(FILE* file, const ClothController* controller, const std::vector<float>* measurements);
     // Takes over the other controller's patterns, pairs and solver behind
     // this one's; the other keeps its references until it is deleted.

@@ -28,11 +28,17 @@ void BindLineSprings(Line& line, const std::uint32_t* solverVertices, const Hash
 }
 
 // An index outside the map (from a damaged record) stays as it is.
-void RemapIndices(std::vector<std::int32_t>& indices, const std::vector<std::int32_t>& map)
+// A welded seam spring maps to the next kept spring, which is one past the
+// end when the seam springs came last: such an entry names no spring (-1)
+// from then on, so that nothing holds an index past the array.
+void RemapSpringIndices(std::vector<std::int32_t>& indices, const std::vector<std::int32_t>& map, std::size_t count)
 {
     for (std::int32_t& index : indices) {
-        if (index >= 0 && static_cast<std::size_t>(index) < map.size())
-            index = map[static_cast<std::size_t>(index)];
+        if (index < 0 || static_cast<std::size_t>(index) >= map.size())
+            continue;
+        index = map[static_cast<std::size_t>(index)];
+        if (index >= 0 && static_cast<std::size_t>(index) >= count)
+            index = -1;
     }
 }
 
@@ -143,7 +149,9 @@ void ClothController::UpdateRestShape()
 
     for (Pattern* pattern : m_PatternList)
         pattern->RemapParticleIndices(vertexMap);
-    ForEachPatternLine(m_PatternList, [&springMap](const Pattern&, Line& line) { RemapIndices(line.GetSpringIndices(), springMap); });
+    const std::size_t springCount = m_Springs.size();
+    ForEachPatternLine(m_PatternList,
+        [&](const Pattern&, Line& line) { RemapSpringIndices(line.GetSpringIndices(), springMap, springCount); });
     for (SeamLinePair* pair : m_SeamLinePairList) {
         std::vector<std::int32_t>& springs = pair->GetSeamSpringIndices();
         if (pair->IsOutlineToOutline() && pair->IsActive()) {
@@ -151,7 +159,7 @@ void ClothController::UpdateRestShape()
             springs.clear();
             continue;
         }
-        RemapIndices(springs, springMap);
+        RemapSpringIndices(springs, springMap, springCount);
     }
     const auto remap = [&vertexMap](int& vertex) {
         if (vertex >= 0 && static_cast<std::size_t>(vertex) < vertexMap.size())

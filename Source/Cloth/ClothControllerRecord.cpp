@@ -46,6 +46,27 @@ bool LineSpringsBelow(const Shape2D& shape, std::int64_t springCount)
     return true;
 }
 
+// A garment saved without a cloth has no solver block: its record is the
+// measurement block alone (from version 65: a 0 byte, or a 1 byte, the
+// count and the values, up to the end of the file) or nothing at all
+// before. Anything else is a solver block. The file stays where it was.
+bool HasNoSolverBlock(FILE* file, unsigned version)
+{
+    const std::int64_t remaining = BytesRemaining(file);
+    if (version <= LastVersionWithoutMeasurements)
+        return remaining == 0;
+    const long start = std::ftell(file);
+    std::uint8_t flag = 0;
+    std::int32_t count = 0;
+    bool absent = false;
+    if (remaining == 1)
+        absent = ReadByte(file, flag) && flag == 0;
+    else if (remaining >= 1 + MeasurementSize && ReadByte(file, flag) && flag == 1 && ReadInt32(file, count))
+        absent = count >= 0 && remaining == 1 + MeasurementSize + MeasurementSize * static_cast<std::int64_t>(count);
+    std::fseek(file, start, SEEK_SET);
+    return absent;
+}
+
 bool PinsInMesh(const PinList& pins, std::uint32_t meshVertexCount)
 {
     for (const Pin* pin : pins) {
@@ -64,12 +85,10 @@ void ClothController::WriteState(FILE* file) const
 
 void ClothController::WriteRecord(FILE* file, const ClothController* controller, const std::vector<float>* measurements)
 {
-    // The reader always expects a solver block: without a cloth an empty
-    // one stands in, which reads back as "no cloth stored".
+    // Without a cloth the solver block is left out; the reader tells the
+    // two apart (an empty block, as older saves hold, reads the same).
     if (controller)
         controller->WriteState(file);
-    else
-        DeforZelm().Write(file);
     WriteBool(file, measurements != nullptr);
     if (!measurements)
         return;
@@ -88,15 +107,17 @@ ClothController::ClothController(FILE* file, unsigned version, const std::vector
 
     bool measured = false;
     std::vector<float> measurements;
-    if (!Read(file, static_cast<int>(version), colliders, settings)
+    const bool noSolverBlock = HasNoSolverBlock(file, version);
+    if ((!noSolverBlock && !Read(file, static_cast<int>(version), colliders, settings))
         || !ReadMeasurements(file, version, measured, measurements) || !RecordFitsSolver(patterns, pairs)) {
         m_RecordValid = false;
         DiscardState();
         ShowMessage(QObject::tr("The cloth stored in the garment file is damaged; the garment cannot be loaded."));
         return;
     }
-    // An empty block stands for a garment saved without a cloth: nothing
-    // to bind, the caller builds the cloth from the patterns.
+    // A garment saved without a cloth (no block, or an empty one as older
+    // saves wrote it): nothing to bind, the caller builds the cloth from
+    // the patterns when the user simulates.
     m_HasStoredCloth = GetVertexCount() > 0;
     if (!m_HasStoredCloth)
         return;

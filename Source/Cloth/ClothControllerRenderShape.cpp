@@ -144,6 +144,16 @@ void ClothController::FillRenderHooks(ShapeSceneHooks& shapeHooks, PatternClothH
         return controller->m_RenderShape->Meshes()[index];
     };
     patternHooks.isRenderMeshVisible = [](MatMesh* mesh) { return mesh && mesh->IsVisible(); };
+    // The mesh selects its pattern in turn only when that one is not
+    // selected yet, so the two never call each other back and forth.
+    patternHooks.selectRenderMesh = [](MatMesh* mesh, bool selected) {
+        if (!mesh || mesh->IsSelected() == selected)
+            return;
+        if (selected)
+            mesh->Select();
+        else
+            mesh->Deselect();
+    };
     shapeHooks.buildThickBorder = [](ClothController* controller) {
         if (controller)
             controller->SplitAtFoldLines(controller->GetClothShape());

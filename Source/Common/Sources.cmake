@@ -25,6 +25,7 @@ target_sources(TandrelSource PRIVATE
   Common/PerformanceTimer.h
   Common/SettingsStore.cpp
   Common/SettingsStore.h
+  Common/StoredValues.h
   Common/StringIO.cpp
   Common/StringIO.h
   Common/TDFileInfo.cpp

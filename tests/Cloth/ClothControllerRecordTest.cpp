@@ -198,22 +198,49 @@ TEST(ClothControllerRecord, DamagedRecordIsRefusedWithAMessageAndChangesNothing)
     }
 }
 
-TEST(ClothControllerRecord, GarmentSavedWithoutClothReadsBackAsNoStoredCloth)
+TEST(ClothControllerRecord, GarmentWithPatternsAndNoClothIsReadAsNoStoredCloth)
 {
-    PinnedCloth cloth;
-    FILE* file = std::tmpfile();
-    ClothController::WriteRecord(file, nullptr, nullptr);
-    std::rewind(file);
-    const std::string record = TandrelTest::RemainingBytes(file);
-    std::fclose(file);
+    // Without a cloth the writer leaves the solver block out: the record is
+    // the measurement byte alone.
+    FILE* out = std::tmpfile();
+    ClothController::WriteRecord(out, nullptr, nullptr);
+    std::rewind(out);
+    EXPECT_EQ(TandrelTest::RemainingBytes(out), std::string(1, '\0'));
+    std::fclose(out);
 
-    TandrelTest::MessageBoxes().Clear();
-    auto controller = cloth.Read(record);
-    EXPECT_TRUE(controller->HasValidRecord());
-    EXPECT_FALSE(controller->HasStoredCloth());
-    EXPECT_TRUE(controller->GetPatternList().IsEmpty());
-    EXPECT_EQ(cloth.Small().GetReferenceCount(), 0);
-    EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
+    FILE* empty = std::tmpfile();
+    DeforZelm().Write(empty);
+    std::rewind(empty);
+    const std::string emptyBlock = TandrelTest::RemainingBytes(empty);
+    std::fclose(empty);
+
+    struct Case {
+        const char* name;
+        unsigned version;
+        std::string record;
+    };
+    const Case cases[] = {
+        {"no block, no measurements", 75, std::string(1, '\0')},
+        {"no block, 25 measurements", 75, WithMeasurements(std::string(1, '\0'), 25, 25)},
+        {"no block before version 65: nothing at all", 64, std::string()},
+        {"an empty block, as earlier saves wrote it", 75, emptyBlock + '\0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PinnedCloth cloth;
+        TandrelTest::MessageBoxes().Clear();
+        FILE* file = TandrelTest::FileWith(c.record);
+        bool notFitted = false;
+        auto controller = cloth.Read(file, notFitted, {}, c.version);
+        EXPECT_TRUE(controller->HasValidRecord());
+        EXPECT_FALSE(controller->HasStoredCloth());
+        EXPECT_EQ(controller->GetVertexCount(), 0u);
+        EXPECT_TRUE(controller->GetPatternList().IsEmpty());
+        EXPECT_EQ(cloth.Small().GetReferenceCount(), 0);
+        EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
+        EXPECT_TRUE(TandrelTest::RemainingBytes(file).empty()) << "the whole record is read";
+        std::fclose(file);
+    }
 }
 
 TEST(ClothControllerRecord, MergeAppendsTheSecondGarmentBehindTheFirst)

@@ -206,6 +206,34 @@ TEST(ClothController, WeldingJoinsTheSeamAndAppendsItsWings)
     EXPECT_EQ(cloth.GetTotalVertexCount(), verticesBefore);
 }
 
+TEST(ClothController, AfterWeldingNoLineOrSeamNamesASpringPastTheArray)
+{
+    // A welded seam spring maps to the next kept spring: one past the end
+    // when the seam springs came last. The record of such a cloth was
+    // refused as damaged when it was read back.
+    for (const auto layout : {TwoSquareGarment::SewnEdge, TwoSquareGarment::SewnCorner, TwoSquareGarment::SelfSewn,
+             TwoSquareGarment::SewnEdgeAndInner}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        TwoSquareGarment garment(layout, layout == TwoSquareGarment::SewnEdgeAndInner ? 0.5f : 0.0f);
+        ClothController& cloth = garment.Build();
+        cloth.UpdateRestShape();
+        const auto count = static_cast<std::int32_t>(cloth.GetSpringCount());
+        for (Tandrel::Pattern* pattern : {&garment.A(), &garment.B()}) {
+            std::vector<Tandrel::Line*> lines = pattern->GetLineList().Items();
+            for (Tandrel::Shape2D* shape : pattern->GetInternalShapes())
+                lines.insert(lines.end(), shape->GetLineList().begin(), shape->GetLineList().end());
+            for (const Tandrel::Line* line : lines) {
+                for (const std::int32_t spring : line->GetSpringIndices())
+                    EXPECT_LT(spring, count);
+            }
+        }
+        for (const SeamLinePair* pair : cloth.GetSeamLinePairList()) {
+            for (const std::int32_t spring : pair->GetSeamSpringIndices())
+                EXPECT_LT(spring, count);
+        }
+    }
+}
+
 TEST(ClothController, WeldingWithoutAnActiveSeamChangesNothing)
 {
     TwoSquareGarment garment;

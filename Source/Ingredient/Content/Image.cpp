@@ -10,6 +10,8 @@
 
 #include <FreeImage.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,6 +46,193 @@ bool HasCurrentContext()
     return QOpenGLContext::currentContext() != nullptr;
 }
 
+// A picture's declared size is checked before the decoder sees the file: a
+// side of 8192 pixels at most, and no more pixels than the file's bytes can
+// describe, so that a damaged or hostile header cannot ask for gigabytes.
+constexpr std::uint64_t kMaxPictureSide = 8192;
+// Pixels one byte of the file may stand for: deflate packs at most 1032
+// bytes into one and a 1-bit picture has 8 pixels a byte; a plain JPEG
+// needs at least one byte for an 8 x 8 block, taken with a margin.
+constexpr std::uint64_t kMaxPngPixelsPerByte = 1032 * 8;
+constexpr std::uint64_t kMaxJpegPixelsPerByte = 1024;
+constexpr std::uint64_t kMaxTiffPixelsPerByte = 1032 * 8;
+// Uncompressed BMP and TARGA store every pixel; their run-length forms
+// pack at most 255 pixels into two bytes.
+constexpr std::uint64_t kMaxRunLengthPixelsPerByte = 128;
+
+struct PictureHeader {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t pixelsPerByte = 0;
+};
+
+std::uint32_t BigEndian(const QByteArray& b, qsizetype at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | static_cast<std::uint8_t>(b[at + i]);
+    return value;
+}
+
+std::uint32_t LittleEndian(const QByteArray& b, qsizetype at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<std::uint8_t>(b[at + i]);
+    return value;
+}
+
+// The IHDR chunk follows the 8-byte signature.
+bool ReadPngHeader(const QByteArray& b, PictureHeader& h)
+{
+    if (b.size() < 24 || b.mid(12, 4) != "IHDR")
+        return false;
+    h = {BigEndian(b, 16, 4), BigEndian(b, 20, 4), kMaxPngPixelsPerByte};
+    return true;
+}
+
+// The first start-of-frame marker names the size.
+bool ReadJpegHeader(const QByteArray& b, PictureHeader& h)
+{
+    qsizetype at = 2;
+    while (at + 9 <= b.size()) {
+        if (static_cast<std::uint8_t>(b[at]) != 0xFF)
+            return false;
+        const std::uint8_t marker = static_cast<std::uint8_t>(b[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            h = {BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2), kMaxJpegPixelsPerByte};
+            return true;
+        }
+        at += 2 + BigEndian(b, at + 2, 2);
+    }
+    return false;
+}
+
+bool ReadBmpHeader(const QByteArray& b, PictureHeader& h)
+{
+    if (b.size() < 26)
+        return false;
+    const std::uint32_t infoSize = LittleEndian(b, 14, 4);
+    if (infoSize == 12) {
+        h = {LittleEndian(b, 18, 2), LittleEndian(b, 20, 2), 8};
+        return true;
+    }
+    if (b.size() < 34)
+        return false;
+    // Signed: a negative height stores the rows top down.
+    const auto width = static_cast<std::int64_t>(static_cast<std::int32_t>(LittleEndian(b, 18, 4)));
+    const auto height = static_cast<std::int64_t>(static_cast<std::int32_t>(LittleEndian(b, 22, 4)));
+    const std::uint32_t compression = LittleEndian(b, 30, 4);
+    // Uncompressed rows hold at least one bit a pixel.
+    const std::uint64_t perByte = compression == 1 || compression == 2 ? kMaxRunLengthPixelsPerByte : 8;
+    h = {static_cast<std::uint64_t>(std::abs(width)), static_cast<std::uint64_t>(std::abs(height)), perByte};
+    return true;
+}
+
+bool ReadTargaHeader(const QByteArray& b, PictureHeader& h)
+{
+    if (b.size() < 18)
+        return false;
+    const std::uint8_t type = static_cast<std::uint8_t>(b[2]);
+    h = {LittleEndian(b, 12, 2), LittleEndian(b, 14, 2), type >= 9 ? kMaxRunLengthPixelsPerByte : 1};
+    return true;
+}
+
+// The first directory's ImageWidth (256) and ImageLength (257) entries.
+bool ReadTiffHeader(const QByteArray& b, PictureHeader& h)
+{
+    if (b.size() < 8)
+        return false;
+    const bool little = b[0] == 'I';
+    const auto read = [&](qsizetype at, int bytes) {
+        return little ? LittleEndian(b, at, bytes) : BigEndian(b, at, bytes);
+    };
+    const std::uint32_t directory = read(4, 4);
+    if (directory > static_cast<std::uint32_t>(b.size()) - 2)
+        return false;
+    const std::uint32_t entries = read(directory, 2);
+    h.pixelsPerByte = kMaxTiffPixelsPerByte;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const qsizetype entry = directory + 2 + 12 * static_cast<qsizetype>(i);
+        if (entry + 12 > b.size())
+            return false;
+        const std::uint32_t tag = read(entry, 2);
+        const std::uint32_t type = read(entry + 2, 2);
+        const std::uint32_t value = type == 3 ? read(entry + 8, 2) : read(entry + 8, 4);
+        if (tag == 256)
+            h.width = value;
+        else if (tag == 257)
+            h.height = value;
+    }
+    return h.width > 0 && h.height > 0;
+}
+
+// The decoders this program hands pictures to (PNG, JPEG, BMP, TARGA and
+// TIFF); every other kind is refused as unsupported.
+bool ReadPictureHeader(FREE_IMAGE_FORMAT format, const QByteArray& b, PictureHeader& h)
+{
+    switch (format) {
+    case FIF_PNG:
+        return ReadPngHeader(b, h);
+    case FIF_JPEG:
+        return ReadJpegHeader(b, h);
+    case FIF_BMP:
+        return ReadBmpHeader(b, h);
+    case FIF_TARGA:
+        return ReadTargaHeader(b, h);
+    case FIF_TIFF:
+        return ReadTiffHeader(b, h);
+    default:
+        return false;
+    }
+}
+
+// Enough of the file to hold every header above (a JPEG's frame marker may
+// follow large metadata blocks).
+constexpr qint64 kHeaderBytes = 1 << 20;
+
+// The kind of picture by its first bytes; TARGA has no signature and is
+// asked of its decoder. Asking FreeImage for the type of any file would try
+// every decoder it has, the camera-raw one included, which is slow and not
+// needed: every other kind is refused anyway.
+FREE_IMAGE_FORMAT PictureFormat(const QByteArray& b, const QByteArray& encodedPath)
+{
+    if (b.startsWith("\x89PNG\r\n\x1a\n"))
+        return FIF_PNG;
+    if (b.startsWith("\xff\xd8\xff"))
+        return FIF_JPEG;
+    if (b.startsWith("BM"))
+        return FIF_BMP;
+    if (b.startsWith(QByteArray("II*\0", 4)) || b.startsWith(QByteArray("MM\0*", 4)))
+        return FIF_TIFF;
+    if (FreeImage_Validate(FIF_TARGA, encodedPath.constData()))
+        return FIF_TARGA;
+    return FIF_UNKNOWN;
+}
+
+// The picture's kind when it is one this program decodes and its header
+// asks for a size the file can describe; FIF_UNKNOWN otherwise.
+FREE_IMAGE_FORMAT CheckedPictureFormat(const QString& path, const QByteArray& encodedPath)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FIF_UNKNOWN;
+    const std::uint64_t fileSize = static_cast<std::uint64_t>(file.size());
+    const QByteArray header = file.read(kHeaderBytes);
+    const FREE_IMAGE_FORMAT format = PictureFormat(header, encodedPath);
+    PictureHeader h;
+    if (format == FIF_UNKNOWN || !ReadPictureHeader(format, header, h))
+        return FIF_UNKNOWN;
+    const bool fits = h.width > 0 && h.height > 0 && h.width <= kMaxPictureSide && h.height <= kMaxPictureSide
+        && h.width * h.height <= fileSize * h.pixelsPerByte;
+    return fits ? format : FIF_UNKNOWN;
+}
+
 } // namespace
 
 Image::~Image()
@@ -68,7 +257,7 @@ bool Image::Load(const QString& path)
     m_ModificationTime = info.lastModified();
 
     const QByteArray encodedPath = QFile::encodeName(m_Path);
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(encodedPath.constData(), 0);
+    const FREE_IMAGE_FORMAT format = CheckedPictureFormat(m_Path, encodedPath);
     if (format == FIF_UNKNOWN) {
         g_Logger.Print("Unsupported Image File Type (%s)\n", encodedPath.constData());
         return false;

@@ -7,12 +7,15 @@
 #include "Common/GLHelpers.h"
 #include "GuiBase/Text.h"
 #include "Ingredient/Scene/Transformer3D.h"
+#include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/WindController.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Geometry/Point.h"
 #include "PatternEditor/Seams/SeamLine.h"
 #include "PatternEditor/Shapes/Shape2D.h"
+#include "PatternEditor/Shapes/TextureShape.h"
+#include "PatternEditor/Shapes/TextureShape2D.h"
 
 namespace Tandrel {
 
@@ -120,6 +123,7 @@ void Library::InitScene()
 void Library::InstallHooks()
 {
     Texture::SetImageLibrary(&m_Images);
+    PatternList::SetRegisterHook([](Pattern* pattern) { g_Library.AddPattern(pattern); });
     Material::SetTextureHooks([](Texture* texture) { g_Library.AddTexture(texture); },
         [](Texture* texture) { g_Library.ReleaseTexture(texture); });
     Pan::SetJointMapSource([](Pan::JointMap& joints) { g_Library.CollectAvatarJoints(joints); });
@@ -134,6 +138,20 @@ void Library::InstallHooks()
     ClothController::FillRenderHooks(shapeHooks, clothHooks);
     Shape2D::SetSceneHooks(shapeHooks);
     Pattern::SetClothHooks(clothHooks);
+
+    // The pattern editor's delete and seam clean-up commands install their
+    // own placement hooks when they exist.
+    PatternPlacementHooks placement = Pattern::PlacementHooks();
+    placement.updateRenderData = [](ClothController* cloth, bool withNormals) { cloth->UpdateRenderData(withNormals); };
+    Pattern::SetPlacementHooks(placement);
+    TextureShapeHooks textureShapes;
+    textureShapes.createMaterial = [] { return g_Library.CopyMaterial(static_cast<Texture*>(nullptr)); };
+    textureShapes.setMeshTexture = [](MatMesh* mesh, Texture* texture) { mesh->SetTexture(texture); };
+    textureShapes.clearMeshTextures = [](MatMesh* mesh) { mesh->ClearTextures(); };
+    textureShapes.removeAllMeshTextures = [](MatMesh* mesh) { mesh->RemoveAllTextures(); };
+    TextureShape2D::SetHooks(textureShapes);
+    TextureShape::SetLibraryHooks({[](const QString& path, const QString& name) { return g_Library.LoadTexture(path, name); },
+        [](Texture* texture) { g_Library.ReleaseTexture(texture); }});
 }
 
 void Library::SetColours()

@@ -300,6 +300,10 @@ private:
     // The current pointers of controllers a sweep deleted become null.
     void ForgetDeletedControllers();
     void SetColours();
+    // The hooks by which the asset, shape and pattern classes reach the
+    // scene root, the current cloth controller and the render meshes: the
+    // program's own wiring, installed once by InitScene. Those that need a
+    // view are installed by the views and the main window.
     void InstallHooks();
     DeforZelmProperties BuildClothSettings() const;
     template <typename Visit> void ForEachColliderOfCurrentCloth(Visit visit);

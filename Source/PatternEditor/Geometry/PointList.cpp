@@ -1,6 +1,7 @@
 #include "PatternEditor/Geometry/PointList.h"
 
 #include "Common/BinaryIO.h"
+#include "Common/StoredValues.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Lines/LineList.h"
 #include "PatternEditor/Geometry/TextRecordReader.h"
@@ -145,7 +146,7 @@ bool PointList::Read(FILE* file, unsigned version)
             return false;
         positions.resize(static_cast<std::size_t>(count));
         for (vec2& position : positions) {
-            if (!ReadFloat(file, position.x) || !ReadFloat(file, position.y))
+            if (!ReadFloat(file, position.x) || !ReadFloat(file, position.y) || !IsStoredPosition(position))
                 return false;
         }
     } else {
@@ -154,7 +155,7 @@ bool PointList::Read(FILE* file, unsigned version)
             return false;
         positions.resize(static_cast<std::size_t>(count));
         for (vec2& position : positions) {
-            if (!text.ReadFloat(position.x) || !text.ReadFloat(position.y))
+            if (!text.ReadFloat(position.x) || !text.ReadFloat(position.y) || !IsStoredPosition(position))
                 return false;
         }
         text.SkipWhitespace();

@@ -4,6 +4,7 @@
 
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
+#include "Common/StoredValues.h"
 #include "PatternEditor/Geometry/TextRecordReader.h"
 
 #include <QString>
@@ -77,7 +78,7 @@ bool ReadBinaryFields(FILE* file, unsigned version, LineRecordFields& f)
         return false;
     f.controls.resize(static_cast<std::size_t>(controlCount));
     for (vec2& control : f.controls) {
-        if (!ReadFloat(file, control.x) || !ReadFloat(file, control.y))
+        if (!ReadFloat(file, control.x) || !ReadFloat(file, control.y) || !IsStoredPosition(control))
             return false;
     }
 
@@ -147,7 +148,7 @@ bool ReadTextFields(FILE* file, unsigned version, LineRecordFields& f)
         return false;
     f.controls.resize(static_cast<std::size_t>(controlCount));
     for (vec2& control : f.controls) {
-        if (!text.ReadFloat(control.x) || !text.ReadFloat(control.y))
+        if (!text.ReadFloat(control.x) || !text.ReadFloat(control.y) || !IsStoredPosition(control))
             return false;
     }
 

@@ -4,6 +4,7 @@
 #include "Common/ErrorReport.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tandrel {
@@ -25,6 +26,9 @@ constexpr float COINCIDENT_DISTANCE = 1e-6f;
 constexpr float ARC_COLLINEAR_EPSILON = 0.00001f;
 // One arc sample per this arc length.
 constexpr float ARC_SAMPLE_SPACING = 2.0f;
+// Ten metres of arc at that spacing: a nearly straight arc of a huge radius
+// gets its samples spread over it instead of without end.
+constexpr float MAX_ARC_SAMPLES = 5000.0f;
 constexpr float PI_F = 3.1415927f;
 constexpr float ONE_THIRD = 0.33333334f;
 
@@ -71,7 +75,8 @@ unsigned CubicSampleCount(const vec2& p0, const vec2& p1, const vec2& p2, const 
         const float x = length / STRAIGHT_SAMPLE_SPACING;
         if (x > static_cast<float>(MAX_PIECE_SAMPLES))
             return MAX_PIECE_SAMPLES;
-        if (x < static_cast<float>(MIN_PIECE_SAMPLES))
+        // A piece without a usable length (not finite) takes its ends alone.
+        if (!(x >= static_cast<float>(MIN_PIECE_SAMPLES)))
             return MIN_PIECE_SAMPLES;
         return static_cast<unsigned>(x);
     }
@@ -286,10 +291,12 @@ void Line::SampleArc()
     else
         sweep = (aS >= aC && aC >= aE) ? delta : 360.0f - delta;
 
-    const int m = static_cast<int>(sweep * PI_F / 180.0f * radius / ARC_SAMPLE_SPACING);
+    const float arcSamples = sweep * PI_F / 180.0f * radius / ARC_SAMPLE_SPACING;
     m_samples.clear();
-    if (m == 0)
+    // Not finite, or less than one sample: the arc has none.
+    if (!(arcSamples >= 1.0f))
         return;
+    const int m = static_cast<int>(std::min(arcSamples, MAX_ARC_SAMPLES));
     for (int i = 0; i < m; ++i) {
         float alpha = static_cast<float>(i) * (sweep / static_cast<float>(m)) * PI_F / 180.0f;
         if (clockwise)

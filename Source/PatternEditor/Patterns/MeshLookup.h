@@ -35,14 +35,27 @@ struct MeshLookup {
 // Visits the element indices of every grid cell from the cell of the box's
 // minimum to the cell of its maximum (min x, min y, max x, max y), x outer
 // and y inner. Cells share buckets: elements repeat and include elements of
-// other cells.
+// other cells. A box of more cells than the table has buckets visits every
+// bucket once instead, which reaches the same elements.
 template <typename Visit> void WalkGridCells2D(const Voxel& grid, const vec2& minimum, const vec2& maximum, Visit visit)
 {
-    if (grid.GetTableSize() == 0)
+    const std::uint32_t buckets = grid.GetTableSize();
+    if (buckets == 0)
         return;
     std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     grid.GetCell2D(minimum, x0, y0);
     grid.GetCell2D(maximum, x1, y1);
+    const std::int64_t columns = std::int64_t(x1) - x0 + 1;
+    const std::int64_t rows = std::int64_t(y1) - y0 + 1;
+    if (columns > 0 && rows > 0 && columns * rows > static_cast<std::int64_t>(buckets)) {
+        for (std::uint32_t bucket = 0; bucket < buckets; ++bucket) {
+            const std::uint32_t* entries = grid.GetBucketEntries(bucket);
+            const std::uint32_t count = grid.GetBucketCount(bucket);
+            for (std::uint32_t i = 0; i < count; ++i)
+                visit(entries[i]);
+        }
+        return;
+    }
     for (std::int32_t x = x0; x <= x1; ++x)
         for (std::int32_t y = y0; y <= y1; ++y) {
             const std::uint32_t bucket = grid.GetBucket2D(x, y);

@@ -224,6 +224,7 @@ public:
     // --- Members used by the lists, the undo records and the readers ---
     Shape2DList& GetInternalShapes() { return m_InternalShapes; }
     const Shape2DList& GetInternalShapes() const { return m_InternalShapes; }
+    const Shape2DList* InternalShapeList() const override { return &m_InternalShapes; }
     Shape2DList& GetInternalShapeOwners() { return m_InternalShapeOwners; }
     // Texture shapes (TextureShape) are child nodes like the inner shapes;
     // the owner list, marked owning, deletes them with the pattern.

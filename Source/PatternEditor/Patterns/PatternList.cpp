@@ -21,6 +21,11 @@ void PatternList::SetRegisterHook(std::function<void(Pattern*)> hook)
     RegisterHook() = std::move(hook);
 }
 
+const std::function<void(Pattern*)>& PatternList::GetRegisterHook()
+{
+    return RegisterHook();
+}
+
 void PatternList::Add(Pattern* pattern, PatternEditor* editor)
 {
     PushBack(pattern);

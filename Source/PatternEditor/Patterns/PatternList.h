@@ -29,6 +29,7 @@ public:
     // How a new pattern is registered in the scene root's pattern registry;
     // the scene root installs it.
     static void SetRegisterHook(std::function<void(Pattern*)> hook);
+    static const std::function<void(Pattern*)>& GetRegisterHook();
 
     // Appends, registers, counts the pattern once and makes it a child of
     // the editor.

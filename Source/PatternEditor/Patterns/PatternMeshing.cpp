@@ -15,6 +15,8 @@
 #include "PatternEditor/Geometry/Segment.h"
 #include "PatternEditor/Shapes/TriangulateIO.h"
 
+#include <QObject>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -250,14 +252,29 @@ void Pattern::BuildMesh(bool keepPositions, bool resetPlacement)
     TD_CHECK(pointsWritten == vertexCount && segmentsWritten == segmentCount);
     in.numberofpoints = static_cast<int>(vertexCount);
     in.numberofsegments = static_cast<int>(segmentCount);
+    // Two mesh vertices at one place (shapes touching where no vertex was
+    // shared): the triangulator would fail on them; no mesh instead.
+    if (HasRepeatedPoint(in.pointlist, in.numberofpoints)) {
+        FreeTriangulateIO(in);
+        return;
+    }
 
     std::vector<vec2> seeds;
+    bool holeWithoutArea = false;
     for (Shape2D* shape : m_InternalShapes) {
+        if (!shape->IsHole())
+            continue;
+        // A hole without area encloses nothing to leave out: it is meshed
+        // as cloth, and the user is told once.
         vec2 seed;
-        // A hole without area encloses nothing to leave out.
-        if (shape->IsHole() && shape->GetHolePointForMesh(m_PatternVertices, seed))
+        if (shape->GetHolePointForMesh(m_PatternVertices, seed))
             seeds.push_back(seed);
+        else
+            holeWithoutArea = true;
     }
+    if (holeWithoutArea)
+        ShowMessage(QObject::tr("A hole shape of the pattern \"%1\" has no area and is not cut out of the cloth.")
+                        .arg(GetName()));
     if (!seeds.empty()) {
         in.holelist = AllocateTriangulateList<double>(2 * seeds.size());
         for (std::size_t i = 0; i < seeds.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "Common/BinaryIO.h"
 #include "Common/CNumericLocaleScope.h"
 #include "Common/Paths.h"
+#include "Common/StoredValues.h"
 #include "Common/StringIO.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Content/Material.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -97,11 +99,17 @@ struct Pattern::StoredMesh {
         meshPoints.resize(vertexCount);
         positions.resize(vertexCount);
     }
-    // Every triangle corner names a vertex of the mesh.
-    bool TrianglesFit() const
+    // Every triangle corner names a vertex of the mesh, and every position
+    // is one the geometry can take.
+    bool Fits() const
     {
         for (const std::uint32_t index : triangleIndices) {
             if (index >= positions.size())
+                return false;
+        }
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (!IsStoredPosition(meshPoints[i]) || !IsStoredPosition(positions[i])
+                || !std::isfinite(textureCoordinates[i].x) || !std::isfinite(textureCoordinates[i].y))
                 return false;
         }
         return true;
@@ -216,7 +224,7 @@ bool Pattern::ReadBinaryRecord(FILE* file, std::uint32_t version, PatternEditor*
         return false;
     m_NotchPoints.resize(static_cast<std::size_t>(notchCount));
     for (vec2& point : m_NotchPoints) {
-        if (!ReadVec2(file, point))
+        if (!ReadVec2(file, point) || !IsStoredPosition(point))
             return false;
     }
     if (!ReadVec2(file, initialTextureSize))
@@ -278,7 +286,7 @@ bool Pattern::ReadBinaryMesh(FILE* file, StoredMesh& mesh)
         if (!ReadUInt32(file, index))
             return false;
     }
-    return mesh.TrianglesFit();
+    return mesh.Fits();
 }
 
 bool Pattern::ReadTextRecord(FILE* file, std::uint32_t version, PatternEditor* editor, const QString& folder,
@@ -310,7 +318,7 @@ bool Pattern::ReadTextRecord(FILE* file, std::uint32_t version, PatternEditor* e
             return false;
         m_NotchPoints.resize(static_cast<std::size_t>(notchCount));
         for (vec2& point : m_NotchPoints) {
-            if (!ReadTextVec2(text, point))
+            if (!ReadTextVec2(text, point) || !IsStoredPosition(point))
                 return false;
         }
     }
@@ -391,7 +399,7 @@ bool Pattern::ReadTextMesh(FILE* file, StoredMesh& mesh)
             return false;
         index = static_cast<std::uint32_t>(stored);
     }
-    return mesh.TrianglesFit();
+    return mesh.Fits();
 }
 
 void Pattern::AdoptStoredMesh(StoredMesh& mesh)

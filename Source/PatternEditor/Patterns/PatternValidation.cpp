@@ -4,6 +4,7 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include "Common/ErrorReport.h"
+#include "Common/StoredValues.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 #include "PatternEditor/Shapes/TriangulateIO.h"
@@ -71,10 +72,47 @@ bool HasShortLine(const Shape2D& shape, std::int64_t& line)
     return !shape.GetLineList().IsEmpty() && shape.GetLineList().FindShortLine(line);
 }
 
+// The shape has lines, and every point the checks below and the
+// triangulator look at (ends, control points, samples, in world space) is
+// one the geometry can take. Shapes built from exchange records are
+// checked here before anything else looks at them.
+bool HasStoredGeometry(const Shape2D& shape)
+{
+    const LineList& lines = shape.GetLineList();
+    if (lines.IsEmpty())
+        return false;
+    const mat3 world = shape.GetWorldMatrix();
+    const auto stored = [&](const vec2& p) {
+        return IsStoredPosition(p) && IsStoredPosition(vec2(world[0] * p.x + world[3] * p.y + world[6],
+                                          world[1] * p.x + world[4] * p.y + world[7]));
+    };
+    for (const Line* line : lines) {
+        if (line->GetStart() == nullptr || line->GetEnd() == nullptr || !stored(line->GetStart()->GetPosition())
+            || !stored(line->GetEnd()->GetPosition()))
+            return false;
+        for (const Point* control : line->GetControlPoints()) {
+            if (!stored(control->GetPosition()))
+                return false;
+        }
+        for (const Point& sample : line->GetSamples()) {
+            if (!stored(sample.GetPosition()))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Pattern::Validate(bool report)
 {
+    bool stored = HasStoredGeometry(*this);
+    for (const Shape2D* shape : m_InternalShapes)
+        stored = stored && HasStoredGeometry(*shape);
+    for (const PrintTexture* print : m_PrintTextures)
+        stored = stored && HasStoredGeometry(*print);
+    if (!stored)
+        return Fail(report, "A shape has no lines or points out of range.");
     std::int64_t line = 0;
     if (HasShortLine(*this, line))
         return Fail(report, "Two close succesive points. Please remove or move a point.");
@@ -116,15 +154,6 @@ bool Pattern::HasTooCloseItems() const
 
 bool Pattern::CheckOutlineIntersections(bool report)
 {
-    // Seeds first: a hole drawn without area has none, and the triangulator
-    // would need one for every hole.
-    const std::vector<Shape2D*> holes = HoleShapes(m_InternalShapes);
-    std::vector<vec2> seeds(holes.size());
-    for (std::size_t i = 0; i < holes.size(); ++i) {
-        if (!holes[i]->GetHolePoint(seeds[i], false))
-            return Fail(report, "A hole shape has no area. Please remove it or move its points apart.");
-    }
-
     triangulateio in;
     triangulateio out;
     InitTriangulateIO(in);
@@ -132,6 +161,22 @@ bool Pattern::CheckOutlineIntersections(bool report)
     // Too few points to cross each other, and too few for the triangulator.
     if (!FillOutlineInput(*this, in))
         return true;
+    // Lines that meet in a point other than their shared ends touch: not a
+    // clean figure, and the triangulator fails on the repeated point.
+    if (HasRepeatedPoint(in.pointlist, in.numberofpoints)) {
+        FreeTriangulateIO(in);
+        return Fail(report, "Boundary lines or hole shapes are intersected each other.");
+    }
+    // A hole drawn without area has no seed, and the triangulator would need
+    // one for every hole.
+    const std::vector<Shape2D*> holes = HoleShapes(m_InternalShapes);
+    std::vector<vec2> seeds(holes.size());
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (!holes[i]->GetHolePoint(seeds[i], false)) {
+            FreeTriangulateIO(in);
+            return Fail(report, "A hole shape has no area. Please remove it or move its points apart.");
+        }
+    }
     if (!holes.empty()) {
         in.holelist = AllocateTriangulateList<double>(2 * holes.size());
         for (std::size_t i = 0; i < holes.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include "Common/StringIO.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
@@ -71,7 +72,10 @@ void PatternList::WritePacX(QXmlStreamWriter& writer, std::vector<std::int32_t>&
 void Pattern::RelinkSeamEnds(SeamLinePairList& pairs)
 {
     // A pair whose end cannot follow the outline would keep a line that is
-    // destroyed below; it leaves the list.
+    // destroyed below: its seam lines let go of every line, and it leaves
+    // the list through its owner (deleted by an owning list, released to
+    // the scene root by the editor's list, which counts it), so that
+    // whoever still holds it holds no line.
     for (std::size_t i = pairs.Size(); i-- > 0;) {
         SeamLinePair* pair = pairs[i];
         bool linked = true;
@@ -79,8 +83,19 @@ void Pattern::RelinkSeamEnds(SeamLinePairList& pairs)
             linked = RelinkEnd(*seam, true, m_PreviousLines, m_LineList) && linked;
             linked = RelinkEnd(*seam, false, m_PreviousLines, m_LineList) && linked;
         }
-        if (!linked)
+        if (linked)
+            continue;
+        for (SeamLine* seam : {&pair->GetFirst(), &pair->GetSecond()}) {
+            for (Line* line : m_LineList)
+                std::erase(line->GetSeamLines(), seam);
+            seam->Init();
+        }
+        if (pairs.Owns()) {
             pairs.EraseAt(i);
+        } else {
+            pairs.RemoveAt(i);
+            g_Library.ReleaseSeamLinePair(pair);
+        }
     }
     if (m_PreviousLines.Owns())
         m_PreviousLines.Clear(true);

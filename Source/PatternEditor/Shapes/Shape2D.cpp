@@ -2,6 +2,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Ingredient/Scene/ObjectSelectionState.h"
+#include "PatternEditor/Geometry/Segment.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
@@ -60,6 +61,11 @@ Shape2D::Shape2D(const Shape2D& source, bool mirror, const vec2& offset, Shape2D
 
 Shape2D::~Shape2D()
 {
+    // The segments the cloth build cut the outline into belong to the shape;
+    // each internal shape frees its own.
+    for (Segment* segment : m_Segments)
+        delete segment;
+    m_Segments.clear();
     ReleaseLists();
 }
 

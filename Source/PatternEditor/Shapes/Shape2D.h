@@ -405,6 +405,11 @@ public:
 protected:
     // Children that are shapes, in order.
     template <typename Visit> void ForEachChildShape(Visit visit) const;
+    // A pattern's internal shapes (holes and inner line shapes) in list
+    // order, which the segment and mesh-input steps repeat themselves on;
+    // the prints and base lines among the children take no part.
+    template <typename Visit> void ForEachInternalShape(Visit visit) const;
+    virtual const Shape2DList* InternalShapeList() const { return nullptr; }
     // The owning lists take the outline a record reader read; after a
     // failed read (ok false) they let it go again. Returns ok.
     bool AdoptReadOutline(bool ok);
@@ -553,6 +558,14 @@ template <typename Visit> void Shape2D::ForEachChildShape(Visit visit) const
 {
     for (Transformer* child : m_Children) {
         if (auto* shape = dynamic_cast<Shape2D*>(child))
+            visit(*shape);
+    }
+}
+
+template <typename Visit> void Shape2D::ForEachInternalShape(Visit visit) const
+{
+    if (const Shape2DList* shapes = InternalShapeList()) {
+        for (Shape2D* shape : *shapes)
             visit(*shape);
     }
 }

@@ -207,6 +207,10 @@ void Shape2D::BuildImportedOutline(const std::vector<vec2>& positions, const std
 void Shape2D::BuildMirroredCopy(const Shape2D& source, const vec2& axisA, const vec2& axisB, Shape2D* parent)
 {
     const LineList& sourceLines = source.GetLineList();
+    // A shape without lines (read from a damaged document, which validation
+    // refuses later) has nothing to mirror: the copy stays empty.
+    if (sourceLines.IsEmpty())
+        return;
     const bool closed = sourceLines.IsClosed();
     const mat3 world = source.GetWorldMatrix();
     vec2 direction = axisB - axisA;

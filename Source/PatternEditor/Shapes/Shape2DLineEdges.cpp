@@ -34,15 +34,6 @@ std::size_t Next(std::size_t i, std::size_t count)
     return (i + 1) % count;
 }
 
-// The internal shapes of a pattern follow it in every collection.
-template <typename Visit> void ForEachInternalShape(Shape2D& shape, Visit visit)
-{
-    if (auto* pattern = dynamic_cast<Pattern*>(&shape)) {
-        for (Shape2D* inner : pattern->GetInternalShapes())
-            visit(*inner);
-    }
-}
-
 } // namespace
 
 void Shape2D::CollectLinesAtLineEnds(Line* line, std::vector<Line*>& lines, std::vector<vec2>& directions) const
@@ -127,7 +118,7 @@ void Shape2D::CollectLineEdges(std::vector<LineEdge>& edges, bool allLines, std:
 {
     const std::int32_t next = CollectOwnLineEdges(edges, allLines, firstEdgeIndex);
     std::int32_t running = next;
-    ForEachInternalShape(*this, [&](Shape2D& inner) {
+    ForEachInternalShape([&](Shape2D& inner) {
         running = inner.CollectOwnLineEdges(edges, allLines, allLines ? firstEdgeIndex : running);
     });
 }
@@ -156,7 +147,7 @@ void Shape2D::CollectOwnMovingEdges(std::vector<LineEdge>& edges, std::int32_t e
 void Shape2D::CollectMovingEdges(std::vector<LineEdge>& edges, std::int32_t edgeIndex)
 {
     CollectOwnMovingEdges(edges, edgeIndex);
-    ForEachInternalShape(*this, [&](Shape2D& inner) { inner.CollectOwnMovingEdges(edges, edgeIndex); });
+    ForEachInternalShape([&](Shape2D& inner) { inner.CollectOwnMovingEdges(edges, edgeIndex); });
 }
 
 } // namespace Tandrel

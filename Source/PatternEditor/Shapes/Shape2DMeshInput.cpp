@@ -8,7 +8,10 @@
 #include "PatternEditor/Shapes/TriangulateIO.h"
 #include "PatternEditor/Geometry/UBPList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Tandrel {
 
@@ -31,12 +34,24 @@ template <typename T> void FreeList(T*& list)
     list = nullptr;
 }
 
+// A curve that has no polyline (fewer than two samples) goes in by its
+// chord, like a straight line.
 bool IsCurve(const Line& line)
 {
-    return line.GetKind() != Line::STRAIGHT;
+    return line.GetKind() != Line::STRAIGHT && line.GetSamples().size() >= 2;
 }
 
 } // namespace
+
+bool HasRepeatedPoint(const double* points, int count)
+{
+    std::vector<std::pair<double, double>> sorted;
+    sorted.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        sorted.emplace_back(points[2 * i], points[2 * i + 1]);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
 
 void InitTriangulateIO(triangulateio& io)
 {
@@ -72,7 +87,7 @@ void Shape2D::CountTriangulationInput(int& points, int& segments, bool holesOnly
     if (!m_LineList.IsEmpty() && !m_LineList.IsClosed())
         ++points;
     if (GetType() == ElementType2DPattern) {
-        ForEachChildShape([&](Shape2D& child) {
+        ForEachInternalShape([&](Shape2D& child) {
             if (!holesOnly || child.IsHole())
                 child.CountTriangulationInput(points, segments, holesOnly);
         });
@@ -111,7 +126,7 @@ void Shape2D::FillTriangulationInput(
             writePoint(m_LineList.Back()->GetEnd()->GetPosition(), false);
     }
     if (GetType() == ElementType2DPattern) {
-        ForEachChildShape([&](Shape2D& child) {
+        ForEachInternalShape([&](Shape2D& child) {
             if (!holesOnly || child.IsHole())
                 child.FillTriangulationInput(nextPoint, nextSegment, points, segments, holesOnly);
         });
@@ -155,6 +170,11 @@ bool Shape2D::FindInteriorPoint(triangulateio& in, triangulateio& out, vec2& poi
 {
     in.numberofholes = 0;
     in.numberofregions = 0;
+    // An outline through one point twice touches itself: no clean inside.
+    if (HasRepeatedPoint(in.pointlist, in.numberofpoints)) {
+        FreeTriangulateIO(in);
+        return false;
+    }
     triangulate(INTERIOR_POINT_SWITCHES, &in, &out, nullptr);
     // An outline without area (a hole drawn as a line, collinear points)
     // leaves no triangle: the caller reports it.

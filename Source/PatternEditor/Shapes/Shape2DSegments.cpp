@@ -62,7 +62,7 @@ void Shape2D::UpdateBreakPositions()
     }
     m_BreakPositions.assign(positions.begin(), positions.end());
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.UpdateBreakPositions(); });
+        ForEachInternalShape([](Shape2D& child) { child.UpdateBreakPositions(); });
 }
 
 void Shape2D::BuildSegments(SegmentSetList& sets)
@@ -78,7 +78,7 @@ void Shape2D::BuildSegments(SegmentSetList& sets)
     for (Segment* segment : m_Segments)
         sets.PushBack(new SegmentSet(segment));
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([&](Shape2D& child) { child.BuildSegments(sets); });
+        ForEachInternalShape([&](Shape2D& child) { child.BuildSegments(sets); });
 }
 
 void Shape2D::LinkSegmentsToLines()
@@ -101,7 +101,7 @@ void Shape2D::LinkSegmentsToLines()
     }
     TD_CHECK(next == m_Segments.size());
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.LinkSegmentsToLines(); });
+        ForEachInternalShape([](Shape2D& child) { child.LinkSegmentsToLines(); });
 }
 
 void Shape2D::RelinkLineAttachments()
@@ -214,7 +214,7 @@ void Shape2D::MergeSegmentVertices()
     }
     SplitAtFixedVertices();
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.MergeSegmentVertices(); });
+        ForEachInternalShape([](Shape2D& child) { child.MergeSegmentVertices(); });
 }
 
 void Shape2D::SplitSegmentsAtVertices()
@@ -222,7 +222,7 @@ void Shape2D::SplitSegmentsAtVertices()
     TD_CHECK(!m_Segments.empty());
     SplitAtFixedVertices();
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.SplitSegmentsAtVertices(); });
+        ForEachInternalShape([](Shape2D& child) { child.SplitSegmentsAtVertices(); });
 }
 
 void Shape2D::SplitAtFixedVertices()
@@ -277,7 +277,7 @@ void Shape2D::UpdateMeshOutlineLength()
     }
     m_LineList.SetMeshOutlineLength(length);
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.UpdateMeshOutlineLength(); });
+        ForEachInternalShape([](Shape2D& child) { child.UpdateMeshOutlineLength(); });
 }
 
 void Shape2D::ComputeSegmentPositions()
@@ -309,7 +309,7 @@ void Shape2D::ComputeSegmentPositions()
             nextLine->SetMeshSpan(position, nextLine->GetMeshSpanEnd());
     }
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.ComputeSegmentPositions(); });
+        ForEachInternalShape([](Shape2D& child) { child.ComputeSegmentPositions(); });
 }
 
 bool Shape2D::CheckSegmentChains()
@@ -325,7 +325,7 @@ bool Shape2D::CheckSegmentChains()
     }
     bool valid = true;
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([&](Shape2D& child) { valid = valid && child.CheckSegmentChains(); });
+        ForEachInternalShape([&](Shape2D& child) { valid = valid && child.CheckSegmentChains(); });
     return valid;
 }
 
@@ -335,14 +335,14 @@ void Shape2D::ClearSegments()
         delete segment;
     m_Segments.clear();
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.ClearSegments(); });
+        ForEachInternalShape([](Shape2D& child) { child.ClearSegments(); });
 }
 
 void Shape2D::UpdateLineCaches()
 {
     m_LineList.ClearSeamLinks();
     if (GetType() == ElementType2DPattern)
-        ForEachChildShape([](Shape2D& child) { child.UpdateLineCaches(); });
+        ForEachInternalShape([](Shape2D& child) { child.UpdateLineCaches(); });
 }
 
 } // namespace Tandrel

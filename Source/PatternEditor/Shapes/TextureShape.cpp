@@ -54,6 +54,11 @@ void TextureShape::SetLibraryHooks(TextureShapeLibraryHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+const TextureShapeLibraryHooks& TextureShape::GetLibraryHooks()
+{
+    return Hooks();
+}
+
 void TextureShape::LoadDefaultTexture()
 {
     const QString path = GetApplicationDirPath() + QString::fromUtf8(DEFAULT_TEXTURE_PATH);

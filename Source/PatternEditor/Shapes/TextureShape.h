@@ -38,6 +38,7 @@ public:
     ~TextureShape() override;
 
     static void SetLibraryHooks(TextureShapeLibraryHooks hooks);
+    static const TextureShapeLibraryHooks& GetLibraryHooks();
 
     Texture* GetTexture() const { return m_Texture; }
 

@@ -64,6 +64,11 @@ void TextureShape2D::SetHooks(TextureShapeHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+const TextureShapeHooks& TextureShape2D::GetHooks()
+{
+    return Hooks();
+}
+
 void TextureShape2D::Release()
 {
     if (m_Material) {

@@ -36,6 +36,7 @@ public:
     ~TextureShape2D() override;
 
     static void SetHooks(TextureShapeHooks hooks);
+    static const TextureShapeHooks& GetHooks();
 
     // Gives the material reference back and frees the mesh arrays.
     void Release();

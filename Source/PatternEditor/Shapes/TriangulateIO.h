@@ -21,6 +21,10 @@ namespace Tandrel {
 void InitTriangulateIO(triangulateio& io);
 // Frees every non-null list, then as InitTriangulateIO.
 void FreeTriangulateIO(triangulateio& io);
+// Two of the count points (x, y pairs) are the same point. The
+// triangulator drops a repeated point and then fails on a segment that
+// ends at it, so no input with one is handed to it.
+bool HasRepeatedPoint(const double* points, int count);
 // Room for count elements of T from the triangulator's allocator.
 template <typename T> T* AllocateTriangulateList(std::size_t count)
 {

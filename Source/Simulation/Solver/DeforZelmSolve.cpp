@@ -195,7 +195,13 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             }
             m_ThreadSums[0][thread].value = partial;
 #pragma omp barrier
-            const float alpha = delta / SumThreadPartials(0, count);
+            // d·(A d) not positive (a fully pinned or fully filtered system)
+            // leaves no direction to move along: the result so far stands
+            // and counts as converged, instead of a division by zero.
+            const float curvature = SumThreadPartials(0, count);
+            if (!(curvature > 0.0f))
+                break;
+            const float alpha = delta / curvature;
 
             partial = 0.0f;
             for (int32_t v = vertices.begin; v < vertices.end; ++v) {

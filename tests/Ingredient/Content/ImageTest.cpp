@@ -72,6 +72,75 @@ TEST_F(ImageHeadless, FilesThatAreNoPictureAreNotLoaded)
 
 namespace {
 
+// A picture of the format as FreeImage writes it.
+bool WritePicture(const QString& path, FREE_IMAGE_FORMAT format, int width, int height, int bitsPerPixel)
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, bitsPerPixel);
+    if (!bitmap)
+        return false;
+    const bool saved = FreeImage_Save(format, bitmap, QFile::encodeName(path).constData(), 0);
+    FreeImage_Unload(bitmap);
+    return saved;
+}
+
+// The file with the bytes at offset replaced.
+void Patch(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+TEST_F(ImageHeadless, PicturesAreCheckedBeforeTheyAreDecoded)
+{
+    // Only the formats textures use are decoded, and a header may not ask
+    // for more than 8192 pixels a side or for more pixels than its file
+    // can hold: a 77-byte PBM crashed the decoder, an 89-byte one asked
+    // for gigabytes.
+    struct Case {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        qint64 offset; // -1: written as it is
+        QByteArray patch;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"png", FIF_PNG, -1, {}, true},
+        {"jpeg", FIF_JPEG, -1, {}, true},
+        {"bmp", FIF_BMP, -1, {}, true},
+        {"targa", FIF_TARGA, -1, {}, true},
+        {"tiff", FIF_TIFF, -1, {}, true},
+        {"portable bitmap", FIF_PBMRAW, -1, {}, false},
+        {"portable pixmap", FIF_PPMRAW, -1, {}, false},
+        {"png of 60000 x 60000", FIF_PNG, 16, QByteArray("\x00\x00\xea\x60\x00\x00\xea\x60", 8), false},
+        {"png of 8000 x 8000 in a few bytes", FIF_PNG, 16, QByteArray("\x00\x00\x1f\x40\x00\x00\x1f\x40", 8), false},
+        {"bmp of 4096 x 4096 in a few bytes", FIF_BMP, 18, QByteArray("\x00\x10\x00\x00\x00\x10\x00\x00", 8), false},
+        {"bmp of -2147483648 wide", FIF_BMP, 18, QByteArray("\x00\x00\x00\x80", 4), false},
+        {"bmp stored top down (height -16)", FIF_BMP, 22, QByteArray("\xf0\xff\xff\xff", 4), true},
+        {"targa of 0 x 16", FIF_TARGA, 12, QByteArray("\x00\x00", 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(QStringLiteral("picture"));
+        QFile::remove(path);
+        ASSERT_TRUE(WritePicture(path, c.format, 16, 16, c.format == FIF_PBMRAW ? 1 : 24));
+        if (c.offset >= 0)
+            Patch(path, c.offset, c.patch);
+        Image image;
+        EXPECT_EQ(image.Load(path), c.loads);
+        EXPECT_EQ(image.IsLoaded(), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(image.GetWidth(), 16u);
+            EXPECT_EQ(image.GetHeight(), 16u);
+        }
+    }
+}
+
+namespace {
+
 class ImageGL : public TandrelTest::GLTestFixture {
 protected:
     QTemporaryDir m_Folder;

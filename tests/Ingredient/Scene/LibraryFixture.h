@@ -9,7 +9,10 @@
 #include "Ingredient/Content/Material.h"
 #include "Ingredient/Content/Pan.h"
 #include "Ingredient/Content/Texture.h"
+#include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Shapes/Shape2D.h"
+#include "PatternEditor/Shapes/TextureShape.h"
+#include "PatternEditor/Shapes/TextureShape2D.h"
 
 namespace TandrelTest {
 
@@ -33,6 +36,11 @@ inline void ResetSceneRoot()
     Tandrel::Arrangement::SetDefaultTypeSource(nullptr);
     Tandrel::SetGluQuadric(nullptr);
     Tandrel::Shape2D::SetSceneHooks({});
+    Tandrel::Pattern::SetClothHooks({});
+    Tandrel::Pattern::SetPlacementHooks({});
+    Tandrel::PatternList::SetRegisterHook({});
+    Tandrel::TextureShape2D::SetHooks({});
+    Tandrel::TextureShape::SetLibraryHooks({});
 }
 
 } // namespace TandrelTest

@@ -7,7 +7,10 @@
 #include "Ingredient/Scene/LibraryFixture.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Geometry/Point.h"
+#include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Shapes/Shape2D.h"
+#include "PatternEditor/Shapes/TextureShape.h"
+#include "PatternEditor/Shapes/TextureShape2D.h"
 #include "Support/GLTestFixture.h"
 #include "Ingredient/Content/TestPictures.h"
 
@@ -289,6 +292,36 @@ TEST_F(LibrarySceneTest, StartUpWiresTheHooksOfTheAssetClasses)
     Material copy;
     copy = *source;
     EXPECT_EQ(g_Library.GetTextures().Size(), 2u);
+}
+
+TEST_F(LibrarySceneTest, StartUpInstallsTheHooksTheProgramOnceLeftToTests)
+{
+    // Every hook a class declares for the scene root is set by start-up,
+    // not by whoever happens to need it.
+    ASSERT_TRUE(PatternList::GetRegisterHook());
+    const PatternPlacementHooks& placement = Pattern::PlacementHooks();
+    EXPECT_TRUE(placement.updateRenderData);
+    const TextureShapeHooks& textureShapes = TextureShape2D::GetHooks();
+    EXPECT_TRUE(textureShapes.createMaterial && textureShapes.setMeshTexture && textureShapes.clearMeshTextures
+        && textureShapes.removeAllMeshTextures);
+    const TextureShapeLibraryHooks& library = TextureShape::GetLibraryHooks();
+    EXPECT_TRUE(library.loadTexture && library.releaseTexture);
+    const PatternClothHooks& cloth = Pattern::ClothHooks();
+    EXPECT_TRUE(cloth.patternIndex && cloth.firstTriangle && cloth.updateThickness && cloth.renderMesh
+        && cloth.selectRenderMesh && cloth.isRenderMeshVisible && cloth.patternAt);
+
+    // A pattern added to a list is registered with the scene root, and its
+    // material is one of the scene's.
+    PatternEditor editor;
+    PatternList list;
+    auto* pattern = new Pattern();
+    list.Add(pattern, &editor);
+    EXPECT_TRUE(g_Library.GetPatterns().Contains(pattern));
+    EXPECT_TRUE(g_Library.GetMaterials().Contains(pattern->GetMaterial()));
+    editor.RemoveChild(pattern);
+    list.Clear();
+    g_Library.ReleasePattern(pattern);
+    EXPECT_FALSE(g_Library.GetPatterns().Contains(pattern));
 }
 
 TEST_F(LibrarySceneTest, UnloadableTextureIsNotKept)

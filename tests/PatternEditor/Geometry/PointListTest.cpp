@@ -113,6 +113,13 @@ TEST(PointList, BrokenRecordsFailAndKeepNothing)
         {"text count beyond the file", 40, "PointCount: 1000000\n1 2\n"},
         {"text label wrong", 40, "Points: 1\n1 2\n"},
         {"text number broken", 40, "PointCount: 2\n1 2 x 4\n"},
+        {"NaN coordinate", 50, std::string("\x01\x00\x00\x00", 4) + std::string("\x00\x00\xc0\x7f\x00\x00\x00\x00", 8)},
+        {"infinite coordinate", 50,
+            std::string("\x01\x00\x00\x00", 4) + std::string("\x00\x00\x00\x00\x00\x00\x80\xff", 8)},
+        {"coordinate past a kilometre", 50,
+            std::string("\x01\x00\x00\x00", 4) + std::string("\x10\x24\x74\x49\x00\x00\x00\x00", 8)},
+        {"text coordinate of 1e30", 40, "PointCount: 1\n1e30 2\n"},
+        {"text coordinate nan", 40, "PointCount: 1\nnan 2\n"},
     };
     for (const Case& c : cases) {
         RecordFile file(c.data);

@@ -41,10 +41,8 @@ protected:
     ~SegmentSetFixture() override
     {
         Tandrel::SetPatternVertexListLookup(nullptr);
-        for (Shape2D* shape : {&m_hole, &m_first, &m_second}) {
-            for (Segment* segment : shape->GetSegments())
-                delete segment;
-        }
+        for (Shape2D* shape : {&m_hole, &m_first, &m_second})
+            shape->ClearSegments();
     }
 
     Segment* AddSegment(Shape2D& shape, float start, float end, int count)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 using Tandrel::Line;
 using Tandrel::LineList;
@@ -217,6 +218,10 @@ TEST_F(LineRecordFixture, CorruptBinaryRecordsFailAndLeaveTheLineEmpty)
         {"spring count beyond the file", Bytes().I32(0).I32(0).I32(0).I32(1).I32(0).I32(0x7fffffff)},
         {"pin count beyond the file", Bytes().I32(0).I32(0).I32(0).I32(1).I32(0).I32(0).U8(0).F32(1).F32(1).I32(1)},
         {"truncated after the ratio", Bytes().I32(0).I32(0).I32(0).I32(1).I32(0).I32(0).U8(0).F32(1)},
+        {"NaN control point",
+            Bytes().I32(1).I32(0).I32(0).I32(1).F32(std::nanf("")).F32(0).I32(0).I32(0).U8(0).F32(1).F32(1).I32(0)},
+        {"arc control point a light year away",
+            Bytes().I32(4).I32(0).I32(1).I32(0).I32(1).F32(1e30f).F32(1).I32(0).I32(0).U8(0).F32(1).F32(1).I32(0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,6 +131,24 @@ TEST(LineSamples, QuarterArcOfRadius10HasEightSamplesOnTheCircle)
     EXPECT_GT(clockwise.GetSamples()[1].GetPosition().x, 0.0f);
 }
 
+TEST(LineSamples, CountsStayBoundedForNonFiniteAndHugeCurves)
+{
+    const float nan = std::nanf("");
+    // A non-finite piece is sampled by its ends alone.
+    EXPECT_EQ(CubicSampleCount({0, 0}, {nan, 0}, {nan, 0}, {10, 0}), 2u);
+    EXPECT_EQ(CubicSampleCount({0, 0}, {1e30f, 0}, {-1e30f, 0}, {1e38f, 1e38f}), 30u);
+
+    Point s(vec2(0, 0), false), e(vec2(100, 0), false);
+    // Nearly collinear: a radius of about 1e8 and an arc the long way round.
+    Line huge(&s, &e, {vec2(150, 0.0001f)}, Line::CIRCULAR_ARC, false, 0);
+    EXPECT_EQ(huge.GetSamples().size(), 5001u) << "5000 samples at most, then the end";
+    EXPECT_EQ(huge.GetSamples().back().GetPosition(), e.GetPosition());
+    ExpectFiniteSamples(huge);
+
+    Line notFinite(&s, &e, {vec2(nan, 50)}, Line::CIRCULAR_ARC, false, 0);
+    EXPECT_TRUE(notFinite.GetSamples().empty());
+}
+
 TEST(LineSamples, ArcWithItsControlPointOnTheChordKeepsItsSamples)
 {
     Point s(vec2(10, 0), false), e(vec2(0, 10), false);

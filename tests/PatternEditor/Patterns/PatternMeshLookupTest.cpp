@@ -79,6 +79,27 @@ TEST_F(PatternMeshLookupTest, LookupCopiesPointsAndGrowsBoxesByOne)
     EXPECT_GT(m_Lookup.m_Grid.GetTableSize(), 0u);
 }
 
+TEST_F(PatternMeshLookupTest, GridWalkOfAHugeBoxVisitsEveryBucketOnce)
+{
+    KeepOldMesh(4, 10.0f, Affine);
+    // A box of a few cells walks its cells; one of 2^60 cells (a stored
+    // coordinate of 6e28 clamps to the grid's edge) visits the table
+    // once and still reaches every triangle.
+    std::vector<int> visits(m_Lookup.m_Triangles.size(), 0);
+    std::size_t total = 0;
+    const auto count = [&](std::uint32_t index) {
+        ++visits[index];
+        ++total;
+    };
+    WalkGridCells2D(m_Lookup.m_Grid, vec2(-6e28f, -6e28f), vec2(6e28f, 6e28f), count);
+    for (std::size_t i = 0; i < visits.size(); ++i)
+        EXPECT_GE(visits[i], 1) << i;
+    std::size_t entries = 0;
+    for (std::uint32_t bucket = 0; bucket < m_Lookup.m_Grid.GetTableSize(); ++bucket)
+        entries += m_Lookup.m_Grid.GetBucketCount(bucket);
+    EXPECT_EQ(total, entries);
+}
+
 TEST_F(PatternMeshLookupTest, PatternWithoutMeshGivesAnEmptyLookup)
 {
     Pattern pattern;

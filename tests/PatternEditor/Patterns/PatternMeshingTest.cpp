@@ -4,6 +4,7 @@
 #include "PatternEditor/Patterns/MeshablePattern.h"
 #include "PatternEditor/Geometry/Pin.h"
 #include "PatternEditor/Geometry/SegmentSet.h"
+#include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,24 @@ TEST(PatternMeshing, SquareWithHoleAndInnerLine)
             EXPECT_EQ(record.m_Triangles[1], -1);
         }
     }
+}
+
+TEST(PatternMeshing, HoleWithoutAreaIsMeshedAsClothAndSaidOnce)
+{
+    // Two holes drawn as lines (collinear points) leave no seed: they are
+    // meshed as cloth, and one message names the pattern.
+    MeshablePattern mesh(Rectangle(0, 0, 100, 100));
+    mesh.Get().SetName(QStringLiteral("Sleeve"));
+    mesh.AddShape({{20, 50}, {40, 50}, {30, 50}}, true, true);
+    mesh.AddShape({{60, 30}, {60, 70}, {60, 40}}, true, true);
+    TandrelTest::MessageBoxes().Clear();
+    mesh.Mesh();
+    EXPECT_GT(mesh.Get().GetTriangleCount(), 0u);
+    const auto& messages = TandrelTest::MessageBoxes().Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+        QStringLiteral("A hole shape of the pattern \"Sleeve\" has no area and is not cut out of the cloth."));
+    TandrelTest::MessageBoxes().Clear();
 }
 
 TEST(PatternMeshing, SewnEdgesOfTwoPatternsGetTheSameVertexCount)

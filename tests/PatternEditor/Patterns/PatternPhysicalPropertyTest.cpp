@@ -1,5 +1,9 @@
 #include "PatternEditor/Patterns/PatternPhysicalProperty.h"
 
+#include "Simulation/Collision/CollisionMeshes.h"
+#include "Simulation/Meshes/SkinMesh.h"
+#include "Simulation/Solver/DeforZelm.h"
+#include "Simulation/Solver/SheetFixture.h"
 #include "Support/TestFiles.h"
 
 #include <QDir>
@@ -8,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <numeric>
+#include <vector>
 
 using Tandrel::PatternPhysicalProperty;
 
@@ -139,4 +145,81 @@ TEST(PatternPhysicalPropertyData, ShippedDefaultPresetMatchesDefaults)
     const QString path
         = QDir::cleanPath(QStringLiteral(TANDREL_TEST_DATA_DIR "/../../Data/Model/Cloth/PSP/Default.psp"));
     EXPECT_EQ(TandrelTest::FileBytes(path), DefaultFile);
+}
+
+namespace {
+
+QString ShippedPreset(const char* name)
+{
+    return QDir::cleanPath(
+        QStringLiteral(TANDREL_TEST_DATA_DIR "/../../Data/Model/Cloth/PSP/") + QLatin1String(name) + ".psp");
+}
+
+// A 150 mm square of the fabric dropped flat onto a sphere of 30 mm radius
+// from just above it, two seconds of draping: the mean height of its four
+// free corners. At this size the overhang is a few bending lengths long, as
+// in a drape test, so that bending against weight decides how far it falls.
+float DrapedCornerHeight(const PatternPhysicalProperty& fabric)
+{
+    const float radius = 30.0f;
+    const float side = 150.0f;
+    const vec3 centre(0.5f * side, radius, -0.5f * side);
+    Tandrel::SkinMesh sphere;
+    TandrelTest::BuildSphereSkin(sphere, radius, 30, 30, centre);
+
+    const std::uint32_t n = 17;
+    Tandrel::DeforZelm solver;
+    TandrelTest::BuildSheet(solver, n, side, TandrelTest::SheetPlane::Horizontal);
+    for (std::uint32_t i = 0; i < solver.GetVertexCount(); ++i) {
+        solver.m_Positions[i].y += 2.0f * radius + 10.0f;
+        solver.m_PreviousPositions[i].y += 2.0f * radius + 10.0f;
+    }
+    solver.UpdateNormals();
+    std::vector<std::uint32_t> all(solver.GetTriangleCount());
+    std::iota(all.begin(), all.end(), 0u);
+    const auto count = static_cast<std::uint32_t>(all.size());
+    solver.SetDensity(count, all.data(), fabric.m_Density);
+    solver.SetStretchWeft(count, all.data(), fabric.m_StretchWeft);
+    solver.SetStretchWarp(count, all.data(), fabric.m_StretchWarp);
+    solver.SetShear(count, all.data(), fabric.m_Shear);
+    solver.SetBendingWeft(count, all.data(), fabric.m_BendingWeft);
+    solver.SetBendingWarp(count, all.data(), fabric.m_BendingWarp);
+    solver.SetBucklingRatio(count, all.data(), fabric.m_BucklingRatio);
+    solver.SetBucklingStiffness(count, all.data(), fabric.m_BucklingStiffness);
+    solver.SetInternalDamping(count, all.data(), fabric.m_InternalDamping);
+    solver.SetFriction(count, all.data(), fabric.m_Friction);
+    solver.AddCollider(&sphere);
+
+    for (int frame = 0; frame < 60; ++frame)
+        solver.Step(2);
+    EXPECT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
+    const std::uint32_t corners[] = {0, n - 1, n * (n - 1), n * n - 1};
+    float height = 0.0f;
+    for (const std::uint32_t corner : corners)
+        height += solver.m_Positions[corner].y;
+    return height / 4.0f;
+}
+
+} // namespace
+
+TEST(PatternPhysicalPropertyData, ShippedFabricsDrapeInTheOrderOfTheirStiffness)
+{
+    // Over the same sphere the free overhang of silk falls furthest and
+    // that of denim least; cotton and wool hang in between.
+    struct Draped {
+        const char* name;
+        float height;
+    };
+    std::vector<Draped> draped;
+    for (const char* name : {"Silk", "Cotton", "Wool", "Denim"}) {
+        SCOPED_TRACE(name);
+        PatternPhysicalProperty fabric;
+        fabric.ReadFile(ShippedPreset(name));
+        ASSERT_EQ(fabric.m_Name, QLatin1String(name));
+        draped.push_back({name, DrapedCornerHeight(fabric)});
+    }
+    for (const Draped& middle : {draped[1], draped[2]}) {
+        EXPECT_LT(draped[0].height, middle.height) << "silk below " << middle.name;
+        EXPECT_GT(draped[3].height, middle.height) << "denim above " << middle.name;
+    }
 }

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -78,6 +79,13 @@ void FillPattern(Pattern& pattern, std::uint32_t vertexCount)
     pattern.GetPins().PushBack(pin);
     pattern.GetPinOwners().PushBack(pin);
     pattern.GetPinOwners().SetOwns(true);
+}
+
+std::int32_t FloatBits(float value)
+{
+    std::int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 template <typename Record> std::vector<std::uint8_t> BytesOf(Record& record)
@@ -185,6 +193,11 @@ TEST_F(PatternRecordFixture, CountsAndIndicesBeyondTheRecordRefuseIt)
         {"vertex count beyond the file", vertexCount, 1 << 24},
         {"pin on no mesh vertex", pinVertex, 4},
         {"pin on a negative vertex", pinVertex, -1},
+        // The first vertex's 2D point and 3D position: a mesh point of
+        // 6e28 made the print clipping's grid walk endless.
+        {"mesh point of 6e28", vertexCount + 16, FloatBits(6e28f)},
+        {"NaN mesh point", vertexCount + 20, FloatBits(std::nanf(""))},
+        {"infinite particle position", vertexCount + 28, FloatBits(INFINITY)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

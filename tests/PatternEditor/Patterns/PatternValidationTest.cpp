@@ -1,11 +1,14 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
+#include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Patterns/MeshablePattern.h"
 #include "PatternEditor/Patterns/PatternMeshFixtures.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using Tandrel::Pattern;
 using TandrelTest::MeshablePattern;
@@ -57,6 +60,21 @@ const ValidationCase CASES[] = {
     {"print half outside", Rectangle(0, 0, 40, 40), {{Rectangle(30, 5, 50, 15), true, false, true}}, nullptr},
     {"figure-eight", {{0, 0}, {40, 40}, {40, 0}, {0, 40}}, {},
         "Boundary lines or hole shapes are intersected each other."},
+    // The triangulator drops a repeated point and fails on the segments
+    // that end at it.
+    {"hole touching the outline in a corner", Rectangle(0, 0, 40, 40), {{{{0, 0}, {10, 5}, {5, 10}}, true, true}},
+        "Boundary lines or hole shapes are intersected each other."},
+    // Shapes from exchange records are checked before anything looks at
+    // them: an empty inner shape ended in the fatal check, non-finite or
+    // huge points crashed the triangulator.
+    {"inner shape without lines", Rectangle(0, 0, 40, 40), {{{}, false, false}},
+        "A shape has no lines or points out of range."},
+    {"outline point at 1e30", {{0, 0}, {40, 0}, {40, 1e30f}, {0, 40}}, {},
+        "A shape has no lines or points out of range."},
+    {"infinite outline point", {{0, 0}, {40, 0}, {INFINITY, 40}, {0, 40}}, {},
+        "A shape has no lines or points out of range."},
+    {"NaN point of a hole", Rectangle(0, 0, 40, 40), {{{{10, 10}, {20, 10}, {NAN, 20}}, true, true}},
+        "A shape has no lines or points out of range."},
 };
 
 } // namespace
@@ -82,6 +100,20 @@ TEST(PatternValidation, RulesAndTheirMessages)
         EXPECT_EQ(ShownMessage(), c.message ? QString::fromLatin1(c.message) : QString());
         TandrelTest::MessageBoxes().Clear();
     }
+}
+
+TEST(PatternValidation, CurveThroughItsOwnStartIsACrossingNotACrash)
+{
+    // One closed spline whose second control point is its start: a sample
+    // repeats the start, which the triangulator dropped and then crashed on.
+    const std::vector<std::int32_t> kinds = {0, Tandrel::Line::CUBIC_CURVE, Tandrel::Line::CUBIC_CURVE,
+        Tandrel::Line::CUBIC_CURVE};
+    Pattern pattern({{0, 0}, {40, 0}, {0, 0}, {20, 40}}, kinds, nullptr);
+    ASSERT_EQ(pattern.GetLineList().Size(), 1u);
+    TandrelTest::MessageBoxes().Clear();
+    EXPECT_FALSE(pattern.Validate(true));
+    EXPECT_EQ(ShownMessage(), QStringLiteral("Boundary lines or hole shapes are intersected each other."));
+    TandrelTest::MessageBoxes().Clear();
 }
 
 TEST(PatternValidation, HoleWithoutAreaIsRejectedWithAMessage)

@@ -249,4 +249,20 @@ TEST_F(PatternXmlRead, LinkMarksUnfoldTheNewPatternAboutTheirLine)
     }
 }
 
+TEST_F(PatternXmlRead, LinkMarkUnfoldsAPatternWhoseInnerShapeHasNoLines)
+{
+    // A damaged document: an inner shape without lines, and a link mark.
+    // The unfold mirrors it into an empty shape instead of reaching the
+    // fatal check of an empty outline; validation refuses such shapes.
+    std::vector<PacxPatternRecord> records = WrittenRecords(true);
+    records[0].internalShapes[1].lines.clear();
+    records[0].linkMarkLineGids = {static_cast<std::uint32_t>(m_Pattern.GetLineList()[2]->GetGid())};
+    Pattern read;
+    read.BuildFromRecords(records[0], records[0].instances[0], nullptr, 1.2f);
+    EXPECT_EQ(read.GetPointList().Size(), 6u);
+    ASSERT_EQ(read.GetInternalShapes().Size(), 4u);
+    EXPECT_TRUE(read.GetInternalShapes()[3]->GetLineList().IsEmpty());
+    EXPECT_FALSE(read.Validate(false));
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
+#include "Ingredient/Scene/Library.h"
+
 #include "PatternEditor/Seams/SeamLinePair.h"
 #include "PatternEditor/Seams/SeamLinePairList.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
@@ -20,24 +22,30 @@ SeamLine SeamOn(Pattern& pattern, Line* line)
     return seam;
 }
 
-} // namespace
-
-TEST(PatternXml, SeamEndsFollowTheNewOutlineAndPairsPastItsEndAreDropped)
+// A square pattern whose four lines an import has just replaced by the
+// three lines of the replacement triangle: the old ones are its previous
+// lines.
+void ReplaceSquareByTriangle(Pattern& pattern, Pattern& replacement)
 {
-    Pattern pattern;
     TandrelTest::BuildOutline(pattern, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
-    // The import leaves the old four lines as previous lines and builds a
-    // triangle of three.
     pattern.GetPreviousLines().Items() = pattern.GetOwnedLines().Items();
     pattern.GetPreviousLines().SetOwns(true);
     pattern.GetOwnedLines().Items().clear();
     pattern.GetLineList().Clear();
     pattern.GetPointList().Clear();
-    Pattern replacement;
     TandrelTest::BuildOutline(replacement, {{0, 0}, {10, 0}, {0, 10}}, true);
-    const Tandrel::LineList& previous = pattern.GetPreviousLines();
     for (Line* line : replacement.GetLineList())
         pattern.GetLineList().PushBack(line);
+}
+
+} // namespace
+
+TEST(PatternXml, SeamEndsFollowTheNewOutlineAndPairsPastItsEndAreDropped)
+{
+    Pattern pattern;
+    Pattern replacement;
+    ReplaceSquareByTriangle(pattern, replacement);
+    const Tandrel::LineList& previous = pattern.GetPreviousLines();
 
     Tandrel::SeamLinePairList pairs(true);
     pairs.PushBack(new SeamLinePair(SeamOn(pattern, previous[0]), SeamOn(pattern, previous[2])));
@@ -50,4 +58,40 @@ TEST(PatternXml, SeamEndsFollowTheNewOutlineAndPairsPastItsEndAreDropped)
     EXPECT_TRUE(pattern.GetPreviousLines().IsEmpty());
     pattern.GetLineList().Clear();
     pairs.Clear();
+}
+
+TEST(PatternXml, DroppedPairsOfACountingListAreReleasedAndHoldNoLine)
+{
+    // The editor's list does not own its pairs: the scene root counts them.
+    // A dropped pair used to stay alive, out of every list, pointing at the
+    // old lines that are freed right after.
+    Pattern pattern;
+    Pattern replacement;
+    ReplaceSquareByTriangle(pattern, replacement);
+    const Tandrel::LineList& previous = pattern.GetPreviousLines();
+
+    Tandrel::SeamLinePairList pairs;
+    pairs.Add(new SeamLinePair(SeamOn(pattern, previous[0]), SeamOn(pattern, previous[3])));
+    pairs.Add(new SeamLinePair(SeamOn(pattern, previous[1]), SeamOn(pattern, previous[3])));
+    SeamLinePair* alone = pairs[0];
+    SeamLinePair* shared = pairs[1];
+    // Someone else (a cloth) counts the second pair too.
+    shared->AddReference();
+    const Tandrel::ElementVector<SeamLinePair*>& registered = Tandrel::g_Library.GetSeamLinePairs();
+    const std::int32_t sharedId = shared->GetId();
+    pattern.RelinkSeamEnds(pairs);
+
+    EXPECT_TRUE(pairs.IsEmpty());
+    EXPECT_FALSE(registered.Contains(alone)) << "nobody else held it: deleted";
+    ASSERT_TRUE(registered.Contains(shared));
+    EXPECT_EQ(shared->GetId(), sharedId);
+    EXPECT_EQ(shared->GetReferenceCount(), 1);
+    for (const SeamLine* seam : {&shared->GetFirst(), &shared->GetSecond()}) {
+        EXPECT_EQ(seam->GetStartLine(), nullptr);
+        EXPECT_EQ(seam->GetEndLine(), nullptr);
+        EXPECT_EQ(seam->GetShape(), nullptr);
+    }
+    Tandrel::g_Library.ReleaseSeamLinePair(shared);
+    EXPECT_FALSE(registered.Contains(shared));
+    pattern.GetLineList().Clear();
 }

@@ -1,6 +1,8 @@
 #include "PatternEditor/Shapes/Shape2D.h"
 
 #include "PatternEditor/Geometry/Segment.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 #include "PatternEditor/Geometry/SegmentSetList.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 #include "PatternEditor/Shapes/TriangulateIO.h"
@@ -43,23 +45,26 @@ OutlineInput FillOutline(const Shape2D& shape, bool holesOnly)
 }
 
 // A 40 x 40 pattern with a 10 x 10 hole in the middle and an internal
-// line beside it; the shapes are the pattern's children.
+// line beside it; the shapes are the pattern's children and its internal
+// shapes.
 class PatternMesh : public ::testing::Test {
 protected:
     PatternMesh()
     {
-        m_pattern.SetType(Tandrel::ElementType2DPattern);
         TandrelTest::BuildOutline(m_pattern, {{0, 0}, {40, 0}, {40, 40}, {0, 40}}, true);
         m_hole.SetHole(true);
         TandrelTest::BuildOutline(m_hole, {{15, 15}, {25, 15}, {25, 25}, {15, 25}}, true);
         TandrelTest::BuildOutline(m_internal, {{5, 5}, {5, 20}, {10, 35}}, false);
-        m_pattern.AddChild(&m_hole);
-        m_pattern.AddChild(&m_internal);
+        for (Shape2D* shape : {&m_hole, &m_internal}) {
+            m_pattern.AddChild(shape);
+            m_pattern.GetInternalShapes().PushBack(shape);
+        }
     }
     ~PatternMesh() override
     {
         m_pattern.ClearSegments();
         m_pattern.GetChildren().Clear();
+        m_pattern.GetInternalShapes().Clear();
     }
 
     // The cloth build's segment steps with a mesh resolution of 2.5.
@@ -101,7 +106,7 @@ protected:
 
     std::vector<Shape2D*> Shapes() { return {&m_pattern, &m_hole, &m_internal}; }
 
-    Shape2D m_pattern;
+    Tandrel::Pattern m_pattern;
     Shape2D m_hole;
     Shape2D m_internal;
     UBPList m_vertices;
@@ -126,10 +131,39 @@ TEST(OutlineInput, ClosedSquareJoinsItsLastPointToTheFirst)
     EXPECT_EQ(line.points[5], 10.0);
 }
 
+TEST(OutlineInput, CurveWithoutSamplesGoesInByItsChord)
+{
+    // A Bezier line without control points has no samples; counting it as
+    // "samples - 1" pieces took one point too few and the filling wrote
+    // past the input.
+    Shape2D square;
+    TandrelTest::BuildOutline(square, TandrelTest::SQUARE, true);
+    Tandrel::Line& line = *square.GetLineList()[1];
+    line.SetKind(Tandrel::Line::CUBIC_BEZIER);
+    line.UpdateSamples();
+    ASSERT_TRUE(line.GetSamples().empty());
+    const OutlineInput input = FillOutline(square, false);
+    EXPECT_EQ(input.points.size(), 8u);
+    EXPECT_EQ(input.segments, (std::vector<int> {0, 1, 1, 2, 2, 3, 3, 0}));
+}
+
 TEST_F(PatternMesh, HolesOnlyInputLeavesTheInternalLineOut)
 {
     EXPECT_EQ(FillOutline(m_pattern, true).points.size(), 16u);
     EXPECT_EQ(FillOutline(m_pattern, false).points.size(), 22u);
+}
+
+TEST_F(PatternMesh, PrintAmongTheChildrenTakesNoPartInSegmentsOrMeshInput)
+{
+    // A print is a child of its pattern but no internal shape: the segment
+    // steps ended in the fatal check on it, and its outline would have
+    // become part of the mesh.
+    Tandrel::PrintTexture print(nullptr, &m_pattern, 10.0f, 5.0f, 28.0f, 35.0f);
+    m_pattern.AddChild(&print);
+    BuildSegments();
+    EXPECT_TRUE(print.GetSegments().empty());
+    EXPECT_EQ(FillOutline(m_pattern, false).points.size(), 22u);
+    m_pattern.GetChildren().Remove(&print);
 }
 
 TEST_F(PatternMesh, InteriorPointOfAHoleAndAZeroAreaHoleReported)
@@ -235,7 +269,7 @@ TEST_F(PatternMesh, SegmentEndsAreSharedVerticesAndTheMeshCoversThePatternWithou
     }
     EXPECT_NEAR(area, 1600.0 - 100.0, 1e-6);
     std::map<std::pair<int, int>, bool> boundary;
-    for (Shape2D* shape : {&m_pattern, &m_hole}) {
+    for (Shape2D* shape : {static_cast<Shape2D*>(&m_pattern), &m_hole}) {
         for (Segment* segment : shape->GetSegments()) {
             const auto& indices = segment->GetMeshIndices();
             for (std::size_t i = 0; i + 1 < indices.size(); ++i)

@@ -79,6 +79,7 @@ struct SharedEdge {
         TandrelTest::BuildOutline(pattern, TandrelTest::SQUARE, true);
         TandrelTest::BuildOutline(inner, {{0, 0}, {5, middleY}, {10, 0}}, false);
         pattern.AddChild(&inner);
+        pattern.GetInternalShapes().PushBack(&inner);
         pattern.UpdateBreakPositions();
         pattern.BuildSegments(sets);
         pattern.LinkSegmentsToLines();
@@ -99,6 +100,7 @@ struct SharedEdge {
     {
         pattern.ClearSegments();
         pattern.GetChildren().Clear();
+        pattern.GetInternalShapes().Clear();
     }
 
     Pattern pattern;

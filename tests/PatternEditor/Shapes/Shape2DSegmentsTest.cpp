@@ -2,11 +2,14 @@
 
 #include "PatternEditor/Geometry/Segment.h"
 #include "PatternEditor/Geometry/SegmentSetList.h"
+#include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
 #include "PatternEditor/Geometry/UBPList.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using Tandrel::SegmentSetList;
 using Tandrel::Shape2D;
@@ -168,4 +171,27 @@ TEST_F(SegmentBuild, ChordPositionsRunOverTheWholeOutlineAndSetLineMeshSpans)
 
     m_shape.ClearSegmentVertexLists();
     EXPECT_FALSE(m_shape.CheckSegmentChains());
+}
+
+TEST(SegmentLifetime, ShapesFreeTheirSegmentsWhenTheyGo)
+{
+    // Created and deleted again and again without clearing the segments
+    // first: the leak checker at the end of the run reports every segment
+    // a shape left behind.
+    for (int round = 0; round < 200; ++round) {
+        auto pattern = std::make_unique<Tandrel::Pattern>();
+        TandrelTest::BuildOutline(*pattern, {{0, 0}, {40, 0}, {40, 40}, {0, 40}}, true);
+        auto* hole = new Shape2D();
+        hole->SetHole(true);
+        TandrelTest::BuildOutline(*hole, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}, true);
+        pattern->AddChild(hole);
+        pattern->GetInternalShapes().PushBack(hole);
+        pattern->GetInternalShapeOwners().PushBack(hole);
+        pattern->GetInternalShapeOwners().SetOwns(true);
+        Tandrel::SegmentSetList sets;
+        pattern->UpdateBreakPositions();
+        pattern->BuildSegments(sets);
+        ASSERT_EQ(pattern->GetSegments().size(), 4u);
+        ASSERT_EQ(hole->GetSegments().size(), 4u);
+    }
 }

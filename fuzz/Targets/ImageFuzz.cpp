@@ -1,0 +1,50 @@
+// A picture file decoded for a texture (Image::Load).
+#include "FuzzTarget.h"
+
+#include "Ingredient/Content/Image.h"
+
+#include <FreeImage.h>
+
+#include <QFile>
+
+namespace {
+
+void Run(const std::uint8_t* data, std::size_t size)
+{
+    const QString path = TandrelFuzz::WriteInputFile(data, size, QStringLiteral("picture"));
+    Tandrel::Image image;
+    image.Load(path);
+}
+
+// A small picture of the given depth in the format, as FreeImage writes it.
+std::string Picture(FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int height)
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, bitsPerPixel);
+    if (bitmap == nullptr)
+        return {};
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(bitmap, y);
+        for (unsigned x = 0; x < FreeImage_GetLine(bitmap); ++x)
+            row[x] = static_cast<BYTE>(37 * x + 11 * y);
+    }
+    FreeImage_SetDotsPerMeterX(bitmap, 2835);
+    FreeImage_SetDotsPerMeterY(bitmap, 2835);
+    const QString path = TandrelFuzz::ScratchFolder() + QStringLiteral("picture");
+    const bool saved = FreeImage_Save(format, bitmap, QFile::encodeName(path).constData(), 0);
+    FreeImage_Unload(bitmap);
+    return saved ? TandrelFuzz::FileBytes(path) : std::string();
+}
+
+void Seeds(TandrelFuzz::SeedSet& seeds)
+{
+    seeds.Add("rgb.png", Picture(FIF_PNG, 24, 16, 8));
+    seeds.Add("rgba.png", Picture(FIF_PNG, 32, 5, 7));
+    seeds.Add("grey.png", Picture(FIF_PNG, 8, 9, 3));
+    seeds.Add("rgb.jpg", Picture(FIF_JPEG, 24, 16, 16));
+    seeds.Add("rgb.bmp", Picture(FIF_BMP, 24, 6, 4));
+    seeds.Add("rgba.tga", Picture(FIF_TARGA, 32, 4, 6));
+}
+
+} // namespace
+
+TANDREL_FUZZ_TARGET(image, Run, Seeds)
