@@ -10,11 +10,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using Tandrel::DeforZelm;
 
 namespace {
+
+// How far a vertex may end from the reference, mm: the step's sums run in
+// another order now, and rounding differences grow over the frames.
+constexpr float ReferenceTolerance = 0.0f;
 
 // Lifts the built sheet by dy; the rest shape stays.
 void Lift(DeforZelm& solver, float dy)
@@ -74,6 +81,41 @@ bool EdgePiercesTriangle(const vec3& p, const vec3& q, const vec3& a, const vec3
         return false;
     const float t = e2.Dot(qv) * inverse;
     return t >= 0.0f && t <= 1.0f;
+}
+
+// The positions of each scene as the solver computed them before its
+// system product, assembly and broad phase were restructured; with
+// TANDREL_UPDATE_REFERENCE set the test writes them afresh instead.
+std::string ReferencePath(const char* scene)
+{
+    return std::string(TANDREL_TEST_DATA_DIR) + "/Simulation/ClothDrape/" + scene + ".txt";
+}
+
+void CompareWithReference(const char* scene, const std::vector<vec3>& positions, float tolerance)
+{
+    const std::string path = ReferencePath(scene);
+    if (std::getenv("TANDREL_UPDATE_REFERENCE")) {
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr) << path;
+        std::fprintf(file, "%zu\n", positions.size());
+        for (const vec3& p : positions)
+            std::fprintf(file, "%.9g %.9g %.9g\n", p.x, p.y, p.z);
+        std::fclose(file);
+        return;
+    }
+    FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr) << path;
+    size_t count = 0;
+    ASSERT_EQ(std::fscanf(file, "%zu", &count), 1);
+    ASSERT_EQ(count, positions.size());
+    float largest = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        vec3 p;
+        ASSERT_EQ(std::fscanf(file, "%f %f %f", &p.x, &p.y, &p.z), 3) << i;
+        largest = std::max(largest, (p - positions[i]).Length());
+    }
+    std::fclose(file);
+    EXPECT_LE(largest, tolerance) << scene;
 }
 
 // Pairs of triangles sharing no vertex whose surfaces cross.
@@ -140,6 +182,7 @@ TEST(ClothDrape, SheetOnASphereSkinAndTheGroundStaysOutside)
     // The sheet came down and lies on the sphere.
     EXPECT_GT(onSphere, 20);
     EXPECT_LT(solver.m_Positions[(n / 2) * n + n / 2].y, 2.0f * radius + 20.0f);
+    CompareWithReference("sphere", solver.m_Positions, ReferenceTolerance);
 }
 
 TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
@@ -200,4 +243,29 @@ TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
     // The upper layer came down onto the lower one and stays off it.
     EXPECT_LT(closest, 3.0f * keep);
     EXPECT_GE(closest, 0.9f * keep);
+    CompareWithReference("folded", solver.m_Positions, ReferenceTolerance);
+}
+
+TEST(ClothDrape, SheetPinnedAtItsTopCornersBillowsInTheWind)
+{
+    // A 500 mm sheet of 20 x 20 vertices across a planar wind along +z.
+    const uint32_t n = 20;
+    Tandrel::DeforZelmProperties settings;
+    settings.m_Wind.m_Active = true;
+    settings.m_Wind.m_Type = Tandrel::WindProperties::Planar;
+    settings.m_Wind.m_CurrentDirection = vec3(0.0f, 0.0f, 1.0f);
+    settings.m_Wind.m_CurrentStrength = 2000.0f;
+    DeforZelm solver;
+    TandrelTest::BuildSheet(solver, n, 500.0f, TandrelTest::SheetPlane::Vertical, settings);
+    TandrelTest::PinTopCorners(solver, n);
+    for (int frame = 0; frame < 90; ++frame)
+        solver.Step(2);
+
+    ASSERT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
+    float meanZ = 0.0f;
+    for (const vec3& p : solver.m_Positions)
+        meanZ += p.z / static_cast<float>(n * n);
+    EXPECT_GT(meanZ, 10.0f);
+    EXPECT_EQ(CountIntersectingPairs(solver), 0);
+    CompareWithReference("wind", solver.m_Positions, ReferenceTolerance);
 }
