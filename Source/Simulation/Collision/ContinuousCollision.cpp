@@ -29,7 +29,9 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
     for (InteractiveTriangle& triangle : m_TriangleRecords)
         triangle.m_Collision.m_TimeOfImpact = NoImpactTime;
     ResetVertexStamps();
-    const int maxThreads = ThreadsForElements(m_TriangleRecords.size(), m_ThreadStamps.size());
+    const ThreadChoice::Run run(m_CollisionThreads[VertexTriangleRegion],
+        std::min<int>(ThreadLimit(), static_cast<int>(m_ThreadStamps.size())));
+    const int maxThreads = run.Threads();
     if (m_ThreadVertexTriangleHits.size() < m_ThreadStamps.size())
         m_ThreadVertexTriangleHits.resize(m_ThreadStamps.size());
     const int64_t triangleCount = static_cast<int64_t>(m_TriangleRecords.size());
@@ -137,7 +139,9 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
     for (InteractiveEdge& edge : m_EdgeRecords)
         edge.m_Collision.m_TimeOfImpact = NoImpactTime;
     ResetEdgeStamps();
-    const int maxThreads = ThreadsForElements(m_EdgeRecords.size(), m_ThreadStamps.size());
+    const ThreadChoice::Run run(
+        m_CollisionThreads[EdgeEdgeRegion], std::min<int>(ThreadLimit(), static_cast<int>(m_ThreadStamps.size())));
+    const int maxThreads = run.Threads();
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
 
     // Only the thread of edge E writes E's record, and E's cap reads only

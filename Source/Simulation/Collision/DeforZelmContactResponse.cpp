@@ -247,7 +247,8 @@ void DeforZelm::UpdateAvatarAttachments()
 void DeforZelm::UpdateContactStates(const std::vector<vec3>& reactions)
 {
     const int64_t vertexCount = GetVertexCount();
-    const int threads = ThreadsForElements(GetVertexCount());
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    const int threads = run.Threads();
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int64_t i = 0; i < vertexCount; ++i) {
         DeforZelmVertex& vertex = m_Vertices[i];

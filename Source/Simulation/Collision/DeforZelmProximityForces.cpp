@@ -169,8 +169,9 @@ void DeforZelm::ExtraIntersectionPass()
     BuildIntersectionGrid();
     DetectIntersections(*this);
     AddIntersectionForces(true);
-    // The new contact springs join the product of the correction solve.
-    PackSystemSprings(true);
+    // The new contact springs join the product of the correction solve;
+    // the preconditioner stays the step's.
+    BuildExtraRows();
     StoreDisplacement();
     SolveDisplacement(ExtraPassIterations, 0.0f, false);
     ApplyDisplacement();

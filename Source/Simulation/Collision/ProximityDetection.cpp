@@ -208,7 +208,9 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
     const int64_t vertexCount = static_cast<int64_t>(m_VertexRecords.size());
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
     const int64_t triangleCount = static_cast<int64_t>(m_TriangleRecords.size());
-    const int maxThreads = ThreadsForElements(m_TriangleRecords.size(), m_ThreadStamps.size());
+    const ThreadChoice::Run run(
+        m_CollisionThreads[ProximityRegion], std::min<int>(ThreadLimit(), static_cast<int>(m_ThreadStamps.size())));
+    const int maxThreads = run.Threads();
 
 #pragma omp parallel num_threads(maxThreads)
     {

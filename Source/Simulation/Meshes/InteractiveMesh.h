@@ -11,6 +11,7 @@
 #include "Simulation/Collision/IntersectionPath.h"
 #include "Simulation/Meshes/Mesh.h"
 #include "Simulation/Collision/Voxel.h"
+#include "Simulation/Solver/ThreadChoice.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -147,6 +148,18 @@ public:
     std::vector<std::vector<int32_t>> m_ThreadStamps;
     uint32_t m_ControllerIndex = 0;
     float m_ControllerValue = 3.4028235e38f;
+
+    // Thread counts of the collision passes, chosen from their times.
+    enum CollisionRegion {
+        BoxRegion,
+        ProximityRegion,
+        VertexTriangleRegion,
+        EdgeEdgeRegion,
+        SkinMotionRegion,
+        SkinContactRegion,
+        CollisionRegionCount,
+    };
+    ThreadChoice m_CollisionThreads[CollisionRegionCount];
 
     // --- Continuous collision detection ---
     // A vertex-triangle hit found by one thread; the threads' lists are

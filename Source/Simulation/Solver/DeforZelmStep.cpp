@@ -142,7 +142,8 @@ void DeforZelm::PredictDisplacement()
 
 void DeforZelm::UpdatePositions()
 {
-    const int threads = StepThreadCount();
+    const ThreadChoice::Run run(m_ThreadChoices[UpdateRegion], StepThreadCount());
+    const int threads = run.Threads();
     const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
     const float inverseDt = 1.0f / m_TimeStep;
 #pragma omp parallel for schedule(static) num_threads(threads)

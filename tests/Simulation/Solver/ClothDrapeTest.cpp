@@ -19,9 +19,19 @@ using Tandrel::DeforZelm;
 
 namespace {
 
-// How far a vertex may end from the reference, mm: the step's sums run in
-// another order now, and rounding differences grow over the frames.
-constexpr float ReferenceTolerance = 0.0f;
+// How far the vertices may end from the reference, mm: the largest and the
+// mean distance. The step's sums run in another order than when the
+// references were taken, and rounding differences grow over the frames:
+// on the sphere, where the sheet buckles into folds, nudging one vertex by
+// 0.0001 mm at the start moves the final drape as much (largest 23, mean
+// 1.1), so its tolerance is that of the folds.
+struct Tolerance {
+    float largest;
+    float mean;
+};
+constexpr Tolerance SphereTolerance {40.0f, 2.0f};
+constexpr Tolerance FoldedTolerance {1.0f, 0.2f};
+constexpr Tolerance WindTolerance {0.1f, 0.02f};
 
 // Lifts the built sheet by dy; the rest shape stays.
 void Lift(DeforZelm& solver, float dy)
@@ -91,7 +101,7 @@ std::string ReferencePath(const char* scene)
     return std::string(TANDREL_TEST_DATA_DIR) + "/Simulation/ClothDrape/" + scene + ".txt";
 }
 
-void CompareWithReference(const char* scene, const std::vector<vec3>& positions, float tolerance)
+void CompareWithReference(const char* scene, const std::vector<vec3>& positions, const Tolerance& tolerance)
 {
     const std::string path = ReferencePath(scene);
     if (std::getenv("TANDREL_UPDATE_REFERENCE")) {
@@ -109,13 +119,17 @@ void CompareWithReference(const char* scene, const std::vector<vec3>& positions,
     ASSERT_EQ(std::fscanf(file, "%zu", &count), 1);
     ASSERT_EQ(count, positions.size());
     float largest = 0.0f;
+    double sum = 0.0;
     for (size_t i = 0; i < count; ++i) {
         vec3 p;
         ASSERT_EQ(std::fscanf(file, "%f %f %f", &p.x, &p.y, &p.z), 3) << i;
-        largest = std::max(largest, (p - positions[i]).Length());
+        const float distance = (p - positions[i]).Length();
+        largest = std::max(largest, distance);
+        sum += distance;
     }
     std::fclose(file);
-    EXPECT_LE(largest, tolerance) << scene;
+    EXPECT_LE(largest, tolerance.largest) << scene;
+    EXPECT_LE(sum / static_cast<double>(count), tolerance.mean) << scene;
 }
 
 // Pairs of triangles sharing no vertex whose surfaces cross.
@@ -182,7 +196,7 @@ TEST(ClothDrape, SheetOnASphereSkinAndTheGroundStaysOutside)
     // The sheet came down and lies on the sphere.
     EXPECT_GT(onSphere, 20);
     EXPECT_LT(solver.m_Positions[(n / 2) * n + n / 2].y, 2.0f * radius + 20.0f);
-    CompareWithReference("sphere", solver.m_Positions, ReferenceTolerance);
+    CompareWithReference("sphere", solver.m_Positions, SphereTolerance);
 }
 
 TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
@@ -243,7 +257,7 @@ TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
     // The upper layer came down onto the lower one and stays off it.
     EXPECT_LT(closest, 3.0f * keep);
     EXPECT_GE(closest, 0.9f * keep);
-    CompareWithReference("folded", solver.m_Positions, ReferenceTolerance);
+    CompareWithReference("folded", solver.m_Positions, FoldedTolerance);
 }
 
 TEST(ClothDrape, SheetPinnedAtItsTopCornersBillowsInTheWind)
@@ -267,5 +281,5 @@ TEST(ClothDrape, SheetPinnedAtItsTopCornersBillowsInTheWind)
         meanZ += p.z / static_cast<float>(n * n);
     EXPECT_GT(meanZ, 10.0f);
     EXPECT_EQ(CountIntersectingPairs(solver), 0);
-    CompareWithReference("wind", solver.m_Positions, ReferenceTolerance);
+    CompareWithReference("wind", solver.m_Positions, WindTolerance);
 }
