@@ -2,6 +2,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/Collision/CollisionBounds.cpp
   Simulation/Collision/CollisionGeometry.cpp
   Simulation/Collision/CollisionGeometry.h
+  Simulation/Collision/CollisionHierarchy.cpp
+  Simulation/Collision/CollisionHierarchy.h
   Simulation/Collision/CollisionTime.h
   Simulation/Collision/ContinuousCollision.cpp
   Simulation/Collision/DeforZelmContactResponse.cpp

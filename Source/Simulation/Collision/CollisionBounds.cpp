@@ -1,5 +1,5 @@
-// Static and swept boxes of the collision-aware mesh and the grid builders
-// of the broad phase.
+// Static and swept boxes of the collision-aware mesh, the grid builders and
+// the hierarchy of the self-tests: the broad phase.
 #include "Simulation/Meshes/InteractiveMesh.h"
 #include "Simulation/Solver/ThreadShare.h"
 
@@ -209,6 +209,19 @@ void InteractiveMesh::BuildEdgeCollisionGrid()
     UpdateSweptEdgeBoxes(GridMargin, mean);
     m_EdgeGrid.SetCellSize(2.0f * mean);
     BuildEdgeGrid(m_EdgeGrid);
+}
+
+void InteractiveMesh::PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8_t* edgeMask)
+{
+    if (!m_Hierarchy.Matches(m_CollisionTopology)) {
+        m_Hierarchy.Build(*this);
+        m_Hierarchy.SetVersion(m_CollisionTopology);
+    }
+    {
+        const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), m_TriangleRecords.size());
+        m_Hierarchy.Refit(*this, pass, edgeMask, run.Threads());
+    }
+    m_Hierarchy.CollectPairs(*this, m_CullFlatRegions, m_LeafPairs);
 }
 
 void InteractiveMesh::BuildIntersectionGrid()

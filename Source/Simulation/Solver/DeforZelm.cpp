@@ -313,8 +313,10 @@ void DeforZelm::ComputeMasses()
 
 void DeforZelm::ComputeCollisionMasses()
 {
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
+    const int64_t vertexCount = GetVertexCount();
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t i = 0; i < vertexCount; ++i) {
         float factor = 1.0f;
         if (m_Vertices[i].m_Frozen) {
             factor = FrozenMassFactor;

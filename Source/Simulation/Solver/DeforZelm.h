@@ -344,15 +344,18 @@ public:
     struct TriangleTerms {
         vec3 forces[3];
         // Of the edges (0, 1), (1, 2), (2, 0).
-        SymmetricBlock stiffness[3];
-        SymmetricBlock damping[3];
+        struct {
+            SymmetricBlock stiffness;
+            SymmetricBlock damping;
+        } edges[3];
     };
     std::vector<TriangleTerms> m_TriangleTerms;
     std::vector<uint8_t> m_TriangleTermsSet;
     struct WingTerms {
+        // On tip 1, tip 2, hinge 1 and hinge 2.
+        vec3 forces[4];
         vec3 normal1;
         vec3 normal2;
-        float force;
         float stiffness;
         float damping;
     };
@@ -363,8 +366,7 @@ public:
     // and the damping history; the second end gets the opposite).
     std::vector<SymmetricBlock> m_SlotBlocks;
     std::vector<vec3> m_SlotForces;
-    // Per internal vertex: the diagonal block of the system from the
-    // vertex's own block and its row springs.
+    // Per internal vertex its own diagonal block (mass and air damping).
     std::vector<SymmetricBlock> m_RowDiagonal;
     // The springs of a step outside the rows: contact springs and bending
     // cross springs with a block, as rows of their own.
@@ -387,9 +389,6 @@ public:
     std::vector<float> m_SolveNormalOffsets;
     std::vector<vec3> m_SolveRightHandSide;
     std::vector<vec3> m_SolveDisplacement;
-    // The direction of the next iteration, written while the last one is
-    // read.
-    std::vector<vec3> m_NextDirection;
     // One partial sum per reduction block, of d·(A d) and of r·z.
     std::vector<float> m_BlockSums[2];
     int m_LastIterationCount = 0;
@@ -407,6 +406,13 @@ public:
     ThreadChoice m_ThreadChoices[RegionCount];
 
     // ---- Proximity and intersection response ----
+    // The thickness springs, found with the layout.
+    std::vector<uint32_t> m_ThicknessSprings;
+    // The vertices the collider response visits in order.
+    std::vector<uint32_t> m_ContactVertices;
+    // The triangles crossed at the last intersection response, whose age
+    // may exceed 1.
+    std::vector<uint32_t> m_AgedTriangles;
     // The step's copies for the extra intersection pass; sized once.
     std::vector<vec3> m_SavedRightHandSide;
     std::vector<int32_t> m_SavedConstraintKinds;
@@ -437,6 +443,9 @@ protected:
     // The topology of the springs, wings or triangles changed: the step
     // rebuilds its layout.
     void TopologyChanged() { ++m_TopologyVersion; }
+    // Empties the contact spring lists of the vertices the contact springs
+    // in use touch (no other list holds an entry) and forgets the springs.
+    void ClearContactSpringLists();
 
     // The triangle's edge spring joining a and b (either order), or
     // fallback when none does.
@@ -488,7 +497,7 @@ private:
     // springs' sums and damping history, the contact terms on one thread,
     // and the vertices' forces, diagonal blocks and preconditioner.
     void AssembleInRegion(const AssemblyOptions& options);
-    void SumSpringTerms(WorkRange slots, const AssemblyOptions& options);
+    void SumSpringTerms(WorkRange springs, const AssemblyOptions& options);
     void FinishVertexTerms(WorkRange vertices, const AssemblyOptions& options);
     // The slots' blocks from the springs' own blocks (after an assembly
     // that wrote them directly).
@@ -496,8 +505,18 @@ private:
     // The rows of this step's contact springs and of the cross springs that
     // have a block.
     void BuildExtraRows();
-    // y = A p of internal vertex v, value(k) giving p of internal vertex k.
-    template <typename Value> vec3 RowProduct(uint32_t v, const Value& value) const;
+    // The system product y = A p in the internal order, by the layout's
+    // partitions in two phases (a barrier between them is the caller's
+    // region's; the product is complete after the caller's next barrier).
+    // prepare(v) returns p of internal vertex v and stores it where value
+    // reads it; it runs for every vertex before any spring reads it.
+    // finish(block) runs once per reduction block whose rows are complete,
+    // in the second phase; it adds the gathered terms with GatheredTerms.
+    template <typename Prepare, typename Value, typename Finish>
+    void PartitionedProduct(int thread, int threads, std::vector<vec3>& y, const Prepare& prepare,
+        const Value& value, const Finish& finish);
+    // The far springs' and extra springs' share of row v of A p.
+    template <typename Value> vec3 GatheredTerms(uint32_t v, const Value& value) const;
     // The solve's inputs in the internal order: flags, normals, b and the
     // start displacement.
     void GatherSolveInputs(WorkRange vertices);

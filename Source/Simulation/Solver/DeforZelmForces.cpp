@@ -199,8 +199,8 @@ bool DeforZelm::ComputeTriangleTerms(uint32_t t, bool identityBlocks, bool buckl
         const int pairs[3][2] = {{0, 1}, {1, 2}, {2, 0}};
         for (int e = 0; e < 3; ++e) {
             const float weight = -alpha[pairs[e][0]] * alpha[pairs[e][1]];
-            AddScaled(terms.stiffness[e], block, weight);
-            AddOuter(terms.damping[e], n, weight * dampingScale);
+            AddScaled(terms.edges[e].stiffness, block, weight);
+            AddOuter(terms.edges[e].damping, n, weight * dampingScale);
         }
         any = true;
     }
@@ -238,24 +238,30 @@ void DeforZelm::ComputeWingTerms(uint32_t index)
 
     const float dt = m_TimeStep;
     const float mu = (t1.m_InternalDamping + t2.m_InternalDamping) / 2.0f;
+    const float force = Pi * delta * kappa;
+    const float* c = wing.m_Coefficients;
     WingTerms& terms = m_WingTerms[index];
+    terms.forces[0] = n1 * (force * c[0]);
+    terms.forces[1] = n2 * (force * c[1]);
+    terms.forces[2] = n1 * (force * c[2]) + n2 * (force * c[3]);
+    terms.forces[3] = n1 * (force * c[4]) + n2 * (force * c[5]);
     terms.normal1 = n1;
     terms.normal2 = n2;
-    terms.force = Pi * delta * kappa;
     terms.stiffness = ((4.0f / 9.0f) * dt * dt + (2.0f / 3.0f) * dt * mu) * kappa;
     terms.damping = mu * kappa;
 }
 
-void DeforZelm::SumSpringTerms(WorkRange slots, const AssemblyOptions& options)
+void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options)
 {
-    const std::vector<uint32_t>& slotSpring = m_Layout.SlotSpring();
-    const std::vector<uint32_t>& triangleStart = m_Layout.SlotTriangleStart();
-    const std::vector<uint32_t>& triangleSources = m_Layout.SlotTriangles();
-    const std::vector<uint32_t>& wingStart = m_Layout.SlotWingStart();
-    const std::vector<uint32_t>& wingSources = m_Layout.SlotWings();
+    const std::vector<uint32_t>& springSlot = m_Layout.SpringSlot();
+    const std::vector<uint32_t>& triangleStart = m_Layout.SpringTriangleStart();
+    const std::vector<uint32_t>& triangleSources = m_Layout.SpringTriangles();
+    const std::vector<uint32_t>& wingStart = m_Layout.SpringWingStart();
+    const std::vector<uint32_t>& wingSources = m_Layout.SpringWings();
     const float historyScale = 1.0f / (2.0f * m_TimeStep);
-    for (uint32_t slot = slots.begin; slot < slots.end; ++slot) {
-        Spring& spring = m_Springs[slotSpring[slot]];
+    for (uint32_t s = springs.begin; s < springs.end; ++s) {
+        Spring& spring = m_Springs[s];
+        const uint32_t slot = springSlot[s];
         m_SlotBlocks[slot] = SymmetricBlock {};
         m_SlotForces[slot] = ZeroVector;
         if (!spring.m_Active && !options.everySpring)
@@ -264,15 +270,15 @@ void DeforZelm::SumSpringTerms(WorkRange slots, const AssemblyOptions& options)
         vec3 force = ZeroVector;
         if (spring.m_Active && options.ownSpringTerms)
             AddOwnSpringTerms(spring, options.identityBlocks, stiffness, damping, force);
-        for (uint32_t k = triangleStart[slot]; k < triangleStart[slot + 1]; ++k) {
+        for (uint32_t k = triangleStart[s]; k < triangleStart[s + 1]; ++k) {
             const uint32_t t = triangleSources[k] / 3;
             if (!m_TriangleTermsSet[t])
                 continue;
-            const uint32_t e = triangleSources[k] % 3;
-            AddBlock(stiffness, m_TriangleTerms[t].stiffness[e]);
-            AddBlock(damping, m_TriangleTerms[t].damping[e]);
+            const auto& edge = m_TriangleTerms[t].edges[triangleSources[k] % 3];
+            AddBlock(stiffness, edge.stiffness);
+            AddBlock(damping, edge.damping);
         }
-        for (uint32_t k = wingStart[slot]; k < wingStart[slot + 1]; ++k) {
+        for (uint32_t k = wingStart[s]; k < wingStart[s + 1]; ++k) {
             const uint32_t w = wingSources[k] / SystemLayout::WingBlockCount;
             if (!m_WingTermsSet[w])
                 continue;
@@ -365,19 +371,18 @@ void DeforZelm::FinishVertexTerms(WorkRange vertices, const AssemblyOptions& opt
         const uint32_t i = order[v];
         const bool active = m_Vertices[i].m_Active;
         vec3 force = ZeroVector;
-        SymmetricBlock diagonal = ToSymmetric(m_DiagonalBlocks[i]);
+        m_RowDiagonal[v] = ToSymmetric(m_DiagonalBlocks[i]);
+        if (!options.vertexForces && !options.preconditioner)
+            continue;
+        SymmetricBlock preconditioner = m_RowDiagonal[v];
         for (uint32_t k = rowStart[v]; k < rowStart[v + 1]; ++k) {
             const uint32_t slot = rows[k].slot & SystemLayout::SlotMask;
-            AddBlock(diagonal, m_SlotBlocks[slot]);
+            AddBlock(preconditioner, m_SlotBlocks[slot]);
             if (rows[k].slot & SystemLayout::FlagOtherEnd)
                 force -= m_SlotForces[slot];
             else
                 force += m_SlotForces[slot];
         }
-        m_RowDiagonal[v] = diagonal;
-        if (!options.vertexForces && !options.preconditioner)
-            continue;
-        SymmetricBlock preconditioner = diagonal;
         if (extra) {
             for (uint32_t k = m_ExtraRowStart[v]; k < m_ExtraRowStart[v + 1]; ++k) {
                 const ExtraSpring& spring = m_ExtraSprings[m_ExtraRows[k].slot & SystemLayout::SlotMask];
@@ -401,24 +406,8 @@ void DeforZelm::FinishVertexTerms(WorkRange vertices, const AssemblyOptions& opt
         }
         for (uint32_t k = wingStart[v]; k < wingStart[v + 1]; ++k) {
             const uint32_t w = wingSources[k] / SystemLayout::WingRoleCount;
-            if (!m_WingTermsSet[w])
-                continue;
-            const WingTerms& terms = m_WingTerms[w];
-            const float* c = m_Wings[w].m_Coefficients;
-            switch (wingSources[k] % SystemLayout::WingRoleCount) {
-            case 0:
-                force += terms.normal1 * (terms.force * c[0]);
-                break;
-            case 1:
-                force += terms.normal2 * (terms.force * c[1]);
-                break;
-            case 2:
-                force += terms.normal1 * (terms.force * c[2]) + terms.normal2 * (terms.force * c[3]);
-                break;
-            default:
-                force += terms.normal1 * (terms.force * c[4]) + terms.normal2 * (terms.force * c[5]);
-                break;
-            }
+            if (m_WingTermsSet[w])
+                force += m_WingTerms[w].forces[wingSources[k] % SystemLayout::WingRoleCount];
         }
         m_RightHandSide[i] = (m_RightHandSide[i] + force) * scale;
     }
@@ -428,7 +417,7 @@ void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
 {
     const uint32_t triangleCount = GetTriangleCount();
     const uint32_t wingCount = options.bending ? GetWingCount() : 0;
-    const uint32_t slotCount = m_Layout.SlotCount();
+    const uint32_t springCount = GetSpringCount();
     const uint32_t vertexCount = m_Layout.VertexCount();
     if (!options.bending)
         std::fill(m_WingTermsSet.begin(), m_WingTermsSet.end(), 0);
@@ -451,7 +440,7 @@ void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
                 ComputeWingTerms(w);
         }
 #pragma omp barrier
-        SumSpringTerms(ShareOf(slotCount, thread, threads), options);
+        SumSpringTerms(ShareOf(springCount, thread, threads), options);
 #pragma omp barrier
 #pragma omp single
         {
@@ -464,14 +453,24 @@ void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
     }
 }
 
+void DeforZelm::ClearContactSpringLists()
+{
+    for (uint32_t c = 0; c < m_ContactSpringCount && c < m_ContactSprings.size(); ++c) {
+        const Spring& spring = m_ContactSprings[c];
+        for (uint32_t vertex : {spring.m_VertexA, spring.m_VertexB}) {
+            if (vertex < m_VertexContactSprings.size())
+                m_VertexContactSprings[vertex].clear();
+        }
+    }
+    m_ContactSpringCount = 0;
+}
+
 void DeforZelm::AddInternalForces(bool identityBlocks, bool bending)
 {
     PrepareStepBuffers();
-    m_ContactSpringCount = 0;
     // Emptied here as well as by the proximity response, so that no list
     // holds an index of a spring discarded with the last step.
-    for (std::vector<uint32_t>& list : m_VertexContactSprings)
-        list.clear();
+    ClearContactSpringLists();
     AssemblyOptions options;
     options.identityBlocks = identityBlocks;
     options.buckling = !identityBlocks;

@@ -56,6 +56,16 @@ void DeforZelm::PrepareStepBuffers()
     if (!m_Layout.Matches(m_TopologyVersion, n, m_Springs.size(), m_Triangles.size(), m_Wings.size())) {
         m_Layout.Build(n, m_Indices, m_Springs, m_Triangles, m_Wings, m_ReorderVertices);
         m_Layout.SetVersion(m_TopologyVersion);
+        m_ThicknessSprings.clear();
+        for (uint32_t s = 0; s < m_Springs.size(); ++s) {
+            if (m_Springs[s].m_Type == Spring::Thickness)
+                m_ThicknessSprings.push_back(s);
+        }
+        m_AgedTriangles.clear();
+        for (uint32_t t = 0; t < m_TriangleRecords.size(); ++t) {
+            if (m_TriangleRecords[t].m_IntersectionAge != 1)
+                m_AgedTriangles.push_back(t);
+        }
     }
     // Sized once per layout; assignments of the same size keep their
     // memory.
@@ -73,7 +83,6 @@ void DeforZelm::PrepareStepBuffers()
     size(m_Preconditioner, n);
     for (std::vector<vec3>& vector : m_SolveVectors)
         size(vector, n);
-    size(m_NextDirection, n);
     size(m_SolveFlags, n);
     size(m_SolveNormals, n);
     size(m_SolveNormalOffsets, n);
@@ -88,17 +97,18 @@ void DeforZelm::PrepareStepBuffers()
         m_ExtraSprings.resize(ContactSpringChunk);
 }
 
-template <typename Value> vec3 DeforZelm::RowProduct(uint32_t v, const Value& value) const
+template <typename Value> vec3 DeforZelm::GatheredTerms(uint32_t v, const Value& value) const
 {
-    const std::vector<uint32_t>& rowStart = m_Layout.RowStart();
-    const std::vector<SystemLayout::Entry>& rows = m_Layout.Rows();
-    const vec3 own = value(v);
-    vec3 sum = MultiplyBlock(m_RowDiagonal[v], own);
-    for (uint32_t k = rowStart[v]; k < rowStart[v + 1]; ++k) {
-        const SystemLayout::Entry& entry = rows[k];
-        sum -= MultiplyBlock(m_SlotBlocks[entry.slot & SystemLayout::SlotMask], value(entry.neighbour));
+    vec3 sum = ZeroVector;
+    const std::vector<uint32_t>& farStart = m_Layout.FarRowStart();
+    if (farStart[v] != farStart[v + 1]) {
+        const vec3 own = value(v);
+        const std::vector<SystemLayout::Entry>& far = m_Layout.FarRows();
+        for (uint32_t k = farStart[v]; k < farStart[v + 1]; ++k)
+            sum += MultiplyBlock(m_SlotBlocks[far[k].slot & SystemLayout::SlotMask], own - value(far[k].neighbour));
     }
-    if (m_ExtraSpringCount > 0) {
+    if (m_ExtraSpringCount > 0 && m_ExtraRowStart[v] != m_ExtraRowStart[v + 1]) {
+        const vec3 own = value(v);
         for (uint32_t k = m_ExtraRowStart[v]; k < m_ExtraRowStart[v + 1]; ++k) {
             const SystemLayout::Entry& entry = m_ExtraRows[k];
             const ExtraSpring& spring = m_ExtraSprings[entry.slot & SystemLayout::SlotMask];
@@ -106,6 +116,59 @@ template <typename Value> vec3 DeforZelm::RowProduct(uint32_t v, const Value& va
         }
     }
     return sum;
+}
+
+template <typename Prepare, typename Value, typename Finish>
+void DeforZelm::PartitionedProduct(int thread, int threads, std::vector<vec3>& y, const Prepare& prepare,
+    const Value& value, const Finish& finish)
+{
+    const uint32_t n = m_Layout.VertexCount();
+    const uint32_t size = m_Layout.PartitionSize();
+    const uint32_t partitions = m_Layout.PartitionCount();
+    const std::vector<uint32_t>& slotStart = m_Layout.PartitionSlotStart();
+    const std::vector<SystemLayout::Ends>& ends = m_Layout.SlotEnds();
+    const auto scatter = [&](uint32_t q) {
+        for (uint32_t s = slotStart[q]; s < slotStart[q + 1]; ++s) {
+            const SystemLayout::Ends& spring = ends[s];
+            if (spring.upper & SystemLayout::FlagFar)
+                continue;
+            const vec3 g = MultiplyBlock(m_SlotBlocks[s], value(spring.lower) - value(spring.upper));
+            y[spring.lower] += g;
+            y[spring.upper] -= g;
+        }
+    };
+    const auto finishPartition = [&](uint32_t q) {
+        if (q >= partitions)
+            return;
+        const uint32_t first = q * size / ReductionBlockSize;
+        const uint32_t last = ReductionBlockCount(std::min(n, (q + 1) * size));
+        for (uint32_t b = first; b < last; ++b)
+            finish(b);
+    };
+
+    // Phase one: each even partition starts its rows and those of the next
+    // one, then scatters its springs (which reach no further).
+    const WorkRange even = ShareOf((partitions + 1) / 2, thread, threads);
+    for (uint32_t k = even.begin; k < even.end; ++k) {
+        const uint32_t q = 2 * k;
+        const uint32_t last = std::min(n, (q + 2) * size);
+        for (uint32_t v = q * size; v < last; ++v)
+            y[v] = MultiplyBlock(m_RowDiagonal[v], prepare(v));
+        scatter(q);
+    }
+#pragma omp barrier
+    // Phase two: each odd partition scatters its springs; its rows and the
+    // next partition's are then complete. The first partition receives
+    // nothing in this phase.
+    if (thread == 0)
+        finishPartition(0);
+    const WorkRange odd = ShareOf(partitions / 2, thread, threads);
+    for (uint32_t k = odd.begin; k < odd.end; ++k) {
+        const uint32_t q = 2 * k + 1;
+        scatter(q);
+        finishPartition(q);
+        finishPartition(q + 1);
+    }
 }
 
 void DeforZelm::GatherSolveInputs(WorkRange vertices)
@@ -133,16 +196,21 @@ void DeforZelm::MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y)
 {
     PrepareStepBuffers();
     const std::vector<uint32_t>& order = m_Layout.Order();
-    const std::vector<uint32_t>& rank = m_Layout.Rank();
-    const uint32_t n = m_Layout.VertexCount();
     std::vector<vec3>& internal = m_SolveVectors[2];
-    for (uint32_t v = 0; v < n; ++v)
-        internal[v] = p[order[v]];
+    std::vector<vec3>& product = m_SolveVectors[3];
+    const auto prepare = [&](uint32_t v) { return internal[v] = p[order[v]]; };
     const auto value = [&internal](uint32_t k) { return internal[k]; };
-    for (uint32_t i = 0; i < n; ++i) {
-        if (IsSolveIncluded(i))
-            y[i] = RowProduct(rank[i], value);
-    }
+    const uint32_t n = m_Layout.VertexCount();
+    const auto finish = [&](uint32_t b) {
+        const WorkRange block = ReductionBlock(b, n);
+        for (uint32_t v = block.begin; v < block.end; ++v) {
+            const uint32_t i = order[v];
+            if (IsSolveIncluded(i))
+                y[i] = product[v] + GatheredTerms(v, value);
+        }
+    };
+#pragma omp parallel num_threads(1)
+    PartitionedProduct(0, 1, product, prepare, value, finish);
 }
 
 int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool residualMode)
@@ -150,6 +218,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     PrepareStepBuffers();
     std::vector<vec3>& r = m_SolveVectors[0];
     std::vector<vec3>& z = m_SolveVectors[1];
+    std::vector<vec3>& d = m_SolveVectors[2];
     std::vector<vec3>& y = m_SolveVectors[3];
     std::vector<vec3>& x = m_SolveDisplacement;
     const uint32_t n = m_Layout.VertexCount();
@@ -159,22 +228,17 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     float delta0 = 0.0f;
     float finalDelta = 0.0f;
 
-    ThreadChoice::Run run(m_ThreadChoices[SolveRegion], std::min<int>(StepThreadCount(), std::max(1u, blockCount)));
+    const int limit = std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount()));
+    ThreadChoice::Run run(m_ThreadChoices[SolveRegion], limit);
     // Every thread computes the scalars itself from the same block sums in
     // the same order, so all take the same path and no single section is
     // needed. The sums of d·(A d) and of r·z go to two arrays: each is
     // written only after a barrier that follows every read of it.
 #pragma omp parallel num_threads(run.Threads())
     {
-        // d is read while the next direction is written; the two swap after
-        // each product.
-        std::vector<vec3>* d = &m_SolveVectors[2];
-        std::vector<vec3>* next = &m_NextDirection;
         const int thread = omp_get_thread_num();
         const int threads = omp_get_num_threads();
         const WorkRange blocks = ShareOf(blockCount, thread, threads);
-        const WorkRange vertices {std::min(n, blocks.begin * ReductionBlockSize),
-            std::min(n, blocks.end * ReductionBlockSize)};
         float* curvatureSums = m_BlockSums[0].data();
         float* residualSums = m_BlockSums[1].data();
         const auto sumBlocks = [blockCount](const float* sums) {
@@ -184,33 +248,38 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             return sum;
         };
 
-        GatherSolveInputs(vertices);
-#pragma omp barrier
-        const auto displacement = [&x](uint32_t k) { return x[k]; };
         for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
-            float partial = 0.0f;
             const WorkRange block = ReductionBlock(b, n);
-            for (uint32_t v = block.begin; v < block.end; ++v) {
-                const uint8_t flags = m_SolveFlags[v];
-                if (!(flags & IncludedFlag)) {
-                    r[v] = ZeroVector;
-                    z[v] = ZeroVector;
-                    (*d)[v] = ZeroVector;
-                    continue;
-                }
-                vec3 residual = m_SolveRightHandSide[v] - RowProduct(v, displacement);
-                if (flags & SlidingFlag)
-                    FilterToPlane(residual, m_SolveNormals[v]);
-                vec3 preconditioned = MultiplyBlock(m_Preconditioner[v], residual);
-                if (flags & SlidingFlag)
-                    FilterToPlane(preconditioned, m_SolveNormals[v]);
-                r[v] = residual;
-                z[v] = preconditioned;
-                (*d)[v] = preconditioned;
-                partial += residual.Dot(preconditioned);
-            }
-            residualSums[b] = partial;
+            GatherSolveInputs(block);
         }
+#pragma omp barrier
+        // r = b - A Δx from the prediction, filtered; z = P r; d = z.
+        const auto displacement = [&x](uint32_t k) { return x[k]; };
+        PartitionedProduct(
+            thread, threads, y, displacement, displacement, [&](uint32_t b) {
+                float partial = 0.0f;
+                const WorkRange block = ReductionBlock(b, n);
+                for (uint32_t v = block.begin; v < block.end; ++v) {
+                    const uint8_t flags = m_SolveFlags[v];
+                    if (!(flags & IncludedFlag)) {
+                        r[v] = ZeroVector;
+                        z[v] = ZeroVector;
+                        d[v] = ZeroVector;
+                        continue;
+                    }
+                    vec3 residual = m_SolveRightHandSide[v] - (y[v] + GatheredTerms(v, displacement));
+                    if (flags & SlidingFlag)
+                        FilterToPlane(residual, m_SolveNormals[v]);
+                    vec3 preconditioned = MultiplyBlock(m_Preconditioner[v], residual);
+                    if (flags & SlidingFlag)
+                        FilterToPlane(preconditioned, m_SolveNormals[v]);
+                    r[v] = residual;
+                    z[v] = preconditioned;
+                    d[v] = preconditioned;
+                    partial += residual.Dot(preconditioned);
+                }
+                residualSums[b] = partial;
+            });
 #pragma omp barrier
         float delta = sumBlocks(residualSums);
         const float start = delta;
@@ -225,32 +294,29 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 break;
             if (residualMode ? (delta < residualRatio * start && i >= MinResidualIterations) : (i + 1 > iterationCount))
                 break;
-            // The new direction z + β d of every vertex, own and neighbours,
-            // is formed where the product reads it; z of a sliding vertex
-            // lies in its plane, and so does d.
-            const std::vector<vec3>& previous = *d;
-            const auto direction = [&z, &previous, beta, i](uint32_t k) {
-                return i > 0 ? z[k] + previous[k] * beta : z[k];
+            // d = z + β d where the product first reads it; z of a sliding
+            // vertex lies in its plane, and so does d.
+            const auto direction = [&](uint32_t v) {
+                if (!(m_SolveFlags[v] & IncludedFlag))
+                    return d[v] = ZeroVector;
+                return d[v] = i > 0 ? z[v] + d[v] * beta : z[v];
             };
-            for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
+            const auto value = [&d](uint32_t k) { return d[k]; };
+            PartitionedProduct(thread, threads, y, direction, value, [&](uint32_t b) {
                 float partial = 0.0f;
                 const WorkRange block = ReductionBlock(b, n);
                 for (uint32_t v = block.begin; v < block.end; ++v) {
                     const uint8_t flags = m_SolveFlags[v];
-                    if (!(flags & IncludedFlag)) {
-                        (*next)[v] = ZeroVector;
+                    if (!(flags & IncludedFlag))
                         continue;
-                    }
-                    const vec3 dv = direction(v);
-                    vec3 product = RowProduct(v, direction);
+                    vec3 product = y[v] + GatheredTerms(v, value);
                     if (flags & SlidingFlag)
                         FilterToPlane(product, m_SolveNormals[v]);
-                    (*next)[v] = dv;
                     y[v] = product;
-                    partial += dv.Dot(product);
+                    partial += d[v].Dot(product);
                 }
                 curvatureSums[b] = partial;
-            }
+            });
 #pragma omp barrier
             const float curvature = sumBlocks(curvatureSums);
             // d·(A d) not positive (or not a number): the system is not
@@ -258,7 +324,6 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             const float alpha = delta / curvature;
             if (!(curvature > 0.0f) || !std::isfinite(alpha))
                 break;
-            std::swap(d, next);
             for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
                 float partial = 0.0f;
                 const WorkRange block = ReductionBlock(b, n);
@@ -266,7 +331,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                     const uint8_t flags = m_SolveFlags[v];
                     if (!(flags & IncludedFlag))
                         continue;
-                    x[v] += (*d)[v] * alpha;
+                    x[v] += d[v] * alpha;
                     r[v] -= y[v] * alpha;
                     vec3 preconditioned = MultiplyBlock(m_Preconditioner[v], r[v]);
                     if (flags & SlidingFlag)
@@ -287,14 +352,17 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
 
         // The displacement back in the callers' order; a sliding vertex
         // keeps the normal part of its prediction exactly.
-        for (uint32_t v = vertices.begin; v < vertices.end; ++v) {
-            const uint8_t flags = m_SolveFlags[v];
-            if (!(flags & IncludedFlag))
-                continue;
-            vec3 dx = x[v];
-            if (flags & SlidingFlag)
-                dx += m_SolveNormals[v] * (m_SolveNormalOffsets[v] - dx.Dot(m_SolveNormals[v]));
-            m_Displacement[order[v]] = dx;
+        for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
+            const WorkRange block = ReductionBlock(b, n);
+            for (uint32_t v = block.begin; v < block.end; ++v) {
+                const uint8_t flags = m_SolveFlags[v];
+                if (!(flags & IncludedFlag))
+                    continue;
+                vec3 dx = x[v];
+                if (flags & SlidingFlag)
+                    dx += m_SolveNormals[v] * (m_SolveNormalOffsets[v] - dx.Dot(m_SolveNormals[v]));
+                m_Displacement[order[v]] = dx;
+            }
         }
         if (thread == 0) {
             iterations = i;
@@ -313,21 +381,29 @@ void DeforZelm::ComputeReactions()
     PrepareStepBuffers();
     const uint32_t n = m_Layout.VertexCount();
     const std::vector<uint32_t>& order = m_Layout.Order();
-    const ThreadChoice::Run run(m_ThreadChoices[ReactionRegion], StepThreadCount());
+    std::vector<vec3>& x = m_SolveDisplacement;
+    std::vector<vec3>& y = m_SolveVectors[3];
+    const ThreadChoice::Run run(m_ThreadChoices[ReactionRegion],
+        std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount())));
 #pragma omp parallel num_threads(run.Threads())
     {
-        const WorkRange vertices = ShareOf(n, omp_get_thread_num(), omp_get_num_threads());
+        const int thread = omp_get_thread_num();
+        const int threads = omp_get_num_threads();
+        const WorkRange vertices = ShareOf(n, thread, threads);
         for (uint32_t v = vertices.begin; v < vertices.end; ++v)
-            m_SolveDisplacement[v] = m_Displacement[order[v]];
+            x[v] = m_Displacement[order[v]];
 #pragma omp barrier
-        const auto displacement = [this](uint32_t k) { return m_SolveDisplacement[k]; };
-        for (uint32_t v = vertices.begin; v < vertices.end; ++v) {
-            const uint32_t i = order[v];
-            vec3 reaction = m_RightHandSide[i];
-            if (m_Vertices[i].m_Active)
-                reaction -= RowProduct(v, displacement);
-            m_Reactions[i] = reaction;
-        }
+        const auto displacement = [&x](uint32_t k) { return x[k]; };
+        PartitionedProduct(thread, threads, y, displacement, displacement, [&](uint32_t b) {
+            const WorkRange block = ReductionBlock(b, n);
+            for (uint32_t v = block.begin; v < block.end; ++v) {
+                const uint32_t i = order[v];
+                vec3 reaction = m_RightHandSide[i];
+                if (m_Vertices[i].m_Active)
+                    reaction -= y[v] + GatheredTerms(v, displacement);
+                m_Reactions[i] = reaction;
+            }
+        });
     }
 }
 

@@ -159,7 +159,7 @@ void DeforZelm::ResetInertiaTerms()
         m_DiagonalBlocks[i] = ZeroBlock;
         AddDiagonal(m_DiagonalBlocks[i], m);
     }
-    m_ContactSpringCount = 0;
+    ClearContactSpringLists();
 }
 
 void DeforZelm::AssembleSpringsOnly()

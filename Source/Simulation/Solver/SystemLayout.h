@@ -6,8 +6,14 @@
 // each vertex gathers their forces. With them every pass of the assembly
 // and of the conjugate gradient writes only its own elements: no
 // per-thread accumulation buffers, and sums in an order that does not
-// depend on the number of threads. The solver owns one; callers never see
-// the internal order.
+// depend on the number of threads. The system product scatters each
+// spring once, by fixed partitions of consecutive internal vertices in two
+// phases: the partitions of even number with the springs whose lower end
+// they hold, then the odd ones; a spring reaches at most the next
+// partition, so no two threads of a phase write one vertex, and the sums
+// keep their order at any thread count. The few springs that reach
+// further are gathered by their two rows. The solver owns one layout;
+// callers never see the internal order.
 #pragma once
 
 #include <cstddef>
@@ -68,13 +74,33 @@ public:
     const std::vector<uint32_t>& RowStart() const { return m_RowStart; }
     const std::vector<Entry>& Rows() const { return m_Rows; }
 
-    // Per slot: 3 t + e for each triangle t whose edge e is the spring, in
-    // triangle order; WingBlockCount w + j for each block j of wing w that
-    // goes to it, in wing order.
-    const std::vector<uint32_t>& SlotTriangleStart() const { return m_SlotTriangleStart; }
-    const std::vector<uint32_t>& SlotTriangles() const { return m_SlotTriangles; }
-    const std::vector<uint32_t>& SlotWingStart() const { return m_SlotWingStart; }
-    const std::vector<uint32_t>& SlotWings() const { return m_SlotWings; }
+    // Per spring (by its index): 3 t + e for each triangle t whose edge e
+    // is the spring, in triangle order; WingBlockCount w + j for each block
+    // j of wing w that goes to it, in wing order.
+    const std::vector<uint32_t>& SpringTriangleStart() const { return m_SpringTriangleStart; }
+    const std::vector<uint32_t>& SpringTriangles() const { return m_SpringTriangles; }
+    const std::vector<uint32_t>& SpringWingStart() const { return m_SpringWingStart; }
+    const std::vector<uint32_t>& SpringWings() const { return m_SpringWings; }
+
+    // The product's partitions: PartitionSize() consecutive internal
+    // vertices each (a multiple of the reduction block), the last one
+    // shorter. The row slots of partition q (lower end in it) are
+    // [PartitionSlotStart()[q], PartitionSlotStart()[q + 1]).
+    uint32_t PartitionSize() const { return m_PartitionSize; }
+    uint32_t PartitionCount() const { return m_PartitionCount; }
+    const std::vector<uint32_t>& PartitionSlotStart() const { return m_PartitionSlotStart; }
+    // Per row slot the internal ends, lower first; FlagFar marks the upper
+    // end of a spring that reaches beyond the next partition: its two rows
+    // gather it instead.
+    struct Ends {
+        uint32_t lower;
+        uint32_t upper;
+    };
+    static constexpr uint32_t FlagFar = 0x80000000u;
+    const std::vector<Ends>& SlotEnds() const { return m_SlotEnds; }
+    // Rows of the far springs by internal vertex.
+    const std::vector<uint32_t>& FarRowStart() const { return m_FarRowStart; }
+    const std::vector<Entry>& FarRows() const { return m_FarRows; }
 
     // Per internal vertex: 3 t + k for each triangle t with the vertex as
     // corner k; WingRoleCount w + role for each wing it belongs to.
@@ -87,6 +113,7 @@ private:
     void BuildOrder(uint32_t vertexCount, const std::vector<Spring>& springs, bool reorder);
     void BuildSlots(const std::vector<Spring>& springs);
     void BuildRows(const std::vector<Spring>& springs);
+    void BuildPartitions();
     void BuildSpringSources(const std::vector<DeforZelmTriangle>& triangles, const std::vector<BendingWing>& wings);
     void BuildVertexSources(const std::vector<uint32_t>& indices, const std::vector<BendingWing>& wings);
 
@@ -102,10 +129,16 @@ private:
     uint32_t m_RowSlotCount = 0;
     std::vector<uint32_t> m_RowStart;
     std::vector<Entry> m_Rows;
-    std::vector<uint32_t> m_SlotTriangleStart;
-    std::vector<uint32_t> m_SlotTriangles;
-    std::vector<uint32_t> m_SlotWingStart;
-    std::vector<uint32_t> m_SlotWings;
+    uint32_t m_PartitionSize = 1;
+    uint32_t m_PartitionCount = 0;
+    std::vector<uint32_t> m_PartitionSlotStart;
+    std::vector<Ends> m_SlotEnds;
+    std::vector<uint32_t> m_FarRowStart;
+    std::vector<Entry> m_FarRows;
+    std::vector<uint32_t> m_SpringTriangleStart;
+    std::vector<uint32_t> m_SpringTriangles;
+    std::vector<uint32_t> m_SpringWingStart;
+    std::vector<uint32_t> m_SpringWings;
     std::vector<uint32_t> m_VertexTriangleStart;
     std::vector<uint32_t> m_VertexTriangles;
     std::vector<uint32_t> m_VertexWingStart;
