@@ -1,4 +1,7 @@
 target_sources(TandrelSource PRIVATE
+  GuiBase/InputState.cpp
+  GuiBase/InputState.h
+  GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
