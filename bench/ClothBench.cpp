@@ -4,7 +4,11 @@
 // phase of the step and the mean heap allocations per step over the second
 // half of the frames; the garment scene adds the seconds of a rebuild after
 // a change that needs a new cloth (meshing again and a new cloth
-// controller), which the other scenes leave at 0.
+// controller), which the other scenes leave at 0. The last column is the
+// mean ratio of the CG residual r·P r at the end of a step's solve to its
+// start, the measure the "stop at residual" setting compares; with
+// --cg-residual the solve stops there (its iterations then show what that
+// accuracy costs).
 #include "AllocationCounter.h"
 #include "SheetScene.h"
 
@@ -36,7 +40,11 @@ struct Options {
     int frames = 60;
     int substeps = 1;
     bool header = true;
+    // Above 0: the solve stops at this residual ratio instead of after the
+    // default iteration count.
+    float cgResidual = 0.0f;
 };
+
 
 constexpr float FrameTime = 1.0f / 30.0f;
 
@@ -58,9 +66,10 @@ void PrintUsage()
 {
     std::fprintf(stderr,
         "usage: cloth-bench [--scene sheet|drape|garment] [--n 51,101,201] [--threads 1,0] [--frames 60] "
-        "[--substeps 1] [--no-header]\n"
+        "[--substeps 1] [--cg-residual 1e-4] [--no-header]\n"
         "  --n        grid resolutions (vertices per side); the garment has its own mesh\n"
         "  --threads  thread counts; 0 means every available thread\n"
+        "  --cg-residual  each solve stops at this ratio of r.Pr to its start (the solver caps it at 1000 iterations)\n"
         "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground;\n"
         "  garment: the sample skirt draped on its stand-in body, stepped after the draping\n");
 }
@@ -101,6 +110,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.frames = std::atoi(value);
             if (options.frames < 1)
                 return false;
+        } else if (arg == "--cg-residual") {
+            options.cgResidual = std::strtof(value, nullptr);
+            if (!(options.cgResidual > 0.0f && options.cgResidual < 1.0f))
+                return false;
         } else if (arg == "--substeps") {
             options.substeps = std::atoi(value);
             if (options.substeps < 1)
@@ -116,6 +129,7 @@ struct Timings {
     std::vector<double> frameMs;
     double phaseSeconds[5] = {0, 0, 0, 0, 0};
     long iterations = 0;
+    double residualRatios = 0.0;
     long allocations = 0;
     // Of the solver that was stepped.
     uint32_t vertices = 0;
@@ -142,6 +156,7 @@ Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std
             else
                 solver.Step(2);
             timings.iterations += solver.GetLastIterationCount();
+            timings.residualRatios += solver.GetLastResidualRatio();
             for (int p = 0; p < 5; ++p)
                 timings.phaseSeconds[p] += solver.m_PhaseDurations[p];
         }
@@ -162,11 +177,20 @@ void PrintRun(const Options& options, Timings& timings, double rebuildMs)
     const double steps = static_cast<double>(options.frames) * options.substeps;
     const auto perFrame = [&](int p) { return 1000.0 * timings.phaseSeconds[p] / options.frames; };
     const double countedSteps = static_cast<double>(options.frames - options.frames / 2) * options.substeps;
-    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f\n", options.scene.c_str(),
+    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f,%.3g\n", options.scene.c_str(),
         timings.vertices, timings.triangles, timings.threads, options.frames,
         options.substeps, median, static_cast<double>(timings.iterations) / steps, perFrame(0), perFrame(1),
-        perFrame(2), perFrame(3), perFrame(4), static_cast<double>(timings.allocations) / countedSteps, rebuildMs);
+        perFrame(2), perFrame(3), perFrame(4), static_cast<double>(timings.allocations) / countedSteps, rebuildMs,
+        timings.residualRatios / steps);
     std::fflush(stdout);
+}
+
+void SetAccuracy(const Options& options, Tandrel::DeforZelmProperties& settings)
+{
+    if (options.cgResidual <= 0.0f)
+        return;
+    settings.m_CGFinishingCondition = Tandrel::DeforZelmProperties::CGStopAtResidual;
+    settings.m_CGResidual = options.cgResidual;
 }
 
 void RunGarment(const Options& options, int threads)
@@ -184,6 +208,7 @@ void RunGarment(const Options& options, int threads)
     // refreshes the render data.
     Tandrel::ClothController& cloth = *drape.GetCloth();
     Tandrel::DeforZelmProperties settings(cloth);
+    SetAccuracy(options, settings);
     cloth.SetEnabled(true);
     const double dt = FrameTime / static_cast<double>(options.substeps);
     Timings timings = StepFrames(options, cloth, [&] { cloth.Update(dt, &settings); });
@@ -209,6 +234,7 @@ void RunScene(const Options& options, uint32_t n, int threads)
         TandrelBench::BuildSheet(*solver, n);
     }
     solver->m_TimeStep = FrameTime / static_cast<float>(options.substeps);
+    SetAccuracy(options, *solver);
     Timings timings = StepFrames(options, *solver);
     PrintRun(options, timings, 0.0);
 }
@@ -227,7 +253,7 @@ int main(int argc, char** argv)
         std::printf(
             "scene,vertices,triangles,threads,frames,substeps,ms_per_frame,cg_iterations_per_step,"
             "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms,allocations_per_step,"
-            "rebuild_ms\n");
+            "rebuild_ms,cg_residual_ratio\n");
     }
     if (options.scene == "garment") {
         // The garment's editor and progress bar need the application

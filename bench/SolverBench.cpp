@@ -1,12 +1,19 @@
 // Micro-benchmarks of the cloth step's hot loops on the hanging sheet:
-// the system product, the force assembly and one CG iteration, at three
-// grid sizes and at one thread and every thread.
+// the system product, the force assembly and one CG iteration, at five
+// grid sizes and at one thread and every thread, beside a triad (a = b + s
+// c over arrays far larger than the caches) that gives the memory
+// bandwidth of the same run. The CG iteration reports its bytes moved, as
+// the data layout gives them, and the rate achieved.
 #include "SheetScene.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <omp.h>
+#include <vector>
 
 namespace {
 
@@ -23,7 +30,7 @@ std::unique_ptr<Tandrel::DeforZelm> FallingSheet(const benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    for (int n : {51, 101, 201}) {
+    for (int n : {51, 101, 201, 401}) {
         for (int threads : {1, 0})
             b->Args({n, threads});
     }
@@ -53,20 +60,69 @@ void BM_ForceAssembly(benchmark::State& state)
 }
 BENCHMARK(BM_ForceAssembly)->Apply(Sizes);
 
-// One iteration together with the start-up product and residual.
+// The bytes one CG iteration streams, each array once per sweep: the
+// product sweep reads per vertex the diagonal block (24), z and d (12
+// each), the flags (1) and the far-row start (4), writes d and A d (12
+// each), and reads per row slot its ends (8) and block (24); the update
+// sweep reads the flags, x, d, r, A d and the preconditioner block and
+// writes x, r and z (109 per vertex).
+double IterationBytes(const Tandrel::DeforZelm& solver)
+{
+    const Tandrel::SystemLayout& layout = solver.GetSystemLayout();
+    return 186.0 * layout.VertexCount() + 32.0 * layout.RowSlotCount();
+}
+
+// One iteration alone: the time of a solve of ten iterations less that of
+// the solve's start-up (the first product and residual), over ten.
 void BM_ConjugateGradientIteration(benchmark::State& state)
 {
+    constexpr int Iterations = 10;
     auto solver = FallingSheet(state);
     solver->AddExternalForces(true);
     solver->AddInternalForces(false, true);
     const std::vector<vec3> start = solver->m_Displacement;
-    for (auto _ : state) {
+    const auto timeSolve = [&](int iterations) {
         solver->m_Displacement = start;
-        solver->SolveDisplacement(1, 0.0f, false);
+        const auto begin = std::chrono::steady_clock::now();
+        solver->SolveDisplacement(iterations, 0.0f, false);
         benchmark::DoNotOptimize(solver->m_Displacement.data());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    for (auto _ : state) {
+        const double startUp = timeSolve(0);
+        const double solve = timeSolve(Iterations);
+        state.SetIterationTime(std::max(1e-9, (solve - startUp) / Iterations));
     }
+    const double bytes = IterationBytes(*solver);
+    state.counters["bytes"] = bytes;
+    state.counters["GB/s"] = benchmark::Counter(
+        bytes * static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ConjugateGradientIteration)->Apply(Sizes);
+BENCHMARK(BM_ConjugateGradientIteration)->Apply(Sizes)->UseManualTime();
+
+// a = b + s c over three arrays of 64 MB.
+void BM_Triad(benchmark::State& state)
+{
+    const int threads = state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
+    const int64_t n = int64_t(1) << 24;
+    std::vector<float> a(n), b(n, 1.0f), c(n, 2.0f);
+    // Each thread first touches the part it streams.
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int64_t i = 0; i < n; ++i)
+        a[i] = 0.0f;
+    const float scale = 3.0f;
+    for (auto _ : state) {
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (int64_t i = 0; i < n; ++i)
+            a[i] = b[i] + scale * c[i];
+        benchmark::DoNotOptimize(a.data());
+        benchmark::ClobberMemory();
+    }
+    const double bytes = 3.0 * sizeof(float) * static_cast<double>(n);
+    state.counters["GB/s"] = benchmark::Counter(
+        bytes * static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Triad)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,6 +2,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/Collision/CollisionBounds.cpp
   Simulation/Collision/CollisionGeometry.cpp
   Simulation/Collision/CollisionGeometry.h
+  Simulation/Collision/CollisionHierarchy.cpp
+  Simulation/Collision/CollisionHierarchy.h
   Simulation/Collision/CollisionTime.h
   Simulation/Collision/ContinuousCollision.cpp
   Simulation/Collision/DeforZelmContactResponse.cpp
@@ -62,8 +64,14 @@ target_sources(TandrelSource PRIVATE
   Simulation/Solver/PhysicalProperty.h
   Simulation/Solver/Spring.cpp
   Simulation/Solver/Spring.h
+  Simulation/Solver/SystemLayout.cpp
+  Simulation/Solver/SystemLayout.h
   Simulation/Solver/TextScan.h
+  Simulation/Solver/ThreadChoice.cpp
+  Simulation/Solver/ThreadChoice.h
   Simulation/Solver/ThreadShare.h
+  Simulation/Solver/VertexOrder.cpp
+  Simulation/Solver/VertexOrder.h
   Simulation/Solver/WindProperties.cpp
   Simulation/Solver/WindProperties.h
 )

@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelSimulationTests
   Simulation/Collision/CollisionBoundsTest.cpp
+  Simulation/Collision/CollisionHierarchyTest.cpp
   Simulation/Collision/CollisionMeshes.h
   Simulation/Collision/ContinuousCollisionTest.cpp
   Simulation/Collision/DeforZelmContactResponseTest.cpp
@@ -27,5 +28,8 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/Solver/SheetFixture.h
   Simulation/Solver/SolverFixtures.h
   Simulation/Solver/SpringTest.cpp
+  Simulation/Solver/SystemLayoutTest.cpp
+  Simulation/Solver/ThreadChoiceTest.cpp
+  Simulation/Solver/VertexOrderTest.cpp
   Simulation/Solver/WindPropertiesTest.cpp
 )

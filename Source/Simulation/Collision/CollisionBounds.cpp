@@ -1,5 +1,5 @@
-// Static and swept boxes of the collision-aware mesh and the grid builders
-// of the broad phase.
+// Static and swept boxes of the collision-aware mesh, the grid builders and
+// the hierarchy of the self-tests: the broad phase.
 #include "Simulation/Meshes/InteractiveMesh.h"
 #include "Simulation/Solver/ThreadShare.h"
 
@@ -68,11 +68,12 @@ namespace {
 // record i.
 template <typename Record, typename Corners>
 void FitBoxes(std::vector<Record>& records, const std::vector<vec3>& positions,
-    const std::vector<vec3>& previousPositions, bool swept, bool thick, float margin, const Corners& corners)
+    const std::vector<vec3>& previousPositions, bool swept, bool thick, float margin, ThreadChoice& choice,
+    const Corners& corners)
 {
     const int64_t count = static_cast<int64_t>(records.size());
-    const int threads = ThreadsForElements(records.size());
-#pragma omp parallel for schedule(static) num_threads(threads)
+    const ThreadChoice::Run run(choice, ThreadLimit(), static_cast<double>(records.size()));
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t i = 0; i < count; ++i) {
         Record& record = records[i];
         if (!record.IsPresent())
@@ -106,14 +107,14 @@ template <typename Record> float MeanBoxSize(const std::vector<Record>& records)
 
 void InteractiveMesh::FitVertexBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(m_VertexRecords, m_Positions, m_PreviousPositions, swept, thick, margin,
+    FitBoxes(m_VertexRecords, m_Positions, m_PreviousPositions, swept, thick, margin, m_CollisionThreads[BoxRegion],
         [](int64_t i, const auto& grow) { grow(static_cast<uint32_t>(i)); });
 }
 
 void InteractiveMesh::FitEdgeBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(
-        m_EdgeRecords, m_Positions, m_PreviousPositions, swept, thick, margin, [this](int64_t i, const auto& grow) {
+    FitBoxes(m_EdgeRecords, m_Positions, m_PreviousPositions, swept, thick, margin, m_CollisionThreads[BoxRegion],
+        [this](int64_t i, const auto& grow) {
             grow(m_EdgeRecords[i].m_First);
             grow(m_EdgeRecords[i].m_Second);
         });
@@ -121,8 +122,8 @@ void InteractiveMesh::FitEdgeBoxes(float margin, bool swept, bool thick)
 
 void InteractiveMesh::FitTriangleBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(
-        m_TriangleRecords, m_Positions, m_PreviousPositions, swept, thick, margin, [this](int64_t t, const auto& grow) {
+    FitBoxes(m_TriangleRecords, m_Positions, m_PreviousPositions, swept, thick, margin,
+        m_CollisionThreads[BoxRegion], [this](int64_t t, const auto& grow) {
             for (int k = 0; k < 3; ++k)
                 grow(m_Indices[3 * t + k]);
         });
@@ -208,6 +209,19 @@ void InteractiveMesh::BuildEdgeCollisionGrid()
     UpdateSweptEdgeBoxes(GridMargin, mean);
     m_EdgeGrid.SetCellSize(2.0f * mean);
     BuildEdgeGrid(m_EdgeGrid);
+}
+
+void InteractiveMesh::PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8_t* edgeMask)
+{
+    if (!m_Hierarchy.Matches(m_CollisionTopology)) {
+        m_Hierarchy.Build(*this);
+        m_Hierarchy.SetVersion(m_CollisionTopology);
+    }
+    {
+        const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), m_TriangleRecords.size());
+        m_Hierarchy.Refit(*this, pass, edgeMask, run.Threads());
+    }
+    m_Hierarchy.CollectPairs(*this, m_CullFlatRegions, m_LeafPairs);
 }
 
 void InteractiveMesh::BuildIntersectionGrid()

@@ -1,8 +1,10 @@
 // Continuous self-collision detection of the collision-aware mesh: the
 // earliest vertex-triangle and edge-edge contacts of the linear motion from
-// the previous to the current positions.
+// the previous to the current positions. The candidates come from the
+// broad phase of the self-tests; hits and edge pairs are put in index order
+// before they are applied, so the outcome depends neither on the number of
+// threads nor on their timing.
 #include "Simulation/Collision/CollisionGeometry.h"
-#include "Simulation/Collision/GridWalk.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
 #include "Simulation/Collision/MovingEdge.h"
 #include "Simulation/Solver/ThreadShare.h"
@@ -12,189 +14,310 @@
 
 namespace Tandrel {
 
+namespace {
+
+// Edges shorter than this take no part, mm.
+constexpr float MinEdgeLength = 1e-5f;
+
+bool IsCorner(const uint32_t* corners, uint32_t vertex)
+{
+    return corners[0] == vertex || corners[1] == vertex || corners[2] == vertex;
+}
+
+bool SharesVertex(const InteractiveEdge& a, const InteractiveEdge& b)
+{
+    return a.m_First == b.m_First || a.m_First == b.m_Second || a.m_Second == b.m_First || a.m_Second == b.m_Second;
+}
+
+// Sizes the per-thread lists for a region and empties them; capacity stays.
+template <typename T> void PrepareThreadLists(std::vector<std::vector<T>>& lists, int threads)
+{
+    if (lists.size() < static_cast<size_t>(threads))
+        lists.resize(static_cast<size_t>(threads));
+    for (std::vector<T>& list : lists)
+        list.clear();
+}
+
+} // namespace
+
+void InteractiveMesh::ClearVertexTriangleHits()
+{
+    const int64_t vertices = static_cast<int64_t>(m_VertexRecords.size());
+    const int64_t triangles = static_cast<int64_t>(m_TriangleRecords.size());
+    const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(vertices + triangles));
+#pragma omp parallel num_threads(run.Threads())
+    {
+#pragma omp for schedule(static) nowait
+        for (int64_t i = 0; i < vertices; ++i)
+            m_VertexRecords[i].m_Collision.m_TimeOfImpact = NoImpactTime;
+#pragma omp for schedule(static)
+        for (int64_t t = 0; t < triangles; ++t)
+            m_TriangleRecords[t].m_Collision.m_TimeOfImpact = NoImpactTime;
+    }
+    m_HitVertices.clear();
+    m_HitTriangles.clear();
+}
+
+void InteractiveMesh::ClearEdgeEdgeHits()
+{
+    const int64_t edges = static_cast<int64_t>(m_EdgeRecords.size());
+    const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(edges));
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t e = 0; e < edges; ++e)
+        m_EdgeRecords[e].m_Collision.m_TimeOfImpact = NoImpactTime;
+    m_HitEdges.clear();
+}
+
 void InteractiveMesh::DetectSelfCollisions(int32_t kind)
 {
-    if (m_ThreadStamps.empty())
-        return;
-    if (kind == VertexTriangleDetection && m_VertexGrid.GetContentKind() == Voxel::VertexContent)
+    if (kind == VertexTriangleDetection)
         DetectVertexTriangleCollisions();
-    else if (kind == EdgeEdgeDetection && m_EdgeGrid.GetContentKind() == Voxel::EdgeContent)
+    else if (kind == EdgeEdgeDetection)
         DetectEdgeEdgeCollisions();
+}
+
+void InteractiveMesh::FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, std::vector<VertexTriangleHit>& hits)
+{
+    const CollisionHierarchy& tree = m_Hierarchy;
+    const std::vector<uint32_t>& triangles = tree.LeafTriangleList();
+    const std::vector<uint32_t>& vertices = tree.LeafVertexList();
+    MovingTriangle moving;
+    for (uint32_t i = tree.LeafTriangleBegin(leaf); i < tree.LeafTriangleEnd(leaf); ++i) {
+        const uint32_t t = triangles[i];
+        const InteractiveTriangle& triangle = m_TriangleRecords[t];
+        if (!triangle.IsPresent())
+            continue;
+        const uint32_t* corner = &m_Indices[3 * t];
+        for (int k = 0; k < 3; ++k) {
+            moving.m_Start[k] = m_PreviousPositions[corner[k]];
+            moving.m_Displacement[k] = m_Positions[corner[k]] - m_PreviousPositions[corner[k]];
+        }
+        for (uint32_t j = tree.LeafVertexBegin(otherLeaf); j < tree.LeafVertexEnd(otherLeaf); ++j) {
+            const uint32_t s = vertices[j];
+            const InteractiveVertex& vertex = m_VertexRecords[s];
+            if (!vertex.IsPresent() || IsCorner(corner, s) || !BoxesOverlap(vertex.m_Box, triangle.m_Box))
+                continue;
+            moving.m_Start[3] = m_PreviousPositions[s];
+            moving.m_Displacement[3] = m_Positions[s] - m_PreviousPositions[s];
+            moving.ComputeVertexCubic();
+            float u = 0.0f, v = 0.0f, time = 0.0f;
+            if (!moving.FindContact(0.0, NoImpactTime, u, v, time))
+                continue;
+            VertexTriangleHit hit;
+            hit.vertex = s;
+            hit.triangle = t;
+            hit.weights[0] = 1.0f - u - v;
+            hit.weights[1] = u;
+            hit.weights[2] = v;
+            hit.time = time;
+            hit.normal = (moving.PointAt(1, time) - moving.PointAt(0, time))
+                             .Cross(moving.PointAt(2, time) - moving.PointAt(0, time));
+            hit.normal.Normalize();
+            const vec3 relative = moving.m_Displacement[3]
+                - (moving.m_Displacement[0] * hit.weights[0] + moving.m_Displacement[1] * u
+                    + moving.m_Displacement[2] * v);
+            // Against the vertex's motion relative to the triangle.
+            if (relative.Dot(hit.normal) > 0.0f)
+                hit.normal = -hit.normal;
+            hits.push_back(hit);
+        }
+    }
 }
 
 void InteractiveMesh::DetectVertexTriangleCollisions()
 {
-    for (InteractiveVertex& vertex : m_VertexRecords)
-        vertex.m_Collision.m_TimeOfImpact = NoImpactTime;
-    for (InteractiveTriangle& triangle : m_TriangleRecords)
-        triangle.m_Collision.m_TimeOfImpact = NoImpactTime;
-    ResetVertexStamps();
-    const int maxThreads = ThreadsForElements(m_TriangleRecords.size(), m_ThreadStamps.size());
-    if (m_ThreadVertexTriangleHits.size() < m_ThreadStamps.size())
-        m_ThreadVertexTriangleHits.resize(m_ThreadStamps.size());
-    const int64_t triangleCount = static_cast<int64_t>(m_TriangleRecords.size());
-    int threadCount = 1;
+    ClearVertexTriangleHits();
+    PrepareSelfTest(CollisionHierarchy::Pass::VertexTriangle, nullptr);
+    const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
+    const ThreadChoice::Run run(m_CollisionThreads[VertexTriangleRegion],
+        static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
+    PrepareThreadLists(m_ThreadVertexTriangleHits, run.Threads());
 
-    // Every thread searches the whole step and keeps its hits; the caps
-    // and the displacement of earlier partners are applied in the merge,
-    // where the result no longer depends on which thread came first.
-#pragma omp parallel num_threads(maxThreads)
+    // Every thread searches its pairs over the whole step and keeps its
+    // hits; the caps and the displacement of earlier partners are applied
+    // in the merge.
+#pragma omp parallel num_threads(run.Threads())
     {
-        const int thread = omp_get_thread_num();
-        const int threads = omp_get_num_threads();
-#pragma omp single
-        threadCount = threads;
-        std::vector<int32_t>& stamps = m_ThreadStamps[thread];
-        std::vector<VertexTriangleHit>& hits = m_ThreadVertexTriangleHits[thread];
-        hits.clear();
-        MovingTriangle moving;
-        for (int64_t t = thread; t < triangleCount; t += threads) {
-            const InteractiveTriangle& triangle = m_TriangleRecords[t];
-            if (!triangle.IsPresent())
-                continue;
-            const uint32_t* corner = &m_Indices[3 * t];
-            for (int k = 0; k < 3; ++k) {
-                moving.m_Start[k] = m_PreviousPositions[corner[k]];
-                moving.m_Displacement[k] = m_Positions[corner[k]] - m_PreviousPositions[corner[k]];
-            }
-            WalkGridCells(m_VertexGrid, triangle.m_Box, [&](uint32_t s) {
-                if (stamps[s] >= t)
-                    return;
-                stamps[s] = static_cast<int32_t>(t);
-                if (s == corner[0] || s == corner[1] || s == corner[2])
-                    return;
-                if (!BoxesOverlap(m_VertexRecords[s].m_Box, triangle.m_Box))
-                    return;
-                moving.m_Start[3] = m_PreviousPositions[s];
-                moving.m_Displacement[3] = m_Positions[s] - m_PreviousPositions[s];
-                moving.ComputeVertexCubic();
-                float u = 0.0f, v = 0.0f, time = 0.0f;
-                if (!moving.FindContact(0.0, NoImpactTime, u, v, time))
-                    return;
-                VertexTriangleHit hit;
-                hit.vertex = s;
-                hit.triangle = static_cast<uint32_t>(t);
-                hit.weights[0] = 1.0f - u - v;
-                hit.weights[1] = u;
-                hit.weights[2] = v;
-                hit.time = time;
-                hit.normal = (moving.PointAt(1, time) - moving.PointAt(0, time))
-                                 .Cross(moving.PointAt(2, time) - moving.PointAt(0, time));
-                hit.normal.Normalize();
-                const vec3 relative = moving.m_Displacement[3]
-                    - (moving.m_Displacement[0] * hit.weights[0] + moving.m_Displacement[1] * u
-                        + moving.m_Displacement[2] * v);
-                // Against the vertex's motion relative to the triangle.
-                if (relative.Dot(hit.normal) > 0.0f)
-                    hit.normal = -hit.normal;
-                hits.push_back(hit);
-            });
+        std::vector<VertexTriangleHit>& hits = m_ThreadVertexTriangleHits[omp_get_thread_num()];
+#pragma omp for schedule(dynamic, 4)
+        for (int64_t p = 0; p < pairCount; ++p) {
+            const CollisionHierarchy::LeafPair pair = m_LeafPairs[p];
+            FindVertexTriangleHits(pair.first, pair.second, hits);
+            if (pair.second != pair.first)
+                FindVertexTriangleHits(pair.second, pair.first, hits);
         }
     }
-    MergeVertexTriangleHits(threadCount);
+    MergeVertexTriangleHits(run.Threads());
 }
 
 void InteractiveMesh::MergeVertexTriangleHits(int threadCount)
 {
-    // Thread k's hits are in the order of its triangles k, k + n, ...; the
-    // merge replays them in triangle order, as one thread would find them.
-    const size_t usable = std::min(static_cast<size_t>(std::max(1, threadCount)), m_ThreadVertexTriangleHits.size());
-    m_ThreadHitCursors.assign(usable, 0);
-    std::vector<size_t>& cursors = m_ThreadHitCursors;
-    const uint32_t triangleCount = static_cast<uint32_t>(m_TriangleRecords.size());
-    for (uint32_t t = 0; t < triangleCount; ++t) {
-        const size_t owner = t % usable;
-        const std::vector<VertexTriangleHit>& hits = m_ThreadVertexTriangleHits[owner];
-        size_t& cursor = cursors[owner];
-        for (; cursor < hits.size() && hits[cursor].triangle == t; ++cursor) {
-            const VertexTriangleHit& hit = hits[cursor];
-            VertexTriangleCollision& vertex = m_VertexRecords[hit.vertex].m_Collision;
-            TriangleVertexCollision& triangle = m_TriangleRecords[t].m_Collision;
-            if (hit.time > std::min(triangle.m_TimeOfImpact, vertex.m_TimeOfImpact))
-                continue;
-            // The earlier partners of both lose their contact.
-            if (triangle.m_TimeOfImpact < NoImpactTime)
-                m_VertexRecords[triangle.m_Vertex].m_Collision.m_TimeOfImpact = NoImpactTime;
-            if (vertex.m_TimeOfImpact < NoImpactTime)
-                m_TriangleRecords[vertex.m_Triangle].m_Collision.m_TimeOfImpact = NoImpactTime;
-            vertex.m_Triangle = t;
-            triangle.m_Vertex = hit.vertex;
-            for (int k = 0; k < 3; ++k) {
-                vertex.m_Weights[k] = hit.weights[k];
-                triangle.m_Weights[k] = hit.weights[k];
-            }
-            vertex.m_TimeOfImpact = hit.time;
-            triangle.m_TimeOfImpact = hit.time;
-            vertex.m_Normal = hit.normal;
-            triangle.m_Normal = -hit.normal;
-            vertex.m_Covered = false;
+    m_VertexTriangleHits.clear();
+    for (int k = 0; k < threadCount && k < static_cast<int>(m_ThreadVertexTriangleHits.size()); ++k) {
+        const std::vector<VertexTriangleHit>& hits = m_ThreadVertexTriangleHits[k];
+        m_VertexTriangleHits.insert(m_VertexTriangleHits.end(), hits.begin(), hits.end());
+    }
+    // Replayed in triangle order, as one sweep over the triangles finds
+    // them.
+    std::sort(m_VertexTriangleHits.begin(), m_VertexTriangleHits.end(),
+        [](const VertexTriangleHit& a, const VertexTriangleHit& b) {
+            return a.triangle != b.triangle ? a.triangle < b.triangle : a.vertex < b.vertex;
+        });
+    for (const VertexTriangleHit& hit : m_VertexTriangleHits) {
+        const uint32_t t = hit.triangle;
+        VertexTriangleCollision& vertex = m_VertexRecords[hit.vertex].m_Collision;
+        TriangleVertexCollision& triangle = m_TriangleRecords[t].m_Collision;
+        if (hit.time > std::min(triangle.m_TimeOfImpact, vertex.m_TimeOfImpact))
+            continue;
+        // The earlier partners of both lose their contact.
+        if (triangle.m_TimeOfImpact < NoImpactTime)
+            m_VertexRecords[triangle.m_Vertex].m_Collision.m_TimeOfImpact = NoImpactTime;
+        if (vertex.m_TimeOfImpact < NoImpactTime)
+            m_TriangleRecords[vertex.m_Triangle].m_Collision.m_TimeOfImpact = NoImpactTime;
+        vertex.m_Triangle = t;
+        triangle.m_Vertex = hit.vertex;
+        for (int k = 0; k < 3; ++k) {
+            vertex.m_Weights[k] = hit.weights[k];
+            triangle.m_Weights[k] = hit.weights[k];
         }
+        vertex.m_TimeOfImpact = hit.time;
+        triangle.m_TimeOfImpact = hit.time;
+        vertex.m_Normal = hit.normal;
+        triangle.m_Normal = -hit.normal;
+        vertex.m_Covered = false;
+    }
+    // The elements left with a hit, ascending (the hits are in triangle
+    // order, their vertices in any).
+    for (const VertexTriangleHit& hit : m_VertexTriangleHits) {
+        if (m_TriangleRecords[hit.triangle].m_Collision.m_TimeOfImpact <= 1.0f
+            && (m_HitTriangles.empty() || m_HitTriangles.back() != hit.triangle))
+            m_HitTriangles.push_back(hit.triangle);
+        if (m_VertexRecords[hit.vertex].m_Collision.m_TimeOfImpact <= 1.0f)
+            m_HitVertices.push_back(hit.vertex);
+    }
+    std::sort(m_HitVertices.begin(), m_HitVertices.end());
+    m_HitVertices.erase(std::unique(m_HitVertices.begin(), m_HitVertices.end()), m_HitVertices.end());
+}
+
+void InteractiveMesh::FindEdgePairs(uint32_t leaf, uint32_t otherLeaf, std::vector<EdgePair>& pairs)
+{
+    const CollisionHierarchy& tree = m_Hierarchy;
+    const std::vector<uint32_t>& edges = tree.LeafEdgeList();
+    for (uint32_t i = tree.LeafEdgeBegin(leaf); i < tree.LeafEdgeEnd(leaf); ++i) {
+        const uint32_t e = edges[i];
+        if (!m_EdgeGridMask[e])
+            continue;
+        const InteractiveEdge& edge = m_EdgeRecords[e];
+        // Within one leaf each pair once.
+        const uint32_t first = leaf == otherLeaf ? i + 1 : tree.LeafEdgeBegin(otherLeaf);
+        for (uint32_t j = first; j < tree.LeafEdgeEnd(otherLeaf); ++j) {
+            const uint32_t f = edges[j];
+            if (!m_EdgeGridMask[f])
+                continue;
+            const InteractiveEdge& other = m_EdgeRecords[f];
+            if (SharesVertex(edge, other) || !BoxesOverlap(edge.m_Box, other.m_Box))
+                continue;
+            pairs.push_back(EdgePair {std::min(e, f), std::max(e, f)});
+        }
+    }
+}
+
+void InteractiveMesh::TestEdgePairs(size_t begin, size_t end)
+{
+    MovingEdge moving;
+    for (size_t k = begin; k < end; ++k) {
+        const uint32_t e = m_EdgePairs[k].edge;
+        const uint32_t f = m_EdgePairs[k].other;
+        InteractiveEdge& edge = m_EdgeRecords[e];
+        const InteractiveEdge& other = m_EdgeRecords[f];
+        const uint32_t ends[4] = {edge.m_First, edge.m_Second, other.m_First, other.m_Second};
+        for (int j = 0; j < 4; ++j) {
+            moving.m_Start[j] = m_PreviousPositions[ends[j]];
+            moving.m_Displacement[j] = m_Positions[ends[j]] - m_PreviousPositions[ends[j]];
+        }
+        moving.ComputeEdgeCubic();
+        const float cap
+            = std::min({edge.m_Collision.m_TimeOfImpact, m_VertexRecords[edge.m_First].m_Collision.m_TimeOfImpact,
+                m_VertexRecords[edge.m_Second].m_Collision.m_TimeOfImpact});
+        float time = 0.0f;
+        if (!moving.FindEarliestRoot(0.0, cap, time))
+            continue;
+        vec3 p[4];
+        for (int j = 0; j < 4; ++j)
+            p[j] = moving.PointAt(j, time);
+        float s = 0.0f, t = 0.0f;
+        if (!EdgeEdgeClosestPoints(p[0], p[1], p[2], p[3], s, t))
+            continue;
+        vec3 normal = (p[1] - p[0]).Cross(p[3] - p[2]);
+        normal.Normalize();
+        const vec3 relative = (moving.m_Displacement[0] * (1.0f - s) + moving.m_Displacement[1] * s)
+            - (moving.m_Displacement[2] * (1.0f - t) + moving.m_Displacement[3] * t);
+        if (normal.Dot(relative) > 0.0f)
+            normal = -normal;
+        EdgeEdgeCollision& record = edge.m_Collision;
+        record.m_OtherEdge = f;
+        record.m_S = s;
+        record.m_T = t;
+        record.m_TimeOfImpact = time;
+        record.m_Normal = normal;
+        record.m_Covered = false;
     }
 }
 
 void InteractiveMesh::DetectEdgeEdgeCollisions()
 {
-    for (InteractiveEdge& edge : m_EdgeRecords)
-        edge.m_Collision.m_TimeOfImpact = NoImpactTime;
-    ResetEdgeStamps();
-    const int maxThreads = ThreadsForElements(m_EdgeRecords.size(), m_ThreadStamps.size());
+    ClearEdgeEdgeHits();
+    m_EdgeGridMask.resize(m_EdgeRecords.size());
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
+    {
+        const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(edgeCount));
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+        for (int64_t j = 0; j < edgeCount; ++j) {
+            const InteractiveEdge& edge = m_EdgeRecords[j];
+            const float length = (m_Positions[edge.m_Second] - m_Positions[edge.m_First]).Length();
+            m_EdgeGridMask[j] = edge.IsPresent() && length >= MinEdgeLength ? 1 : 0;
+        }
+    }
+    PrepareSelfTest(CollisionHierarchy::Pass::EdgeEdge, m_EdgeGridMask.data());
+    const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
+    const ThreadChoice::Run run(m_CollisionThreads[EdgeEdgeRegion],
+        static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
+    const int threads = run.Threads();
+    PrepareThreadLists(m_ThreadEdgePairs, threads);
+
+    // The candidates of all leaf pairs, then each edge's in the order of
+    // the other edge: an edge searches only before its earliest hit so far.
+#pragma omp parallel num_threads(threads)
+    {
+        std::vector<EdgePair>& pairs = m_ThreadEdgePairs[omp_get_thread_num()];
+#pragma omp for schedule(dynamic, 4)
+        for (int64_t p = 0; p < pairCount; ++p)
+            FindEdgePairs(m_LeafPairs[p].first, m_LeafPairs[p].second, pairs);
+    }
+    m_EdgePairs.clear();
+    for (int k = 0; k < threads; ++k)
+        m_EdgePairs.insert(m_EdgePairs.end(), m_ThreadEdgePairs[k].begin(), m_ThreadEdgePairs[k].end());
+    std::sort(m_EdgePairs.begin(), m_EdgePairs.end(),
+        [](const EdgePair& a, const EdgePair& b) { return a.edge != b.edge ? a.edge < b.edge : a.other < b.other; });
 
     // Only the thread of edge E writes E's record, and E's cap reads only
     // E and the vertex results of the earlier pass.
-#pragma omp parallel num_threads(maxThreads)
+    const uint32_t total = static_cast<uint32_t>(m_EdgePairs.size());
+#pragma omp parallel num_threads(threads)
     {
-        const int thread = omp_get_thread_num();
-        const int threads = omp_get_num_threads();
-        std::vector<int32_t>& stamps = m_ThreadStamps[thread];
-        MovingEdge moving;
-        for (int64_t e = thread; e < edgeCount; e += threads) {
-            InteractiveEdge& edge = m_EdgeRecords[e];
-            if (!edge.IsPresent())
-                continue;
-            WalkGridCells(m_EdgeGrid, edge.m_Box, [&](uint32_t f) {
-                if (f <= e || stamps[f] >= e)
-                    return;
-                stamps[f] = static_cast<int32_t>(e);
-                const InteractiveEdge& other = m_EdgeRecords[f];
-                if (other.m_First == edge.m_First || other.m_First == edge.m_Second || other.m_Second == edge.m_First
-                    || other.m_Second == edge.m_Second)
-                    return;
-                if (!BoxesOverlap(edge.m_Box, other.m_Box))
-                    return;
-                const uint32_t ends[4] = {edge.m_First, edge.m_Second, other.m_First, other.m_Second};
-                for (int k = 0; k < 4; ++k) {
-                    moving.m_Start[k] = m_PreviousPositions[ends[k]];
-                    moving.m_Displacement[k] = m_Positions[ends[k]] - m_PreviousPositions[ends[k]];
-                }
-                moving.ComputeEdgeCubic();
-                const float cap = std::min(
-                    {edge.m_Collision.m_TimeOfImpact, m_VertexRecords[edge.m_First].m_Collision.m_TimeOfImpact,
-                        m_VertexRecords[edge.m_Second].m_Collision.m_TimeOfImpact});
-                float time = 0.0f;
-                if (!moving.FindEarliestRoot(0.0, cap, time))
-                    return;
-                vec3 p[4];
-                for (int k = 0; k < 4; ++k)
-                    p[k] = moving.PointAt(k, time);
-                float s = 0.0f, t = 0.0f;
-                if (!EdgeEdgeClosestPoints(p[0], p[1], p[2], p[3], s, t))
-                    return;
-                vec3 normal = (p[1] - p[0]).Cross(p[3] - p[2]);
-                normal.Normalize();
-                const vec3 relative = (moving.m_Displacement[0] * (1.0f - s) + moving.m_Displacement[1] * s)
-                    - (moving.m_Displacement[2] * (1.0f - t) + moving.m_Displacement[3] * t);
-                if (normal.Dot(relative) > 0.0f)
-                    normal = -normal;
-                EdgeEdgeCollision& record = edge.m_Collision;
-                record.m_OtherEdge = f;
-                record.m_S = s;
-                record.m_T = t;
-                record.m_TimeOfImpact = time;
-                record.m_Normal = normal;
-                record.m_Covered = false;
-            });
-        }
+        const WorkRange share = ShareOf(total, omp_get_thread_num(), omp_get_num_threads());
+        // Shares start and end at the first pair of an edge.
+        const auto groupStart = [this, total](uint32_t k) {
+            while (k > 0 && k < total && m_EdgePairs[k - 1].edge == m_EdgePairs[k].edge)
+                ++k;
+            return k;
+        };
+        TestEdgePairs(groupStart(share.begin), groupStart(share.end));
+    }
+    for (const EdgePair& pair : m_EdgePairs) {
+        if (m_EdgeRecords[pair.edge].m_Collision.m_TimeOfImpact <= 1.0f
+            && (m_HitEdges.empty() || m_HitEdges.back() != pair.edge))
+            m_HitEdges.push_back(pair.edge);
     }
 }
 

@@ -63,14 +63,21 @@ bool DeforZelm::PrepareColliderContacts()
         return false;
     UpdateSweptTriangleBoxesThick(ColliderBoxMargin);
     UpdateSweptVertexBoxesThick(ColliderBoxMargin);
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        if (m_Vertices[i].m_Active && !IsStuckOrPinned(m_ConstraintKinds[i]))
-            m_VertexRecords[i].m_SolidContacts.clear();
-    }
-    for (InteractiveTriangle& triangle : m_TriangleRecords) {
-        if (triangle.m_Active)
-            triangle.m_SolidContacts.clear();
+    const int64_t vertexCount = GetVertexCount();
+    const int64_t triangleCount = GetTriangleCount();
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+#pragma omp parallel num_threads(run.Threads())
+    {
+#pragma omp for schedule(static) nowait
+        for (int64_t i = 0; i < vertexCount; ++i) {
+            if (m_Vertices[i].m_Active && !IsStuckOrPinned(m_ConstraintKinds[i]))
+                m_VertexRecords[i].m_SolidContacts.clear();
+        }
+#pragma omp for schedule(static)
+        for (int64_t t = 0; t < triangleCount; ++t) {
+            if (m_TriangleRecords[t].m_Active)
+                m_TriangleRecords[t].m_SolidContacts.clear();
+        }
     }
     return true;
 }
@@ -87,7 +94,11 @@ void DeforZelm::CollideWithColliders()
 void DeforZelm::RespondToColliders()
 {
     const uint32_t triangleCount = GetTriangleCount();
-    for (uint32_t t = 0; t < triangleCount; ++t) {
+    const int64_t triangles = triangleCount;
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    // Each triangle writes only its own contact and flag.
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t t = 0; t < triangles; ++t) {
         InteractiveTriangle& triangle = m_TriangleRecords[t];
         if (!triangle.m_Active || triangle.m_SolidContacts.empty())
             continue;
@@ -107,9 +118,26 @@ void DeforZelm::RespondToColliders()
     }
 
     const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t k = 0; k < vertexCount; ++k) {
-        if (!m_Vertices[k].m_Active || IsStuckOrPinned(m_ConstraintKinds[k]))
-            continue;
+    // A free vertex without a contact of its own or of its triangles, and
+    // not attached, stays as it is; the others are visited in order (a
+    // vertex may read the corners moved before it).
+    CollectIndices(
+        vertexCount,
+        [this](uint32_t k) {
+            if (!m_Vertices[k].m_Active || IsStuckOrPinned(m_ConstraintKinds[k]))
+                return false;
+            const InteractiveVertex& record = m_VertexRecords[k];
+            if (m_ConstraintKinds[k] != ConstraintFree || m_Vertices[k].m_AttachedCollider
+                || !record.m_SolidContacts.empty())
+                return true;
+            for (uint32_t t : record.m_Triangles) {
+                if (!m_TriangleRecords[t].m_SolidContacts.empty())
+                    return true;
+            }
+            return false;
+        },
+        m_ContactVertices);
+    for (uint32_t k : m_ContactVertices) {
         DeforZelmVertex& vertex = m_Vertices[k];
         const InteractiveVertex& record = m_VertexRecords[k];
         const vec3& x = m_Positions[k];
@@ -206,7 +234,9 @@ void DeforZelm::RespondToColliders()
         vertex.m_LocalOffset = InFrame(m_Positions[k] - q, tangent, normal, bitangent);
     }
 
-    for (uint32_t k = 0; k < vertexCount; ++k) {
+    const int64_t vertices = vertexCount;
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t k = 0; k < vertices; ++k) {
         DeforZelmVertex& vertex = m_Vertices[k];
         if (!vertex.m_Active || m_ConstraintKinds[k] != ConstraintStuck || vertex.m_FollowContact)
             continue;
@@ -247,7 +277,8 @@ void DeforZelm::UpdateAvatarAttachments()
 void DeforZelm::UpdateContactStates(const std::vector<vec3>& reactions)
 {
     const int64_t vertexCount = GetVertexCount();
-    const int threads = ThreadsForElements(GetVertexCount());
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    const int threads = run.Threads();
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int64_t i = 0; i < vertexCount; ++i) {
         DeforZelmVertex& vertex = m_Vertices[i];
@@ -275,8 +306,9 @@ void DeforZelm::UpdateContactStates(const std::vector<vec3>& reactions)
             }
         }
     }
-    const uint32_t triangleCount = GetTriangleCount();
-    for (uint32_t t = 0; t < triangleCount; ++t) {
+    const int64_t triangleCount = GetTriangleCount();
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int64_t t = 0; t < triangleCount; ++t) {
         if (!m_TriangleRecords[t].m_Active || !m_Triangles[t].m_Contact)
             continue;
         for (int k = 0; k < 3; ++k) {
@@ -288,26 +320,21 @@ void DeforZelm::UpdateContactStates(const std::vector<vec3>& reactions)
 
 void DeforZelm::UpdateSelfCollisions()
 {
+    // The hierarchy of the self-tests takes the place of the vertex and
+    // edge grids: only the boxes are needed.
     if (m_SelfCollisionVertexTriangle) {
-        float mean = 0.0f;
-        UpdateSweptTriangleBoxes(SelfCollisionMargin, mean);
-        m_VertexGrid.SetCellSize(2.0f * mean);
+        FitTriangleBoxes(SelfCollisionMargin, true, false);
         UpdateSweptVertexBoxes(SelfCollisionMargin);
-        m_VertexGrid.BuildVertices(GetVertexCount(), m_VertexRecords.data());
         DetectSelfCollisions(VertexTriangleDetection);
     } else {
         // Hits of an earlier step must not act again.
-        for (InteractiveVertex& vertex : m_VertexRecords)
-            vertex.m_Collision.m_TimeOfImpact = NoImpactTime;
-        for (InteractiveTriangle& triangle : m_TriangleRecords)
-            triangle.m_Collision.m_TimeOfImpact = NoImpactTime;
+        ClearVertexTriangleHits();
     }
     if (m_SelfCollisionEdgeEdge) {
-        BuildEdgeCollisionGrid();
+        FitEdgeBoxes(SelfCollisionMargin, true, false);
         DetectSelfCollisions(EdgeEdgeDetection);
     } else {
-        for (InteractiveEdge& edge : m_EdgeRecords)
-            edge.m_Collision.m_TimeOfImpact = NoImpactTime;
+        ClearEdgeEdgeHits();
     }
     FlagCollisionsInIntersections();
 }
@@ -320,15 +347,14 @@ void DeforZelm::ReleaseSelfCollisionContacts()
         m_ConstraintKinds[vertex] = ConstraintFree;
         DetachFromCollider(vertex);
     };
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t k = 0; k < vertexCount; ++k) {
+    // Only the listed elements have hits; they are visited in order.
+    for (uint32_t k : m_HitVertices) {
         const VertexTriangleCollision& hit = m_VertexRecords[k].m_Collision;
         if (IsHeldByContact(m_ConstraintKinds[k]) && HasHit(hit.m_TimeOfImpact)
             && hit.m_Normal.Dot(m_PlaneNormals[k]) > 0.0f)
             release(k);
     }
-    const uint32_t triangleCount = GetTriangleCount();
-    for (uint32_t t = 0; t < triangleCount; ++t) {
+    for (uint32_t t : m_HitTriangles) {
         const TriangleVertexCollision& hit = m_TriangleRecords[t].m_Collision;
         if (!HasHit(hit.m_TimeOfImpact))
             continue;
@@ -344,7 +370,8 @@ void DeforZelm::ReleaseSelfCollisionContacts()
                 release(corners[j]);
         }
     }
-    for (const InteractiveEdge& edge : m_EdgeRecords) {
+    for (uint32_t e : m_HitEdges) {
+        const InteractiveEdge& edge = m_EdgeRecords[e];
         const EdgeEdgeCollision& hit = edge.m_Collision;
         if (!HasHit(hit.m_TimeOfImpact))
             continue;
@@ -367,8 +394,11 @@ void DeforZelm::RespondToSelfCollisions()
 {
     ReleaseSelfCollisionContacts();
     ComputeCollisionMasses();
-    for (DeforZelmVertex& vertex : m_Vertices)
-        vertex.m_EarliestContactTime = std::numeric_limits<float>::max();
+    const int64_t vertexCount = GetVertexCount();
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t i = 0; i < vertexCount; ++i)
+        m_Vertices[i].m_EarliestContactTime = std::numeric_limits<float>::max();
     RespondToVertexTriangleHits();
     RespondToEdgeEdgeHits();
 }
@@ -379,8 +409,7 @@ void DeforZelm::RespondToVertexTriangleHits()
     const std::vector<vec3>& xn = m_PreviousPositions;
     std::vector<vec3>& v = m_Velocities;
     const std::vector<float>& cm = m_CollisionMasses;
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t k = 0; k < vertexCount; ++k) {
+    for (uint32_t k : m_HitVertices) {
         const VertexTriangleCollision& hit = m_VertexRecords[k].m_Collision;
         if (!HasHit(hit.m_TimeOfImpact) || hit.m_Covered)
             continue;
@@ -451,8 +480,7 @@ void DeforZelm::RespondToEdgeEdgeHits()
     const std::vector<vec3>& xn = m_PreviousPositions;
     std::vector<vec3>& v = m_Velocities;
     const std::vector<float>& cm = m_CollisionMasses;
-    const uint32_t edgeCount = GetEdgeCount();
-    for (uint32_t m = 0; m < edgeCount; ++m) {
+    for (uint32_t m : m_HitEdges) {
         const InteractiveEdge& edge = m_EdgeRecords[m];
         const EdgeEdgeCollision& hit = edge.m_Collision;
         if (!HasHit(hit.m_TimeOfImpact) || hit.m_Covered)

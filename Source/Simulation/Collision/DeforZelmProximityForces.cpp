@@ -32,11 +32,10 @@ float RestAreaOr(const DeforZelmTriangle* triangle)
 
 void DeforZelm::AddProximityForces()
 {
-    for (std::vector<uint32_t>& list : m_VertexContactSprings)
-        list.clear();
+    ClearContactSpringLists();
     const float sigma = m_AvoidanceStiffness;
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
+    // Only these vertices and edges have proximities.
+    for (uint32_t i : m_ProximityVertices) {
         const InteractiveVertex& vertex = m_VertexRecords[i];
         const DeforZelmTriangle* own = FirstTriangle(m_Triangles, vertex.m_Triangles);
         for (const VertexTriangleProximity& proximity : vertex.m_Proximities) {
@@ -70,8 +69,7 @@ void DeforZelm::AddProximityForces()
         }
     }
 
-    const uint32_t edgeCount = GetEdgeCount();
-    for (uint32_t e = 0; e < edgeCount; ++e) {
+    for (uint32_t e : m_ProximityEdges) {
         const InteractiveEdge& edge = m_EdgeRecords[e];
         const DeforZelmTriangle* own = FirstTriangle(m_Triangles, edge.m_Triangles);
         for (const EdgeEdgeProximity& proximity : edge.m_Proximities) {
@@ -156,8 +154,15 @@ void DeforZelm::AddIntersectionForces(bool passMode)
             }
         }
     }
-    for (InteractiveTriangle& triangle : m_TriangleRecords)
-        triangle.m_IntersectionAge = triangle.m_Intersections.empty() ? 1 : triangle.m_IntersectionAge + 1;
+    // Every triangle's age grows while it is crossed and is 1 otherwise:
+    // only the triangles crossed the last time can be older.
+    for (uint32_t t : m_AgedTriangles) {
+        if (m_TriangleRecords[t].m_Intersections.empty())
+            m_TriangleRecords[t].m_IntersectionAge = 1;
+    }
+    for (uint32_t t : m_CrossedTriangles)
+        ++m_TriangleRecords[t].m_IntersectionAge;
+    m_AgedTriangles = m_CrossedTriangles;
 }
 
 void DeforZelm::ExtraIntersectionPass()
@@ -169,8 +174,9 @@ void DeforZelm::ExtraIntersectionPass()
     BuildIntersectionGrid();
     DetectIntersections(*this);
     AddIntersectionForces(true);
-    // The new contact springs join the product of the correction solve.
-    PackSystemSprings(true);
+    // The new contact springs join the product of the correction solve;
+    // the preconditioner stays the step's.
+    BuildExtraRows();
     StoreDisplacement();
     SolveDisplacement(ExtraPassIterations, 0.0f, false);
     ApplyDisplacement();

@@ -24,17 +24,19 @@ bool HasCorner(const uint32_t* corners, uint32_t vertex)
 
 void DeforZelm::UpdateProximity()
 {
+    // The thickness springs are listed with the step's layout.
+    PrepareStepBuffers();
+    // The hierarchy of the self-tests takes the place of the triangle grid:
+    // only the boxes are needed.
     UpdateVertexBoxes(StaticBoxMargin);
     UpdateEdgeBoxes(StaticBoxMargin);
-    float mean = 0.0f;
-    UpdateTriangleBoxes(StaticBoxMargin, mean);
-    m_ProximityGrid.SetCellSize(2.0f * mean);
-    m_ProximityGrid.BuildMovingTriangles(GetTriangleCount(), m_TriangleRecords.data());
+    FitTriangleBoxes(StaticBoxMargin, false, true);
     DetectProximity(*this, m_ProximityVertexTriangle, m_ProximityEdgeEdge, m_IntersectionResolution);
 
     // The two faces of a thick cloth do not repel each other.
     const uint32_t vertexCount = GetVertexCount();
-    for (const Spring& spring : m_Springs) {
+    for (uint32_t s : m_ThicknessSprings) {
+        const Spring& spring = m_Springs[s];
         if (spring.m_Type != Spring::Thickness || spring.m_VertexA >= vertexCount || spring.m_VertexB >= vertexCount)
             continue;
         const uint32_t ends[2] = {spring.m_VertexA, spring.m_VertexB};
@@ -50,8 +52,8 @@ void DeforZelm::UpdateProximity()
 void DeforZelm::ApplyProximityImpulses()
 {
     std::vector<vec3>& v = m_Velocities;
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
+    // Only these vertices and edges have proximities.
+    for (uint32_t i : m_ProximityVertices) {
         const float friction = FirstTriangleFriction(m_Triangles, m_VertexRecords[i].m_Triangles);
         for (VertexTriangleProximity& proximity : m_VertexRecords[i].m_Proximities) {
             if (!proximity.m_Active)
@@ -77,8 +79,7 @@ void DeforZelm::ApplyProximityImpulses()
         }
     }
 
-    const uint32_t edgeCount = GetEdgeCount();
-    for (uint32_t e = 0; e < edgeCount; ++e) {
+    for (uint32_t e : m_ProximityEdges) {
         InteractiveEdge& edge = m_EdgeRecords[e];
         const float ownFriction = FirstTriangleFriction(m_Triangles, edge.m_Triangles);
         for (EdgeEdgeProximity& proximity : edge.m_Proximities) {
@@ -110,7 +111,11 @@ void DeforZelm::ApplyProximityImpulses()
 
 void DeforZelm::MarkIgnoredIntersections()
 {
-    for (InteractiveVertex& vertex : m_VertexRecords) {
+    const int64_t vertexCount = GetVertexCount();
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t i = 0; i < vertexCount; ++i) {
+        InteractiveVertex& vertex = m_VertexRecords[i];
         vertex.m_ConflictingContacts = 0;
         const std::vector<VertexSolidTriangleCollision>& contacts = vertex.m_SolidContacts;
         for (size_t k = 1; k < contacts.size(); ++k) {

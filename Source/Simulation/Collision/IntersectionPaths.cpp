@@ -41,14 +41,18 @@ void InteractiveMesh::AddToPath(IntersectionPath& path, uint32_t triangle, uint3
 
 void InteractiveMesh::BuildIntersectionPaths()
 {
-    for (InteractiveTriangle& triangle : m_TriangleRecords)
-        for (TriangleEdgeIntersection& intersection : triangle.m_Intersections)
+    // Only the crossed triangles have intersections; they are walked in
+    // order.
+    m_CrossingCount = 0;
+    for (uint32_t k : m_CrossedTriangles) {
+        for (TriangleEdgeIntersection& intersection : m_TriangleRecords[k].m_Intersections)
             intersection.m_Visited = false;
+        m_CrossingCount += m_TriangleRecords[k].m_Intersections.size();
+    }
     for (IntersectionPath& path : m_IntersectionPaths)
         m_SparePaths.push_back(std::move(path));
     m_IntersectionPaths.clear();
-    const uint32_t triangleCount = static_cast<uint32_t>(m_TriangleRecords.size());
-    for (uint32_t k = 0; k < triangleCount; ++k) {
+    for (uint32_t k : m_CrossedTriangles) {
         const uint32_t intersectionCount = static_cast<uint32_t>(m_TriangleRecords[k].m_Intersections.size());
         for (uint32_t m = 0; m < intersectionCount; ++m) {
             const TriangleEdgeIntersection& intersection = m_TriangleRecords[k].m_Intersections[m];
@@ -116,9 +120,7 @@ void InteractiveMesh::TraceIntersectionPath(
         return not_;
     };
     // Every round adds an unvisited crossing, so the count bounds the walk.
-    size_t rounds = 1;
-    for (const InteractiveTriangle& triangle : m_TriangleRecords)
-        rounds += triangle.m_Intersections.size();
+    size_t rounds = 1 + m_CrossingCount;
     for (; rounds > 0; --rounds) {
         if (end == 0 || cur != start || ci != startIntersection)
             AddToPath(m_IntersectionPaths[p], cur, ci);
@@ -312,8 +314,8 @@ void InteractiveMesh::FlagInsideProximities(const std::vector<uint8_t>& inside)
 
 void InteractiveMesh::MarkIntersectionRegions()
 {
-    for (InteractiveVertex& vertex : m_VertexRecords)
-        for (VertexTriangleProximity& proximity : vertex.m_Proximities)
+    for (uint32_t v : m_ProximityVertices)
+        for (VertexTriangleProximity& proximity : m_VertexRecords[v].m_Proximities)
             proximity.m_InsideIntersection = false;
     if (m_IntersectionPaths.empty())
         return;
@@ -380,7 +382,9 @@ void InteractiveMesh::DeactivateIntersectingEdgePairs()
 
 void InteractiveMesh::FlagCollisionsInIntersections()
 {
-    for (InteractiveVertex& vertex : m_VertexRecords) {
+    // Only the elements with a hit have a time of impact of at most 1.
+    for (uint32_t v : m_HitVertices) {
+        InteractiveVertex& vertex = m_VertexRecords[v];
         VertexTriangleCollision& collision = vertex.m_Collision;
         if (collision.m_TimeOfImpact > 1.0f)
             continue;
@@ -389,7 +393,8 @@ void InteractiveMesh::FlagCollisionsInIntersections()
                 return p.m_InsideIntersection && p.m_Triangle == collision.m_Triangle;
             });
     }
-    for (InteractiveEdge& edge : m_EdgeRecords) {
+    for (uint32_t e : m_HitEdges) {
+        InteractiveEdge& edge = m_EdgeRecords[e];
         EdgeEdgeCollision& collision = edge.m_Collision;
         if (collision.m_TimeOfImpact > 1.0f)
             continue;
@@ -398,8 +403,7 @@ void InteractiveMesh::FlagCollisionsInIntersections()
                   return p.m_InsideIntersection && p.m_OtherEdge == collision.m_OtherEdge;
               });
     }
-    const uint32_t triangleCount = static_cast<uint32_t>(m_TriangleRecords.size());
-    for (uint32_t k = 0; k < triangleCount; ++k) {
+    for (uint32_t k : m_CrossedTriangles) {
         for (const TriangleEdgeIntersection& crossing : m_TriangleRecords[k].m_Intersections) {
             const InteractiveEdge& edge = m_EdgeRecords[crossing.m_Edge];
             for (uint32_t end : {edge.m_First, edge.m_Second}) {

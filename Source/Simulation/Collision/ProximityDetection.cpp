@@ -199,99 +199,114 @@ void InteractiveMesh::TestEdgeCrossing(InteractiveMesh& triangleMesh, uint32_t t
     target.m_Intersections.push_back(intersection);
 }
 
+void InteractiveMesh::TestTrianglePair(
+    InteractiveMesh& other, uint32_t t, uint32_t w, bool vertexTriangle, bool edgeEdge, bool intersections)
+{
+    const InteractiveTriangle& first = m_TriangleRecords[t];
+    const InteractiveTriangle& second = m_TriangleRecords[w];
+    if (!BoxesOverlap(first.m_Box, second.m_Box))
+        return;
+    const uint32_t* firstCorners = &m_Indices[3 * t];
+    const uint32_t* secondCorners = &m_Indices[3 * w];
+    if (vertexTriangle) {
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t c = firstCorners[k];
+            if (first.m_OwnsVertex[k] && !IsCorner(secondCorners, c)
+                && BoxesOverlap(m_VertexRecords[c].m_Box, second.m_Box))
+                TestVertexProximity(c, w);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t d = secondCorners[k];
+            if (second.m_OwnsVertex[k] && !IsCorner(firstCorners, d)
+                && BoxesOverlap(m_VertexRecords[d].m_Box, first.m_Box))
+                TestVertexProximity(d, t);
+        }
+    }
+    if (edgeEdge) {
+        for (int k = 0; k < 3; ++k) {
+            if (!first.m_OwnsEdge[k])
+                continue;
+            const InteractiveEdge& d = m_EdgeRecords[first.m_Edges[k]];
+            for (int m = 0; m < 3; ++m) {
+                if (!second.m_OwnsEdge[m])
+                    continue;
+                const InteractiveEdge& e = m_EdgeRecords[second.m_Edges[m]];
+                if (SharesVertex(d, e) || !BoxesOverlap(d.m_Box, e.m_Box))
+                    continue;
+                TestEdgeProximity(other, first.m_Edges[k], second.m_Edges[m]);
+            }
+        }
+    }
+    if (intersections) {
+        for (int k = 0; k < 3; ++k) {
+            if (first.m_OwnsEdge[k])
+                TestEdgeCrossing(*this, w, first.m_Edges[k], true);
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (second.m_OwnsEdge[k])
+                TestEdgeCrossing(*this, t, second.m_Edges[k], true);
+        }
+    }
+}
+
 void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangle, bool edgeEdge, bool intersections)
 {
-    if (m_ProximityGrid.GetTableSize() == 0 || m_ProximityGrid.GetContentKind() != Voxel::TriangleContent
-        || m_ThreadStamps.empty() || !(vertexTriangle || edgeEdge || intersections))
+    if (m_TriangleRecords.empty() || !(vertexTriangle || edgeEdge || intersections))
         return;
-    ResetCollisionState();
     const int64_t vertexCount = static_cast<int64_t>(m_VertexRecords.size());
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
     const int64_t triangleCount = static_cast<int64_t>(m_TriangleRecords.size());
-    const int maxThreads = ThreadsForElements(m_TriangleRecords.size(), m_ThreadStamps.size());
-
-#pragma omp parallel num_threads(maxThreads)
     {
+        const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(triangleCount));
+#pragma omp parallel num_threads(run.Threads())
+        {
+#pragma omp for schedule(static) nowait
+            for (int64_t i = 0; i < vertexCount; ++i) {
+                if (m_VertexRecords[i].IsPresent())
+                    m_VertexRecords[i].m_Proximities.clear();
+            }
+#pragma omp for schedule(static) nowait
+            for (int64_t e = 0; e < edgeCount; ++e) {
+                if (m_EdgeRecords[e].IsPresent())
+                    m_EdgeRecords[e].m_Proximities.clear();
+            }
 #pragma omp for schedule(static)
-        for (int64_t i = 0; i < vertexCount; ++i) {
-            if (m_VertexRecords[i].IsPresent())
-                m_VertexRecords[i].m_Proximities.clear();
-        }
-#pragma omp for schedule(static)
-        for (int64_t e = 0; e < edgeCount; ++e) {
-            if (m_EdgeRecords[e].IsPresent())
-                m_EdgeRecords[e].m_Proximities.clear();
-        }
-#pragma omp for schedule(static)
-        for (int64_t t = 0; t < triangleCount; ++t) {
-            InteractiveTriangle& triangle = m_TriangleRecords[t];
-            if (!triangle.IsPresent())
-                continue;
-            triangle.m_Intersections.clear();
-            const uint32_t* c = &m_Indices[3 * t];
-            triangle.PrepareProximityTerms(m_Positions[c[0]], m_Positions[c[1]], m_Positions[c[2]],
-                m_VertexNormals[c[0]], m_VertexNormals[c[1]], m_VertexNormals[c[2]]);
-        }
-        // The loops above end with their implicit barrier.
-
-        const int thread = omp_get_thread_num();
-        const int threads = omp_get_num_threads();
-        std::vector<int32_t>& stamps = m_ThreadStamps[thread];
-        for (int64_t t = thread; t < triangleCount; t += threads) {
-            const InteractiveTriangle& first = m_TriangleRecords[t];
-            if (!first.IsPresent())
-                continue;
-            const uint32_t* firstCorners = &m_Indices[3 * t];
-            WalkGridCells(m_ProximityGrid, first.m_Box, [&](uint32_t w) {
-                if (w <= t || stamps[w] >= t)
-                    return;
-                stamps[w] = static_cast<int32_t>(t);
-                const InteractiveTriangle& second = m_TriangleRecords[w];
-                if (!BoxesOverlap(first.m_Box, second.m_Box))
-                    return;
-                const uint32_t* secondCorners = &m_Indices[3 * w];
-                if (vertexTriangle) {
-                    for (int k = 0; k < 3; ++k) {
-                        const uint32_t c = firstCorners[k];
-                        if (first.m_OwnsVertex[k] && !IsCorner(secondCorners, c)
-                            && BoxesOverlap(m_VertexRecords[c].m_Box, second.m_Box))
-                            TestVertexProximity(c, w);
-                    }
-                    for (int k = 0; k < 3; ++k) {
-                        const uint32_t d = secondCorners[k];
-                        if (second.m_OwnsVertex[k] && !IsCorner(firstCorners, d)
-                            && BoxesOverlap(m_VertexRecords[d].m_Box, first.m_Box))
-                            TestVertexProximity(d, static_cast<uint32_t>(t));
-                    }
-                }
-                if (edgeEdge) {
-                    for (int k = 0; k < 3; ++k) {
-                        if (!first.m_OwnsEdge[k])
-                            continue;
-                        const InteractiveEdge& d = m_EdgeRecords[first.m_Edges[k]];
-                        for (int m = 0; m < 3; ++m) {
-                            if (!second.m_OwnsEdge[m])
-                                continue;
-                            const InteractiveEdge& e = m_EdgeRecords[second.m_Edges[m]];
-                            if (SharesVertex(d, e) || !BoxesOverlap(d.m_Box, e.m_Box))
-                                continue;
-                            TestEdgeProximity(other, first.m_Edges[k], second.m_Edges[m]);
-                        }
-                    }
-                }
-                if (intersections) {
-                    for (int k = 0; k < 3; ++k) {
-                        if (first.m_OwnsEdge[k])
-                            TestEdgeCrossing(*this, w, first.m_Edges[k], true);
-                    }
-                    for (int k = 0; k < 3; ++k) {
-                        if (second.m_OwnsEdge[k])
-                            TestEdgeCrossing(*this, static_cast<uint32_t>(t), second.m_Edges[k], true);
-                    }
-                }
-            });
+            for (int64_t t = 0; t < triangleCount; ++t) {
+                InteractiveTriangle& triangle = m_TriangleRecords[t];
+                if (!triangle.IsPresent())
+                    continue;
+                triangle.m_Intersections.clear();
+                const uint32_t* c = &m_Indices[3 * t];
+                triangle.PrepareProximityTerms(m_Positions[c[0]], m_Positions[c[1]], m_Positions[c[2]],
+                    m_VertexNormals[c[0]], m_VertexNormals[c[1]], m_VertexNormals[c[2]]);
+            }
         }
     }
+
+    // Each pair of triangles whose boxes overlap, once: in a leaf with
+    // the lower triangle first, across two leaves in both orders.
+    PrepareSelfTest(CollisionHierarchy::Pass::Proximity, nullptr);
+    const CollisionHierarchy& tree = m_Hierarchy;
+    const std::vector<uint32_t>& triangles = tree.LeafTriangleList();
+    const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
+    const ThreadChoice::Run run(m_CollisionThreads[ProximityRegion],
+        static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
+#pragma omp parallel for schedule(dynamic, 4) num_threads(run.Threads())
+    for (int64_t p = 0; p < pairCount; ++p) {
+        const CollisionHierarchy::LeafPair pair = m_LeafPairs[p];
+        for (uint32_t i = tree.LeafTriangleBegin(pair.first); i < tree.LeafTriangleEnd(pair.first); ++i) {
+            const uint32_t t = triangles[i];
+            if (!m_TriangleRecords[t].IsPresent())
+                continue;
+            const uint32_t begin = pair.first == pair.second ? i + 1 : tree.LeafTriangleBegin(pair.second);
+            for (uint32_t j = begin; j < tree.LeafTriangleEnd(pair.second); ++j) {
+                const uint32_t w = triangles[j];
+                if (m_TriangleRecords[w].IsPresent())
+                    TestTrianglePair(other, std::min(t, w), std::max(t, w), vertexTriangle, edgeEdge, intersections);
+            }
+        }
+    }
+    CollectRecordLists();
     SortContactLists();
     BuildIntersectionPaths();
     SmoothPathDirections();
@@ -299,22 +314,37 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
     DeactivateIntersectingEdgePairs();
 }
 
+void InteractiveMesh::CollectRecordLists()
+{
+    CollectIndices(static_cast<uint32_t>(m_VertexRecords.size()),
+        [this](uint32_t i) { return !m_VertexRecords[i].m_Proximities.empty(); }, m_ProximityVertices);
+    CollectIndices(static_cast<uint32_t>(m_EdgeRecords.size()),
+        [this](uint32_t e) { return !m_EdgeRecords[e].m_Proximities.empty(); }, m_ProximityEdges);
+    CollectIndices(static_cast<uint32_t>(m_TriangleRecords.size()),
+        [this](uint32_t t) { return !m_TriangleRecords[t].m_Intersections.empty(); }, m_CrossedTriangles);
+}
+
 void InteractiveMesh::SortContactLists()
 {
     // The threads append in the order they get the locks; sorting by the
     // partner makes the lists, and the paths traced from them, the same
     // from run to run.
-    for (InteractiveVertex& vertex : m_VertexRecords)
-        std::sort(vertex.m_Proximities.begin(), vertex.m_Proximities.end(),
-            [](const VertexTriangleProximity& a, const VertexTriangleProximity& b) {
-                return a.m_Triangle < b.m_Triangle;
-            });
-    for (InteractiveEdge& edge : m_EdgeRecords)
-        std::sort(edge.m_Proximities.begin(), edge.m_Proximities.end(),
+    for (uint32_t i : m_ProximityVertices) {
+        std::vector<VertexTriangleProximity>& list = m_VertexRecords[i].m_Proximities;
+        std::sort(list.begin(), list.end(), [](const VertexTriangleProximity& a, const VertexTriangleProximity& b) {
+            return a.m_Triangle < b.m_Triangle;
+        });
+    }
+    for (uint32_t e : m_ProximityEdges) {
+        std::vector<EdgeEdgeProximity>& list = m_EdgeRecords[e].m_Proximities;
+        std::sort(list.begin(), list.end(),
             [](const EdgeEdgeProximity& a, const EdgeEdgeProximity& b) { return a.m_OtherEdge < b.m_OtherEdge; });
-    for (InteractiveTriangle& triangle : m_TriangleRecords)
-        std::sort(triangle.m_Intersections.begin(), triangle.m_Intersections.end(),
+    }
+    for (uint32_t t : m_CrossedTriangles) {
+        std::vector<TriangleEdgeIntersection>& list = m_TriangleRecords[t].m_Intersections;
+        std::sort(list.begin(), list.end(),
             [](const TriangleEdgeIntersection& a, const TriangleEdgeIntersection& b) { return a.m_Edge < b.m_Edge; });
+    }
 }
 
 void InteractiveMesh::DetectIntersections(InteractiveMesh& other)
@@ -324,6 +354,7 @@ void InteractiveMesh::DetectIntersections(InteractiveMesh& other)
     ResetEdgeStamps();
     for (InteractiveTriangle& triangle : other.m_TriangleRecords)
         triangle.m_Intersections.clear();
+    other.m_CrossedTriangles.clear();
     const uint32_t triangleCount = static_cast<uint32_t>(other.m_TriangleRecords.size());
     for (uint32_t t = 0; t < triangleCount; ++t) {
         const InteractiveTriangle& triangle = other.m_TriangleRecords[t];
@@ -337,6 +368,8 @@ void InteractiveMesh::DetectIntersections(InteractiveMesh& other)
             TestEdgeCrossing(other, t, e, false);
         });
     }
+    CollectIndices(static_cast<uint32_t>(m_TriangleRecords.size()),
+        [this](uint32_t t) { return !m_TriangleRecords[t].m_Intersections.empty(); }, m_CrossedTriangles);
     BuildIntersectionPaths();
     SmoothPathDirections();
     MarkIntersectionRegions();

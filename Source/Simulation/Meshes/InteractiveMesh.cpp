@@ -14,6 +14,8 @@ namespace Tandrel {
 namespace {
 
 constexpr float LargestFloat = 3.4028235e38f;
+// As the mesh's normal update: a shorter cross product gives (1, 0, 0).
+constexpr float NormalEpsilon = 1e-5f;
 // The text thickness block only exists in files of these versions.
 constexpr int FirstThicknessVersion = 23;
 constexpr int LastThicknessVersion = 25;
@@ -101,6 +103,39 @@ void InteractiveMesh::SetControllerValue(uint32_t, float)
 {
 }
 
+void InteractiveMesh::RefreshNormals()
+{
+    const int64_t vertexCount = static_cast<int64_t>(m_Positions.size());
+    const int64_t triangleCount = static_cast<int64_t>(m_Indices.size() / 3);
+    if (m_VertexRecords.size() != m_Positions.size() || m_TriangleNormals.size() != static_cast<size_t>(triangleCount)
+        || m_VertexNormals.size() != m_Positions.size()) {
+        UpdateNormals();
+        return;
+    }
+    m_AreaNormals.resize(static_cast<size_t>(triangleCount));
+    const ThreadChoice::Run run(m_NormalThreads, ThreadLimit(), static_cast<double>(vertexCount + triangleCount));
+#pragma omp parallel num_threads(run.Threads())
+    {
+#pragma omp for schedule(static)
+        for (int64_t t = 0; t < triangleCount; ++t) {
+            const uint32_t* corner = &m_Indices[3 * t];
+            const vec3& p0 = m_Positions[corner[0]];
+            const vec3 c = (m_Positions[corner[1]] - p0).Cross(m_Positions[corner[2]] - p0);
+            m_AreaNormals[t] = c;
+            const float length = c.Length();
+            m_TriangleNormals[t] = length < NormalEpsilon ? vec3(1.0f, 0.0f, 0.0f) : c / length;
+        }
+#pragma omp for schedule(static)
+        for (int64_t i = 0; i < vertexCount; ++i) {
+            vec3 sum(0.0f, 0.0f, 0.0f);
+            for (uint32_t t : m_VertexRecords[i].m_Triangles)
+                sum += m_AreaNormals[t];
+            sum.Normalize();
+            m_VertexNormals[i] = sum;
+        }
+    }
+}
+
 void InteractiveMesh::ResetThreadStamps(size_t count)
 {
     for (std::vector<int32_t>& stamps : m_ThreadStamps)
@@ -122,6 +157,7 @@ void InteractiveMesh::ResetVertexStamps()
 void InteractiveMesh::InitCollision()
 {
     ReleaseCollisionData();
+    ++m_CollisionTopology;
     m_PreviousPositions = m_Positions;
     m_Velocities.assign(m_Positions.size(), vec3(0.0f, 0.0f, 0.0f));
     m_PreviousTriangleNormals = m_TriangleNormals;
@@ -137,6 +173,7 @@ void InteractiveMesh::InitCollision()
 
 void InteractiveMesh::ReleaseCollisionData()
 {
+    ++m_CollisionTopology;
     std::vector<vec3>().swap(m_PreviousPositions);
     std::vector<vec3>().swap(m_Velocities);
     std::vector<vec3>().swap(m_PreviousTriangleNormals);
@@ -155,6 +192,7 @@ void InteractiveMesh::AllocateThreadStamps()
 
 void InteractiveMesh::BuildEdges()
 {
+    ++m_CollisionTopology;
     const uint32_t triangleCount = GetTriangleCount();
     HashTable table;
     table.Build(triangleCount, m_Indices.data());
@@ -182,6 +220,7 @@ void InteractiveMesh::BuildEdges()
 
 void InteractiveMesh::BuildAdjacency()
 {
+    ++m_CollisionTopology;
     for (InteractiveEdge& edge : m_EdgeRecords) {
         edge.m_Triangles.clear();
         edge.m_Triangles.reserve(InteractiveEdge::ReservedTriangles);
@@ -208,6 +247,7 @@ void InteractiveMesh::BuildAdjacency()
 
 void InteractiveMesh::AssignOwnership()
 {
+    ++m_CollisionTopology;
     std::vector<bool> vertexClaimed(m_VertexRecords.size(), false);
     std::vector<bool> edgeClaimed(m_EdgeRecords.size(), false);
     const uint32_t triangleCount = static_cast<uint32_t>(m_TriangleRecords.size());
@@ -226,6 +266,7 @@ void InteractiveMesh::AssignOwnership()
 
 void InteractiveMesh::Append(const InteractiveMesh& other)
 {
+    ++m_CollisionTopology;
     AppendAll(m_PreviousPositions, other.m_PreviousPositions);
     AppendAll(m_Velocities, other.m_Velocities);
     AppendAll(m_PreviousTriangleNormals, other.m_PreviousTriangleNormals);
@@ -238,6 +279,7 @@ void InteractiveMesh::Append(const InteractiveMesh& other)
 
 void InteractiveMesh::OffsetIndices(int32_t vertexOffset, int32_t edgeOffset, int32_t triangleOffset)
 {
+    ++m_CollisionTopology;
     const uint32_t vertexShift = static_cast<uint32_t>(vertexOffset);
     const uint32_t edgeShift = static_cast<uint32_t>(edgeOffset);
     const uint32_t triangleShift = static_cast<uint32_t>(triangleOffset);
@@ -262,6 +304,7 @@ void InteractiveMesh::OffsetIndices(int32_t vertexOffset, int32_t edgeOffset, in
 
 void InteractiveMesh::RemoveVertices(const std::vector<bool>& removed, const std::vector<int32_t>& map)
 {
+    ++m_CollisionTopology;
     RemoveMarkedVertices(removed, map);
     Prune(m_PreviousPositions, removed);
     Prune(m_Velocities, removed);
@@ -274,6 +317,7 @@ void InteractiveMesh::RemoveVertices(const std::vector<bool>& removed, const std
 
 void InteractiveMesh::RemoveEdges(const std::vector<bool>& removed, const std::vector<int32_t>& map)
 {
+    ++m_CollisionTopology;
     Prune(m_EdgeRecords, removed);
     for (InteractiveVertex& vertex : m_VertexRecords)
         for (uint32_t& edge : vertex.m_Edges)

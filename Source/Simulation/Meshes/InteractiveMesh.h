@@ -5,15 +5,19 @@
 // and the avatar skin collider derive from it and own it as their base.
 #pragma once
 
+#include "Simulation/Collision/CollisionHierarchy.h"
 #include "Simulation/Meshes/InteractiveEdge.h"
 #include "Simulation/Meshes/InteractiveTriangle.h"
 #include "Simulation/Meshes/InteractiveVertex.h"
 #include "Simulation/Collision/IntersectionPath.h"
 #include "Simulation/Meshes/Mesh.h"
 #include "Simulation/Collision/Voxel.h"
+#include "Simulation/Solver/ThreadChoice.h"
+#include "Simulation/Solver/ThreadShare.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <omp.h>
 #include <vector>
 
 namespace Tandrel {
@@ -35,6 +39,11 @@ public:
     // with its match class and time distance; the cloth and skin controllers
     // override it to store them and refresh what follows the positions.
     virtual void SetControllerValue(uint32_t index, float value);
+    // The normals exactly as UpdateNormals computes them, each vertex
+    // summing its triangles (in triangle order) from its own list, so that
+    // threads share the work; UpdateNormals where the lists do not fit the
+    // mesh.
+    void RefreshNormals();
 
     // Builds all collision data from the current vertices and triangles.
     void InitCollision();
@@ -155,10 +164,52 @@ public:
     // skinned then), 0 otherwise.
     int m_AnimationMode = 0;
 
+    // Thread counts of the collision passes, chosen from their times.
+    enum CollisionRegion {
+        BoxRegion,
+        ProximityRegion,
+        VertexTriangleRegion,
+        EdgeEdgeRegion,
+        SkinMotionRegion,
+        SkinContactRegion,
+        CollisionRegionCount,
+    };
+    ThreadChoice m_CollisionThreads[CollisionRegionCount];
+
+    // --- Broad phase of the self-tests ---
+    // Skip the tests within connected regions that stay flat (on by
+    // default; off, every pair of overlapping boxes is tested).
+    bool m_CullFlatRegions = true;
+
+    // The elements that hold records after the last passes, ascending: the
+    // responses walk these instead of every element. Vertices and edges
+    // with proximities and triangles with crossings after a proximity pass;
+    // vertices, triangles and edges with a self-collision hit (time of
+    // impact at most 1) after each continuous pass.
+    std::vector<uint32_t> m_ProximityVertices;
+    std::vector<uint32_t> m_ProximityEdges;
+    std::vector<uint32_t> m_CrossedTriangles;
+    std::vector<uint32_t> m_HitVertices;
+    std::vector<uint32_t> m_HitTriangles;
+    std::vector<uint32_t> m_HitEdges;
+    // The three proximity and crossing lists from the element records, as
+    // a proximity pass ends; code that edits those records directly calls
+    // it before a response reads them.
+    void CollectRecordLists();
+    // Fills list with the indices below count for which take(index) holds,
+    // ascending; the threads scan contiguous shares.
+    template <typename Take> void CollectIndices(uint32_t count, const Take& take, std::vector<uint32_t>& list);
+    // Every vertex and triangle time of impact to "no hit", then the edges'.
+    void ClearVertexTriangleHits();
+    void ClearEdgeEdgeHits();
+    // Counts changes of the triangles, edges and their adjacency; the
+    // hierarchy is rebuilt when it differs.
+    uint64_t m_CollisionTopology = 1;
+
     // --- Continuous collision detection ---
-    // A vertex-triangle hit found by one thread; the threads' lists are
-    // merged in triangle order after the region, so the outcome does not
-    // depend on thread timing.
+    // A vertex-triangle hit found by one thread; the hits are replayed in
+    // triangle order (then vertex order) after the region, so the outcome
+    // does not depend on threads or timing.
     struct VertexTriangleHit {
         uint32_t vertex;
         uint32_t triangle;
@@ -166,20 +217,35 @@ public:
         float time;
         vec3 normal;
     };
+    // An edge pair to test (lower index first).
+    struct EdgePair {
+        uint32_t edge;
+        uint32_t other;
+    };
     // Indexed by OpenMP thread number; capacity kept between steps.
     std::vector<std::vector<VertexTriangleHit>> m_ThreadVertexTriangleHits;
-    std::vector<size_t> m_ThreadHitCursors;
+    std::vector<std::vector<EdgePair>> m_ThreadEdgePairs;
+    std::vector<VertexTriangleHit> m_VertexTriangleHits;
+    std::vector<EdgePair> m_EdgePairs;
+    // The threads' shares of CollectIndices.
+    std::vector<std::vector<uint32_t>> m_ThreadIndices;
+    // Twice the area times the normal of each triangle, for RefreshNormals.
+    std::vector<vec3> m_AreaNormals;
+
+protected:
+    // --- Collision boxes and grids ---
+    // Static boxes are padded by each element's thickness too; swept boxes
+    // only by it when thick. Unlike the Update operations they compute no
+    // mean size.
+    void FitVertexBoxes(float margin, bool swept, bool thick);
+    void FitEdgeBoxes(float margin, bool swept, bool thick);
+    void FitTriangleBoxes(float margin, bool swept, bool thick);
 
 private:
     bool ReadThicknessBlock(FILE* file);
     void ResetThreadStamps(size_t count);
 
     // --- Collision boxes and grids ---
-    // Static boxes are padded by each element's thickness too; swept boxes
-    // only by it when thick.
-    void FitVertexBoxes(float margin, bool swept, bool thick);
-    void FitEdgeBoxes(float margin, bool swept, bool thick);
-    void FitTriangleBoxes(float margin, bool swept, bool thick);
     // Fills the grid with the present edges that are not too short.
     void BuildEdgeGrid(Voxel& grid);
     // The edge grids' entry mask; capacity kept between steps.
@@ -191,15 +257,29 @@ private:
     // The paths of earlier steps, emptied, and the region marking's work
     // lists: their capacity is kept so that a step does not allocate.
     std::vector<IntersectionPath> m_SparePaths;
+    // The crossings of the crossed triangles, bounding a trace.
+    size_t m_CrossingCount = 0;
     std::vector<int32_t> m_RegionWalls;
     std::vector<uint8_t> m_RegionLabels;
     std::vector<uint8_t> m_RegionInside;
     std::vector<uint32_t> m_RegionStacks[2];
 
+    // --- Broad phase of the self-tests ---
+    // Builds the hierarchy when the topology changed, refits it for the
+    // pass and lists the leaf pairs to test in m_LeafPairs.
+    void PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8_t* edgeMask);
+    CollisionHierarchy m_Hierarchy;
+    std::vector<CollisionHierarchy::LeafPair> m_LeafPairs;
+
     // --- Continuous collision detection ---
     void DetectVertexTriangleCollisions();
     void DetectEdgeEdgeCollisions();
     void MergeVertexTriangleHits(int threadCount);
+    // The vertex-triangle and edge-edge candidates of one leaf pair.
+    void FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, std::vector<VertexTriangleHit>& hits);
+    void FindEdgePairs(uint32_t leaf, uint32_t otherLeaf, std::vector<EdgePair>& pairs);
+    // The earliest hit of each edge among its pairs [begin, end).
+    void TestEdgePairs(size_t begin, size_t end);
 
     // --- Proximity and intersection detection ---
     void TestVertexProximity(uint32_t vertex, uint32_t triangle);
@@ -207,6 +287,10 @@ private:
     // Appends to the triangle's list when the edge crosses it; strict adds
     // the rejection of edges nearly parallel to the triangle.
     void TestEdgeCrossing(InteractiveMesh& triangleMesh, uint32_t triangle, uint32_t edge, bool strict);
+    // Every test of the triangle pair (first < second) the switches ask
+    // for.
+    void TestTrianglePair(
+        InteractiveMesh& other, uint32_t first, uint32_t second, bool vertexTriangle, bool edgeEdge, bool intersections);
     void SortContactLists();
 
     // --- Intersection paths and regions ---
@@ -221,5 +305,30 @@ private:
         std::vector<uint32_t>& stack, uint8_t label);
     void FlagInsideProximities(const std::vector<uint8_t>& inside);
 };
+
+template <typename Take>
+void InteractiveMesh::CollectIndices(uint32_t count, const Take& take, std::vector<uint32_t>& list)
+{
+    const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(count));
+    const int threads = run.Threads();
+    if (m_ThreadIndices.size() < static_cast<size_t>(threads))
+        m_ThreadIndices.resize(static_cast<size_t>(threads));
+    // A team smaller than asked leaves the other lists empty.
+    for (std::vector<uint32_t>& own : m_ThreadIndices)
+        own.clear();
+#pragma omp parallel num_threads(threads)
+    {
+        const int thread = omp_get_thread_num();
+        std::vector<uint32_t>& own = m_ThreadIndices[thread];
+        const WorkRange share = ShareOf(count, thread, omp_get_num_threads());
+        for (uint32_t i = share.begin; i < share.end; ++i) {
+            if (take(i))
+                own.push_back(i);
+        }
+    }
+    list.clear();
+    for (int k = 0; k < threads; ++k)
+        list.insert(list.end(), m_ThreadIndices[k].begin(), m_ThreadIndices[k].end());
+}
 
 } // namespace Tandrel

@@ -202,7 +202,8 @@ void Mesh::UpdateNormals()
     }
     const int64_t vertexCount = static_cast<int64_t>(m_VertexNormals.size());
     vec3* normals = m_VertexNormals.data();
-    const int threads = ThreadsForElements(m_VertexNormals.size());
+    const ThreadChoice::Run run(m_NormalThreads, ThreadLimit());
+    const int threads = run.Threads();
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int64_t i = 0; i < vertexCount; ++i)
         normals[i].Normalize();

@@ -7,6 +7,7 @@
 
 #include "Common/Vector.h"
 #include "Simulation/Collision/VertexSolidTriangleCollision.h"
+#include "Simulation/Solver/ThreadChoice.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -89,6 +90,8 @@ public:
     bool m_Prepared = false;
     float m_StaticFriction = DefaultStaticFriction;
     float m_KineticFriction = DefaultKineticFriction;
+    // The thread count of the normal update, chosen from its times.
+    ThreadChoice m_NormalThreads;
 
 private:
     bool ReadBinary(FILE* file, std::vector<vec3>& positions, std::vector<uint32_t>& indices);

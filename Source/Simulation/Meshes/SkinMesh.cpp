@@ -204,7 +204,8 @@ void SkinMesh::UpdateMotion(bool reset, float dt)
     const bool still = reset || !(dt > 0.0f);
     const int64_t vertices = vertexCount;
     const int64_t triangles = triangleCount;
-    const int threads = ThreadsForElements(std::max(vertexCount, triangleCount));
+    const ThreadChoice::Run run(m_CollisionThreads[SkinMotionRegion], ThreadLimit());
+    const int threads = run.Threads();
 #pragma omp parallel num_threads(threads)
     {
 #pragma omp for schedule(static)
@@ -317,7 +318,9 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
         return;
     ResetCollisionState();
     const int64_t clothTriangles = solver.GetTriangleCount();
-    const int maxThreads = ThreadsForElements(solver.m_TriangleRecords.size(), m_ThreadStamps.size());
+    const ThreadChoice::Run run(
+        m_CollisionThreads[SkinContactRegion], std::min<int>(ThreadLimit(), static_cast<int>(m_ThreadStamps.size())));
+    const int maxThreads = run.Threads();
 #pragma omp parallel num_threads(maxThreads)
     {
         const int thread = omp_get_thread_num();

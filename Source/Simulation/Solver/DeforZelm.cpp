@@ -24,7 +24,6 @@ constexpr float SlidingMassFactor = 1e9f;
 constexpr float StuckMassFactor = 1e13f;
 constexpr float PinnedMassFactor = 1e17f;
 
-const mat3 ZeroBlock {{0, 0, 0, 0, 0, 0, 0, 0, 0}};
 const vec3 ZeroVector(0.0f, 0.0f, 0.0f);
 
 } // namespace
@@ -76,9 +75,9 @@ void DeforZelm::ClearState()
     for (std::vector<vec3>& vector : m_SolveVectors)
         vector.clear();
     m_Displacement.clear();
-    m_ThreadForces.clear();
-    m_ThreadSpringBlocks.clear();
-    m_ThreadDampingBlocks.clear();
+    m_Reactions.clear();
+    m_Layout.Clear();
+    TopologyChanged();
 }
 
 void DeforZelm::Build(uint32_t vertexCount, const vec3* positions, uint32_t, const vec2* patternPoints,
@@ -314,8 +313,10 @@ void DeforZelm::ComputeMasses()
 
 void DeforZelm::ComputeCollisionMasses()
 {
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
+    const int64_t vertexCount = GetVertexCount();
+    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t i = 0; i < vertexCount; ++i) {
         float factor = 1.0f;
         if (m_Vertices[i].m_Frozen) {
             factor = FrozenMassFactor;
@@ -362,8 +363,7 @@ void DeforZelm::ApplyDisplacement()
 
 int DeforZelm::ClampThreadCount(int requested) const
 {
-    const int limit = std::min(omp_get_num_procs(), GetThreadBufferCount());
-    return std::max(1, std::min(requested, limit));
+    return std::max(1, std::min(requested, omp_get_num_procs()));
 }
 
 void DeforZelm::AllocateAllWorkArrays()
@@ -381,23 +381,15 @@ void DeforZelm::AllocateWorkArrays()
     m_CollisionMasses.assign(n, 0.0f);
     m_RightHandSide.assign(n, ZeroVector);
     m_DiagonalBlocks.assign(n, ZeroBlock);
-    m_Preconditioner.assign(n, ZeroBlock);
+    m_Preconditioner.assign(n, SymmetricBlock());
     for (std::vector<vec3>& vector : m_SolveVectors)
         vector.assign(n, ZeroVector);
     m_Displacement.assign(n, ZeroVector);
-    const size_t threads = static_cast<size_t>(std::max(1, omp_get_max_threads()));
-    m_ThreadForces.assign(threads, std::vector<vec3>(n, ZeroVector));
-    AllocateThreadSpringBlocks();
+    m_Reactions.assign(n, ZeroVector);
+    TopologyChanged();
     m_ContactSprings.assign(ContactSpringChunk, Spring());
     m_ContactSpringCount = 0;
     m_VertexContactSprings.assign(n, std::vector<uint32_t>());
-}
-
-void DeforZelm::AllocateThreadSpringBlocks()
-{
-    const size_t threads = m_ThreadForces.size();
-    m_ThreadSpringBlocks.assign(threads, std::vector<mat3>(m_Springs.size(), ZeroBlock));
-    m_ThreadDampingBlocks.assign(threads, std::vector<mat3>(m_Springs.size(), ZeroBlock));
 }
 
 } // namespace Tandrel

@@ -8,12 +8,16 @@
 #include "Common/PerformanceTimer.h"
 #include "Common/Vector.h"
 #include "Simulation/Solver/BendingWing.h"
+#include "Simulation/Solver/BlockMath.h"
 #include "Simulation/Solver/DeforZelmEdge.h"
 #include "Simulation/Solver/DeforZelmProperties.h"
 #include "Simulation/Solver/DeforZelmTriangle.h"
 #include "Simulation/Solver/DeforZelmVertex.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
 #include "Simulation/Solver/Spring.h"
+#include "Simulation/Solver/SystemLayout.h"
+#include "Simulation/Solver/ThreadChoice.h"
+#include "Simulation/Solver/ThreadShare.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -76,10 +80,10 @@ public:
     void ApplyDisplacement();
 
     // The number of threads a parallel region of the solver may use for a
-    // requested count: at most the processor count and the number of
-    // per-thread buffers, at least 1.
+    // requested count: at most the processor count, at least 1. No region
+    // keeps per-thread arrays, so a change of the "Number of CPU in Use"
+    // setting applies at the next step.
     int ClampThreadCount(int requested) const;
-    int GetThreadBufferCount() const { return static_cast<int>(m_ThreadForces.size()); }
 
     // Bending wing rest geometry.
     // Recomputes the weft weight of every wing from new pattern points.
@@ -172,10 +176,6 @@ public:
     static constexpr int IntegrationPhase = 2;
     static constexpr int ObjectCollisionPhase = 3;
     static constexpr int SelfCollisionPhase = 4;
-    // The step's parallel regions give each thread at least this many
-    // vertices.
-    static constexpr uint32_t MinVerticesPerThread = 1000;
-
     // One step of "Time Step" seconds: 0 without gravity (folding), 1 with
     // simplified Jacobians, 2 the full step, 3 explicit relaxation, 4
     // springs only, 5 triangles only. Other values do nothing.
@@ -212,18 +212,26 @@ public:
     // Filtered, block-Jacobi preconditioned conjugate gradient from the
     // current displacement; returns the number of iterations run.
     int SolveDisplacement(int iterationCount, float residualRatio, bool residualMode);
-    // The reaction b - A Δx into the product vector, after the update.
+    // The reaction b - A Δx of every vertex (b for inactive ones), after
+    // the update.
     void ComputeReactions();
-    // The product vector of the solve; holds the reactions after a step.
-    std::vector<vec3>& Reactions() { return m_SolveVectors[3]; }
+    std::vector<vec3>& Reactions() { return m_Reactions; }
     bool IsSolveIncluded(uint32_t vertex) const
     {
         return m_Vertices[vertex].m_Active && (m_ConstraintKinds[vertex] & ConstraintStuck) == 0;
     }
     int GetLastIterationCount() const { return m_LastIterationCount; }
-    // The thread count of the step's parallel regions: the OpenMP maximum,
-    // clamped to the buffers and to the size of the mesh.
+    // δ / δ0 when the last solve stopped (the squared preconditioned
+    // residual relative to its start); 0 when it started at rest.
+    float GetLastResidualRatio() const { return m_LastResidualRatio; }
+    // The most threads the step's regions may use: the "Number of CPU in
+    // Use" setting (the OpenMP thread count) and the processor count. Each
+    // region takes what its measured times favour up to this.
     int StepThreadCount() const;
+    // The vertex order of the step's sweeps follows the mesh for locality
+    // (on by default); callers see their own order either way.
+    void SetVertexReordering(bool reorder);
+    const SystemLayout& GetSystemLayout() const { return m_Layout; }
 
     // ---- Alternative step modes ----
     void AddRelaxationForces(float h);
@@ -315,36 +323,96 @@ public:
     // Type-4 springs of the current step; the size is the capacity.
     std::vector<Spring> m_ContactSprings;
     std::vector<mat3> m_DiagonalBlocks;
-    std::vector<mat3> m_Preconditioner;
+    // The inverted blocks of the block-Jacobi preconditioner, in the
+    // layout's internal vertex order.
+    std::vector<SymmetricBlock> m_Preconditioner;
+    // Work vectors of the linear solve in the internal vertex order:
+    // residual, preconditioned residual, search direction and product.
     std::vector<vec3> m_SolveVectors[4];
     std::vector<vec3> m_Displacement;
-    // One buffer per OpenMP thread, indexed by thread number.
-    std::vector<std::vector<vec3>> m_ThreadForces;
-    std::vector<std::vector<mat3>> m_ThreadSpringBlocks;
-    std::vector<std::vector<mat3>> m_ThreadDampingBlocks;
+    // b - A Δx per vertex after a step.
+    std::vector<vec3> m_Reactions;
 
-    // ---- Step work data (sized on the first step after a build, weld or
-    // merge; reused by every later step) ----
-    // A padded per-thread partial sum: reductions add these in thread order
-    // so that a step does not depend on timing.
-    struct alignas(64) ThreadSum {
-        float value = 0.0f;
+    // ---- Step work data (sized on the first step after a build, read,
+    // weld or merge; reused by every later step) ----
+    SystemLayout m_Layout;
+    // Counts topology changes; the layout is rebuilt when it differs.
+    uint64_t m_TopologyVersion = 1;
+    bool m_ReorderVertices = true;
+    // The terms each triangle and each bending wing computed in the last
+    // assembly; a spring and a vertex gather those that reach it.
+    struct TriangleTerms {
+        vec3 forces[3];
+        // Of the edges (0, 1), (1, 2), (2, 0).
+        struct {
+            SymmetricBlock stiffness;
+            SymmetricBlock damping;
+        } edges[3];
     };
-    // Two slots, so that one reduction can start while a slow thread still
-    // reads the other.
-    std::vector<ThreadSum> m_ThreadSums[2];
-    // The springs of the system product: active static springs with a
-    // non-zero block, then the contact springs; rebuilt after each assembly.
-    struct SystemSpring {
+    std::vector<TriangleTerms> m_TriangleTerms;
+    std::vector<uint8_t> m_TriangleTermsSet;
+    struct WingTerms {
+        // On tip 1, tip 2, hinge 1 and hinge 2.
+        vec3 forces[4];
+        vec3 normal1;
+        vec3 normal2;
+        float stiffness;
+        float damping;
+    };
+    std::vector<WingTerms> m_WingTerms;
+    std::vector<uint8_t> m_WingTermsSet;
+    // Per spring slot of the layout: the stiffness block of an active
+    // spring (zero otherwise) and the force on its first end (its own law
+    // and the damping history; the second end gets the opposite).
+    std::vector<SymmetricBlock> m_SlotBlocks;
+    std::vector<vec3> m_SlotForces;
+    // Per internal vertex its own diagonal block (mass and air damping).
+    std::vector<SymmetricBlock> m_RowDiagonal;
+    // The springs of a step outside the rows: contact springs and bending
+    // cross springs with a block, as rows of their own.
+    struct ExtraSpring {
         uint32_t a;
         uint32_t b;
-        mat3 block;
+        SymmetricBlock block;
+        // The layout slot whose force the spring carries, or NoSlot.
+        uint32_t forceSlot;
     };
-    std::vector<SystemSpring> m_SystemSprings;
-    uint32_t m_SystemSpringCount = 0;
+    static constexpr uint32_t NoSlot = 0xffffffffu;
+    std::vector<ExtraSpring> m_ExtraSprings;
+    uint32_t m_ExtraSpringCount = 0;
+    std::vector<uint32_t> m_ExtraRowStart;
+    std::vector<SystemLayout::Entry> m_ExtraRows;
+    // Constraint state of each internal vertex in a solve (SolveFlag bits),
+    // its plane normal, and the normal component of its prediction.
+    std::vector<uint8_t> m_SolveFlags;
+    std::vector<vec3> m_SolveNormals;
+    std::vector<float> m_SolveNormalOffsets;
+    std::vector<vec3> m_SolveRightHandSide;
+    std::vector<vec3> m_SolveDisplacement;
+    // One partial sum per reduction block, of d·(A d) and of r·z.
+    std::vector<float> m_BlockSums[2];
     int m_LastIterationCount = 0;
+    float m_LastResidualRatio = 0.0f;
+    // Thread counts of the step's regions, chosen from their times.
+    enum Region {
+        ExternalForceRegion,
+        InternalForceRegion,
+        SolveRegion,
+        ReactionRegion,
+        UpdateRegion,
+        ContactStateRegion,
+        RegionCount,
+    };
+    ThreadChoice m_ThreadChoices[RegionCount];
 
     // ---- Proximity and intersection response ----
+    // The thickness springs, found with the layout.
+    std::vector<uint32_t> m_ThicknessSprings;
+    // The vertices the collider response visits in order.
+    std::vector<uint32_t> m_ContactVertices;
+    // The triangles crossed at the last intersection response, whose age
+    // may exceed 1.
+    std::vector<uint32_t> m_AgedTriangles;
     // The step's copies for the extra intersection pass; sized once.
     std::vector<vec3> m_SavedRightHandSide;
     std::vector<int32_t> m_SavedConstraintKinds;
@@ -372,7 +440,12 @@ protected:
     void AllocateAllWorkArrays();
     // The work arrays a weld or merge reallocates.
     void AllocateWorkArrays();
-    void AllocateThreadSpringBlocks();
+    // The topology of the springs, wings or triangles changed: the step
+    // rebuilds its layout.
+    void TopologyChanged() { ++m_TopologyVersion; }
+    // Empties the contact spring lists of the vertices the contact springs
+    // in use touch (no other list holds an entry) and forgets the springs.
+    void ClearContactSpringLists();
 
     // The triangle's edge spring joining a and b (either order), or
     // fallback when none does.
@@ -391,21 +464,62 @@ private:
     void StepExplicit();
     void StepWithoutCollisions(int mode);
     void CopyStepHistory(bool positions);
-    // The stretch and shear terms of one triangle into the thread's buffers.
-    void AddTriangleTerms(uint32_t triangle, int thread, bool identityBlocks, bool buckling);
-    void AddWingTerms(uint32_t wing, int thread);
-    void AddStaticSpringTerms(bool identityBlocks);
-    void ZeroThreadBuffers(int thread);
-    void SumThreadBlocks(bool activeOnly);
-    void AddDampingHistory(int thread, int threadCount);
-    void BuildPreconditioner(bool activeOnly);
-    void PackSystemSprings(bool activeOnly);
-    // The parts of the product inside a parallel region: each thread
-    // scatters its share of the springs into its own buffer; after a
-    // barrier a vertex sums the buffers in thread order.
-    void ScatterInRegion(const std::vector<vec3>& p, int thread, int threadCount);
-    vec3 GatherProduct(const std::vector<vec3>& p, uint32_t vertex, int threadCount) const;
-    float SumThreadPartials(int slot, int threadCount) const;
+    // What an assembly takes in: the implicit step's (defaults), or that of
+    // the triangles-only mode.
+    struct AssemblyOptions {
+        bool identityBlocks = false;
+        bool buckling = true;
+        bool bending = true;
+        // Triangles switched off count too.
+        bool everyTriangle = false;
+        // Seam, thickness and elastic springs add their own law.
+        bool ownSpringTerms = true;
+        // Inactive springs receive their triangles' blocks too.
+        bool everySpring = false;
+        bool contactTerms = true;
+        // Inactive vertices get their forces and scaling too.
+        bool everyVertex = false;
+        // The vertices gather and scale their forces and invert their
+        // preconditioner blocks (an assembly that wrote both itself
+        // leaves them off).
+        bool vertexForces = true;
+        bool preconditioner = true;
+    };
+    // The stretch and shear terms of one triangle into its TriangleTerms;
+    // false when it adds nothing.
+    bool ComputeTriangleTerms(uint32_t triangle, bool identityBlocks, bool buckling);
+    void ComputeWingTerms(uint32_t wing);
+    // The force law of a seam, thickness or elastic spring: its blocks and
+    // the force on its first end.
+    void AddOwnSpringTerms(const Spring& spring, bool identityBlocks, SymmetricBlock& stiffness,
+        SymmetricBlock& damping, vec3& force) const;
+    // The parallel region of an assembly: triangles and wings, then the
+    // springs' sums and damping history, the contact terms on one thread,
+    // and the vertices' forces, diagonal blocks and preconditioner.
+    void AssembleInRegion(const AssemblyOptions& options);
+    void SumSpringTerms(WorkRange springs, const AssemblyOptions& options);
+    void FinishVertexTerms(WorkRange vertices, const AssemblyOptions& options);
+    // The slots' blocks from the springs' own blocks (after an assembly
+    // that wrote them directly).
+    void TakeSpringBlocks(WorkRange slots);
+    // The rows of this step's contact springs and of the cross springs that
+    // have a block.
+    void BuildExtraRows();
+    // The system product y = A p in the internal order, by the layout's
+    // partitions in two phases (a barrier between them is the caller's
+    // region's; the product is complete after the caller's next barrier).
+    // prepare(v) returns p of internal vertex v and stores it where value
+    // reads it; it runs for every vertex before any spring reads it.
+    // finish(block) runs once per reduction block whose rows are complete,
+    // in the second phase; it adds the gathered terms with GatheredTerms.
+    template <typename Prepare, typename Value, typename Finish>
+    void PartitionedProduct(int thread, int threads, std::vector<vec3>& y, const Prepare& prepare,
+        const Value& value, const Finish& finish);
+    // The far springs' and extra springs' share of row v of A p.
+    template <typename Value> vec3 GatheredTerms(uint32_t v, const Value& value) const;
+    // The solve's inputs in the internal order: flags, normals, b and the
+    // start displacement.
+    void GatherSolveInputs(WorkRange vertices);
 
     // ---- Collider contacts and self-collision response ----
     void DetachFromCollider(uint32_t vertex);

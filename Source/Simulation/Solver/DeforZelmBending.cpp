@@ -146,7 +146,7 @@ void DeforZelm::AddSeamBendingWings(uint32_t, const vec2* patternPoints, const u
         AssignWingEdgeSprings(wing, true);
         ComputeWingRest(wing, rest, (corners[2 * k] + 2) % 3, (corners[2 * k + 1] + 2) % 3);
     }
-    AllocateThreadSpringBlocks();
+    TopologyChanged();
 }
 
 float DeforZelm::GetCurrentBend(const BendingWing& wing) const

@@ -1,7 +1,10 @@
 // Assembly of the implicit step's system A Δx = b: external forces, BDF2
 // inertia, seam and thickness springs, stretch and shear with buckling,
 // bending wings, damping history and contact springs. A stays in block form:
-// one block per vertex and one per spring.
+// one block per vertex and one per spring. Each triangle and wing writes
+// its own terms; each spring then gathers the blocks that reach it and each
+// vertex its forces (the lists of the system layout), so no two threads
+// write one place and the sums run in the same order at any thread count.
 #include "Simulation/Solver/DeforZelm.h"
 
 #include "Simulation/Solver/BlockMath.h"
@@ -26,21 +29,24 @@ constexpr float Pi = 3.1415927f;
 constexpr float WrapBend = 0.9f;
 constexpr float ContactSpringDamping = 0.0001f;
 constexpr float WindDecayScale = 0.001f;
+// The wing's coefficients c7 to c12 weigh its six spring blocks.
+constexpr uint32_t BendingWingBlockCoefficient = 6;
 
 const vec3 ZeroVector(0.0f, 0.0f, 0.0f);
 
 // (1 - L/l) I + (L/l) n nᵀ when stretched, n nᵀ alone when compressed (so
 // the block stays positive semi-definite), I for the simplified step.
-inline void AddStretchJacobian(mat3& m, const vec3& n, float length, float restLength, bool identity, float s)
+inline void AddStretchJacobian(
+    SymmetricBlock& m, const vec3& n, float length, float restLength, bool identity, float s)
 {
     if (identity) {
         AddDiagonal(m, s);
     } else if (length < restLength) {
-        AddOuter(m, n, n, s);
+        AddOuter(m, n, s);
     } else {
         const float ratio = restLength / length;
         AddDiagonal(m, s * (1.0f - ratio));
-        AddOuter(m, n, n, s * ratio);
+        AddOuter(m, n, s * ratio);
     }
 }
 
@@ -55,7 +61,8 @@ inline vec3 UnitNormal(const vec3& x0, const vec3& x1, const vec3& x2)
 
 void DeforZelm::AddExternalForces(bool gravity)
 {
-    const int threads = StepThreadCount();
+    const ThreadChoice::Run run(m_ThreadChoices[ExternalForceRegion], StepThreadCount());
+    const int threads = run.Threads();
     const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
     const float dt = m_TimeStep;
     const float damping = m_AirDamping;
@@ -104,58 +111,43 @@ void DeforZelm::AddExternalForces(bool gravity)
     }
 }
 
-void DeforZelm::ZeroThreadBuffers(int thread)
+void DeforZelm::AddOwnSpringTerms(const Spring& spring, bool identityBlocks, SymmetricBlock& stiffness,
+    SymmetricBlock& damping, vec3& force) const
 {
-    std::fill(m_ThreadForces[thread].begin(), m_ThreadForces[thread].end(), ZeroVector);
-    std::fill(m_ThreadSpringBlocks[thread].begin(), m_ThreadSpringBlocks[thread].end(), ZeroBlock);
-    std::fill(m_ThreadDampingBlocks[thread].begin(), m_ThreadDampingBlocks[thread].end(), ZeroBlock);
-}
+    const bool pairSpring = spring.m_Type == Spring::Seam || spring.m_Type == Spring::Thickness;
+    if (!pairSpring && !spring.m_Elastic)
+        return;
+    const uint32_t a = spring.m_VertexA;
+    const uint32_t b = spring.m_VertexB;
+    vec3 n = m_PreviousPositions[a] - m_PreviousPositions[b];
+    const float length = n.Normalize();
+    if (length < MinSpringLength)
+        return;
 
-void DeforZelm::AddStaticSpringTerms(bool identityBlocks)
-{
     const float dt = m_TimeStep;
-    const float stiffnessScale = (4.0f / 9.0f) * dt * dt;
-    for (Spring& spring : m_Springs) {
-        if (!spring.m_Active)
-            continue;
-        spring.m_StiffnessBlock = ZeroBlock;
-        spring.m_DampingBlock = ZeroBlock;
-        const bool pairSpring = spring.m_Type == Spring::Seam || spring.m_Type == Spring::Thickness;
-        if (!pairSpring && !spring.m_Elastic)
-            continue;
-        const uint32_t a = spring.m_VertexA;
-        const uint32_t b = spring.m_VertexB;
-        vec3 n = m_PreviousPositions[a] - m_PreviousPositions[b];
-        const float length = n.Normalize();
-        if (length < MinSpringLength)
-            continue;
-
-        float restLength = spring.m_RestLength;
-        float k = spring.m_ElasticityStrength;
-        if (spring.m_Elastic) {
-            restLength = spring.m_ElasticityRatio * spring.m_RestLength;
-        } else {
-            const auto fabricStiffness = [this](uint32_t vertex) {
-                const std::vector<uint32_t>& triangles = m_VertexRecords[vertex].m_Triangles;
-                return triangles.empty() ? 0.0f : m_Triangles[triangles[0]].m_StretchWeft;
-            };
-            k = SeamStiffnessFactor * (fabricStiffness(a) + fabricStiffness(b));
-        }
-        float stretch = length - restLength;
-        if (pairSpring)
-            stretch = std::clamp(stretch, -MaxSpringStretch, MaxSpringStretch);
-        const vec3 f = n * (k * stretch);
-        m_RightHandSide[a] -= f;
-        m_RightHandSide[b] += f;
-
-        AddStretchJacobian(spring.m_StiffnessBlock, n, length, restLength, identityBlocks, stiffnessScale * k);
-        const float c = spring.m_Damping;
-        AddOuter(spring.m_StiffnessBlock, n, n, (2.0f / 3.0f) * dt * k * c);
-        AddOuter(spring.m_DampingBlock, n, n, k * c);
+    float restLength = spring.m_RestLength;
+    float k = spring.m_ElasticityStrength;
+    if (spring.m_Elastic) {
+        restLength = spring.m_ElasticityRatio * spring.m_RestLength;
+    } else {
+        const auto fabricStiffness = [this](uint32_t vertex) {
+            const std::vector<uint32_t>& triangles = m_VertexRecords[vertex].m_Triangles;
+            return triangles.empty() ? 0.0f : m_Triangles[triangles[0]].m_StretchWeft;
+        };
+        k = SeamStiffnessFactor * (fabricStiffness(a) + fabricStiffness(b));
     }
+    float stretch = length - restLength;
+    if (pairSpring)
+        stretch = std::clamp(stretch, -MaxSpringStretch, MaxSpringStretch);
+    force -= n * (k * stretch);
+
+    AddStretchJacobian(stiffness, n, length, restLength, identityBlocks, (4.0f / 9.0f) * dt * dt * k);
+    const float c = spring.m_Damping;
+    AddOuter(stiffness, n, (2.0f / 3.0f) * dt * k * c);
+    AddOuter(damping, n, k * c);
 }
 
-void DeforZelm::AddTriangleTerms(uint32_t t, int thread, bool identityBlocks, bool buckling)
+bool DeforZelm::ComputeTriangleTerms(uint32_t t, bool identityBlocks, bool buckling)
 {
     const DeforZelmTriangle& triangle = m_Triangles[t];
     const float area = triangle.m_RestArea;
@@ -180,11 +172,8 @@ void DeforZelm::AddTriangleTerms(uint32_t t, int thread, bool identityBlocks, bo
         {d[0] - d[2], d[1] - d[3], diagonalRest, triangle.m_Shear},
     };
 
-    vec3* forces = m_ThreadForces[thread].data();
-    vec3 f0 = ZeroVector, f1 = ZeroVector, f2 = ZeroVector;
-    // Blocks of the edge springs (0,1), (1,2), (2,0).
-    mat3 stiffness[3] = {ZeroBlock, ZeroBlock, ZeroBlock};
-    mat3 dampingOnly[3] = {ZeroBlock, ZeroBlock, ZeroBlock};
+    TriangleTerms& terms = m_TriangleTerms[t];
+    terms = TriangleTerms {};
     bool any = false;
     for (const Direction& direction : directions) {
         const float alpha[3] = {-(direction.d + direction.c), direction.d, direction.c};
@@ -199,37 +188,26 @@ void DeforZelm::AddTriangleTerms(uint32_t t, int thread, bool identityBlocks, bo
             k = std::sqrt(1.0f - ratio * ratio) * triangle.m_BendingWeft / area;
         }
         const vec3 scaled = w * (-k * area * (1.0f - restLength / length));
-        f0 += scaled * alpha[0];
-        f1 += scaled * alpha[1];
-        f2 += scaled * alpha[2];
+        for (int m = 0; m < 3; ++m)
+            terms.forces[m] += scaled * alpha[m];
 
         const vec3 n = w / length;
-        mat3 block = ZeroBlock;
+        SymmetricBlock block;
         AddStretchJacobian(block, n, length, restLength, identityBlocks, stiffnessScale * k);
-        AddOuter(block, n, n, (2.0f / 3.0f) * dt * area * k * damping);
+        AddOuter(block, n, (2.0f / 3.0f) * dt * area * k * damping);
         const float dampingScale = area * k * damping;
         const int pairs[3][2] = {{0, 1}, {1, 2}, {2, 0}};
         for (int e = 0; e < 3; ++e) {
             const float weight = -alpha[pairs[e][0]] * alpha[pairs[e][1]];
-            AddScaled(stiffness[e], block, weight);
-            AddOuter(dampingOnly[e], n, n, weight * dampingScale);
+            AddScaled(terms.edges[e].stiffness, block, weight);
+            AddOuter(terms.edges[e].damping, n, weight * dampingScale);
         }
         any = true;
     }
-    if (!any)
-        return;
-    forces[corner[0]] += f0;
-    forces[corner[1]] += f1;
-    forces[corner[2]] += f2;
-    mat3* blocks = m_ThreadSpringBlocks[thread].data();
-    mat3* dampingBlocks = m_ThreadDampingBlocks[thread].data();
-    for (int e = 0; e < 3; ++e) {
-        AddBlock(blocks[triangle.m_EdgeSprings[e]], stiffness[e]);
-        AddBlock(dampingBlocks[triangle.m_EdgeSprings[e]], dampingOnly[e]);
-    }
+    return any;
 }
 
-void DeforZelm::AddWingTerms(uint32_t index, int thread)
+void DeforZelm::ComputeWingTerms(uint32_t index)
 {
     const BendingWing& wing = m_Wings[index];
     const DeforZelmTriangle& t1 = m_Triangles[wing.m_Triangle1];
@@ -257,170 +235,247 @@ void DeforZelm::AddWingTerms(uint32_t index, int thread)
         delta = bend - (restBend - 2.0f);
     else if (restBend > WrapBend && bend < -WrapBend)
         delta = bend - (restBend + 2.0f);
-    const float force = Pi * delta * kappa;
-
-    const float* c = wing.m_Coefficients;
-    vec3* forces = m_ThreadForces[thread].data();
-    forces[wing.m_Tip1] += n1 * (force * c[0]);
-    forces[wing.m_Tip2] += n2 * (force * c[1]);
-    forces[wing.m_Hinge1] += n1 * (force * c[2]) + n2 * (force * c[3]);
-    forces[wing.m_Hinge2] += n1 * (force * c[4]) + n2 * (force * c[5]);
 
     const float dt = m_TimeStep;
     const float mu = (t1.m_InternalDamping + t2.m_InternalDamping) / 2.0f;
-    const float stiffness = ((4.0f / 9.0f) * dt * dt + (2.0f / 3.0f) * dt * mu) * kappa;
-    const float damping = mu * kappa;
-    mat3* blocks = m_ThreadSpringBlocks[thread].data();
-    mat3* dampingBlocks = m_ThreadDampingBlocks[thread].data();
-    const auto add = [&](uint32_t spring, const vec3& n, float coefficient) {
-        AddOuter(blocks[spring], n, n, stiffness * coefficient);
-        AddOuter(dampingBlocks[spring], n, n, damping * coefficient);
-    };
-    add(wing.m_EdgeSprings[0], n1, c[6]);
-    add(wing.m_EdgeSprings[1], n1, c[7]);
-    add(wing.m_EdgeSprings[2], n1, c[8]);
-    add(wing.m_EdgeSprings[2], n2, c[9]);
-    add(wing.m_EdgeSprings[3], n2, c[10]);
-    add(wing.m_EdgeSprings[4], n2, c[11]);
+    const float force = Pi * delta * kappa;
+    const float* c = wing.m_Coefficients;
+    WingTerms& terms = m_WingTerms[index];
+    terms.forces[0] = n1 * (force * c[0]);
+    terms.forces[1] = n2 * (force * c[1]);
+    terms.forces[2] = n1 * (force * c[2]) + n2 * (force * c[3]);
+    terms.forces[3] = n1 * (force * c[4]) + n2 * (force * c[5]);
+    terms.normal1 = n1;
+    terms.normal2 = n2;
+    terms.stiffness = ((4.0f / 9.0f) * dt * dt + (2.0f / 3.0f) * dt * mu) * kappa;
+    terms.damping = mu * kappa;
 }
 
-void DeforZelm::SumThreadBlocks(bool activeOnly)
+void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options)
 {
-    const int threads = omp_get_num_threads();
-    const int32_t springCount = static_cast<int32_t>(GetSpringCount());
-#pragma omp for schedule(static)
-    for (int32_t s = 0; s < springCount; ++s) {
+    const std::vector<uint32_t>& springSlot = m_Layout.SpringSlot();
+    const std::vector<uint32_t>& triangleStart = m_Layout.SpringTriangleStart();
+    const std::vector<uint32_t>& triangleSources = m_Layout.SpringTriangles();
+    const std::vector<uint32_t>& wingStart = m_Layout.SpringWingStart();
+    const std::vector<uint32_t>& wingSources = m_Layout.SpringWings();
+    const float historyScale = 1.0f / (2.0f * m_TimeStep);
+    for (uint32_t s = springs.begin; s < springs.end; ++s) {
         Spring& spring = m_Springs[s];
-        if (activeOnly && !spring.m_Active)
+        const uint32_t slot = springSlot[s];
+        m_SlotBlocks[slot] = SymmetricBlock {};
+        m_SlotForces[slot] = ZeroVector;
+        if (!spring.m_Active && !options.everySpring)
             continue;
-        for (int t = 0; t < threads; ++t) {
-            AddBlock(spring.m_StiffnessBlock, m_ThreadSpringBlocks[t][s]);
-            AddBlock(spring.m_DampingBlock, m_ThreadDampingBlocks[t][s]);
+        SymmetricBlock stiffness, damping;
+        vec3 force = ZeroVector;
+        if (spring.m_Active && options.ownSpringTerms)
+            AddOwnSpringTerms(spring, options.identityBlocks, stiffness, damping, force);
+        for (uint32_t k = triangleStart[s]; k < triangleStart[s + 1]; ++k) {
+            const uint32_t t = triangleSources[k] / 3;
+            if (!m_TriangleTermsSet[t])
+                continue;
+            const auto& edge = m_TriangleTerms[t].edges[triangleSources[k] % 3];
+            AddBlock(stiffness, edge.stiffness);
+            AddBlock(damping, edge.damping);
         }
-    }
-}
-
-void DeforZelm::AddDampingHistory(int thread, int threadCount)
-{
-    const float scale = 1.0f / (2.0f * m_TimeStep);
-    vec3* forces = m_ThreadForces[thread].data();
-    const uint32_t springCount = GetSpringCount();
-    for (uint32_t s = static_cast<uint32_t>(thread); s < springCount; s += static_cast<uint32_t>(threadCount)) {
-        const Spring& spring = m_Springs[s];
+        for (uint32_t k = wingStart[s]; k < wingStart[s + 1]; ++k) {
+            const uint32_t w = wingSources[k] / SystemLayout::WingBlockCount;
+            if (!m_WingTermsSet[w])
+                continue;
+            const uint32_t j = wingSources[k] % SystemLayout::WingBlockCount;
+            const WingTerms& terms = m_WingTerms[w];
+            const vec3& n = SystemLayout::WingBlockSecondNormal[j] ? terms.normal2 : terms.normal1;
+            const float coefficient = m_Wings[w].m_Coefficients[BendingWingBlockCoefficient + j];
+            AddOuter(stiffness, n, terms.stiffness * coefficient);
+            AddOuter(damping, n, terms.damping * coefficient);
+        }
+        spring.m_StiffnessBlock = ToMatrix(stiffness);
+        spring.m_DampingBlock = ToMatrix(damping);
         if (!spring.m_Active)
             continue;
-        const vec3 r = (m_PreviousDisplacement[spring.m_VertexA] - m_PreviousDisplacement[spring.m_VertexB]) * scale;
-        const vec3 f = MultiplyBlock(spring.m_DampingBlock, r);
-        forces[spring.m_VertexA] += f;
-        forces[spring.m_VertexB] -= f;
+        const vec3 r
+            = (m_PreviousDisplacement[spring.m_VertexA] - m_PreviousDisplacement[spring.m_VertexB]) * historyScale;
+        m_SlotForces[slot] = force + MultiplyBlock(damping, r);
+        m_SlotBlocks[slot] = stiffness;
     }
+}
+
+void DeforZelm::TakeSpringBlocks(WorkRange slots)
+{
+    const std::vector<uint32_t>& slotSpring = m_Layout.SlotSpring();
+    for (uint32_t slot = slots.begin; slot < slots.end; ++slot) {
+        const Spring& spring = m_Springs[slotSpring[slot]];
+        m_SlotBlocks[slot] = spring.m_Active ? ToSymmetric(spring.m_StiffnessBlock) : SymmetricBlock {};
+        m_SlotForces[slot] = ZeroVector;
+    }
+}
+
+void DeforZelm::BuildExtraRows()
+{
+    const std::vector<uint32_t>& rank = m_Layout.Rank();
+    const uint32_t vertexCount = m_Layout.VertexCount();
+    uint32_t count = 0;
+    const auto add = [&](uint32_t a, uint32_t b, const SymmetricBlock& block, uint32_t forceSlot) {
+        if (count >= m_ExtraSprings.size())
+            m_ExtraSprings.resize(std::max<size_t>(2 * m_ExtraSprings.size(), ContactSpringChunk));
+        m_ExtraSprings[count++] = ExtraSpring {rank[a], rank[b], block, forceSlot};
+    };
+    // Bending cross springs have a block only on elastic lines.
+    for (uint32_t slot = m_Layout.RowSlotCount(); slot < m_Layout.SlotCount(); ++slot) {
+        if (IsZero(m_SlotBlocks[slot]) && m_SlotForces[slot] == ZeroVector)
+            continue;
+        const Spring& spring = m_Springs[m_Layout.SlotSpring()[slot]];
+        if (spring.m_VertexA != spring.m_VertexB)
+            add(spring.m_VertexA, spring.m_VertexB, m_SlotBlocks[slot], slot);
+    }
+    for (uint32_t c = 0; c < m_ContactSpringCount; ++c) {
+        const Spring& spring = m_ContactSprings[c];
+        if (spring.m_VertexA != spring.m_VertexB)
+            add(spring.m_VertexA, spring.m_VertexB, ToSymmetric(spring.m_StiffnessBlock), NoSlot);
+    }
+    m_ExtraSpringCount = count;
+    if (count == 0)
+        return;
+    m_ExtraRowStart.assign(vertexCount + 1, 0);
+    for (uint32_t k = 0; k < count; ++k) {
+        ++m_ExtraRowStart[m_ExtraSprings[k].a + 1];
+        ++m_ExtraRowStart[m_ExtraSprings[k].b + 1];
+    }
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        m_ExtraRowStart[v + 1] += m_ExtraRowStart[v];
+    if (m_ExtraRows.size() < 2 * count)
+        m_ExtraRows.resize(std::max<size_t>(2 * count, 2 * m_ExtraRows.size()));
+    // The starts become the fill positions and are restored after.
+    for (uint32_t k = 0; k < count; ++k) {
+        const ExtraSpring& spring = m_ExtraSprings[k];
+        m_ExtraRows[m_ExtraRowStart[spring.a]++] = SystemLayout::Entry {spring.b, k};
+        m_ExtraRows[m_ExtraRowStart[spring.b]++] = SystemLayout::Entry {spring.a, k | SystemLayout::FlagOtherEnd};
+    }
+    for (uint32_t v = vertexCount; v > 0; --v)
+        m_ExtraRowStart[v] = m_ExtraRowStart[v - 1];
+    m_ExtraRowStart[0] = 0;
+}
+
+void DeforZelm::FinishVertexTerms(WorkRange vertices, const AssemblyOptions& options)
+{
+    const std::vector<uint32_t>& order = m_Layout.Order();
+    const std::vector<uint32_t>& rowStart = m_Layout.RowStart();
+    const std::vector<SystemLayout::Entry>& rows = m_Layout.Rows();
+    const std::vector<uint32_t>& triangleStart = m_Layout.VertexTriangleStart();
+    const std::vector<uint32_t>& triangleSources = m_Layout.VertexTriangles();
+    const std::vector<uint32_t>& wingStart = m_Layout.VertexWingStart();
+    const std::vector<uint32_t>& wingSources = m_Layout.VertexWings();
+    const float scale = (4.0f / 9.0f) * m_TimeStep * m_TimeStep;
+    const bool extra = m_ExtraSpringCount > 0;
+    for (uint32_t v = vertices.begin; v < vertices.end; ++v) {
+        const uint32_t i = order[v];
+        const bool active = m_Vertices[i].m_Active;
+        vec3 force = ZeroVector;
+        m_RowDiagonal[v] = ToSymmetric(m_DiagonalBlocks[i]);
+        if (!options.vertexForces && !options.preconditioner)
+            continue;
+        SymmetricBlock preconditioner = m_RowDiagonal[v];
+        for (uint32_t k = rowStart[v]; k < rowStart[v + 1]; ++k) {
+            const uint32_t slot = rows[k].slot & SystemLayout::SlotMask;
+            AddBlock(preconditioner, m_SlotBlocks[slot]);
+            if (rows[k].slot & SystemLayout::FlagOtherEnd)
+                force -= m_SlotForces[slot];
+            else
+                force += m_SlotForces[slot];
+        }
+        if (extra) {
+            for (uint32_t k = m_ExtraRowStart[v]; k < m_ExtraRowStart[v + 1]; ++k) {
+                const ExtraSpring& spring = m_ExtraSprings[m_ExtraRows[k].slot & SystemLayout::SlotMask];
+                AddBlock(preconditioner, spring.block);
+                if (spring.forceSlot == NoSlot)
+                    continue;
+                if (m_ExtraRows[k].slot & SystemLayout::FlagOtherEnd)
+                    force -= m_SlotForces[spring.forceSlot];
+                else
+                    force += m_SlotForces[spring.forceSlot];
+            }
+        }
+        if (options.preconditioner)
+            m_Preconditioner[v] = active ? ToSymmetric(ToMatrix(preconditioner).Inverse()) : preconditioner;
+        if (!options.vertexForces || (!active && !options.everyVertex))
+            continue;
+        for (uint32_t k = triangleStart[v]; k < triangleStart[v + 1]; ++k) {
+            const uint32_t t = triangleSources[k] / 3;
+            if (m_TriangleTermsSet[t])
+                force += m_TriangleTerms[t].forces[triangleSources[k] % 3];
+        }
+        for (uint32_t k = wingStart[v]; k < wingStart[v + 1]; ++k) {
+            const uint32_t w = wingSources[k] / SystemLayout::WingRoleCount;
+            if (m_WingTermsSet[w])
+                force += m_WingTerms[w].forces[wingSources[k] % SystemLayout::WingRoleCount];
+        }
+        m_RightHandSide[i] = (m_RightHandSide[i] + force) * scale;
+    }
+}
+
+void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
+{
+    const uint32_t triangleCount = GetTriangleCount();
+    const uint32_t wingCount = options.bending ? GetWingCount() : 0;
+    const uint32_t springCount = GetSpringCount();
+    const uint32_t vertexCount = m_Layout.VertexCount();
+    if (!options.bending)
+        std::fill(m_WingTermsSet.begin(), m_WingTermsSet.end(), 0);
+    const ThreadChoice::Run run(m_ThreadChoices[InternalForceRegion], StepThreadCount());
+#pragma omp parallel num_threads(run.Threads())
+    {
+        const int thread = omp_get_thread_num();
+        const int threads = omp_get_num_threads();
+        const WorkRange triangles = ShareOf(triangleCount, thread, threads);
+        for (uint32_t t = triangles.begin; t < triangles.end; ++t) {
+            const DeforZelmTriangle& triangle = m_Triangles[t];
+            const bool taken = (options.everyTriangle || triangle.m_SimulationActive)
+                && triangle.m_RestArea >= MinTriangleArea;
+            m_TriangleTermsSet[t] = taken && ComputeTriangleTerms(t, options.identityBlocks, options.buckling);
+        }
+        const WorkRange wings = ShareOf(wingCount, thread, threads);
+        for (uint32_t w = wings.begin; w < wings.end; ++w) {
+            m_WingTermsSet[w] = m_Wings[w].m_Active;
+            if (m_Wings[w].m_Active)
+                ComputeWingTerms(w);
+        }
+#pragma omp barrier
+        SumSpringTerms(ShareOf(springCount, thread, threads), options);
+#pragma omp barrier
+#pragma omp single
+        {
+            if (options.contactTerms
+                && (m_ProximityVertexTriangle || m_ProximityEdgeEdge || m_IntersectionResolution))
+                RunContactPhase(ContactPhase::ContactForces);
+            BuildExtraRows();
+        }
+        FinishVertexTerms(ShareOf(vertexCount, thread, threads), options);
+    }
+}
+
+void DeforZelm::ClearContactSpringLists()
+{
+    for (uint32_t c = 0; c < m_ContactSpringCount && c < m_ContactSprings.size(); ++c) {
+        const Spring& spring = m_ContactSprings[c];
+        for (uint32_t vertex : {spring.m_VertexA, spring.m_VertexB}) {
+            if (vertex < m_VertexContactSprings.size())
+                m_VertexContactSprings[vertex].clear();
+        }
+    }
+    m_ContactSpringCount = 0;
 }
 
 void DeforZelm::AddInternalForces(bool identityBlocks, bool bending)
 {
     PrepareStepBuffers();
-    const int threads = StepThreadCount();
-    m_ContactSpringCount = 0;
     // Emptied here as well as by the proximity response, so that no list
     // holds an index of a spring discarded with the last step.
-    for (std::vector<uint32_t>& list : m_VertexContactSprings)
-        list.clear();
-    AddStaticSpringTerms(identityBlocks);
-
-    const float scale = (4.0f / 9.0f) * m_TimeStep * m_TimeStep;
-    const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
-#pragma omp parallel num_threads(threads)
-    {
-        const int thread = omp_get_thread_num();
-        const int count = omp_get_num_threads();
-        ZeroThreadBuffers(thread);
-        const uint32_t triangleCount = GetTriangleCount();
-        for (uint32_t t = static_cast<uint32_t>(thread); t < triangleCount; t += static_cast<uint32_t>(count)) {
-            if (m_Triangles[t].m_SimulationActive && m_Triangles[t].m_RestArea >= MinTriangleArea)
-                AddTriangleTerms(t, thread, identityBlocks, !identityBlocks);
-        }
-#pragma omp barrier
-        if (bending) {
-            const uint32_t wingCount = GetWingCount();
-            for (uint32_t w = static_cast<uint32_t>(thread); w < wingCount; w += static_cast<uint32_t>(count)) {
-                if (m_Wings[w].m_Active)
-                    AddWingTerms(w, thread);
-            }
-        }
-#pragma omp barrier
-        SumThreadBlocks(true);
-        AddDampingHistory(thread, count);
-#pragma omp barrier
-#pragma omp single
-        {
-            if (m_ProximityVertexTriangle || m_ProximityEdgeEdge || m_IntersectionResolution)
-                RunContactPhase(ContactPhase::ContactForces);
-        }
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < vertexCount; ++i) {
-            if (!m_Vertices[i].m_Active)
-                continue;
-            vec3 sum = m_RightHandSide[i];
-            for (int t = 0; t < count; ++t)
-                sum += m_ThreadForces[t][i];
-            m_RightHandSide[i] = sum * scale;
-        }
-    }
-    BuildPreconditioner(true);
-    PackSystemSprings(true);
-}
-
-void DeforZelm::BuildPreconditioner(bool activeOnly)
-{
-    const uint32_t vertexCount = GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i)
-        m_Preconditioner[i] = m_DiagonalBlocks[i];
-    for (const Spring& spring : m_Springs) {
-        if (activeOnly && !spring.m_Active)
-            continue;
-        AddBlock(m_Preconditioner[spring.m_VertexA], spring.m_StiffnessBlock);
-        AddBlock(m_Preconditioner[spring.m_VertexB], spring.m_StiffnessBlock);
-    }
-    for (uint32_t s = 0; s < m_ContactSpringCount; ++s) {
-        const Spring& spring = m_ContactSprings[s];
-        if (spring.m_VertexA == spring.m_VertexB)
-            continue;
-        AddBlock(m_Preconditioner[spring.m_VertexA], spring.m_StiffnessBlock);
-        AddBlock(m_Preconditioner[spring.m_VertexB], spring.m_StiffnessBlock);
-    }
-    const int threads = StepThreadCount();
-    const int32_t count = static_cast<int32_t>(vertexCount);
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (int32_t i = 0; i < count; ++i) {
-        if (!activeOnly || m_Vertices[i].m_Active)
-            m_Preconditioner[i] = m_Preconditioner[i].Inverse();
-    }
-}
-
-void DeforZelm::PackSystemSprings(bool activeOnly)
-{
-    const size_t capacity = m_Springs.size() + m_ContactSpringCount;
-    if (m_SystemSprings.size() < capacity)
-        m_SystemSprings.resize(capacity);
-    uint32_t next = 0;
-    const auto isZero = [](const mat3& m) {
-        for (float value : m.m) {
-            if (value != 0.0f)
-                return false;
-        }
-        return true;
-    };
-    // A spring with a zero block adds nothing to the product.
-    for (const Spring& spring : m_Springs) {
-        if ((activeOnly && !spring.m_Active) || isZero(spring.m_StiffnessBlock))
-            continue;
-        m_SystemSprings[next++] = {spring.m_VertexA, spring.m_VertexB, spring.m_StiffnessBlock};
-    }
-    for (uint32_t s = 0; s < m_ContactSpringCount; ++s) {
-        const Spring& spring = m_ContactSprings[s];
-        m_SystemSprings[next++] = {spring.m_VertexA, spring.m_VertexB, spring.m_StiffnessBlock};
-    }
-    m_SystemSpringCount = next;
+    ClearContactSpringLists();
+    AssemblyOptions options;
+    options.identityBlocks = identityBlocks;
+    options.buckling = !identityBlocks;
+    options.bending = bending;
+    AssembleInRegion(options);
 }
 
 void DeforZelm::AddContactSpring(

@@ -1,13 +1,15 @@
 // The filtered, block-Jacobi preconditioned conjugate gradient for the
-// step's displacement, the system product on the spring blocks and the
-// reaction forces the constraint filters held back. Every reduction adds
-// per-thread partials in thread order, so a solve with a given thread count
-// gives the same result on every run.
+// step's displacement, the system product on the block rows and the
+// reaction forces the constraint filters held back. The solve runs in the
+// layout's internal vertex order; each row gathers its springs' blocks, and
+// every dot product adds fixed blocks of vertices in order, so a solve gives
+// the same result on every run and at every thread count.
 #include "Simulation/Solver/DeforZelm.h"
 
 #include "Simulation/Solver/BlockMath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <omp.h>
 
 namespace Tandrel {
@@ -20,6 +22,13 @@ constexpr int MaxIterations = 1000;
 // The residual rule does not stop before this many iterations.
 constexpr int MinResidualIterations = 10;
 
+// Solve flags of an internal vertex.
+constexpr uint8_t ActiveFlag = 1;
+// Active and neither stuck nor pinned: the iteration moves it.
+constexpr uint8_t IncludedFlag = 2;
+// Included and moving within its constraint plane.
+constexpr uint8_t SlidingFlag = 4;
+
 const vec3 ZeroVector(0.0f, 0.0f, 0.0f);
 
 inline void FilterToPlane(vec3& u, const vec3& n)
@@ -31,85 +40,177 @@ inline void FilterToPlane(vec3& u, const vec3& n)
 
 int DeforZelm::StepThreadCount() const
 {
-    // Below this share a thread costs more in barriers than it saves.
-    const int byWork = static_cast<int>(GetVertexCount() / MinVerticesPerThread);
-    return ClampThreadCount(std::min(omp_get_max_threads(), std::max(1, byWork)));
+    return ClampThreadCount(omp_get_max_threads());
+}
+
+void DeforZelm::SetVertexReordering(bool reorder)
+{
+    if (reorder != m_ReorderVertices)
+        TopologyChanged();
+    m_ReorderVertices = reorder;
 }
 
 void DeforZelm::PrepareStepBuffers()
 {
-    const size_t threads = static_cast<size_t>(std::max(1, GetThreadBufferCount()));
-    for (std::vector<ThreadSum>& sums : m_ThreadSums) {
-        if (sums.size() != threads)
-            sums.assign(threads, ThreadSum());
+    const uint32_t n = GetVertexCount();
+    if (!m_Layout.Matches(m_TopologyVersion, n, m_Springs.size(), m_Triangles.size(), m_Wings.size())) {
+        m_Layout.Build(n, m_Indices, m_Springs, m_Triangles, m_Wings, m_ReorderVertices);
+        m_Layout.SetVersion(m_TopologyVersion);
+        m_ThicknessSprings.clear();
+        for (uint32_t s = 0; s < m_Springs.size(); ++s) {
+            if (m_Springs[s].m_Type == Spring::Thickness)
+                m_ThicknessSprings.push_back(s);
+        }
+        m_AgedTriangles.clear();
+        for (uint32_t t = 0; t < m_TriangleRecords.size(); ++t) {
+            if (m_TriangleRecords[t].m_IntersectionAge != 1)
+                m_AgedTriangles.push_back(t);
+        }
     }
-    const size_t springs = m_Springs.size() + m_ContactSprings.size();
-    if (m_SystemSprings.size() < springs)
-        m_SystemSprings.resize(springs);
+    // Sized once per layout; assignments of the same size keep their
+    // memory.
+    const auto size = [](auto& vector, size_t count) {
+        if (vector.size() != count)
+            vector.resize(count);
+    };
+    size(m_TriangleTerms, m_Triangles.size());
+    size(m_TriangleTermsSet, m_Triangles.size());
+    size(m_WingTerms, m_Wings.size());
+    size(m_WingTermsSet, m_Wings.size());
+    size(m_SlotBlocks, m_Layout.SlotCount());
+    size(m_SlotForces, m_Layout.SlotCount());
+    size(m_RowDiagonal, n);
+    size(m_Preconditioner, n);
+    for (std::vector<vec3>& vector : m_SolveVectors)
+        size(vector, n);
+    size(m_SolveFlags, n);
+    size(m_SolveNormals, n);
+    size(m_SolveNormalOffsets, n);
+    size(m_SolveRightHandSide, n);
+    size(m_SolveDisplacement, n);
+    size(m_Reactions, n);
+    for (std::vector<float>& sums : m_BlockSums)
+        size(sums, ReductionBlockCount(n));
+    if (m_ExtraRowStart.size() != n + 1)
+        m_ExtraRowStart.assign(n + 1, 0);
+    if (m_ExtraSprings.empty())
+        m_ExtraSprings.resize(ContactSpringChunk);
 }
 
-namespace {
-
-// The share of [0, count) that a static schedule gives the thread.
-struct Chunk {
-    int32_t begin;
-    int32_t end;
-};
-
-Chunk ChunkOf(uint32_t count, int thread, int threadCount)
+template <typename Value> vec3 DeforZelm::GatheredTerms(uint32_t v, const Value& value) const
 {
-    const uint64_t n = count;
-    return {static_cast<int32_t>(n * static_cast<uint64_t>(thread) / static_cast<uint64_t>(threadCount)),
-        static_cast<int32_t>(n * static_cast<uint64_t>(thread + 1) / static_cast<uint64_t>(threadCount))};
-}
-
-} // namespace
-
-void DeforZelm::ScatterInRegion(const std::vector<vec3>& p, int thread, int threadCount)
-{
-    std::vector<vec3>& own = m_ThreadForces[thread];
-    std::fill(own.begin(), own.end(), ZeroVector);
-    const Chunk springs = ChunkOf(m_SystemSpringCount, thread, threadCount);
-    for (int32_t s = springs.begin; s < springs.end; ++s) {
-        const SystemSpring& spring = m_SystemSprings[s];
-        const vec3 g = MultiplyBlock(spring.block, p[spring.a] - p[spring.b]);
-        own[spring.a] += g;
-        own[spring.b] -= g;
+    vec3 sum = ZeroVector;
+    const std::vector<uint32_t>& farStart = m_Layout.FarRowStart();
+    if (farStart[v] != farStart[v + 1]) {
+        const vec3 own = value(v);
+        const std::vector<SystemLayout::Entry>& far = m_Layout.FarRows();
+        for (uint32_t k = farStart[v]; k < farStart[v + 1]; ++k)
+            sum += MultiplyBlock(m_SlotBlocks[far[k].slot & SystemLayout::SlotMask], own - value(far[k].neighbour));
     }
-}
-
-vec3 DeforZelm::GatherProduct(const std::vector<vec3>& p, uint32_t vertex, int threadCount) const
-{
-    vec3 sum = MultiplyBlock(m_DiagonalBlocks[vertex], p[vertex]);
-    for (int t = 0; t < threadCount; ++t)
-        sum += m_ThreadForces[t][vertex];
+    if (m_ExtraSpringCount > 0 && m_ExtraRowStart[v] != m_ExtraRowStart[v + 1]) {
+        const vec3 own = value(v);
+        for (uint32_t k = m_ExtraRowStart[v]; k < m_ExtraRowStart[v + 1]; ++k) {
+            const SystemLayout::Entry& entry = m_ExtraRows[k];
+            const ExtraSpring& spring = m_ExtraSprings[entry.slot & SystemLayout::SlotMask];
+            sum += MultiplyBlock(spring.block, own - value(entry.neighbour));
+        }
+    }
     return sum;
 }
 
-float DeforZelm::SumThreadPartials(int slot, int threadCount) const
+template <typename Prepare, typename Value, typename Finish>
+void DeforZelm::PartitionedProduct(int thread, int threads, std::vector<vec3>& y, const Prepare& prepare,
+    const Value& value, const Finish& finish)
 {
-    float sum = 0.0f;
-    for (int t = 0; t < threadCount; ++t)
-        sum += m_ThreadSums[slot][t].value;
-    return sum;
+    const uint32_t n = m_Layout.VertexCount();
+    const uint32_t size = m_Layout.PartitionSize();
+    const uint32_t partitions = m_Layout.PartitionCount();
+    const std::vector<uint32_t>& slotStart = m_Layout.PartitionSlotStart();
+    const std::vector<SystemLayout::Ends>& ends = m_Layout.SlotEnds();
+    const auto scatter = [&](uint32_t q) {
+        for (uint32_t s = slotStart[q]; s < slotStart[q + 1]; ++s) {
+            const SystemLayout::Ends& spring = ends[s];
+            if (spring.upper & SystemLayout::FlagFar)
+                continue;
+            const vec3 g = MultiplyBlock(m_SlotBlocks[s], value(spring.lower) - value(spring.upper));
+            y[spring.lower] += g;
+            y[spring.upper] -= g;
+        }
+    };
+    const auto finishPartition = [&](uint32_t q) {
+        if (q >= partitions)
+            return;
+        const uint32_t first = q * size / ReductionBlockSize;
+        const uint32_t last = ReductionBlockCount(std::min(n, (q + 1) * size));
+        for (uint32_t b = first; b < last; ++b)
+            finish(b);
+    };
+
+    // Phase one: each even partition starts its rows and those of the next
+    // one, then scatters its springs (which reach no further).
+    const WorkRange even = ShareOf((partitions + 1) / 2, thread, threads);
+    for (uint32_t k = even.begin; k < even.end; ++k) {
+        const uint32_t q = 2 * k;
+        const uint32_t last = std::min(n, (q + 2) * size);
+        for (uint32_t v = q * size; v < last; ++v)
+            y[v] = MultiplyBlock(m_RowDiagonal[v], prepare(v));
+        scatter(q);
+    }
+#pragma omp barrier
+    // Phase two: each odd partition scatters its springs; its rows and the
+    // next partition's are then complete. The first partition receives
+    // nothing in this phase.
+    if (thread == 0)
+        finishPartition(0);
+    const WorkRange odd = ShareOf(partitions / 2, thread, threads);
+    for (uint32_t k = odd.begin; k < odd.end; ++k) {
+        const uint32_t q = 2 * k + 1;
+        scatter(q);
+        finishPartition(q);
+        finishPartition(q + 1);
+    }
+}
+
+void DeforZelm::GatherSolveInputs(WorkRange vertices)
+{
+    const std::vector<uint32_t>& order = m_Layout.Order();
+    for (uint32_t v = vertices.begin; v < vertices.end; ++v) {
+        const uint32_t i = order[v];
+        uint8_t flags = 0;
+        if (m_Vertices[i].m_Active) {
+            flags = ActiveFlag;
+            if (IsSolveIncluded(i))
+                flags |= IncludedFlag;
+            if ((flags & IncludedFlag) && m_ConstraintKinds[i] == ConstraintSliding)
+                flags |= SlidingFlag;
+        }
+        m_SolveFlags[v] = flags;
+        m_SolveNormals[v] = m_PlaneNormals[i];
+        m_SolveRightHandSide[v] = m_RightHandSide[i];
+        m_SolveDisplacement[v] = m_Displacement[i];
+        m_SolveNormalOffsets[v] = m_Displacement[i].Dot(m_PlaneNormals[i]);
+    }
 }
 
 void DeforZelm::MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y)
 {
     PrepareStepBuffers();
-    const int threads = StepThreadCount();
-#pragma omp parallel num_threads(threads)
-    {
-        const int thread = omp_get_thread_num();
-        const int count = omp_get_num_threads();
-        ScatterInRegion(p, thread, count);
-#pragma omp barrier
-        const Chunk vertices = ChunkOf(GetVertexCount(), thread, count);
-        for (int32_t i = vertices.begin; i < vertices.end; ++i) {
+    const std::vector<uint32_t>& order = m_Layout.Order();
+    std::vector<vec3>& internal = m_SolveVectors[2];
+    std::vector<vec3>& product = m_SolveVectors[3];
+    const auto prepare = [&](uint32_t v) { return internal[v] = p[order[v]]; };
+    const auto value = [&internal](uint32_t k) { return internal[k]; };
+    const uint32_t n = m_Layout.VertexCount();
+    const auto finish = [&](uint32_t b) {
+        const WorkRange block = ReductionBlock(b, n);
+        for (uint32_t v = block.begin; v < block.end; ++v) {
+            const uint32_t i = order[v];
             if (IsSolveIncluded(i))
-                y[i] = GatherProduct(p, i, count);
+                y[i] = product[v] + GatheredTerms(v, value);
         }
-    }
+    };
+#pragma omp parallel num_threads(1)
+    PartitionedProduct(0, 1, product, prepare, value, finish);
 }
 
 int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool residualMode)
@@ -119,144 +220,190 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     std::vector<vec3>& z = m_SolveVectors[1];
     std::vector<vec3>& d = m_SolveVectors[2];
     std::vector<vec3>& y = m_SolveVectors[3];
-    std::vector<vec3>& x = m_Displacement;
-    const int threads = StepThreadCount();
+    std::vector<vec3>& x = m_SolveDisplacement;
+    const uint32_t n = m_Layout.VertexCount();
+    const uint32_t blockCount = ReductionBlockCount(n);
+    const std::vector<uint32_t>& order = m_Layout.Order();
     int iterations = 0;
+    float delta0 = 0.0f;
+    float finalDelta = 0.0f;
 
-    // Every thread computes the scalars itself from the same partials in
+    const int limit = std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount()));
+    ThreadChoice::Run run(m_ThreadChoices[SolveRegion], limit);
+    // Every thread computes the scalars itself from the same block sums in
     // the same order, so all take the same path and no single section is
-    // needed. Slot 0 holds the d·(A d) partials, slot 1 the r·z partials;
-    // between two writes of a slot lie at least two barriers.
-#pragma omp parallel num_threads(threads)
+    // needed. The sums of d·(A d) and of r·z go to two arrays: each is
+    // written only after a barrier that follows every read of it.
+#pragma omp parallel num_threads(run.Threads())
     {
         const int thread = omp_get_thread_num();
-        const int count = omp_get_num_threads();
-        const Chunk vertices = ChunkOf(GetVertexCount(), thread, count);
-        ScatterInRegion(x, thread, count);
-#pragma omp barrier
-        float partial = 0.0f;
-        for (int32_t i = vertices.begin; i < vertices.end; ++i) {
-            if (!IsSolveIncluded(i)) {
-                r[i] = ZeroVector;
-                z[i] = ZeroVector;
-                d[i] = ZeroVector;
-                continue;
-            }
-            const bool sliding = m_ConstraintKinds[i] == ConstraintSliding;
-            vec3 residual = m_RightHandSide[i] - GatherProduct(x, i, count);
-            if (sliding)
-                FilterToPlane(residual, m_PlaneNormals[i]);
-            vec3 preconditioned = MultiplyBlock(m_Preconditioner[i], residual);
-            if (sliding)
-                FilterToPlane(preconditioned, m_PlaneNormals[i]);
-            r[i] = residual;
-            z[i] = preconditioned;
-            d[i] = preconditioned;
-            partial += residual.Dot(preconditioned);
+        const int threads = omp_get_num_threads();
+        const WorkRange blocks = ShareOf(blockCount, thread, threads);
+        float* curvatureSums = m_BlockSums[0].data();
+        float* residualSums = m_BlockSums[1].data();
+        const auto sumBlocks = [blockCount](const float* sums) {
+            float sum = 0.0f;
+            for (uint32_t b = 0; b < blockCount; ++b)
+                sum += sums[b];
+            return sum;
+        };
+
+        for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
+            const WorkRange block = ReductionBlock(b, n);
+            GatherSolveInputs(block);
         }
-        m_ThreadSums[1][thread].value = partial;
 #pragma omp barrier
-        float delta = SumThreadPartials(1, count);
-        const float delta0 = delta;
+        // r = b - A Δx from the prediction, filtered; z = P r; d = z.
+        const auto displacement = [&x](uint32_t k) { return x[k]; };
+        PartitionedProduct(
+            thread, threads, y, displacement, displacement, [&](uint32_t b) {
+                float partial = 0.0f;
+                const WorkRange block = ReductionBlock(b, n);
+                for (uint32_t v = block.begin; v < block.end; ++v) {
+                    const uint8_t flags = m_SolveFlags[v];
+                    if (!(flags & IncludedFlag)) {
+                        r[v] = ZeroVector;
+                        z[v] = ZeroVector;
+                        d[v] = ZeroVector;
+                        continue;
+                    }
+                    vec3 residual = m_SolveRightHandSide[v] - (y[v] + GatheredTerms(v, displacement));
+                    if (flags & SlidingFlag)
+                        FilterToPlane(residual, m_SolveNormals[v]);
+                    vec3 preconditioned = MultiplyBlock(m_Preconditioner[v], residual);
+                    if (flags & SlidingFlag)
+                        FilterToPlane(preconditioned, m_SolveNormals[v]);
+                    r[v] = residual;
+                    z[v] = preconditioned;
+                    d[v] = preconditioned;
+                    partial += residual.Dot(preconditioned);
+                }
+                residualSums[b] = partial;
+            });
+#pragma omp barrier
+        float delta = sumBlocks(residualSums);
+        const float start = delta;
         float beta = 0.0f;
 
         // A negative start means an indefinite preconditioner: no
         // iteration.
         int i = 0;
-        const bool start = !(delta0 < RelativeTolerance * delta0);
-        while (start) {
+        const bool iterate = !(start < RelativeTolerance * start);
+        while (iterate) {
             if (delta < AbsoluteTolerance || i > MaxIterations)
                 break;
-            if (residualMode ? (delta < residualRatio * delta0 && i >= MinResidualIterations)
-                             : (i + 1 > iterationCount))
+            if (residualMode ? (delta < residualRatio * start && i >= MinResidualIterations) : (i + 1 > iterationCount))
                 break;
-            if (i > 0) {
-                for (int32_t v = vertices.begin; v < vertices.end; ++v) {
-                    if (!IsSolveIncluded(v))
+            // d = z + β d where the product first reads it; z of a sliding
+            // vertex lies in its plane, and so does d.
+            const auto direction = [&](uint32_t v) {
+                if (!(m_SolveFlags[v] & IncludedFlag))
+                    return d[v] = ZeroVector;
+                return d[v] = i > 0 ? z[v] + d[v] * beta : z[v];
+            };
+            const auto value = [&d](uint32_t k) { return d[k]; };
+            PartitionedProduct(thread, threads, y, direction, value, [&](uint32_t b) {
+                float partial = 0.0f;
+                const WorkRange block = ReductionBlock(b, n);
+                for (uint32_t v = block.begin; v < block.end; ++v) {
+                    const uint8_t flags = m_SolveFlags[v];
+                    if (!(flags & IncludedFlag))
                         continue;
-                    vec3 direction = z[v] + d[v] * beta;
-                    if (m_ConstraintKinds[v] == ConstraintSliding)
-                        FilterToPlane(direction, m_PlaneNormals[v]);
-                    d[v] = direction;
+                    vec3 product = y[v] + GatheredTerms(v, value);
+                    if (flags & SlidingFlag)
+                        FilterToPlane(product, m_SolveNormals[v]);
+                    y[v] = product;
+                    partial += d[v].Dot(product);
                 }
+                curvatureSums[b] = partial;
+            });
 #pragma omp barrier
-            }
-            ScatterInRegion(d, thread, count);
-#pragma omp barrier
-            partial = 0.0f;
-            for (int32_t v = vertices.begin; v < vertices.end; ++v) {
-                if (!IsSolveIncluded(v))
-                    continue;
-                vec3 product = GatherProduct(d, v, count);
-                if (m_ConstraintKinds[v] == ConstraintSliding)
-                    FilterToPlane(product, m_PlaneNormals[v]);
-                y[v] = product;
-                partial += d[v].Dot(product);
-            }
-            m_ThreadSums[0][thread].value = partial;
-#pragma omp barrier
-            // d·(A d) not positive (a fully pinned or fully filtered system)
-            // leaves no direction to move along: the result so far stands
-            // and counts as converged, instead of a division by zero.
-            const float curvature = SumThreadPartials(0, count);
-            if (!(curvature > 0.0f))
-                break;
+            const float curvature = sumBlocks(curvatureSums);
+            // d·(A d) not positive (or not a number): the system is not
+            // positive definite along d; stop with the present result.
             const float alpha = delta / curvature;
-
-            partial = 0.0f;
-            for (int32_t v = vertices.begin; v < vertices.end; ++v) {
-                if (!IsSolveIncluded(v))
-                    continue;
-                x[v] += d[v] * alpha;
-                r[v] -= y[v] * alpha;
-                z[v] = MultiplyBlock(m_Preconditioner[v], r[v]);
-                partial += r[v].Dot(z[v]);
+            if (!(curvature > 0.0f) || !std::isfinite(alpha))
+                break;
+            for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
+                float partial = 0.0f;
+                const WorkRange block = ReductionBlock(b, n);
+                for (uint32_t v = block.begin; v < block.end; ++v) {
+                    const uint8_t flags = m_SolveFlags[v];
+                    if (!(flags & IncludedFlag))
+                        continue;
+                    x[v] += d[v] * alpha;
+                    r[v] -= y[v] * alpha;
+                    vec3 preconditioned = MultiplyBlock(m_Preconditioner[v], r[v]);
+                    if (flags & SlidingFlag)
+                        FilterToPlane(preconditioned, m_SolveNormals[v]);
+                    z[v] = preconditioned;
+                    partial += r[v].Dot(preconditioned);
+                }
+                residualSums[b] = partial;
             }
-            m_ThreadSums[1][thread].value = partial;
 #pragma omp barrier
             const float previousDelta = delta;
-            delta = SumThreadPartials(1, count);
+            delta = sumBlocks(residualSums);
             beta = delta / previousDelta;
             ++i;
-            if (delta < RelativeTolerance * delta0)
+            if (delta < RelativeTolerance * start)
                 break;
         }
-        if (thread == 0)
+
+        // The displacement back in the callers' order; a sliding vertex
+        // keeps the normal part of its prediction exactly.
+        for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
+            const WorkRange block = ReductionBlock(b, n);
+            for (uint32_t v = block.begin; v < block.end; ++v) {
+                const uint8_t flags = m_SolveFlags[v];
+                if (!(flags & IncludedFlag))
+                    continue;
+                vec3 dx = x[v];
+                if (flags & SlidingFlag)
+                    dx += m_SolveNormals[v] * (m_SolveNormalOffsets[v] - dx.Dot(m_SolveNormals[v]));
+                m_Displacement[order[v]] = dx;
+            }
+        }
+        if (thread == 0) {
             iterations = i;
+            delta0 = start;
+            finalDelta = delta;
+        }
     }
+    run.SetWork(iterations + 1);
     m_LastIterationCount = iterations;
+    m_LastResidualRatio = delta0 > 0.0f ? finalDelta / delta0 : 0.0f;
     return iterations;
 }
 
 void DeforZelm::ComputeReactions()
 {
     PrepareStepBuffers();
+    const uint32_t n = m_Layout.VertexCount();
+    const std::vector<uint32_t>& order = m_Layout.Order();
+    std::vector<vec3>& x = m_SolveDisplacement;
     std::vector<vec3>& y = m_SolveVectors[3];
-    const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
-    const int threads = StepThreadCount();
-#pragma omp parallel num_threads(threads)
+    const ThreadChoice::Run run(m_ThreadChoices[ReactionRegion],
+        std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount())));
+#pragma omp parallel num_threads(run.Threads())
     {
         const int thread = omp_get_thread_num();
-        const int count = omp_get_num_threads();
-        std::vector<vec3>& own = m_ThreadForces[thread];
-        std::fill(own.begin(), own.end(), ZeroVector);
-        for (uint32_t s = static_cast<uint32_t>(thread); s < m_SystemSpringCount; s += static_cast<uint32_t>(count)) {
-            const SystemSpring& spring = m_SystemSprings[s];
-            const vec3 g = MultiplyBlock(spring.block, m_Displacement[spring.a] - m_Displacement[spring.b]);
-            own[spring.a] -= g;
-            own[spring.b] += g;
-        }
+        const int threads = omp_get_num_threads();
+        const WorkRange vertices = ShareOf(n, thread, threads);
+        for (uint32_t v = vertices.begin; v < vertices.end; ++v)
+            x[v] = m_Displacement[order[v]];
 #pragma omp barrier
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < vertexCount; ++i) {
-            vec3 reaction = m_RightHandSide[i];
-            if (m_Vertices[i].m_Active) {
-                reaction -= MultiplyBlock(m_DiagonalBlocks[i], m_Displacement[i]);
-                for (int t = 0; t < count; ++t)
-                    reaction += m_ThreadForces[t][i];
+        const auto displacement = [&x](uint32_t k) { return x[k]; };
+        PartitionedProduct(thread, threads, y, displacement, displacement, [&](uint32_t b) {
+            const WorkRange block = ReductionBlock(b, n);
+            for (uint32_t v = block.begin; v < block.end; ++v) {
+                const uint32_t i = order[v];
+                vec3 reaction = m_RightHandSide[i];
+                if (m_Vertices[i].m_Active)
+                    reaction -= y[v] + GatheredTerms(v, displacement);
+                m_Reactions[i] = reaction;
             }
-            y[i] = reaction;
-        }
+        });
     }
 }
 

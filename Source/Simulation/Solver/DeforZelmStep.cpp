@@ -76,7 +76,7 @@ void DeforZelm::StepImplicit(int mode)
     m_PhaseDurations[SelfCollisionPhase] = m_PhaseTimer.GetElapsedSeconds();
 
     m_PreviousPositions = m_Positions;
-    UpdateNormals();
+    RefreshNormals();
 }
 
 void DeforZelm::StepWithoutCollisions(int mode)
@@ -101,9 +101,13 @@ void DeforZelm::CopyStepHistory(bool positions)
 
 void DeforZelm::PredictDisplacement()
 {
-    const uint32_t vertexCount = GetVertexCount();
+    const int64_t vertexCount = GetVertexCount();
     const float dt = m_TimeStep;
-    for (uint32_t i = 0; i < vertexCount; ++i) {
+    // Each vertex reads its own record and the colliders, and writes only
+    // itself.
+    const ThreadChoice::Run run(m_ThreadChoices[UpdateRegion], StepThreadCount());
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t i = 0; i < vertexCount; ++i) {
         DeforZelmVertex& vertex = m_Vertices[i];
         if (!vertex.m_Active) {
             m_Displacement[i] = ZeroVector;
@@ -142,7 +146,8 @@ void DeforZelm::PredictDisplacement()
 
 void DeforZelm::UpdatePositions()
 {
-    const int threads = StepThreadCount();
+    const ThreadChoice::Run run(m_ThreadChoices[UpdateRegion], StepThreadCount());
+    const int threads = run.Threads();
     const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
     const float inverseDt = 1.0f / m_TimeStep;
 #pragma omp parallel for schedule(static) num_threads(threads)

@@ -22,13 +22,11 @@ constexpr float RelaxationDamping = 0.099999994f;
 constexpr float MaxSpringStretch = 50.0f;
 constexpr float MinSpringLength = 1e-6f;
 constexpr float MinRestLength = 1e-5f;
-constexpr float MinTriangleArea = 1e-6f;
 // Strain-limiting weights of constrained vertices: stuck and pinned ones
 // barely move, sliding ones a little more.
 constexpr float FixedWeight = 8.5070587e37f;
 constexpr float SlidingWeight = 8.5070586e34f;
 
-const vec3 ZeroVector(0.0f, 0.0f, 0.0f);
 
 bool IsRelaxedSpring(const Spring& spring)
 {
@@ -91,7 +89,8 @@ void DeforZelm::AddRelaxationForces(float h)
 
 void DeforZelm::IntegrateExplicit(float h)
 {
-    const int threads = StepThreadCount();
+    const ThreadChoice::Run run(m_ThreadChoices[UpdateRegion], StepThreadCount());
+    const int threads = run.Threads();
     const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int32_t i = 0; i < vertexCount; ++i) {
@@ -160,7 +159,7 @@ void DeforZelm::ResetInertiaTerms()
         m_DiagonalBlocks[i] = ZeroBlock;
         AddDiagonal(m_DiagonalBlocks[i], m);
     }
-    m_ContactSpringCount = 0;
+    ClearContactSpringLists();
 }
 
 void DeforZelm::AssembleSpringsOnly()
@@ -205,48 +204,43 @@ void DeforZelm::AssembleSpringsOnly()
         if (m_Vertices[i].m_Active)
             m_RightHandSide[i] *= rhsScale;
     }
-    BuildPreconditioner(false);
-    PackSystemSprings(true);
+
+    // The product takes the active springs, the preconditioner every one.
+    PrepareStepBuffers();
+    TakeSpringBlocks({0, m_Layout.SlotCount()});
+    BuildExtraRows();
+    AssemblyOptions options;
+    options.vertexForces = false;
+    options.preconditioner = false;
+    FinishVertexTerms({0, m_Layout.VertexCount()}, options);
+    const std::vector<uint32_t>& rank = m_Layout.Rank();
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        m_Preconditioner[rank[i]] = ToSymmetric(m_DiagonalBlocks[i]);
+    for (const Spring& spring : m_Springs) {
+        const SymmetricBlock block = ToSymmetric(spring.m_StiffnessBlock);
+        AddBlock(m_Preconditioner[rank[spring.m_VertexA]], block);
+        AddBlock(m_Preconditioner[rank[spring.m_VertexB]], block);
+    }
+    for (SymmetricBlock& block : m_Preconditioner)
+        block = ToSymmetric(ToMatrix(block).Inverse());
 }
 
 void DeforZelm::AssembleTrianglesOnly()
 {
     // The inertia terms are rebuilt rather than taken over from the step
-    // before, whose right-hand side is already scaled.
-    const float dt = m_TimeStep;
-    const uint32_t vertexCount = GetVertexCount();
+    // before, whose right-hand side is already scaled. Every spring gets
+    // its triangles' blocks (and nothing else); every vertex its forces.
     ResetInertiaTerms();
-    for (Spring& spring : m_Springs) {
-        spring.m_StiffnessBlock = ZeroBlock;
-        spring.m_DampingBlock = ZeroBlock;
-    }
-    const float scale = (4.0f / 9.0f) * dt * dt;
-    const int threads = StepThreadCount();
-    const int32_t count = static_cast<int32_t>(vertexCount);
-#pragma omp parallel num_threads(threads)
-    {
-        const int thread = omp_get_thread_num();
-        const int teamSize = omp_get_num_threads();
-        ZeroThreadBuffers(thread);
-        const uint32_t triangleCount = GetTriangleCount();
-        for (uint32_t t = static_cast<uint32_t>(thread); t < triangleCount; t += static_cast<uint32_t>(teamSize)) {
-            if (m_Triangles[t].m_RestArea >= MinTriangleArea)
-                AddTriangleTerms(t, thread, false, false);
-        }
-#pragma omp barrier
-        SumThreadBlocks(false);
-        AddDampingHistory(thread, teamSize);
-#pragma omp barrier
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < count; ++i) {
-            vec3 sum = m_RightHandSide[i];
-            for (int t = 0; t < teamSize; ++t)
-                sum += m_ThreadForces[t][i];
-            m_RightHandSide[i] = sum * scale;
-        }
-    }
-    BuildPreconditioner(true);
-    PackSystemSprings(true);
+    PrepareStepBuffers();
+    AssemblyOptions options;
+    options.buckling = false;
+    options.bending = false;
+    options.everyTriangle = true;
+    options.ownSpringTerms = false;
+    options.everySpring = true;
+    options.contactTerms = false;
+    options.everyVertex = true;
+    AssembleInRegion(options);
 }
 
 } // namespace Tandrel

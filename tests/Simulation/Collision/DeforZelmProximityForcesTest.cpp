@@ -33,6 +33,7 @@ void SetProximity(DeforZelm& solver, float distance, const vec3& weights)
     proximity.m_Distance = distance;
     proximity.m_Normal = vec3(0, 0, 1);
     solver.m_VertexRecords[3].m_Proximities.push_back(proximity);
+    solver.CollectRecordLists();
 }
 
 size_t CrossingCount(const DeforZelm& solver)

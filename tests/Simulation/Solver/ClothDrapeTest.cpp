@@ -10,11 +10,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using Tandrel::DeforZelm;
 
 namespace {
+
+// How far the vertices may end from the reference, mm: the largest and the
+// mean distance. The step's sums run in another order than when the
+// references were taken, and rounding differences grow over the frames:
+// on the sphere, where the sheet buckles into folds, nudging one vertex by
+// 0.0001 mm at the start moves the final drape as much (largest 23, mean
+// 1.1), so its tolerance is that of the folds.
+struct Tolerance {
+    float largest;
+    float mean;
+};
+constexpr Tolerance SphereTolerance {40.0f, 2.0f};
+constexpr Tolerance FoldedTolerance {1.0f, 0.2f};
+constexpr Tolerance WindTolerance {0.1f, 0.02f};
 
 // Lifts the built sheet by dy; the rest shape stays.
 void Lift(DeforZelm& solver, float dy)
@@ -76,6 +93,45 @@ bool EdgePiercesTriangle(const vec3& p, const vec3& q, const vec3& a, const vec3
     return t >= 0.0f && t <= 1.0f;
 }
 
+// The positions of each scene as the solver computed them before its
+// system product, assembly and broad phase were restructured; with
+// TANDREL_UPDATE_REFERENCE set the test writes them afresh instead.
+std::string ReferencePath(const char* scene)
+{
+    return std::string(TANDREL_TEST_DATA_DIR) + "/Simulation/ClothDrape/" + scene + ".txt";
+}
+
+void CompareWithReference(const char* scene, const std::vector<vec3>& positions, const Tolerance& tolerance)
+{
+    const std::string path = ReferencePath(scene);
+    if (std::getenv("TANDREL_UPDATE_REFERENCE")) {
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr) << path;
+        std::fprintf(file, "%zu\n", positions.size());
+        for (const vec3& p : positions)
+            std::fprintf(file, "%.9g %.9g %.9g\n", p.x, p.y, p.z);
+        std::fclose(file);
+        return;
+    }
+    FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr) << path;
+    size_t count = 0;
+    ASSERT_EQ(std::fscanf(file, "%zu", &count), 1);
+    ASSERT_EQ(count, positions.size());
+    float largest = 0.0f;
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        vec3 p;
+        ASSERT_EQ(std::fscanf(file, "%f %f %f", &p.x, &p.y, &p.z), 3) << i;
+        const float distance = (p - positions[i]).Length();
+        largest = std::max(largest, distance);
+        sum += distance;
+    }
+    std::fclose(file);
+    EXPECT_LE(largest, tolerance.largest) << scene;
+    EXPECT_LE(sum / static_cast<double>(count), tolerance.mean) << scene;
+}
+
 // Pairs of triangles sharing no vertex whose surfaces cross.
 int CountIntersectingPairs(const DeforZelm& solver)
 {
@@ -103,56 +159,43 @@ int CountIntersectingPairs(const DeforZelm& solver)
     return pairs;
 }
 
-} // namespace
+// A 1 m sheet 200 mm above a 300 mm sphere of 19,800 triangles resting on
+// the ground, dropped for 120 frames.
+struct SphereDrape {
+    static constexpr float Radius = 300.0f;
+    static constexpr uint32_t Side = 21;
+    static inline const vec3 Centre {500.0f, Radius, -500.0f};
 
-TEST(ClothDrape, SheetOnASphereSkinAndTheGroundStaysOutside)
-{
-    // A 1 m sheet 200 mm above a 300 mm sphere of 19,800 triangles resting
-    // on the ground.
-    const float radius = 300.0f;
-    const vec3 centre(500.0f, radius, -500.0f);
     Tandrel::SkinMesh skin;
-    TandrelTest::BuildSphereSkin(skin, radius, 100, 100, centre);
-    ASSERT_EQ(skin.GetTriangleCount(), 19800u);
     Tandrel::GroundTriangle ground;
-
-    const uint32_t n = 21;
     DeforZelm solver;
-    TandrelTest::BuildSheet(solver, n, 1000.0f, TandrelTest::SheetPlane::Horizontal);
-    Lift(solver, 2.0f * radius + 200.0f);
-    solver.AddCollider(&skin);
-    solver.AddCollider(&ground);
 
-    for (int frame = 0; frame < 120; ++frame)
-        solver.Step(2);
-
-    ASSERT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
-    const float surface = radius + skin.GetSkinOffset();
-    int onSphere = 0;
-    for (uint32_t i = 0; i < solver.GetVertexCount(); ++i) {
-        const vec3& p = solver.m_Positions[i];
-        const float thickness = solver.m_VertexRecords[i].m_Thickness;
-        const float distance = (p - centre).Length();
-        EXPECT_GE(distance, surface - thickness) << "vertex " << i;
-        EXPECT_GE(p.y, -thickness) << "vertex " << i;
-        onSphere += distance < surface + 3.0f * thickness ? 1 : 0;
+    void Run(bool cull)
+    {
+        TandrelTest::BuildSphereSkin(skin, Radius, 100, 100, Centre);
+        ASSERT_EQ(skin.GetTriangleCount(), 19800u);
+        TandrelTest::BuildSheet(solver, Side, 1000.0f, TandrelTest::SheetPlane::Horizontal);
+        solver.m_CullFlatRegions = cull;
+        Lift(solver, 2.0f * Radius + 200.0f);
+        solver.AddCollider(&skin);
+        solver.AddCollider(&ground);
+        for (int frame = 0; frame < 120; ++frame)
+            solver.Step(2);
     }
-    // The sheet came down and lies on the sphere.
-    EXPECT_GT(onSphere, 20);
-    EXPECT_LT(solver.m_Positions[(n / 2) * n + n / 2].y, 2.0f * radius + 20.0f);
-}
+};
 
-TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
+constexpr uint32_t FoldedSide = 15;
+
+// A 140 mm sheet of 10 mm cells on the ground; its right edge is carried
+// over on a half circle and set down above its pinned left edge.
+void FoldSheetOntoItself(DeforZelm& solver, Tandrel::GroundTriangle& ground, bool cull)
 {
-    // A 140 mm sheet of 10 mm cells on the ground; its right edge is carried
-    // over on a half circle and set down above its pinned left edge.
-    const uint32_t n = 15;
+    const uint32_t n = FoldedSide;
     const float size = 140.0f;
     const float half = 0.5f * size;
     const float edgeGap = 6.0f;
-    Tandrel::GroundTriangle ground;
-    DeforZelm solver;
     TandrelTest::BuildSheet(solver, n, size, TandrelTest::SheetPlane::Horizontal);
+    solver.m_CullFlatRegions = cull;
     const float floorHeight = solver.m_VertexRecords[0].m_Thickness;
     Lift(solver, floorHeight);
     solver.AddCollider(&ground);
@@ -175,6 +218,43 @@ TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
         }
         solver.Step(2);
     }
+}
+
+} // namespace
+
+TEST(ClothDrape, SheetOnASphereSkinAndTheGroundStaysOutside)
+{
+    SphereDrape drape;
+    drape.Run(true);
+    const DeforZelm& solver = drape.solver;
+    const float radius = SphereDrape::Radius;
+    const vec3& centre = SphereDrape::Centre;
+    const uint32_t n = SphereDrape::Side;
+    const Tandrel::SkinMesh& skin = drape.skin;
+
+    ASSERT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
+    const float surface = radius + skin.GetSkinOffset();
+    int onSphere = 0;
+    for (uint32_t i = 0; i < solver.GetVertexCount(); ++i) {
+        const vec3& p = solver.m_Positions[i];
+        const float thickness = solver.m_VertexRecords[i].m_Thickness;
+        const float distance = (p - centre).Length();
+        EXPECT_GE(distance, surface - thickness) << "vertex " << i;
+        EXPECT_GE(p.y, -thickness) << "vertex " << i;
+        onSphere += distance < surface + 3.0f * thickness ? 1 : 0;
+    }
+    // The sheet came down and lies on the sphere.
+    EXPECT_GT(onSphere, 20);
+    EXPECT_LT(solver.m_Positions[(n / 2) * n + n / 2].y, 2.0f * radius + 20.0f);
+    CompareWithReference("sphere", solver.m_Positions, SphereTolerance);
+}
+
+TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
+{
+    Tandrel::GroundTriangle ground;
+    DeforZelm solver;
+    FoldSheetOntoItself(solver, ground, true);
+    const uint32_t n = FoldedSide;
 
     ASSERT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
     EXPECT_EQ(CountIntersectingPairs(solver), 0);
@@ -200,4 +280,45 @@ TEST(ClothDrape, SheetFoldedOntoItselfByPinsKeepsItsLayersApart)
     // The upper layer came down onto the lower one and stays off it.
     EXPECT_LT(closest, 3.0f * keep);
     EXPECT_GE(closest, 0.9f * keep);
+    CompareWithReference("folded", solver.m_Positions, FoldedTolerance);
+}
+
+TEST(ClothDrape, SheetPinnedAtItsTopCornersBillowsInTheWind)
+{
+    // A 500 mm sheet of 20 x 20 vertices across a planar wind along +z.
+    const uint32_t n = 20;
+    Tandrel::DeforZelmProperties settings;
+    settings.m_Wind.m_Active = true;
+    settings.m_Wind.m_Type = Tandrel::WindProperties::Planar;
+    settings.m_Wind.m_CurrentDirection = vec3(0.0f, 0.0f, 1.0f);
+    settings.m_Wind.m_CurrentStrength = 2000.0f;
+    DeforZelm solver;
+    TandrelTest::BuildSheet(solver, n, 500.0f, TandrelTest::SheetPlane::Vertical, settings);
+    TandrelTest::PinTopCorners(solver, n);
+    for (int frame = 0; frame < 90; ++frame)
+        solver.Step(2);
+
+    ASSERT_TRUE(TandrelTest::AllFinite(solver.m_Positions));
+    float meanZ = 0.0f;
+    for (const vec3& p : solver.m_Positions)
+        meanZ += p.z / static_cast<float>(n * n);
+    EXPECT_GT(meanZ, 10.0f);
+    EXPECT_EQ(CountIntersectingPairs(solver), 0);
+    CompareWithReference("wind", solver.m_Positions, WindTolerance);
+}
+
+// The self-tests skip connected regions that stay flat; on these scenes,
+// which fold, crease and pile up, no skipped pair would have found a
+// contact: the drapes agree exactly with every pair tested.
+TEST(ClothDrape, SkippingFlatRegionsChangesNoDrape)
+{
+    Tandrel::GroundTriangle ground;
+    DeforZelm folded[2];
+    for (int cull = 0; cull < 2; ++cull)
+        FoldSheetOntoItself(folded[cull], ground, cull == 1);
+    EXPECT_EQ(folded[0].m_Positions, folded[1].m_Positions);
+    SphereDrape drapes[2];
+    for (int cull = 0; cull < 2; ++cull)
+        drapes[cull].Run(cull == 1);
+    EXPECT_EQ(drapes[0].solver.m_Positions, drapes[1].solver.m_Positions);
 }

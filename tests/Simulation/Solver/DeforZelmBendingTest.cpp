@@ -121,7 +121,9 @@ TEST(DeforZelmBending, SeamWingMatchesTheBuiltWingOfTheSameHinge)
 
     ASSERT_EQ(solver.GetWingCount(), 2u);
     ASSERT_EQ(solver.GetSpringCount(), springCount + 1);
-    EXPECT_EQ(solver.m_ThreadSpringBlocks[0].size(), springCount + 1);
+    solver.AddExternalForces(false);
+    solver.AddInternalForces(false, true);
+    EXPECT_EQ(solver.GetSystemLayout().SlotCount(), springCount + 1);
     const BendingWing& seam = solver.m_Wings[1];
     EXPECT_EQ(seam.m_Tip1, built.m_Tip1);
     EXPECT_EQ(seam.m_Tip2, built.m_Tip2);

@@ -1,6 +1,7 @@
 #include "Simulation/Solver/DeforZelm.h"
 
 #include "Simulation/Solver/SheetFixture.h"
+#include "Simulation/Solver/ThreadChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -204,24 +205,55 @@ TEST(DeforZelmStep, EnergyOfAStiffSheetStaysBounded)
     EXPECT_LE(late, early);
 }
 
-TEST(DeforZelmStep, TwoRunsWithTheSameThreadCountAgreeExactly)
-{
-    const ThreadCountScope threads(2);
-    std::vector<vec3> runs[2];
-    for (std::vector<vec3>& positions : runs) {
-        Tandrel::DeforZelmProperties settings;
-        settings.m_Wind.m_Active = true;
-        settings.m_Wind.m_CurrentDirection = vec3(0.0f, 0.0f, 1.0f);
-        DeforZelm solver;
-        // Large enough for every thread to get work.
-        BuildSheet(solver, 48, 1000.0f, SheetPlane::Vertical, settings);
-        ASSERT_EQ(solver.StepThreadCount(), 2);
-        PinTopCorners(solver, 48);
-        for (int step = 0; step < 6; ++step)
-            solver.Step(2);
-        positions = solver.m_Positions;
+namespace {
+
+// Every region of the step at a fixed count, or at the counts its measured
+// times choose (0).
+class FixedThreadScope {
+public:
+    explicit FixedThreadScope(int threads)
+        : m_Threads(threads > 0 ? threads : omp_get_num_procs())
+    {
+        Tandrel::ThreadChoice::FixCount(threads);
     }
-    EXPECT_EQ(runs[0], runs[1]);
+    ~FixedThreadScope() { Tandrel::ThreadChoice::FixCount(0); }
+
+private:
+    ThreadCountScope m_Threads;
+};
+
+std::vector<vec3> WindySheetAfterSixSteps()
+{
+    Tandrel::DeforZelmProperties settings;
+    settings.m_Wind.m_Active = true;
+    settings.m_Wind.m_CurrentDirection = vec3(0.0f, 0.0f, 1.0f);
+    DeforZelm solver;
+    // Large enough for every thread to get work.
+    BuildSheet(solver, 48, 1000.0f, SheetPlane::Vertical, settings);
+    PinTopCorners(solver, 48);
+    for (int step = 0; step < 6; ++step)
+        solver.Step(2);
+    return solver.m_Positions;
+}
+
+} // namespace
+
+// Each sum of the step runs in one order whatever the number of threads,
+// so two runs agree at one thread, at eight, and with each other, and the
+// measured choice of the counts changes nothing either.
+TEST(DeforZelmStep, RunsAgreeExactlyAtOneAndEightThreads)
+{
+    std::vector<vec3> runs[2][2];
+    const int counts[2] = {1, 8};
+    for (int c = 0; c < 2; ++c) {
+        const FixedThreadScope threads(counts[c]);
+        for (std::vector<vec3>& positions : runs[c])
+            positions = WindySheetAfterSixSteps();
+        EXPECT_EQ(runs[c][0], runs[c][1]) << counts[c] << " threads";
+    }
+    EXPECT_EQ(runs[0][0], runs[1][0]);
+    const FixedThreadScope chosen(0);
+    EXPECT_EQ(WindySheetAfterSixSteps(), runs[0][0]);
 }
 
 TEST(DeforZelmStep, IsVertexAttached)

@@ -41,8 +41,9 @@ TEST(DeforZelmBuild, SingleTriangleRestShapeSpringsAndMasses)
         EXPECT_FLOAT_EQ(mass, 0.0003f * 50.0f / 3.0f);
     EXPECT_EQ(solver.m_ConstraintKinds, std::vector<int32_t>(3, DeforZelm::ConstraintFree));
     EXPECT_EQ(solver.m_ContactSprings.size(), DeforZelm::ContactSpringChunk);
-    EXPECT_EQ(solver.GetThreadBufferCount(), omp_get_max_threads());
-    EXPECT_EQ(solver.m_ThreadSpringBlocks[0].size(), 3u);
+    solver.AddExternalForces(false);
+    solver.AddInternalForces(false, true);
+    EXPECT_EQ(solver.GetSystemLayout().SlotCount(), 3u);
 }
 
 TEST(DeforZelmBuild, ClockwiseAndFlatTrianglesHaveNoRestArea)
@@ -203,8 +204,7 @@ TEST(DeforZelm, PrepareCollisionSizesTheGridsAndThreadsAreCapped)
 
     EXPECT_EQ(solver.ClampThreadCount(0), 1);
     EXPECT_EQ(solver.ClampThreadCount(1), 1);
-    EXPECT_LE(solver.ClampThreadCount(1000), solver.GetThreadBufferCount());
-    EXPECT_LE(solver.ClampThreadCount(1000), omp_get_num_procs());
+    EXPECT_EQ(solver.ClampThreadCount(1000), omp_get_num_procs());
 }
 
 TEST(DeforZelm, DisplacementRoundTrip)

@@ -63,7 +63,11 @@ TEST(DeforZelmWeld, SewnEdgeBecomesOneEdgeWithOneSpring)
     for (uint32_t v = 0; v < 4; ++v)
         EXPECT_EQ(CountOwners(solver, v), 1) << v;
     EXPECT_EQ(solver.m_Masses.size(), 4u);
-    EXPECT_EQ(solver.m_ThreadSpringBlocks[0].size(), 5u);
+    // The next assembly lays out the welded springs.
+    solver.AddExternalForces(false);
+    solver.AddInternalForces(false, true);
+    EXPECT_EQ(solver.GetSystemLayout().SlotCount(), 5u);
+    EXPECT_EQ(solver.GetSystemLayout().VertexCount(), 4u);
 
     // A second weld finds nothing to do.
     solver.WeldSeams(vertexMap, springMap);
@@ -167,7 +171,9 @@ TEST(DeforZelmMerge, SecondSolverIsAppendedWithShiftedReferences)
     EXPECT_EQ(first.m_EdgeRecords[edgeCount].m_Triangles[0], triangleCount);
     EXPECT_EQ(first.m_Colliders, std::vector<Tandrel::Mesh*>({&ground}));
     EXPECT_FALSE(first.m_Prepared);
-    EXPECT_EQ(first.m_ThreadSpringBlocks[0].size(), springCount + 8);
+    first.AddExternalForces(false);
+    first.AddInternalForces(false, true);
+    EXPECT_EQ(first.GetSystemLayout().SlotCount(), springCount + 8);
 
     // The merged seams weld as before.
     std::vector<int32_t> vertexMap, springMap;

@@ -1,0 +1,591 @@
+#include "Simulation/Collision/CollisionHierarchy.h"
+
+#include "Simulation/Collision/CollisionGeometry.h"
+#include "Simulation/Meshes/InteractiveMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <omp.h>
+
+namespace Tandrel {
+
+namespace {
+
+constexpr float NoCone = -1.0f;
+// Added to a leaf's half angle, radians.
+constexpr float ConeSlack = 1e-4f;
+// Normals shorter than this carry no direction: the region is not flat.
+constexpr float MinNormalLength = 1e-12f;
+
+void EmptyBox(float* box)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        box[axis] = std::numeric_limits<float>::max();
+        box[axis + 3] = -std::numeric_limits<float>::max();
+    }
+}
+
+void GrowBox(float* box, const float* other)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        box[axis] = std::min(box[axis], other[axis]);
+        box[axis + 3] = std::max(box[axis + 3], other[axis + 3]);
+    }
+}
+
+float BoxExtent(const float* box)
+{
+    return (box[3] - box[0]) + (box[4] - box[1]) + (box[5] - box[2]);
+}
+
+// Accumulates unit directions; the cone is their mean and the widest
+// angle to it.
+struct ConeBuilder {
+    vec3 sum {0.0f, 0.0f, 0.0f};
+    bool broken = false;
+    // The directions, kept for the spread after the mean is known.
+    vec3 directions[3 * CollisionHierarchy::LeafTriangles * 4];
+    uint32_t count = 0;
+
+    void Add(const vec3& n)
+    {
+        const float length = n.Length();
+        if (!(length > MinNormalLength)) {
+            broken = true;
+            return;
+        }
+        const vec3 unit = n / length;
+        sum += unit;
+        if (count < sizeof(directions) / sizeof(directions[0]))
+            directions[count++] = unit;
+        else
+            broken = true;
+    }
+};
+
+} // namespace
+
+void CollisionHierarchy::Clear()
+{
+    *this = CollisionHierarchy();
+}
+
+void CollisionHierarchy::Build(const InteractiveMesh& mesh)
+{
+    BuildLeaves(mesh);
+    BuildTree();
+    BuildBorders(mesh);
+    m_Fits.assign(m_Nodes.size(), Fit {});
+    m_Built = true;
+}
+
+void CollisionHierarchy::BuildLeaves(const InteractiveMesh& mesh)
+{
+    const uint32_t triangleCount = mesh.GetTriangleCount();
+    const uint32_t vertexCount = mesh.GetVertexCount();
+    const uint32_t edgeCount = mesh.GetEdgeCount();
+    // Clusters grown breadth-first across shared edges from the lowest
+    // unclaimed triangle, so each is connected.
+    std::vector<uint32_t> leafOf(triangleCount, NoChild);
+    std::vector<uint32_t> queue;
+    m_LeafTriangleStart.assign(1, 0);
+    m_LeafTriangles.clear();
+    m_LeafTriangles.reserve(triangleCount);
+    uint32_t leaf = 0;
+    for (uint32_t seed = 0; seed < triangleCount; ++seed) {
+        if (leafOf[seed] != NoChild)
+            continue;
+        const size_t begin = m_LeafTriangles.size();
+        queue.assign(1, seed);
+        leafOf[seed] = leaf;
+        for (size_t k = 0; k < queue.size() && m_LeafTriangles.size() - begin < LeafTriangles; ++k) {
+            const uint32_t t = queue[k];
+            m_LeafTriangles.push_back(t);
+            for (uint32_t e : mesh.m_TriangleRecords[t].m_Edges) {
+                for (uint32_t other : mesh.m_EdgeRecords[e].m_Triangles) {
+                    if (leafOf[other] == NoChild && queue.size() < 4 * LeafTriangles) {
+                        leafOf[other] = leaf;
+                        queue.push_back(other);
+                    }
+                }
+            }
+        }
+        // Queued triangles past the leaf's size go back to the pool.
+        for (size_t k = m_LeafTriangles.size() - begin; k < queue.size(); ++k)
+            leafOf[queue[k]] = NoChild;
+        std::sort(m_LeafTriangles.begin() + static_cast<std::ptrdiff_t>(begin), m_LeafTriangles.end());
+        m_LeafTriangleStart.push_back(static_cast<uint32_t>(m_LeafTriangles.size()));
+        ++leaf;
+    }
+    const uint32_t triangleLeaves = leaf;
+
+    // Owned vertices and edges with their owning triangle's leaf; vertices
+    // of no triangle form one more leaf.
+    std::vector<uint32_t> vertexLeaf(vertexCount, NoChild);
+    std::vector<uint32_t> edgeLeaf(edgeCount, NoChild);
+    for (uint32_t t = 0; t < triangleCount; ++t) {
+        const InteractiveTriangle& record = mesh.m_TriangleRecords[t];
+        for (int k = 0; k < 3; ++k) {
+            if (record.m_OwnsVertex[k])
+                vertexLeaf[mesh.m_Indices[3 * t + k]] = leafOf[t];
+            if (record.m_OwnsEdge[k])
+                edgeLeaf[record.m_Edges[k]] = leafOf[t];
+        }
+    }
+    bool orphans = false;
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        if (vertexLeaf[v] == NoChild) {
+            vertexLeaf[v] = triangleLeaves;
+            orphans = true;
+        }
+    }
+    m_LeafCount = triangleLeaves + (orphans ? 1 : 0);
+    if (orphans)
+        m_LeafTriangleStart.push_back(static_cast<uint32_t>(m_LeafTriangles.size()));
+    const auto bucket = [this](const std::vector<uint32_t>& leafOfElement, std::vector<uint32_t>& start,
+                            std::vector<uint32_t>& list) {
+        start.assign(m_LeafCount + 1, 0);
+        for (uint32_t l : leafOfElement) {
+            if (l != NoChild)
+                ++start[l + 1];
+        }
+        for (uint32_t l = 0; l < m_LeafCount; ++l)
+            start[l + 1] += start[l];
+        list.assign(start[m_LeafCount], 0);
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (uint32_t element = 0; element < leafOfElement.size(); ++element) {
+            if (leafOfElement[element] != NoChild)
+                list[fill[leafOfElement[element]]++] = element;
+        }
+    };
+    bucket(vertexLeaf, m_LeafVertexStart, m_LeafVertices);
+    bucket(edgeLeaf, m_LeafEdgeStart, m_LeafEdges);
+
+    // Leaves are neighbours when they share a vertex.
+    std::vector<std::vector<uint32_t>> neighbours(m_LeafCount);
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        const std::vector<uint32_t>& triangles = mesh.m_VertexRecords[v].m_Triangles;
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            for (size_t j = i + 1; j < triangles.size(); ++j) {
+                const uint32_t a = leafOf[triangles[i]], b = leafOf[triangles[j]];
+                if (a != b) {
+                    neighbours[a].push_back(b);
+                    neighbours[b].push_back(a);
+                }
+            }
+        }
+    }
+    m_NeighbourStart.assign(m_LeafCount + 1, 0);
+    m_Neighbours.clear();
+    for (uint32_t l = 0; l < m_LeafCount; ++l) {
+        std::vector<uint32_t>& list = neighbours[l];
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        m_Neighbours.insert(m_Neighbours.end(), list.begin(), list.end());
+        m_NeighbourStart[l + 1] = static_cast<uint32_t>(m_Neighbours.size());
+    }
+    m_TriangleLeaf.swap(leafOf);
+}
+
+void CollisionHierarchy::BuildTree()
+{
+    m_Nodes.assign(m_LeafCount, Node {});
+    const uint32_t triangleLeaves = m_LeafTriangleStart.size() > 1 ? m_LeafCount : 0;
+    for (uint32_t l = 0; l < triangleLeaves; ++l)
+        m_Nodes[l].connected = m_LeafTriangleStart[l + 1] > m_LeafTriangleStart[l];
+    if (m_LeafCount == 0) {
+        m_Root = NoChild;
+        return;
+    }
+    // Each round pairs every node with its first unpaired neighbour (leaf
+    // neighbours carried up); a round without a pair joins the rest in
+    // order, as regions that do not touch.
+    std::vector<uint32_t> level(m_LeafCount);
+    for (uint32_t l = 0; l < m_LeafCount; ++l)
+        level[l] = l;
+    std::vector<uint32_t> nodeOfLeaf(level);
+    std::vector<uint32_t> position(m_LeafCount + 1, 0);
+    std::vector<uint32_t> partner;
+    std::vector<uint32_t> next;
+    std::vector<std::vector<uint32_t>> leavesOf(m_LeafCount);
+    for (uint32_t l = 0; l < m_LeafCount; ++l)
+        leavesOf[l].assign(1, l);
+    while (level.size() > 1) {
+        // Node indices of this level by position.
+        std::vector<uint32_t> positionOf(m_Nodes.size(), NoChild);
+        for (uint32_t k = 0; k < level.size(); ++k)
+            positionOf[level[k]] = k;
+        partner.assign(level.size(), NoChild);
+        bool paired = false;
+        for (uint32_t k = 0; k < level.size(); ++k) {
+            if (partner[k] != NoChild)
+                continue;
+            uint32_t best = NoChild;
+            for (uint32_t l : leavesOf[level[k]]) {
+                for (uint32_t j = m_NeighbourStart[l]; j < m_NeighbourStart[l + 1]; ++j) {
+                    const uint32_t other = positionOf[nodeOfLeaf[m_Neighbours[j]]];
+                    if (other != k && other != NoChild && partner[other] == NoChild && other < best)
+                        best = other;
+                }
+            }
+            if (best != NoChild) {
+                partner[k] = best;
+                partner[best] = k;
+                paired = true;
+            }
+        }
+        next.clear();
+        for (uint32_t k = 0; k < level.size(); ++k) {
+            uint32_t other = partner[k];
+            if (!paired && other == NoChild && k + 1 < level.size() && k % 2 == 0)
+                other = k + 1;
+            if (!paired && other == NoChild && k % 2 == 1)
+                continue;
+            if (other == NoChild) {
+                next.push_back(level[k]);
+                continue;
+            }
+            if (other < k)
+                continue;
+            Node node;
+            node.children[0] = level[k];
+            node.children[1] = level[other];
+            node.connected = paired && m_Nodes[level[k]].connected && m_Nodes[level[other]].connected;
+            const uint32_t index = static_cast<uint32_t>(m_Nodes.size());
+            m_Nodes.push_back(node);
+            leavesOf.emplace_back();
+            for (uint32_t child : node.children) {
+                for (uint32_t l : leavesOf[child])
+                    nodeOfLeaf[l] = index;
+                leavesOf[index].insert(leavesOf[index].end(), leavesOf[child].begin(), leavesOf[child].end());
+                std::vector<uint32_t>().swap(leavesOf[child]);
+            }
+            next.push_back(index);
+        }
+        level.swap(next);
+    }
+    m_Root = level.front();
+}
+
+void CollisionHierarchy::BuildBorders(const InteractiveMesh& mesh)
+{
+    m_LeafRank.assign(m_LeafCount, 0);
+    m_BorderStart.assign(m_Nodes.size() - m_LeafCount + 1, 0);
+    m_BorderEdges.clear();
+    if (m_Root == NoChild)
+        return;
+    // Depth-first ranks make each node's leaves one range of ranks.
+    uint32_t rank = 0;
+    std::vector<uint32_t> stack(1, m_Root);
+    while (!stack.empty()) {
+        const uint32_t node = stack.back();
+        stack.pop_back();
+        if (IsLeaf(node)) {
+            m_LeafRank[node] = rank;
+            m_Nodes[node].first = m_Nodes[node].last = rank++;
+            continue;
+        }
+        stack.push_back(m_Nodes[node].children[1]);
+        stack.push_back(m_Nodes[node].children[0]);
+    }
+    // Children have lower indices than their parents.
+    for (uint32_t node = m_LeafCount; node < m_Nodes.size(); ++node) {
+        const Node& a = m_Nodes[m_Nodes[node].children[0]];
+        const Node& b = m_Nodes[m_Nodes[node].children[1]];
+        m_Nodes[node].first = std::min(a.first, b.first);
+        m_Nodes[node].last = std::max(a.last, b.last);
+    }
+
+    const auto isBorder = [&](uint32_t edge, uint32_t node) {
+        const std::vector<uint32_t>& triangles = mesh.m_EdgeRecords[edge].m_Triangles;
+        if (triangles.size() < 2)
+            return true;
+        for (uint32_t t : triangles) {
+            const uint32_t r = m_LeafRank[m_TriangleLeaf[t]];
+            if (r < m_Nodes[node].first || r > m_Nodes[node].last)
+                return true;
+        }
+        return false;
+    };
+    std::vector<uint32_t> candidates;
+    const auto appendBorderOf = [&](uint32_t child) {
+        if (!IsLeaf(child)) {
+            const uint32_t inner = child - m_LeafCount;
+            candidates.insert(candidates.end(), m_BorderEdges.begin() + m_BorderStart[inner],
+                m_BorderEdges.begin() + m_BorderStart[inner + 1]);
+            return;
+        }
+        for (uint32_t k = m_LeafTriangleStart[child]; k < m_LeafTriangleStart[child + 1]; ++k) {
+            for (uint32_t e : mesh.m_TriangleRecords[m_LeafTriangles[k]].m_Edges) {
+                if (isBorder(e, child))
+                    candidates.push_back(e);
+            }
+        }
+    };
+    for (uint32_t node = m_LeafCount; node < m_Nodes.size(); ++node) {
+        candidates.clear();
+        appendBorderOf(m_Nodes[node].children[0]);
+        appendBorderOf(m_Nodes[node].children[1]);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (uint32_t e : candidates) {
+            if (isBorder(e, node))
+                m_BorderEdges.push_back(e);
+        }
+        m_BorderStart[node - m_LeafCount + 1] = static_cast<uint32_t>(m_BorderEdges.size());
+    }
+}
+
+bool CollisionHierarchy::HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node) const
+{
+    if (m_Pass == Pass::Proximity)
+        return HasSimpleBorderAt(mesh, mesh.m_Positions, node);
+    // The swept passes: the border at both ends of the step.
+    return mesh.m_PreviousPositions.size() == mesh.m_Positions.size()
+        && HasSimpleBorderAt(mesh, mesh.m_PreviousPositions, node) && HasSimpleBorderAt(mesh, mesh.m_Positions, node);
+}
+
+bool CollisionHierarchy::HasSimpleBorderAt(
+    const InteractiveMesh& mesh, const std::vector<vec3>& positions, uint32_t node) const
+{
+    const vec3 axis = m_Fits[node].cone.axis;
+    vec3 u = std::fabs(axis.x) < 0.9f ? vec3(1.0f, 0.0f, 0.0f) : vec3(0.0f, 1.0f, 0.0f);
+    u = u - axis * axis.Dot(u);
+    u.Normalize();
+    const vec3 v = axis.Cross(u);
+    const uint32_t inner = node - m_LeafCount;
+    m_Segments.clear();
+    for (uint32_t k = m_BorderStart[inner]; k < m_BorderStart[inner + 1]; ++k) {
+        const InteractiveEdge& edge = mesh.m_EdgeRecords[m_BorderEdges[k]];
+        const vec3& p = positions[edge.m_First];
+        const vec3& q = positions[edge.m_Second];
+        Segment segment;
+        segment.a[0] = p.Dot(u);
+        segment.a[1] = p.Dot(v);
+        segment.b[0] = q.Dot(u);
+        segment.b[1] = q.Dot(v);
+        segment.low = std::min(segment.a[0], segment.b[0]);
+        segment.high = std::max(segment.a[0], segment.b[0]);
+        segment.ends[0] = edge.m_First;
+        segment.ends[1] = edge.m_Second;
+        m_Segments.push_back(segment);
+    }
+    std::sort(m_Segments.begin(), m_Segments.end(),
+        [](const Segment& a, const Segment& b) { return a.low < b.low; });
+    const auto orient = [](const float* a, const float* b, const float* c) {
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    };
+    // A sweep across the first coordinate; segments that touch or overlap
+    // count as crossing.
+    m_Active.clear();
+    for (uint32_t i = 0; i < m_Segments.size(); ++i) {
+        const Segment& s = m_Segments[i];
+        size_t kept = 0;
+        for (uint32_t j : m_Active) {
+            if (m_Segments[j].high >= s.low)
+                m_Active[kept++] = j;
+        }
+        m_Active.resize(kept);
+        for (uint32_t j : m_Active) {
+            const Segment& r = m_Segments[j];
+            if (s.ends[0] == r.ends[0] || s.ends[0] == r.ends[1] || s.ends[1] == r.ends[0] || s.ends[1] == r.ends[1])
+                continue;
+            if (std::max(s.a[1], s.b[1]) < std::min(r.a[1], r.b[1])
+                || std::max(r.a[1], r.b[1]) < std::min(s.a[1], s.b[1]))
+                continue;
+            const float o1 = orient(s.a, s.b, r.a), o2 = orient(s.a, s.b, r.b);
+            const float o3 = orient(r.a, r.b, s.a), o4 = orient(r.a, r.b, s.b);
+            const auto apart = [](float p, float q) { return (p > 0.0f && q > 0.0f) || (p < 0.0f && q < 0.0f); };
+            if (!apart(o1, o2) && !apart(o3, o4))
+                return false;
+        }
+        m_Active.push_back(i);
+    }
+    return true;
+}
+
+bool CollisionHierarchy::IsNarrow(const Cone& cone)
+{
+    return cone.angle >= 0.0f && cone.angle <= FlatAngle;
+}
+
+CollisionHierarchy::Cone CollisionHierarchy::Join(const Cone& a, const Cone& b)
+{
+    if (a.angle < 0.0f || b.angle < 0.0f)
+        return Cone {a.axis, NoCone};
+    const float between = std::acos(std::clamp(a.axis.Dot(b.axis), -1.0f, 1.0f));
+    // One cone inside the other.
+    if (between + b.angle <= a.angle)
+        return a;
+    if (between + a.angle <= b.angle)
+        return b;
+    // The smallest cone around both: its edge touches the far edge of
+    // each, its axis in the plane of the two axes.
+    const float angle = 0.5f * (between + a.angle + b.angle);
+    const float sine = std::sin(between);
+    if (!(sine > 1e-6f) || angle >= 1.5707964f)
+        return Cone {a.axis, NoCone};
+    const float turn = angle - a.angle;
+    vec3 axis = a.axis * (std::sin(between - turn) / sine) + b.axis * (std::sin(turn) / sine);
+    axis.Normalize();
+    return Cone {axis, angle};
+}
+
+bool CollisionHierarchy::IsFlat(uint32_t node) const
+{
+    const Fit& fit = m_Fits[node];
+    return m_Nodes[node].connected && fit.whole && IsNarrow(fit.cone);
+}
+
+bool CollisionHierarchy::AreNeighbours(uint32_t a, uint32_t b) const
+{
+    const auto first = m_Neighbours.begin() + m_NeighbourStart[a];
+    const auto last = m_Neighbours.begin() + m_NeighbourStart[a + 1];
+    return std::binary_search(first, last, b);
+}
+
+void CollisionHierarchy::RefitLeaf(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, uint32_t leaf)
+{
+    Fit& fit = m_Fits[leaf];
+    EmptyBox(fit.box);
+    fit.empty = true;
+    fit.whole = true;
+    ConeBuilder cone;
+    const std::vector<vec3>& x = mesh.m_Positions;
+    const std::vector<vec3>& xn = mesh.m_PreviousPositions;
+    const bool swept = pass != Pass::Proximity;
+    for (uint32_t k = m_LeafTriangleStart[leaf]; k < m_LeafTriangleStart[leaf + 1]; ++k) {
+        const uint32_t t = m_LeafTriangles[k];
+        const InteractiveTriangle& triangle = mesh.m_TriangleRecords[t];
+        if (!triangle.IsPresent()) {
+            fit.whole = false;
+            continue;
+        }
+        if (pass != Pass::EdgeEdge) {
+            GrowBox(fit.box, triangle.m_Box);
+            fit.empty = false;
+        }
+        const uint32_t* c = &mesh.m_Indices[3 * t];
+        if (swept) {
+            // The normal over the step is a quadratic Bézier curve in t;
+            // its control directions bound it.
+            const vec3 e1 = xn[c[1]] - xn[c[0]], e2 = xn[c[2]] - xn[c[0]];
+            const vec3 d1 = (x[c[1]] - x[c[0]]) - e1, d2 = (x[c[2]] - x[c[0]]) - e2;
+            const vec3 start = e1.Cross(e2);
+            const vec3 middle = start + (e1.Cross(d2) + d1.Cross(e2)) * 0.5f;
+            cone.Add(start);
+            if (middle.Length() > MinNormalLength)
+                cone.Add(middle);
+            cone.Add((e1 + d1).Cross(e2 + d2));
+        } else {
+            cone.Add(mesh.m_TriangleNormals[t]);
+            for (int j = 0; j < 3; ++j)
+                cone.Add(mesh.m_VertexNormals[c[j]]);
+        }
+    }
+    if (pass != Pass::EdgeEdge) {
+        for (uint32_t k = m_LeafVertexStart[leaf]; k < m_LeafVertexStart[leaf + 1]; ++k) {
+            const InteractiveVertex& vertex = mesh.m_VertexRecords[m_LeafVertices[k]];
+            if (vertex.IsPresent()) {
+                GrowBox(fit.box, vertex.m_Box);
+                fit.empty = false;
+            }
+        }
+    }
+    if (pass != Pass::VertexTriangle) {
+        for (uint32_t k = m_LeafEdgeStart[leaf]; k < m_LeafEdgeStart[leaf + 1]; ++k) {
+            const uint32_t e = m_LeafEdges[k];
+            const InteractiveEdge& edge = mesh.m_EdgeRecords[e];
+            if (edge.IsPresent() && (!edgeMask || edgeMask[e])) {
+                GrowBox(fit.box, edge.m_Box);
+                fit.empty = false;
+            }
+        }
+    }
+    const float length = cone.sum.Length();
+    if (cone.broken || cone.count == 0 || !(length > MinNormalLength)) {
+        fit.cone = Cone {vec3(1.0f, 0.0f, 0.0f), NoCone};
+        return;
+    }
+    const vec3 axis = cone.sum / length;
+    float cosine = 1.0f;
+    for (uint32_t k = 0; k < cone.count; ++k)
+        cosine = std::min(cosine, axis.Dot(cone.directions[k]));
+    // A little more than the widest angle, for the rounding of the normals.
+    fit.cone = Cone {axis, std::acos(std::clamp(cosine, -1.0f, 1.0f)) + ConeSlack};
+}
+
+void CollisionHierarchy::Refit(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, int threads)
+{
+    m_Pass = pass;
+    const int64_t leaves = m_LeafCount;
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int64_t leaf = 0; leaf < leaves; ++leaf)
+        RefitLeaf(mesh, pass, edgeMask, static_cast<uint32_t>(leaf));
+    // Children have lower indices than their parents.
+    for (uint32_t node = m_LeafCount; node < m_Nodes.size(); ++node) {
+        const Fit& a = m_Fits[m_Nodes[node].children[0]];
+        const Fit& b = m_Fits[m_Nodes[node].children[1]];
+        Fit& fit = m_Fits[node];
+        std::copy(a.box, a.box + 6, fit.box);
+        GrowBox(fit.box, b.box);
+        fit.empty = a.empty && b.empty;
+        fit.whole = a.whole && b.whole;
+        // Only a flat node needs its cone; an empty child adds no normals.
+        if (a.empty || b.empty)
+            fit.cone = a.empty ? b.cone : a.cone;
+        else if (IsNarrow(a.cone) && IsNarrow(b.cone))
+            fit.cone = Join(a.cone, b.cone);
+        else
+            fit.cone = Cone {a.cone.axis, NoCone};
+    }
+}
+
+void CollisionHierarchy::CollectPairs(const InteractiveMesh& mesh, bool cull, std::vector<LeafPair>& pairs) const
+{
+    pairs.clear();
+    if (m_Root == NoChild)
+        return;
+    // A pair of equal nodes stands for the node's test against itself.
+    m_Stack.clear();
+    m_Stack.push_back(LeafPair {m_Root, m_Root});
+    while (!m_Stack.empty()) {
+        const LeafPair top = m_Stack.back();
+        m_Stack.pop_back();
+        const uint32_t a = top.first, b = top.second;
+        if (m_Fits[a].empty || m_Fits[b].empty)
+            continue;
+        if (a == b) {
+            if (cull && IsFlat(a) && (IsLeaf(a) || HasSimpleBorder(mesh, a)))
+                continue;
+            if (IsLeaf(a)) {
+                pairs.push_back(top);
+                continue;
+            }
+            const uint32_t* children = m_Nodes[a].children;
+            m_Stack.push_back(LeafPair {children[0], children[1]});
+            m_Stack.push_back(LeafPair {children[1], children[1]});
+            m_Stack.push_back(LeafPair {children[0], children[0]});
+            continue;
+        }
+        if (!BoxesOverlap(m_Fits[a].box, m_Fits[b].box))
+            continue;
+        if (IsLeaf(a) && IsLeaf(b)) {
+            if (cull && IsFlat(a) && IsFlat(b) && AreNeighbours(a, b)
+                && IsNarrow(Join(m_Fits[a].cone, m_Fits[b].cone)))
+                continue;
+            pairs.push_back(LeafPair {std::min(a, b), std::max(a, b)});
+            continue;
+        }
+        // The larger node (or the inner one) is opened.
+        const bool openA
+            = !IsLeaf(a) && (IsLeaf(b) || BoxExtent(m_Fits[a].box) >= BoxExtent(m_Fits[b].box));
+        const uint32_t open = openA ? a : b;
+        const uint32_t keep = openA ? b : a;
+        m_Stack.push_back(LeafPair {m_Nodes[open].children[1], keep});
+        m_Stack.push_back(LeafPair {m_Nodes[open].children[0], keep});
+    }
+}
+
+} // namespace Tandrel

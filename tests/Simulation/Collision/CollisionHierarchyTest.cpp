@@ -1,0 +1,185 @@
+#include "Simulation/Collision/CollisionHierarchy.h"
+
+#include "Simulation/Collision/CollisionMeshes.h"
+#include "Simulation/Meshes/InteractiveMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using Tandrel::CollisionHierarchy;
+using Tandrel::InteractiveMesh;
+using TandrelTest::AppendGrid;
+using TandrelTest::BuildCollisionMesh;
+
+namespace {
+
+using Pass = CollisionHierarchy::Pass;
+
+// A sheet of cells x cells squares of 10 mm, bent about the line x = bend
+// by the angle (radians) so that its right part rises; with angle pi it is
+// folded flat onto its left part, gap mm above it.
+void BuildBentSheet(InteractiveMesh& mesh, int cells, float bend, float angle, float gap = 0.0f)
+{
+    std::vector<vec3> positions;
+    std::vector<uint32_t> indices;
+    AppendGrid(positions, indices, cells, 10.0f, 0.0f);
+    for (vec3& p : positions) {
+        if (p.x <= bend)
+            continue;
+        const float along = p.x - bend;
+        const float lift = gap * along / (static_cast<float>(cells) * 10.0f - bend);
+        p = vec3(bend + along * std::cos(angle), p.y, along * std::sin(angle) + lift);
+    }
+    BuildCollisionMesh(mesh, positions, indices);
+    mesh.UpdateNormals();
+}
+
+std::vector<CollisionHierarchy::LeafPair> PairsOf(InteractiveMesh& mesh, Pass pass, bool cull)
+{
+    mesh.UpdateVertexBoxes(0.02f);
+    mesh.UpdateEdgeBoxes(0.02f);
+    float mean = 0.0f;
+    mesh.UpdateTriangleBoxes(0.02f, mean);
+    CollisionHierarchy tree;
+    tree.Build(mesh);
+    tree.Refit(mesh, pass, nullptr, 1);
+    std::vector<CollisionHierarchy::LeafPair> pairs;
+    tree.CollectPairs(mesh, cull, pairs);
+    return pairs;
+}
+
+} // namespace
+
+// Every triangle, vertex and edge is in exactly one leaf, and a leaf's
+// triangles are connected through shared edges.
+TEST(CollisionHierarchy, LeavesPartitionTheMeshIntoConnectedClusters)
+{
+    InteractiveMesh mesh;
+    BuildBentSheet(mesh, 12, 60.0f, 0.0f);
+    CollisionHierarchy tree;
+    tree.Build(mesh);
+    std::multiset<uint32_t> triangles, vertices, edges;
+    for (uint32_t leaf = 0; leaf < tree.LeafCount(); ++leaf) {
+        const uint32_t begin = tree.LeafTriangleBegin(leaf), end = tree.LeafTriangleEnd(leaf);
+        EXPECT_LE(end - begin, CollisionHierarchy::LeafTriangles);
+        std::set<uint32_t> reached = {tree.LeafTriangleList()[begin]};
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (uint32_t k = begin; k < end; ++k) {
+                const uint32_t t = tree.LeafTriangleList()[k];
+                if (reached.count(t))
+                    continue;
+                for (uint32_t e : mesh.m_TriangleRecords[t].m_Edges) {
+                    for (uint32_t other : mesh.m_EdgeRecords[e].m_Triangles) {
+                        if (reached.count(other) && !reached.count(t)) {
+                            reached.insert(t);
+                            grew = true;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(reached.size(), end - begin) << "leaf " << leaf;
+        for (uint32_t k = begin; k < end; ++k)
+            triangles.insert(tree.LeafTriangleList()[k]);
+        for (uint32_t k = tree.LeafVertexBegin(leaf); k < tree.LeafVertexEnd(leaf); ++k)
+            vertices.insert(tree.LeafVertexList()[k]);
+        for (uint32_t k = tree.LeafEdgeBegin(leaf); k < tree.LeafEdgeEnd(leaf); ++k)
+            edges.insert(tree.LeafEdgeList()[k]);
+    }
+    EXPECT_EQ(triangles.size(), mesh.GetTriangleCount());
+    EXPECT_EQ(std::set<uint32_t>(triangles.begin(), triangles.end()).size(), mesh.GetTriangleCount());
+    EXPECT_EQ(vertices.size(), mesh.GetVertexCount());
+    EXPECT_EQ(std::set<uint32_t>(vertices.begin(), vertices.end()).size(), mesh.GetVertexCount());
+    EXPECT_EQ(edges.size(), mesh.GetEdgeCount());
+    EXPECT_EQ(std::set<uint32_t>(edges.begin(), edges.end()).size(), mesh.GetEdgeCount());
+}
+
+// A flat or gently bent sheet needs no element test in any pass; a sheet
+// folded onto itself, or culling switched off, lists its overlapping
+// leaves.
+TEST(CollisionHierarchy, FlatRegionsAreSkippedAndFoldsAreNot)
+{
+    const struct {
+        const char* name;
+        float angle;
+        bool cull;
+        bool pairs;
+    } cases[] = {
+        {"flat", 0.0f, true, false},
+        {"bent by 10 degrees", 0.17453f, true, false},
+        {"folded flat onto itself", 3.14159f, true, true},
+        {"flat without culling", 0.0f, false, true},
+    };
+    for (const auto& c : cases) {
+        for (Pass pass : {Pass::Proximity, Pass::VertexTriangle, Pass::EdgeEdge}) {
+            InteractiveMesh mesh;
+            BuildBentSheet(mesh, 16, 80.0f, c.angle, 2.0f);
+            const auto pairs = PairsOf(mesh, pass, c.cull);
+            EXPECT_EQ(!pairs.empty(), c.pairs) << c.name << " pass " << static_cast<int>(pass);
+        }
+    }
+}
+
+// Two separate flat sheets lying one on the other are never one flat
+// region.
+TEST(CollisionHierarchy, StackedSeparateSheetsAreTested)
+{
+    std::vector<vec3> positions;
+    std::vector<uint32_t> indices;
+    AppendGrid(positions, indices, 8, 10.0f, 0.0f);
+    AppendGrid(positions, indices, 8, 10.0f, 1.0f, 3.0f);
+    InteractiveMesh mesh;
+    BuildCollisionMesh(mesh, positions, indices);
+    mesh.UpdateNormals();
+    const auto pairs = PairsOf(mesh, Pass::Proximity, true);
+    ASSERT_FALSE(pairs.empty());
+    // Every listed pair joins a leaf of each sheet.
+    CollisionHierarchy tree;
+    tree.Build(mesh);
+    const uint32_t firstSheet = 2 * 8 * 8;
+    for (const auto& pair : pairs) {
+        const uint32_t a = tree.LeafTriangleList()[tree.LeafTriangleBegin(pair.first)];
+        const uint32_t b = tree.LeafTriangleList()[tree.LeafTriangleBegin(pair.second)];
+        EXPECT_NE(a < firstSheet, b < firstSheet);
+    }
+}
+
+// A flat ribbon laid in a ramp around a centre, rising by 0.01 mm a turn:
+// its normals all point up, but past one turn it lies over itself, and
+// only its border, crossing itself seen from above, tells.
+TEST(CollisionHierarchy, RibbonCoiledOverItselfIsTested)
+{
+    const struct {
+        float turns;
+        bool pairs;
+    } cases[] = {{0.9f, false}, {1.5f, true}};
+    for (const auto& c : cases) {
+        const int along = static_cast<int>(64 * c.turns), across = 3;
+        std::vector<vec3> positions;
+        std::vector<uint32_t> indices;
+        for (int j = 0; j <= across; ++j) {
+            for (int i = 0; i <= along; ++i) {
+                const float angle = 6.2831853f * c.turns * static_cast<float>(i) / static_cast<float>(along);
+                const float radius = 100.0f + 6.0f * static_cast<float>(j);
+                positions.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0.01f * angle / 6.2831853f);
+            }
+        }
+        const uint32_t row = static_cast<uint32_t>(along + 1);
+        for (uint32_t j = 0; j < static_cast<uint32_t>(across); ++j) {
+            for (uint32_t i = 0; i < static_cast<uint32_t>(along); ++i) {
+                const uint32_t a = j * row + i;
+                indices.insert(indices.end(), {a, a + 1, a + row, a + row, a + 1, a + row + 1});
+            }
+        }
+        for (Pass pass : {Pass::Proximity, Pass::VertexTriangle, Pass::EdgeEdge}) {
+            InteractiveMesh mesh;
+            BuildCollisionMesh(mesh, positions, indices);
+            mesh.UpdateNormals();
+            const auto pairs = PairsOf(mesh, pass, true);
+            EXPECT_EQ(!pairs.empty(), c.pairs) << c.turns << " turns, pass " << static_cast<int>(pass);
+        }
+    }
+}
