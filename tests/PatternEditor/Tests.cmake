@@ -2,10 +2,15 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Editor/EditorFixtures.h
   PatternEditor/Editor/PatternEditorChangeLevelsTest.cpp
   PatternEditor/Editor/PatternEditorClothBuildTest.cpp
+  PatternEditor/Editor/PatternEditorCreationTest.cpp
   PatternEditor/Editor/PatternEditorDrawingTest.cpp
+  PatternEditor/Editor/PatternEditorDrawingToolsTest.cpp
   PatternEditor/Editor/PatternEditorEditingToolsTest.cpp
   PatternEditor/Editor/PatternEditorInputTest.cpp
+  PatternEditor/Editor/PatternEditorLineCommandsTest.cpp
+  PatternEditor/Editor/PatternEditorListChangesTest.cpp
   PatternEditor/Editor/PatternEditorSelectionTest.cpp
+  PatternEditor/Editor/PatternEditorSewingToolsTest.cpp
   PatternEditor/Editor/PatternEditorSnappingTest.cpp
   PatternEditor/Editor/PatternEditorTest.cpp
   PatternEditor/Editor/PatternEditorUndoTest.cpp
