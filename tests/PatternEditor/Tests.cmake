@@ -92,6 +92,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shapes/TextureShape2DDrawingTest.cpp
   PatternEditor/Shapes/TextureShape2DTest.cpp
   PatternEditor/Shapes/TextureShapeTest.cpp
+  PatternEditor/Undo/Lists/HierarchyDepositTest.cpp
   PatternEditor/Undo/UnReAddCubicControlPointTest.cpp
   PatternEditor/Undo/UnReChangeToCurveTest.cpp
   PatternEditor/Undo/UnReDeleteCubicControlPointTest.cpp

@@ -30,7 +30,7 @@ constexpr int CIRCLE_CURVE_KIND = Line::CUBIC_CURVE;
 constexpr float CHAIN_DISTANCE = 1.0f;
 constexpr int PICK_LINES_AND_INSIDE = Shape2D::PICK_LINES | Shape2D::PICK_INSIDE;
 
-QString Translate(const char* text)
+QString Tr(const char* text)
 {
     return QCoreApplication::translate("PatternEditor", text);
 }
@@ -70,7 +70,7 @@ void PatternEditor::CreateInnerShapes(
         return;
     Shape2D* hit = PickShape(this, probe, PickPixels(), false, PICK_LINES_AND_INSIDE);
     if (!hit) {
-        Tandrel::ShowMessage(Translate("Inner shape shoud be inside of pattern."));
+        Tandrel::ShowMessage(Tr("Inner shape shoud be inside of pattern."));
         return;
     }
     if (Pattern* pattern = FindParentPattern(hit))
@@ -235,33 +235,42 @@ void PatternEditor::TraceClosedLoop(std::span<Line* const> lines, std::span<cons
     std::vector<bool> used(n, false);
     used[0] = true;
 
-    vec2 back = end(0);
     bool stopped = false;
-    for (std::size_t pass = 0; pass + 1 < n && !stopped; ++pass) {
-        for (std::size_t i = 1; i < n && !stopped; ++i) {
-            if (used[i])
-                continue;
-            const vec2 s = start(i);
-            const vec2 e = end(i);
-            if (meets(back, s)) {
-                stopped = onChain(s);
+    // Grows the chain at one end from the anchor point; the new chain point
+    // is the near end of a line joined at the back, its far end at the
+    // front.
+    const auto grow = [&](vec2& anchor, bool atBack) {
+        for (std::size_t pass = 0; pass + 1 < n && !stopped; ++pass) {
+            for (std::size_t i = 1; i < n && !stopped; ++i) {
+                if (used[i])
+                    continue;
+                const vec2 s = start(i);
+                const vec2 e = end(i);
+                bool reversed = false;
+                if (meets(anchor, e) && !meets(anchor, s))
+                    reversed = true;
+                else if (!meets(anchor, s))
+                    continue;
+                const vec2 nearEnd = reversed ? e : s;
+                const vec2 farEnd = reversed ? s : e;
+                const vec2 added = atBack ? nearEnd : farEnd;
+                stopped = onChain(added);
                 if (stopped)
                     break;
-                points.push_back(s);
-                records.push_back(record(i, false));
-                back = e;
-                used[i] = true;
-            } else if (meets(back, e)) {
-                stopped = onChain(e);
-                if (stopped)
-                    break;
-                points.push_back(e);
-                records.push_back(record(i, true));
-                back = s;
+                if (atBack) {
+                    points.push_back(added);
+                    records.push_back(record(i, reversed));
+                } else {
+                    points.push_front(added);
+                    records.push_front(record(i, !reversed));
+                }
+                anchor = farEnd;
                 used[i] = true;
             }
         }
-    }
+    };
+    vec2 back = end(0);
+    grow(back, true);
     if (meets(points.front(), back)) {
         out.m_Closed = true;
         out.m_Points.assign(points.begin(), points.end());
@@ -274,31 +283,7 @@ void PatternEditor::TraceClosedLoop(std::span<Line* const> lines, std::span<cons
         records.emplace_back();
     }
     vec2 front = start(0);
-    for (std::size_t pass = 0; pass + 1 < n && !stopped; ++pass) {
-        for (std::size_t i = 1; i < n && !stopped; ++i) {
-            if (used[i])
-                continue;
-            const vec2 s = start(i);
-            const vec2 e = end(i);
-            if (meets(front, s)) {
-                stopped = onChain(e);
-                if (stopped)
-                    break;
-                points.push_front(e);
-                records.push_front(record(i, true));
-                front = e;
-                used[i] = true;
-            } else if (meets(front, e)) {
-                stopped = onChain(s);
-                if (stopped)
-                    break;
-                points.push_front(s);
-                records.push_front(record(i, false));
-                front = s;
-                used[i] = true;
-            }
-        }
-    }
+    grow(front, false);
     out.m_Points.assign(points.begin(), points.end());
     out.m_Lines.assign(records.begin(), records.end());
 }

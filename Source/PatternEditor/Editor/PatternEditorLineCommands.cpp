@@ -31,7 +31,7 @@ float Distance(vec2 a, vec2 b)
     return (a - b).Length();
 }
 
-QString Translate(const char* text)
+QString Tr(const char* text)
 {
     return QCoreApplication::translate("PatternEditor", text);
 }
@@ -228,7 +228,7 @@ void PatternEditor::UnfoldOnLine(Shape2D* shape, Line* line, bool keepSeamPairs)
     if (!line)
         return;
     if (!line->IsNearlyStraight()) {
-        Tandrel::ShowMessage(Translate("It is impossible to unfold the shape on the selected line."));
+        Tandrel::ShowMessage(Tr("It is impossible to unfold the shape on the selected line."));
         return;
     }
     shape->UpdateChildIndices();
@@ -268,7 +268,7 @@ void PatternEditor::UnfoldOnLine(Shape2D* shape, Line* line, bool keepSeamPairs)
         valid = unfolded && copy->Validate(true);
     }
     if (!valid) {
-        Tandrel::ShowMessage(Translate("It is impossible to mirror the shape on the selected line."));
+        Tandrel::ShowMessage(Tr("It is impossible to mirror the shape on the selected line."));
         return;
     }
 

@@ -46,6 +46,29 @@ void ApplyRemovals(std::vector<UndoPatternAndShape>& snapshots, std::vector<Shap
     }
 }
 
+// What a delete record keeps from before the edit: the selection, a tree
+// snapshot and views of the editor's pattern and pair lists.
+struct DeleteStart {
+    explicit DeleteStart(PatternEditor& editor)
+        : selection(SaveSceneSelection())
+        , deposit(new HierarchyDeposit(&editor))
+    {
+        AssignView(patterns, editor.GetPatternList());
+        AssignView(pairs, editor.GetSeamLinePairList());
+    }
+    // The record of the edit done since; it takes the snapshot.
+    void Push(PatternEditor& editor, const PatternList& removed, const std::vector<UndoPatternAndShape>& snapshots)
+    {
+        editor.PushUndo(new UnReDelete(&editor, deposit, new HierarchyDeposit(&editor), patterns, pairs, removed,
+            snapshots, {}, std::move(selection), SaveSceneSelection()));
+    }
+
+    std::vector<ObjectSelectionState> selection;
+    HierarchyDeposit* deposit;
+    PatternList patterns;
+    SeamLinePairList pairs;
+};
+
 } // namespace
 
 // --- Delete key ---
@@ -174,30 +197,18 @@ void PatternEditor::DeleteSelectedElements(std::vector<ObjectSelectionState> bef
 
 void PatternEditor::DeletePatternWithUndo(Pattern* pattern)
 {
-    std::vector<ObjectSelectionState> before = SaveSceneSelection();
+    DeleteStart start(*this);
     PatternList removed;
     removed.PushBack(pattern);
-    auto* depositBefore = new HierarchyDeposit(this);
-    PatternList patternsBefore;
-    AssignView(patternsBefore, m_PatternList);
-    SeamLinePairList pairsBefore;
-    AssignView(pairsBefore, m_SeamLinePairList);
     pattern->DetachFromParent();
     m_PatternList.Remove(pattern);
     RemoveDanglingSeamLinePairs();
-    auto* depositAfter = new HierarchyDeposit(this);
-    PushUndo(new UnReDelete(this, depositBefore, depositAfter, patternsBefore, pairsBefore, removed, {}, {},
-        std::move(before), SaveSceneSelection()));
+    start.Push(*this, removed, {});
 }
 
 void PatternEditor::RemoveInnerShapeWithUndo(Pattern* pattern, Shape2D* shape)
 {
-    std::vector<ObjectSelectionState> before = SaveSceneSelection();
-    auto* depositBefore = new HierarchyDeposit(this);
-    PatternList patternsBefore;
-    AssignView(patternsBefore, m_PatternList);
-    SeamLinePairList pairsBefore;
-    AssignView(pairsBefore, m_SeamLinePairList);
+    DeleteStart start(*this);
     std::vector<UndoPatternAndShape> snapshots(1);
     UndoPatternAndShape& snapshot = snapshots.front();
     snapshot.m_Pattern = pattern;
@@ -206,28 +217,19 @@ void PatternEditor::RemoveInnerShapeWithUndo(Pattern* pattern, Shape2D* shape)
     pattern->RemoveChild(shape);
     pattern->GetInternalShapes().Remove(shape);
     RemoveDanglingSeamLinePairs();
-    auto* depositAfter = new HierarchyDeposit(this);
-    PushUndo(new UnReDelete(this, depositBefore, depositAfter, patternsBefore, pairsBefore, PatternList(), snapshots,
-        {}, std::move(before), SaveSceneSelection()));
+    start.Push(*this, PatternList(), snapshots);
 }
 
 void PatternEditor::DeleteSeamLinePairsById(const std::vector<std::int32_t>& serialIds)
 {
-    std::vector<ObjectSelectionState> before = SaveSceneSelection();
-    auto* depositBefore = new HierarchyDeposit(this);
-    PatternList patternsBefore;
-    AssignView(patternsBefore, m_PatternList);
-    SeamLinePairList pairsBefore;
-    AssignView(pairsBefore, m_SeamLinePairList);
+    DeleteStart start(*this);
     auto& items = m_SeamLinePairList.Items();
     items.erase(std::remove_if(items.begin(), items.end(),
                     [&](const SeamLinePair* pair) {
                         return std::find(serialIds.begin(), serialIds.end(), pair->GetSerialId()) != serialIds.end();
                     }),
         items.end());
-    auto* depositAfter = new HierarchyDeposit(this);
-    PushUndo(new UnReDelete(this, depositBefore, depositAfter, patternsBefore, pairsBefore, PatternList(), {}, {},
-        std::move(before), SaveSceneSelection()));
+    start.Push(*this, PatternList(), {});
 }
 
 // --- Adding ---

@@ -30,7 +30,7 @@ namespace {
 constexpr float LABEL_OFFSET_DIVISOR = 50.0f;
 const vec3 IMPORTED_SEAM_COLOUR(1.0f, 0.0f, 0.0f);
 
-QString Translate(const char* text)
+QString Tr(const char* text)
 {
     return QCoreApplication::translate("PatternEditor", text);
 }
@@ -39,7 +39,7 @@ QString Translate(const char* text)
 
 bool PatternEditor::RefuseSeamConnection()
 {
-    Tandrel::ShowMessage(Translate("Abnormal seam connection."));
+    Tandrel::ShowMessage(Tr("Abnormal seam connection."));
     StartOverOperation();
     return false;
 }
@@ -181,7 +181,7 @@ bool PatternEditor::TranslateSeamLine(vec2 move)
     } else if (pair->IsValid(false)) {
         PushUndo(new UnReTranslateSeamLine(this, pair, picked, oldStart, oldEnd));
     } else {
-        Tandrel::ShowMessage(Translate("Abnormal seam connection."));
+        Tandrel::ShowMessage(Tr("Abnormal seam connection."));
         *picked = backup;
     }
     return true;

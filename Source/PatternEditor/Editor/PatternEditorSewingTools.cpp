@@ -79,9 +79,16 @@ void PatternEditor::DropLastWorkingPair()
 {
     if (m_NewSeamLinePairList.IsEmpty())
         return;
-    if (m_NewSeamLinePairList.Size() >= 3)
-        m_NewSeamLinePairList.DistributeSeam(m_SeamLinePairList, CombinedFirstSide(false), true, 0.0f);
-    m_NewSeamLinePairList.EraseAt(m_NewSeamLinePairList.Size() - 1);
+    const SeamLine combined = CombinedFirstSide(false);
+    const std::size_t n = m_NewSeamLinePairList.Size();
+    if (n >= 3) {
+        m_NewSeamLinePairList.DistributeSeam(m_SeamLinePairList, combined, true, 0.0f);
+    } else if (n == 2) {
+        // The one pair left takes the whole first side back.
+        m_NewSeamLinePairList[0]->GetFirst().Set(combined.GetShape(), combined.GetStartLine(), combined.GetEndLine(),
+            combined.GetStartParameter(), combined.GetEndParameter(), combined.IsForward());
+    }
+    m_NewSeamLinePairList.EraseAt(n - 1);
 }
 
 void PatternEditor::CommitNewSeamLinePairs()

@@ -204,4 +204,117 @@ TEST(EditorSession, DrawSewEditDeleteThenUndoAndRedoEveryStep)
         editor.Redo();
         EXPECT_EQ(DocumentObjects(editor), s.m_States[i]) << "redo to state " << i;
     }
+
+    // Cleared with some edits undone: each record lets go of what it holds
+    // once (the sanitizers watch the order).
+    for (int i = 0; i < 5; ++i)
+        editor.Undo();
+    editor.Clear();
+    EXPECT_TRUE(editor.GetPatternList().IsEmpty());
+    EXPECT_TRUE(editor.GetSeamLinePairList().IsEmpty());
+    EXPECT_EQ(editor.GetUndoCount(), 0u);
+}
+
+TEST(EditorSession, AutoSynchronisationRebuildsTheClothAndSewsThePair)
+{
+    Session s;
+    PatternEditor& editor = s.m_Editor;
+    editor.SetAutoSync(true);
+    const auto syncSteps = [&s]() {
+        std::vector<QString> steps;
+        for (const auto& step : s.m_Frame.GetProgress()) {
+            if (step.second >= 0)
+                steps.push_back(step.first);
+        }
+        s.m_Frame.ClearProgress();
+        return steps;
+    };
+    const std::vector<QString> expected = {QStringLiteral("Synchronization: Start"),
+        QStringLiteral("Synchronization: Start"), QStringLiteral("Synchronization: Recreate Cloth"),
+        QStringLiteral("Synchronization: Complete")};
+
+    s.m_Frame.ClearProgress();
+    editor.CreatePatternsFromShapes(Rectangle(vec2(0, 0), vec2(200, 200)), {});
+    EXPECT_EQ(syncSteps(), expected);
+    editor.CreatePatternsFromShapes(Rectangle(vec2(300, 0), vec2(500, 200)), {});
+    EXPECT_EQ(syncSteps(), expected);
+    editor.SetMode(PatternEditor::MODE_SEGMENT_SEWING);
+    s.SewClick(vec2(200, 50));
+    s.SewClick(vec2(300, 50));
+    EXPECT_EQ(syncSteps(), expected);
+    EXPECT_TRUE(editor.IsAutoSync());
+    ASSERT_EQ(editor.GetSeamLinePairList().Size(), 1u);
+    ASSERT_NE(Tandrel::g_Library.GetClothController(), nullptr);
+    EXPECT_FALSE(editor.GetSeamLinePairList()[0]->GetSeamSpringIndices().empty());
+    editor.SetAutoSync(false);
+    Tandrel::g_Library.RemoveClothController(Tandrel::g_Library.GetClothController());
+}
+
+TEST(ListChangeRecords, AddingTwoPatternsUndoesToTheSameListAndRedoesTheSameObjects)
+{
+    EditorInHeadlessWindow window;
+    PatternEditor& editor = window.m_Editor;
+    Pattern& existing = window.AddPattern(Rectangle(vec2(0, 0), vec2(50, 50)));
+    Tandrel::PatternList added;
+    added.PushBack(new Pattern(Rectangle(vec2(100, 0), vec2(150, 50)), &editor));
+    added.PushBack(new Pattern(Rectangle(vec2(200, 0), vec2(250, 50)), &editor));
+    editor.AddPatternsAndSeamLinePairs(added, Tandrel::SeamLinePairList());
+    ASSERT_EQ(editor.GetPatternList().Size(), 3u);
+    EXPECT_EQ(editor.GetUndoRecord(0)->GetUpdateLevel(), 4);
+    editor.Undo();
+    ASSERT_EQ(editor.GetPatternList().Size(), 1u);
+    EXPECT_EQ(editor.GetPatternList()[0], &existing);
+    EXPECT_EQ(editor.GetChildren().Size(), 1u);
+    editor.Redo();
+    ASSERT_EQ(editor.GetPatternList().Size(), 3u);
+    EXPECT_EQ(editor.GetPatternList()[1], added[0]);
+    EXPECT_EQ(editor.GetPatternList()[2], added[1]);
+    EXPECT_EQ(added[1]->GetParent(), &editor);
+}
+
+TEST(ListChangeRecords, DeletingOnePointOfAClosedOutlineUndoesToTheSameObjects)
+{
+    EditorInHeadlessWindow window;
+    PatternEditor& editor = window.m_Editor;
+    Pattern& pentagon = window.AddPattern({vec2(0, 0), vec2(100, 0), vec2(120, 60), vec2(50, 100), vec2(-20, 60)});
+    const std::vector<const void*> before = DocumentObjects(editor);
+    Tandrel::g_Library.DeselectAll();
+    pentagon.GetPointList()[2]->SetSelected(true);
+    editor.DeleteSelection();
+    ASSERT_EQ(editor.GetUndoCount(), 1u);
+    EXPECT_EQ(pentagon.GetPointList().Size(), 4u);
+    EXPECT_EQ(pentagon.GetLineList().Size(), 4u);
+    const std::vector<const void*> after = DocumentObjects(editor);
+    editor.Undo();
+    EXPECT_EQ(DocumentObjects(editor), before);
+    editor.Redo();
+    EXPECT_EQ(DocumentObjects(editor), after);
+}
+
+TEST(ListChangeRecords, DeletingAllButTwoPointsDeletesThePatternWholeAndItsPairGoesWithIt)
+{
+    EditorInHeadlessWindow window;
+    PatternEditor& editor = window.m_Editor;
+    Pattern& left = window.AddPattern(Rectangle(vec2(0, 0), vec2(100, 100)));
+    Pattern& right = window.AddPattern(Rectangle(vec2(200, 0), vec2(300, 100)));
+    auto* pair = new SeamLinePair;
+    pair->GetFirst().Setup(&left, vec3(1, 0, 0), left.GetLineList()[1], left.GetLineList()[1], 0.0f, 1.0f, true);
+    pair->GetSecond().Setup(&right, vec3(1, 0, 0), right.GetLineList()[3], right.GetLineList()[3], 1.0f, 0.0f, false);
+    editor.GetSeamLinePairList().Add(pair);
+    Tandrel::g_Library.DeselectAll();
+    for (std::size_t i = 0; i < 2; ++i)
+        right.GetPointList()[i]->SetSelected(true);
+    editor.DeleteSelection();
+    ASSERT_EQ(editor.GetPatternList().Size(), 1u);
+    EXPECT_EQ(editor.GetPatternList()[0], &left);
+    EXPECT_TRUE(editor.GetSeamLinePairList().IsEmpty());
+    EXPECT_EQ(right.GetPointList().Size(), 4u) << "a pattern deleted whole keeps its outline";
+    editor.Undo();
+    ASSERT_EQ(editor.GetPatternList().Size(), 2u);
+    EXPECT_EQ(editor.GetPatternList()[1], &right);
+    ASSERT_EQ(editor.GetSeamLinePairList().Size(), 1u);
+    EXPECT_EQ(editor.GetSeamLinePairList()[0], pair);
+    editor.GetSeamLinePairList().Clear();
+    editor.Clear();
+    Tandrel::g_Library.ReleaseSeamLinePair(pair);
 }

@@ -3,6 +3,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/EditorFixtures.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
+#include "PatternEditor/Undo/UnReFunction.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,21 @@ TEST(SeamCommands, ReverseWithNothingSelectedStillPushesATopologyRecord)
     ASSERT_EQ(f.m_Editor.GetUndoCount(), 1u);
     EXPECT_EQ(f.m_Editor.GetUndoRecord(0)->GetUpdateLevel(), 4);
     EXPECT_FALSE(f.m_Editor.TranslateSeamLine(vec2(0, 0)));
+}
+
+TEST(SeamCommands, MovesByDistanceOnAShapeWithoutOutlineLengthAreRefused)
+{
+    EditorInHeadlessWindow window;
+    PatternEditor& editor = window.m_Editor;
+    Tandrel::Pattern& point = window.AddPattern({vec2(5, 5), vec2(5, 5), vec2(5, 5)});
+    ASSERT_FLOAT_EQ(point.GetOutlineLength(), 0.0f);
+    editor.SetPickedShape(&point);
+    EXPECT_FALSE(editor.TranslateSeamLineByDistance(vec2(5, 5), 10.0f));
+
+    editor.SetMode(PatternEditor::MODE_FREE_SEWING);
+    editor.SetPickedShape(&point);
+    editor.GetPendingSeamLinePairList().PushBack(new Tandrel::SeamLinePair);
+    EXPECT_FALSE(editor.ReconnectSeamLine(vec2(5, 5), 10.0f, false));
+    EXPECT_TRUE(editor.GetClickPoints().empty());
+    EXPECT_EQ(editor.GetUndoCount(), 0u);
 }
