@@ -209,6 +209,9 @@ TEST(EditorSession, DrawSewEditDeleteThenUndoAndRedoEveryStep)
     // once (the sanitizers watch the order).
     for (int i = 0; i < 5; ++i)
         editor.Undo();
+    // The seam checks left their segments with the patterns.
+    a->ClearSegments();
+    b->ClearSegments();
     editor.Clear();
     EXPECT_TRUE(editor.GetPatternList().IsEmpty());
     EXPECT_TRUE(editor.GetSeamLinePairList().IsEmpty());
@@ -248,6 +251,9 @@ TEST(EditorSession, AutoSynchronisationRebuildsTheClothAndSewsThePair)
     EXPECT_FALSE(editor.GetSeamLinePairList()[0]->GetSeamSpringIndices().empty());
     editor.SetAutoSync(false);
     Tandrel::g_Library.RemoveClothController(Tandrel::g_Library.GetClothController());
+    // The meshing segments stay with the patterns until they are cleared.
+    for (Pattern* pattern : editor.GetPatternList())
+        pattern->ClearSegments();
 }
 
 TEST(ListChangeRecords, AddingTwoPatternsUndoesToTheSameListAndRedoesTheSameObjects)
