@@ -314,28 +314,29 @@ void Pattern::RecordDeleteSnapshot(
         Shape2D::AppendOutlineCopy(shape, outlineCopies);
 }
 
+namespace {
+// The elements that go leave the working list and the children.
+template <typename List, typename Goes> void RemoveChildrenThatGo(Transformer& parent, List& list, Goes goes)
+{
+    std::vector<typename List::value_type> kept;
+    for (auto* element : list) {
+        if (goes(*element))
+            parent.RemoveChild(element);
+        else
+            kept.push_back(element);
+    }
+    list.Items() = kept;
+}
+} // namespace
+
 void Pattern::RemoveDeletedInternalShapes()
 {
-    std::vector<Shape2D*> kept;
-    for (Shape2D* shape : m_InternalShapes) {
-        if (shape->IsDeletedAsWhole())
-            RemoveChild(shape);
-        else
-            kept.push_back(shape);
-    }
-    m_InternalShapes.Items() = kept;
+    RemoveChildrenThatGo(*this, m_InternalShapes, [](Shape2D& shape) { return shape.IsDeletedAsWhole(); });
 }
 
 void Pattern::UpdatePrintTextures()
 {
-    std::vector<PrintTexture*> kept;
-    for (PrintTexture* print : m_PrintTextures) {
-        if (print->IsSelected())
-            RemoveChild(print);
-        else
-            kept.push_back(print);
-    }
-    m_PrintTextures.Items() = kept;
+    RemoveChildrenThatGo(*this, m_PrintTextures, [](const PrintTexture& print) { return print.IsSelected(); });
 }
 
 void Pattern::SetMeshPoints2D(vec2* points)
