@@ -10,6 +10,12 @@
 // auto-synchronisation on until the 3D view has built the new cloth (every
 // pattern meshed, seams matched, a new cloth controller with its render
 // shape), for 2, 10 and 30 sewn panels around a board.
+//
+// BM_AddDeletePattern: one pattern added (CreatePatternsFromShapes) and
+// deleted again (DeleteSelection), each with its undo record, two tree
+// snapshots and copies of the pattern and pair lists, in an editor that
+// holds 10 and 50 patterns. stack_kib_per_1000_edits is the heap the undo
+// stack has grown by after 1,000 of these edits (500 adds, 500 deletes).
 #include "Cloth/ClothController.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
@@ -27,6 +33,8 @@
 #include "AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <memory>
@@ -249,8 +257,34 @@ void BM_SynchronisedPush(benchmark::State& state)
 
 } // namespace
 
+void BM_AddDeletePattern(benchmark::State& state)
+{
+    InstallShapeHooks();
+    PatternEditor editor;
+    const auto square = [](float x) {
+        return std::vector<vec2> {vec2(x, 0.0f), vec2(x + 100.0f, 0.0f), vec2(x + 100.0f, 100.0f), vec2(x, 100.0f)};
+    };
+    for (int i = 0; i < state.range(0); ++i)
+        editor.CreatePatternsFromShapes(square(150.0f * static_cast<float>(i)), {});
+    const std::vector<vec2> added = square(-200.0f);
+    const auto addAndDelete = [&editor, &added] {
+        editor.CreatePatternsFromShapes(added, {});
+        editor.DeleteSelection();
+    };
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    for (int i = 0; i < 500; ++i)
+        addAndDelete();
+    const std::size_t heapAfter = mallinfo2().uordblks;
+    for (auto _ : state)
+        addAndDelete();
+    state.counters["stack_kib_per_1000_edits"]
+        = static_cast<double>(heapAfter > heapBefore ? heapAfter - heapBefore : 0) / 1024.0;
+    editor.Clear();
+}
+
 BENCHMARK(BM_DragStep)->ArgName("target_edges")->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SynchronisedPush)->ArgName("patterns")->Arg(2)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddDeletePattern)->ArgName("patterns")->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -5,16 +5,23 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditor.h
   PatternEditor/Editor/PatternEditorChangeLevels.cpp
   PatternEditor/Editor/PatternEditorClothBuild.cpp
+  PatternEditor/Editor/PatternEditorCreation.cpp
   PatternEditor/Editor/PatternEditorDrawing.cpp
+  PatternEditor/Editor/PatternEditorDrawingTools.cpp
   PatternEditor/Editor/PatternEditorEditingTools.cpp
   PatternEditor/Editor/PatternEditorInput.cpp
   PatternEditor/Editor/PatternEditorLineCommands.cpp
+  PatternEditor/Editor/PatternEditorListChanges.cpp
+  PatternEditor/Editor/PatternEditorSeamCommands.cpp
   PatternEditor/Editor/PatternEditorSeamMatching.cpp
   PatternEditor/Editor/PatternEditorSeamPreparation.cpp
   PatternEditor/Editor/PatternEditorSelection.cpp
   PatternEditor/Editor/PatternEditorSettings.cpp
+  PatternEditor/Editor/PatternEditorSewingTools.cpp
   PatternEditor/Editor/PatternEditorSnapping.cpp
   PatternEditor/Editor/PatternEditorUndo.cpp
+  PatternEditor/Editor/SewingRecord.h
+  PatternEditor/Editor/TraceLoopResult.h
   PatternEditor/Geometry/DummyShape2D.cpp
   PatternEditor/Geometry/DummyShape2D.h
   PatternEditor/Geometry/Edge.h
@@ -152,6 +159,42 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shapes/TextureShape2D.h
   PatternEditor/Shapes/TextureShape2DDrawing.cpp
   PatternEditor/Shapes/TriangulateIO.h
+  PatternEditor/Undo/Lists/CreatedObjects.h
+  PatternEditor/Undo/Lists/HierarchyDeposit.cpp
+  PatternEditor/Undo/Lists/HierarchyDeposit.h
+  PatternEditor/Undo/Lists/ListExchange.h
+  PatternEditor/Undo/Lists/UnReChangeInnerShapeAndSeamList.cpp
+  PatternEditor/Undo/Lists/UnReChangeInnerShapeAndSeamList.h
+  PatternEditor/Undo/Lists/UnReChangePatternAndSeamList.cpp
+  PatternEditor/Undo/Lists/UnReChangePatternAndSeamList.h
+  PatternEditor/Undo/Lists/UnReChangePrintTextureList.cpp
+  PatternEditor/Undo/Lists/UnReChangePrintTextureList.h
+  PatternEditor/Undo/Lists/UnReDelete.cpp
+  PatternEditor/Undo/Lists/UnReDelete.h
+  PatternEditor/Undo/Lists/UnReSplitLine.cpp
+  PatternEditor/Undo/Lists/UnReSplitLine.h
+  PatternEditor/Undo/Properties/UnReAddTextureShape.cpp
+  PatternEditor/Undo/Properties/UnReAddTextureShape.h
+  PatternEditor/Undo/Properties/UnReChangeMeshResolution.cpp
+  PatternEditor/Undo/Properties/UnReChangeMeshResolution.h
+  PatternEditor/Undo/Properties/UnReConvertToHole.cpp
+  PatternEditor/Undo/Properties/UnReConvertToHole.h
+  PatternEditor/Undo/Properties/UnReLoadTexture.cpp
+  PatternEditor/Undo/Properties/UnReLoadTexture.h
+  PatternEditor/Undo/Properties/UnReSetArrangementPoint.cpp
+  PatternEditor/Undo/Properties/UnReSetArrangementPoint.h
+  PatternEditor/Undo/Properties/UnReTransformTexture.cpp
+  PatternEditor/Undo/Properties/UnReTransformTexture.h
+  PatternEditor/Undo/Seams/UnReActivatePatternAndSeamLine.cpp
+  PatternEditor/Undo/Seams/UnReActivatePatternAndSeamLine.h
+  PatternEditor/Undo/Seams/UnReAddSeamLinePair.cpp
+  PatternEditor/Undo/Seams/UnReAddSeamLinePair.h
+  PatternEditor/Undo/Seams/UnReReverseSeamLine.cpp
+  PatternEditor/Undo/Seams/UnReReverseSeamLine.h
+  PatternEditor/Undo/Seams/UnReShowHideSeamLine.cpp
+  PatternEditor/Undo/Seams/UnReShowHideSeamLine.h
+  PatternEditor/Undo/Seams/UnReTranslateSeamLine.cpp
+  PatternEditor/Undo/Seams/UnReTranslateSeamLine.h
   PatternEditor/Undo/UnReAddCubicControlPoint.cpp
   PatternEditor/Undo/UnReAddCubicControlPoint.h
   PatternEditor/Undo/UnReChangePinList.cpp

@@ -2,10 +2,15 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Editor/EditorFixtures.h
   PatternEditor/Editor/PatternEditorChangeLevelsTest.cpp
   PatternEditor/Editor/PatternEditorClothBuildTest.cpp
+  PatternEditor/Editor/PatternEditorCreationTest.cpp
   PatternEditor/Editor/PatternEditorDrawingTest.cpp
+  PatternEditor/Editor/PatternEditorDrawingToolsTest.cpp
   PatternEditor/Editor/PatternEditorEditingToolsTest.cpp
   PatternEditor/Editor/PatternEditorInputTest.cpp
+  PatternEditor/Editor/PatternEditorLineCommandsTest.cpp
+  PatternEditor/Editor/PatternEditorListChangesTest.cpp
   PatternEditor/Editor/PatternEditorSelectionTest.cpp
+  PatternEditor/Editor/PatternEditorSewingToolsTest.cpp
   PatternEditor/Editor/PatternEditorSnappingTest.cpp
   PatternEditor/Editor/PatternEditorTest.cpp
   PatternEditor/Editor/PatternEditorUndoTest.cpp
@@ -87,6 +92,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shapes/TextureShape2DDrawingTest.cpp
   PatternEditor/Shapes/TextureShape2DTest.cpp
   PatternEditor/Shapes/TextureShapeTest.cpp
+  PatternEditor/Undo/Lists/HierarchyDepositTest.cpp
   PatternEditor/Undo/UnReAddCubicControlPointTest.cpp
   PatternEditor/Undo/UnReChangeToCurveTest.cpp
   PatternEditor/Undo/UnReDeleteCubicControlPointTest.cpp

@@ -28,12 +28,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Tandrel {
 
 class Camera;
 class ClothController;
+struct SewingRecord;
+struct TraceLoopResult;
 class MainFrameBase;
 class Texture;
 class UnReFunction;
@@ -42,6 +45,12 @@ class View2DBase;
 // The fixed OpenGL state of the pattern window, set before every paint.
 // Needs a current context.
 void Set2DGLState();
+
+// The outline of a circle as three cubic curves: 9 points below radius 5,
+// 12 below 10, else 15, the first at centre + (0, radius), counter-
+// clockwise; corners (kind 0) at indices 0, n/3 and 2n/3, the others kind
+// 2. Appended to the two vectors.
+void MakeCirclePolygon(vec2 centre, float radius, std::vector<vec2>& points, std::vector<std::int32_t>& kinds);
 
 class PatternEditor : public Transformer2D {
 public:
@@ -79,9 +88,19 @@ public:
     static constexpr int CURSOR_MOVE_POINT = 11;
     static constexpr int CURSOR_MOVE_SHAPE = 12;
     static constexpr int CURSOR_EDIT_PATTERN = 13;
+    static constexpr int CURSOR_POLYGON = 14;
+    static constexpr int CURSOR_INNER_POLYGON = 15;
+    static constexpr int CURSOR_RECTANGLE = 16;
+    static constexpr int CURSOR_INNER_RECTANGLE = 17;
     static constexpr int CURSOR_SPLIT_LINE = 18;
     static constexpr int CURSOR_CHANGE_TO_CURVE = 19;
+    static constexpr int CURSOR_SEGMENT_SEWING = 20;
+    static constexpr int CURSOR_FREE_SEWING = 21;
+    static constexpr int CURSOR_EDIT_SEAM_LINE = 22;
+    static constexpr int CURSOR_DART = 24;
     static constexpr int CURSOR_EDIT_CURVE = 25;
+    static constexpr int CURSOR_CIRCLE = 26;
+    static constexpr int CURSOR_INNER_CIRCLE = 27;
     static constexpr int CURSOR_TRANSFORM_PATTERN = 29;
     // Popup kinds ButtonUp returns; the 2D view opens the matching menu.
     static constexpr int POPUP_NONE = 0;
@@ -114,6 +133,10 @@ public:
     // Seam ends closer than this to a line end snap onto it before a cloth
     // build (pattern units).
     static constexpr float SEAM_END_SNAP = 0.1f;
+    // The "too close" distance of the line commands (pattern units).
+    static constexpr float TOO_CLOSE = 0.1f;
+    // The sewing tools pick outline lines within this many pixels.
+    static constexpr float SEAM_PICK_PIXELS = 15.0f;
     // Grid and key-move steps are never below this, in pattern units.
     static constexpr float MINIMUM_STEP = 0.1f;
     static constexpr int MAJOR_GRID_FACTOR = 5;
@@ -178,6 +201,10 @@ public:
     const vec2& GetButtonDownPosition() const { return m_ButtonDownPosition; }
     const vec2& GetCursorPosition() const { return m_CursorPosition; }
     bool IsCurvePointMode() const { return m_CurvePointMode; }
+    // The points of the drawing tools, which the 2D view turns into a shape
+    // after the release of tools 1, 2, 4, 15 and 16.
+    const std::vector<vec2>& GetClickPoints() const { return m_ClickPoints; }
+    const std::vector<int>& GetClickPointKinds() const { return m_ClickPointKinds; }
     bool IsKeyMoving() const { return m_KeyMoving; }
     bool IsBoxSelecting() const { return m_BoxSelecting; }
     const vec2& GetBoxStart() const { return m_BoxStart; }
@@ -242,14 +269,127 @@ public:
     const std::vector<LineEdge>& GetSegmentEdges() const { return m_SegmentEdges; }
     const std::vector<vec2>& GetGuideLines() const { return m_GuideLines; }
 
-    // --- Line commands (PatternEditorLineCommands.cpp) ---
+    // --- Line commands (PatternEditorLineCommands.cpp). Each tries its
+    // change on a copy, validates it (messages shown) and only then changes
+    // the document, with one undo record; a refusal changes nothing. ---
     // The shape whose line lies under the point: base shapes first, then
     // the patterns (the hit becomes the picked shape), then base lines.
     Shape2D* PickLineAtCursor(vec2 point);
-    // Splits the picked line at the picked position with its own undo
-    // record; false when there is nothing to split or it was split, true
-    // when refused.
+    // Splits the picked line of the picked shape at its prepared split
+    // positions (or its picked position). False when there is nothing to
+    // split or the split was done, true when it was refused.
     bool SplitLine();
+    // The split-line dialog's preview: one cut at the fraction t of the
+    // picked line's length.
+    void SetPickedLineLength(float t);
+    // n equal parts; false (nothing prepared) for n below 2 or parts
+    // shorter than 0.1.
+    bool SetEqualSplitPoints(unsigned n);
+    // Parts of the fraction x of the line's length, laid from the line's
+    // end with reverse; false for x of 1 or more or parts shorter than 0.1.
+    bool SetRepeatedSplitPoints(float x, bool reverse);
+    // Mirrors a pattern or inner shape about one of its (nearly) straight
+    // lines; null arguments take the deepest selected shape and its picked
+    // line. keepSeamPairs keeps the pairs whose lines the unfold removed.
+    void UnfoldOnLine(Shape2D* shape, Line* line, bool keepSeamPairs);
+    // The selected closed inner shape becomes a hole, or a hole an inner
+    // shape again.
+    void ConvertToHole();
+    // Deletes the selected control points of the shape's first line that
+    // has one. 0 nothing to delete, 1 deleted, 2 refused, 3 the shape would
+    // keep a single control point on its single line (the caller deletes
+    // the shape).
+    int DeleteCurvePoint(Shape2D* shape);
+    // The offset that moves a point drawn over the shape onto its nearest
+    // snap target; (0, 0) when none is near.
+    vec2 GetDrawPointSnapOffset(Shape2D* shape, vec2 point);
+
+    // --- Creating patterns, inner shapes, memos and traces
+    // (PatternEditorCreation.cpp). Outlines are pattern-window points with
+    // one curve kind each (0 corner, 1 or more a point of a curve of that
+    // kind), or no kinds for a polygon. ---
+    // A closed pattern with one undo record; not validated.
+    void CreatePatternsFromShapes(const std::vector<vec2>& points, const std::vector<std::int32_t>& kinds);
+    // An inner shape (a hole with isHole) of the pattern under the probe,
+    // with one undo record when the pattern stays valid.
+    void CreateInnerShapes(
+        vec2 probe, const std::vector<vec2>& points, const std::vector<std::int32_t>& kinds, bool isHole);
+    // A memo on the shape, at a position in the shape's own coordinates;
+    // nothing for a shape outside every pattern. Not undoable.
+    void AddMemo(Shape2D* shape, const QString& text, vec2 position);
+    void AddPatternWithUndo(Pattern* pattern);
+    void AddInnerShapeWithUndo(Pattern* pattern, Shape2D* shape);
+    // Every line (or only the selected and picked ones) of the base shapes,
+    // then of each pattern, its child shapes and its base lines, each with
+    // its shape's world matrix at the same index.
+    void CollectAllTraceLines(std::vector<Line*>& lines, std::vector<mat3>& matrices);
+    void CollectChosenTraceLines(std::vector<Line*>& lines, std::vector<mat3>& matrices);
+    // Selects the picked line of the shape and every line chained to its
+    // ends (ends within 1 pattern unit).
+    void SelectTraceChain(Shape2D* shape);
+    // Chains the candidate lines end to end from the first one (ends
+    // meeting within 1); each line is chained at most once.
+    void TraceClosedLoop(std::span<Line* const> lines, std::span<const mat3> matrices, TraceLoopResult& out);
+
+    // --- Deleting and adding with undo (PatternEditorListChanges.cpp).
+    // Nothing is deleted: what leaves the editor stays alive with its undo
+    // record. ---
+    // The delete key: the last click of tools 0 and 3, the last pair of a
+    // one-to-many seam in tools 5 and 6, the selected control points in
+    // tool 14, else the selected pairs, or else the selected patterns,
+    // inner shapes, print textures, points and lines.
+    void DeleteSelection();
+    void DeletePatternWithUndo(Pattern* pattern);
+    void RemoveInnerShapeWithUndo(Pattern* pattern, Shape2D* shape);
+    // A record is pushed even when no id matches.
+    void DeleteSeamLinePairsById(const std::vector<std::int32_t>& serialIds);
+    // The new patterns become children of the editor, registered and
+    // counted for the record, and selected; the new pairs are added.
+    void AddPatternsAndSeamLinePairs(const PatternList& patterns, const SeamLinePairList& pairs);
+    void AddInnerShapesAndSeamLinePairs(Pattern* pattern, const Shape2DList& shapes, const SeamLinePairList& pairs);
+    void AddInnerShapes(Pattern* pattern, const Shape2DList& shapes);
+
+    // --- Seam-line commands (PatternEditorSeamCommands.cpp) ---
+    // Show, hide, activate: one record for the pairs whose flag changes,
+    // none when nothing does; activating ends in a synchronisation.
+    void SetSeamLineVisible(bool show);
+    void SetSeamLinesOfPatternVisible(bool show);
+    void ShowAllSeamLines();
+    void ActivateSeamLine(bool active);
+    void ActivateConnectedSeamLines(bool active);
+    void ActivateAllSeamLinePairs();
+    bool AreConnectedSeamsActive() const;
+    bool AreConnectedSeamsInactive() const;
+    bool AreAllSeamLinesShown() const;
+    // Reverses the first seam line of every selected pair; a record is
+    // pushed even when none is selected.
+    void ReverseSelectedSeamLines();
+    // Applies the seam line tool 9 prepared to the picked seam line. False
+    // only when nothing could be applied (no pick, a move of (0, 0)).
+    bool TranslateSeamLine(vec2 move);
+    // The same after making the edited seam line the given length. False,
+    // with nothing changed, on a shape whose outline has no length.
+    bool TranslateSeamLineByDistance(vec2 position, float distance);
+    // The lengths and label position of the move-by-distance dialog; false
+    // outside tools 6 and 9 or without a seam line.
+    bool GetSeamMoveVector(float& currentLength, float& editedLength, vec2& labelPosition);
+    // One click of free sewing after it was appended to the clicks; false
+    // when it was refused.
+    bool FreeSewingClick(bool continueSeam);
+    // A free sewing click whose seam line gets the given length. False,
+    // with nothing changed, on a shape whose outline has no length.
+    bool ReconnectSeamLine(vec2 position, float distance, bool continueSeam);
+    // The last check of new pairs: accepted, they are added with one
+    // record and the colour offset grows; false when the seam check
+    // refused them (the caller deletes them).
+    bool CheckSeamPairs(SeamLinePairList& newPairs);
+    // Drops (without deleting) every pair with a seam line whose shape or
+    // lines left the editor.
+    void RemoveDanglingSeamLinePairs();
+    bool IsSeamPairAttached(const SeamLine* seamLine) const;
+    // A pair from an imported sewing record; ok becomes false when a
+    // pattern, inner shape or line of the record is missing.
+    SeamLinePair LinkSeamPairFromRecord(const SewingRecord& record, bool& ok) const;
 
     // --- Surroundings ---
     // Null when the editor has no view.
@@ -486,6 +626,73 @@ private:
     void CommitDrag(int handle);
     void ReselectClickedItem();
     void MoveGridToPickedPoint(Shape2D* hit);
+
+    // Drawing tools (PatternEditorDrawingTools.cpp).
+    bool PressPolygon(int* cursorId);
+    bool PressInnerPolygon(int* cursorId);
+    // The hover of tools 0 and 3: the rubber band's end, constrained with
+    // Shift and pulled onto the first or last point.
+    bool MovePolygon(int* cursorId);
+    bool PressRectangle(vec2 point, int* cursorId);
+    bool PressDart();
+    bool PressCircle(int* cursorId);
+    bool MoveDrawingTool(int* cursorId);
+    bool PressTrace(vec2 point);
+    // Tools 4 and 16 refuse a press outside every pattern.
+    bool IsInsideSomePattern(vec2 point);
+    // The trace chain as an outline: each chain point (a corner) followed
+    // by the control points of its record.
+    static void ChainOutline(
+        const TraceLoopResult& chain, std::vector<vec2>& points, std::vector<std::int32_t>& kinds);
+
+    // Creation helpers (PatternEditorCreation.cpp).
+    // A shape of the outline (a polygon without kinds) relative to the
+    // parent; not added to it.
+    Shape2D* MakeShape(const std::vector<vec2>& points, const std::vector<std::int32_t>& kinds, Shape2D* parent,
+        bool closed, bool hole);
+    // The outline as an inner shape of a full copy of the pattern first;
+    // only when the copy validates (messages shown) does the pattern get
+    // its own, with undo. True when it was added.
+    bool AddInnerShapeIfValid(Pattern* pattern, const std::vector<vec2>& points,
+        const std::vector<std::int32_t>& kinds, bool closed, bool hole);
+    template <typename Visit> void ForEachTraceLine(Visit visit);
+
+    // Sewing tools (PatternEditorSewingTools.cpp).
+    bool PressSegmentSewing();
+    bool MoveSegmentSewing();
+    void MoveSegmentSewingOneToMany(Line* line, float t);
+    bool PressFreeSewing(vec2 point);
+    bool MoveFreeSewing();
+    bool PressEditSeamLine(vec2 point);
+    bool MoveEditSeamLine(bool firstDrag);
+    void ReleaseEditSeamLine();
+    // The Shift release of tools 5 and 6 once two seam lines are fixed.
+    void EndOneToManySewing();
+    // New pairs from copies of the working pairs go to the seam check; the
+    // operation starts over either way.
+    void CommitNewSeamLinePairs();
+    // The first sides of the working pairs as one seam line: the first
+    // pair's start to the last pair's end (the pair before it when
+    // endFromValid is set and the last one's first side is not valid).
+    SeamLine CombinedFirstSide(bool endFromValid) const;
+    // The last working pair leaves, the first side spread over the rest.
+    void DropLastWorkingPair();
+    vec3 SeamColour(int offset) const;
+    float SeamPickTolerance() const;
+    Shape2D* PickSeamShape(vec2 point);
+
+    // Seam-command helpers (PatternEditorSeamCommands.cpp).
+    // "Abnormal seam connection.", the sequence ends, false.
+    bool RefuseSeamConnection();
+    // The seam line the typed distance of tool 6 applies to, or null.
+    SeamLine* FreeSewingSeamLine();
+    bool TouchesPickedPattern(const SeamLinePair& pair) const;
+
+    // List-change helpers (PatternEditorListChanges.cpp).
+    void DeleteWorkingPairForKey();
+    void DeleteSelectedPairs(std::vector<ObjectSelectionState> before);
+    void DeleteSelectedElements(std::vector<ObjectSelectionState> before);
+    void DeleteSelectedCurvePoints();
 
     // Selection helpers (PatternEditorSelection.cpp).
     std::unique_ptr<ShapePointLine> MakeTransformSnapshot(Shape2D* shape, vec2 value, int pointMode);

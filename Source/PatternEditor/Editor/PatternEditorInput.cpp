@@ -573,8 +573,7 @@ void PatternEditor::KeyUp(int key)
     switch (key) {
     case Qt::Key_Shift:
         if (m_Mode == MODE_SEGMENT_SEWING || m_Mode == MODE_FREE_SEWING) {
-            // The one-to-many sewing ends with the sewing tools' own
-            // handling once two seam lines are fixed.
+            EndOneToManySewing();
             return;
         }
         if (HasPartialPointSelection()) {
@@ -627,6 +626,29 @@ bool PatternEditor::PressTool(vec2 point, int* cursorId, Pattern* patternFrom3D)
         return PressEditCurvePoint(point, cursorId);
     case MODE_ADD_POINT:
         return PressAddPoint(point);
+    case MODE_POLYGON:
+        return PressPolygon(cursorId);
+    case MODE_INNER_POLYGON:
+        return PressInnerPolygon(cursorId);
+    case MODE_RECTANGLE:
+    case MODE_INNER_RECTANGLE:
+        return PressRectangle(point, cursorId);
+    case MODE_DART:
+        return PressDart();
+    case MODE_CIRCLE:
+    case MODE_INNER_CIRCLE:
+        return PressCircle(cursorId);
+    case MODE_TRACE:
+        return PressTrace(point);
+    case MODE_SEGMENT_SEWING:
+        *cursorId = CURSOR_SEGMENT_SEWING;
+        return PressSegmentSewing();
+    case MODE_FREE_SEWING:
+        *cursorId = CURSOR_FREE_SEWING;
+        return PressFreeSewing(point);
+    case MODE_EDIT_SEAM_LINE:
+        *cursorId = CURSOR_EDIT_SEAM_LINE;
+        return PressEditSeamLine(point);
     default:
         return true;
     }
@@ -642,6 +664,29 @@ bool PatternEditor::MoveTool(bool firstDrag, vec2 moveDelta, int* cursorId)
         return MoveEditTool(firstDrag, moveDelta, cursorId);
     case MODE_ADD_POINT:
         return MoveAddPoint(cursorId);
+    case MODE_POLYGON:
+    case MODE_INNER_POLYGON:
+        return MovePolygon(cursorId);
+    case MODE_RECTANGLE:
+    case MODE_INNER_RECTANGLE:
+    case MODE_DART:
+    case MODE_CIRCLE:
+    case MODE_INNER_CIRCLE:
+        return MoveDrawingTool(cursorId);
+    case MODE_TRACE:
+        *cursorId = CURSOR_EDIT_PATTERN;
+        HoverPick(m_CursorPosition, cursorId, IsModifierHeld(KEY_MODIFIER_SHIFT));
+        return true;
+    case MODE_SEGMENT_SEWING:
+        *cursorId = CURSOR_SEGMENT_SEWING;
+        m_HoverShape = PickSeamShape(m_CursorPosition);
+        return MoveSegmentSewing();
+    case MODE_FREE_SEWING:
+        *cursorId = CURSOR_FREE_SEWING;
+        return MoveFreeSewing();
+    case MODE_EDIT_SEAM_LINE:
+        *cursorId = CURSOR_EDIT_SEAM_LINE;
+        return MoveEditSeamLine(firstDrag);
     default:
         return false;
     }
@@ -655,6 +700,9 @@ void PatternEditor::ReleaseTool(vec2 point)
     case MODE_EDIT_CURVE_POINT:
     case MODE_TRANSFORM_SHAPE:
         ReleaseEditTool(point);
+        return;
+    case MODE_EDIT_SEAM_LINE:
+        ReleaseEditSeamLine();
         return;
     default:
         return;

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace Tandrel {
 
@@ -24,6 +25,30 @@ bool ContributesSamples(const Line& line)
 LineList::~LineList()
 {
     Clear();
+}
+
+void LineList::AssignView(const LineList& other)
+{
+    if (this == &other)
+        return;
+    SetOwns(false);
+    Clear();
+    Items() = other.Items();
+    SetOwns(other.Owns());
+    m_pointList = other.m_pointList;
+    m_totalLength = other.m_totalLength;
+    m_meshOutlineLength = other.m_meshOutlineLength;
+}
+
+void LineList::ExchangeWith(LineList& other)
+{
+    std::swap(Items(), other.Items());
+    const bool owns = Owns();
+    SetOwns(other.Owns());
+    other.SetOwns(owns);
+    std::swap(m_pointList, other.m_pointList);
+    std::swap(m_totalLength, other.m_totalLength);
+    std::swap(m_meshOutlineLength, other.m_meshOutlineLength);
 }
 
 bool LineList::IsClosed() const

@@ -33,6 +33,14 @@ public:
     LineList& operator=(const LineList&) = delete;
     ~LineList() override;
 
+    // This list becomes a view of the other: the same lines in order, its
+    // owning flag and its three other members (point list, total and mesh
+    // outline length).
+    void AssignView(const LineList& other);
+    // The two lists change places whole: elements, owning flags and the
+    // three other members. Nothing is created or deleted.
+    void ExchangeWith(LineList& other);
+
     // Closed when the first line's start point is the last line's end point.
     bool IsClosed() const;
     void Renumber();

@@ -6,6 +6,9 @@
 #include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
+#include "PatternEditor/Undo/Lists/ListExchange.h"
+#include "PatternEditor/Undo/UndoPatternAndShape.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -248,7 +251,8 @@ std::uint32_t Pattern::ComputeSolverIndexOffset() const
     return offset;
 }
 
-bool Pattern::UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* foldLine, Shape2DList& newShapes)
+bool Pattern::UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* foldLine, Shape2DList& newShapes,
+    PrintTextureList* newPrintTextures, DummyShape2DList* newBaseLines)
 {
     if (foldLine == nullptr)
         return false;
@@ -257,19 +261,82 @@ bool Pattern::UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* fo
     const vec2 b = LineGeometry::Transform(world, foldLine->GetEnd()->GetPosition());
     if (!Shape2D::UnfoldAboutLine(newPoints, newLines, foldLine))
         return false;
-    const std::size_t first = newShapes.Size();
-    for (const Shape2D* shape : m_InternalShapes) {
+    // The sources are taken before any mirror joins the lists.
+    const std::vector<Shape2D*> shapes = m_InternalShapes.Items();
+    for (const Shape2D* shape : shapes) {
         auto* mirrored = new Shape2D;
         mirrored->BuildMirroredCopy(*shape, a, b, this);
         newShapes.PushBack(mirrored);
-    }
-    for (std::size_t i = first; i < newShapes.Size(); ++i) {
-        Shape2D* mirrored = newShapes[i];
         AddChild(mirrored);
         m_InternalShapes.PushBack(mirrored);
-        m_InternalShapeOwners.PushBack(mirrored);
+    }
+    if (newPrintTextures) {
+        const std::vector<PrintTexture*> prints = m_PrintTextures.Items();
+        for (const PrintTexture* print : prints) {
+            auto* mirrored = new PrintTexture(*print, a, b, this);
+            newPrintTextures->PushBack(mirrored);
+            AddChild(mirrored);
+            m_PrintTextures.PushBack(mirrored);
+        }
+    }
+    if (newBaseLines) {
+        const std::vector<DummyShape2D*> baseLines = m_BaseLines.Items();
+        for (const DummyShape2D* baseLine : baseLines) {
+            auto* mirrored = new DummyShape2D(*baseLine, a, b, this);
+            newBaseLines->PushBack(mirrored);
+            m_BaseLines.PushBack(mirrored);
+        }
     }
     return true;
+}
+
+void Pattern::RecordDeleteSnapshot(
+    std::vector<UndoPatternAndShape>& snapshots, std::vector<ShapeOutlineCopy>& outlineCopies)
+{
+    UndoPatternAndShape snapshot;
+    snapshot.m_Pattern = this;
+    for (Shape2D* shape : m_InternalShapes) {
+        if (shape->IsDeletedAsWhole())
+            snapshot.m_ShapesToRemove.PushBack(shape);
+    }
+    for (PrintTexture* print : m_PrintTextures) {
+        if (print->IsSelected())
+            snapshot.m_PrintTexturesToRemove.PushBack(print);
+    }
+    if (snapshot.RemovesInnerShapes() || snapshot.RemovesPrintTextures()) {
+        AssignView(snapshot.m_ShapesBefore, m_InternalShapes);
+        AssignView(snapshot.m_PrintTexturesBefore, m_PrintTextures);
+        snapshots.push_back(snapshot);
+    }
+    // Shapes that go as a whole or were not touched add nothing.
+    Shape2D::AppendOutlineCopy(this, outlineCopies);
+    for (Shape2D* shape : m_InternalShapes)
+        Shape2D::AppendOutlineCopy(shape, outlineCopies);
+}
+
+namespace {
+// The elements that go leave the working list and the children.
+template <typename List, typename Goes> void RemoveChildrenThatGo(Transformer& parent, List& list, Goes goes)
+{
+    std::vector<typename List::value_type> kept;
+    for (auto* element : list) {
+        if (goes(*element))
+            parent.RemoveChild(element);
+        else
+            kept.push_back(element);
+    }
+    list.Items() = kept;
+}
+} // namespace
+
+void Pattern::RemoveDeletedInternalShapes()
+{
+    RemoveChildrenThatGo(*this, m_InternalShapes, [](Shape2D& shape) { return shape.IsDeletedAsWhole(); });
+}
+
+void Pattern::UpdatePrintTextures()
+{
+    RemoveChildrenThatGo(*this, m_PrintTextures, [](const PrintTexture& print) { return print.IsSelected(); });
 }
 
 void Pattern::SetMeshPoints2D(vec2* points)

@@ -39,6 +39,7 @@ class PatternEditor;
 class SeamLinePairList;
 class SegmentEdge;
 class Texture;
+class UndoPatternAndShape;
 struct PacxInstanceRecord;
 struct PacxPatternRecord;
 
@@ -150,10 +151,26 @@ public:
     // 0 when not simulated.
     std::uint32_t ComputeSolverIndexOffset() const;
     // Unfolds the outline about one of its lines and adds the mirror image
-    // of every internal shape; the new shapes are also appended to
-    // newShapes for the caller's undo record. False (nothing changed) for an
-    // open outline.
-    bool UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* foldLine, Shape2DList& newShapes);
+    // of every internal shape, and of every print texture and base line
+    // when their lists are given; each new object becomes a child of the
+    // pattern and enters the matching working list and the given list (the
+    // caller's undo record, or the owner lists the caller adopts). False
+    // (nothing changed) for an open outline.
+    bool UnfoldAboutLine(PointList& newPoints, LineList& newLines, Line* foldLine, Shape2DList& newShapes,
+        PrintTextureList* newPrintTextures = nullptr, DummyShape2DList* newBaseLines = nullptr);
+
+    // --- What a delete of the selection takes (Pattern.cpp) ---
+    // Before a delete: when inner shapes go (fully selected, or left with
+    // too few points) or print textures are selected, one snapshot of the
+    // lists as they are and of what goes; then an outline copy of the
+    // pattern and of each inner shape that only loses part of its outline.
+    // Changes nothing.
+    void RecordDeleteSnapshot(std::vector<UndoPatternAndShape>& snapshots, std::vector<ShapeOutlineCopy>& outlineCopies);
+    // The inner shapes the selection deletes as a whole leave the working
+    // list and the children; the owner list keeps them for undo.
+    void RemoveDeletedInternalShapes();
+    // The same for the selected print textures.
+    void UpdatePrintTextures();
 
     // --- Fabric and dynamics (PatternFabric.cpp). A non-null controller
     // vouches for the pattern's own controller reference; the values always

@@ -2,7 +2,35 @@
 
 #include "Ingredient/Scene/Library.h"
 
+#include <utility>
+
 namespace Tandrel {
+
+void SeamLinePairList::AssignView(const SeamLinePairList& other)
+{
+    if (this == &other)
+        return;
+    SetOwns(false);
+    Clear();
+    Items() = other.Items();
+    SetOwns(other.Owns());
+    m_PickedPair = other.m_PickedPair;
+    m_PickedSeamLine = other.m_PickedSeamLine;
+    m_SeamsBuilt = other.m_SeamsBuilt;
+    m_PickResult = other.m_PickResult;
+}
+
+void SeamLinePairList::ExchangeWith(SeamLinePairList& other)
+{
+    std::swap(Items(), other.Items());
+    const bool owns = Owns();
+    SetOwns(other.Owns());
+    other.SetOwns(owns);
+    std::swap(m_PickedPair, other.m_PickedPair);
+    std::swap(m_PickedSeamLine, other.m_PickedSeamLine);
+    std::swap(m_SeamsBuilt, other.m_SeamsBuilt);
+    std::swap(m_PickResult, other.m_PickResult);
+}
 
 bool SeamLinePairList::AreAllValid() const
 {

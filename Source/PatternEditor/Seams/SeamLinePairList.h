@@ -31,6 +31,13 @@ public:
     {
     }
 
+    // This list becomes a view of the other: the same pairs in order, its
+    // owning flag and its pick state and cloth flag.
+    void AssignView(const SeamLinePairList& other);
+    // The two lists change places whole: pairs, owning flags, pick state
+    // and cloth flag. Nothing is created or deleted.
+    void ExchangeWith(SeamLinePairList& other);
+
     // False for an empty list.
     bool AreAllValid() const;
     bool AnyTouchesLine(const Shape2D* shape, const Line* line, bool skipLast) const;

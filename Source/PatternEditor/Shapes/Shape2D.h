@@ -382,6 +382,10 @@ public:
     const vec2& GetPickedPosition() const { return m_PickedPosition; }
     void SetPickedPosition(const vec2& p) { m_PickedPosition = p; }
     std::vector<vec2>& GetSplitPositions() { return m_SplitPositions; }
+    const std::vector<vec2>& GetSplitPositions() const { return m_SplitPositions; }
+    // The last fraction of the picked line's length the split dialog chose.
+    float GetSplitParameter() const { return m_SplitParameter; }
+    void SetSplitParameter(float t) { m_SplitParameter = t; }
     float GetPickedDistance() const { return m_PickedDistance; }
     std::vector<Segment*>& GetSegments() { return m_Segments; }
     const std::vector<Segment*>& GetSegments() const { return m_Segments; }
@@ -427,6 +431,7 @@ protected:
     float m_PickedParameter = 0.0f;
     vec2 m_PickedPosition {0.0f, 0.0f};
     std::vector<vec2> m_SplitPositions;
+    float m_SplitParameter = 0.0f;
     float m_PickedDistance = FLT_MAX;
     // Outline segments for meshing; owned by the segment code.
     std::vector<Segment*> m_Segments;

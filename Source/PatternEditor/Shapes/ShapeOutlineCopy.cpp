@@ -28,10 +28,7 @@ void ShapeOutlineCopy::CopyLists(const PointList& points, const LineList& lines)
 {
     m_Points.Items() = points.Items();
     m_Points.SetOwns(points.Owns());
-    m_Lines.Items() = lines.Items();
-    m_Lines.SetOwns(lines.Owns());
-    m_Lines.SetPointList(lines.GetPointList());
-    m_Lines.SetMeshOutlineLength(lines.GetMeshOutlineLength());
+    m_Lines.AssignView(lines);
 }
 
 } // namespace Tandrel

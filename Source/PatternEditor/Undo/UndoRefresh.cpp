@@ -27,6 +27,24 @@ void ShowInSceneTree(PatternEditor* editor, Element* element)
         mainFrame->SelectInSceneTree(element);
 }
 
+void RebuildSceneTree(PatternEditor* editor, Element* element)
+{
+    if (MainFrameBase* mainFrame = editor ? editor->GetMainFrame() : nullptr)
+        mainFrame->RebuildSceneTree(element);
+}
+
+void RestoreSelectionAndRebuildTree(PatternEditor* editor, const std::vector<ObjectSelectionState>& states)
+{
+    RestoreSceneSelection(editor, states);
+    RebuildSceneTree(editor, FirstRecordedObject(states));
+}
+
+void SelectElementsInTrees(PatternEditor* editor, const std::vector<Element*>& elements)
+{
+    if (MainFrameBase* mainFrame = editor ? editor->GetMainFrame() : nullptr)
+        mainFrame->SelectElements(elements);
+}
+
 void ShowInTrees(PatternEditor* editor, Element* element)
 {
     if (MainFrameBase* mainFrame = editor ? editor->GetMainFrame() : nullptr)

@@ -20,6 +20,14 @@ void RestoreSceneSelection(PatternEditor* editor, const std::vector<ObjectSelect
 // snapshot is empty.
 Element* FirstRecordedObject(const std::vector<ObjectSelectionState>& states);
 void ShowInSceneTree(PatternEditor* editor, Element* element);
+// Rebuilds the scene tree selecting the element (nothing for null).
+void RebuildSceneTree(PatternEditor* editor, Element* element);
+// After a list record restored its lists and tree: the selection of the
+// snapshot is restored, the 3D view re-picks and the scene tree is rebuilt
+// showing the snapshot's first object (the window parts only with a main
+// frame).
+void RestoreSelectionAndRebuildTree(PatternEditor* editor, const std::vector<ObjectSelectionState>& states);
+void SelectElementsInTrees(PatternEditor* editor, const std::vector<Element*>& elements);
 void ShowInTrees(PatternEditor* editor, Element* element);
 
 } // namespace Tandrel

@@ -83,6 +83,9 @@ struct EditorInHeadlessWindow {
     ~EditorInHeadlessWindow()
     {
         m_Frame.ReleaseEditor();
+        // A seam check leaves its segments with the patterns.
+        for (Tandrel::Pattern* pattern : m_Editor.GetPatternList())
+            pattern->ClearSegments();
         m_Editor.Clear();
     }
     EditorInHeadlessWindow(const EditorInHeadlessWindow&) = delete;

@@ -249,7 +249,7 @@ TEST(PatternEditorEditingTools, RubberBandFromEmptySpaceSelectsTheEnclosedItems)
     EXPECT_TRUE(window.m_B.IsFullySelected(true));
 }
 
-TEST(PatternEditorEditingTools, AddPointClicksLeaveNoRecordUntilLinesSplit)
+TEST(PatternEditorEditingTools, AddPointClickSplitsTheLineWithOneRecordAndEmptySpaceAddsNone)
 {
     ThreeSquares window;
     window.m_Editor.SetMode(PatternEditor::MODE_ADD_POINT);
@@ -257,7 +257,10 @@ TEST(PatternEditorEditingTools, AddPointClicksLeaveNoRecordUntilLinesSplit)
     EXPECT_EQ(window.m_Mouse.Cursor(), PatternEditor::CURSOR_SPLIT_LINE);
     ASSERT_EQ(window.m_Editor.GetHoverShape(), &window.m_A);
     EXPECT_TRUE(window.m_A.GetLineList()[0]->IsMarked());
+    const std::size_t lines = window.m_A.GetLineList().Size();
     window.m_Mouse.Click({100.0f, 0.0f});
+    EXPECT_EQ(window.m_A.GetLineList().Size(), lines + 1);
+    EXPECT_EQ(window.m_Editor.GetUndoCount(), 1u);
     window.m_Mouse.Click({300.0f, 300.0f});
-    EXPECT_EQ(window.m_Editor.GetUndoCount(), 0u);
+    EXPECT_EQ(window.m_Editor.GetUndoCount(), 1u);
 }

@@ -221,7 +221,7 @@ TEST(Pattern, UnfoldMirrorsTheOutlineAndEveryInternalShape)
     EXPECT_EQ(pattern.GetPointList().Size(), 6u);
     ASSERT_EQ(pattern.GetInternalShapes().Size(), 4u);
     ASSERT_EQ(newShapes.Size(), 2u);
-    EXPECT_EQ(pattern.GetInternalShapeOwners().Size(), 4u);
+    EXPECT_EQ(pattern.GetInternalShapeOwners().Size(), 2u) << "the mirrors are the caller's";
     for (std::size_t i = 0; i < 2; ++i) {
         Tandrel::Shape2D* mirrored = pattern.GetInternalShapes()[2 + i];
         EXPECT_EQ(mirrored, newShapes[i]);
@@ -234,6 +234,8 @@ TEST(Pattern, UnfoldMirrorsTheOutlineAndEveryInternalShape)
         EXPECT_NEAR(image.m_MinY, 100.0f - original.m_MaxY, 1e-4f);
         EXPECT_NEAR(image.m_MinX, original.m_MinX, 1e-4f);
     }
+    for (Tandrel::Shape2D* mirrored : newShapes)
+        pattern.GetInternalShapeOwners().PushBack(mirrored);
     newShapes.Clear();
     // The pattern's list replaced the fold line; the new lines are the
     // caller's until the pattern takes them in the undo record.

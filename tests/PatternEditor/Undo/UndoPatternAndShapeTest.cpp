@@ -50,7 +50,7 @@ TEST_F(PatternSnapshot, NothingSelectedRecordsNothing)
 {
     std::vector<UndoPatternAndShape> snapshots;
     std::vector<Tandrel::ShapeOutlineCopy> copies;
-    SnapshotSelectionForDelete(&m_Pattern, snapshots, copies);
+    DuplicateSelectedPatterns(&m_Pattern, snapshots, copies);
     EXPECT_TRUE(snapshots.empty());
     EXPECT_TRUE(copies.empty());
 }
@@ -60,7 +60,7 @@ TEST_F(PatternSnapshot, TriangleWithOneSelectedPointGoesWholeAndRestoresTheList)
     m_Triangle->GetPointList()[0]->SetSelected(true);
     std::vector<UndoPatternAndShape> snapshots;
     std::vector<Tandrel::ShapeOutlineCopy> copies;
-    SnapshotSelectionForDelete(&m_Pattern, snapshots, copies);
+    DuplicateSelectedPatterns(&m_Pattern, snapshots, copies);
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_TRUE(copies.empty());
     const UndoPatternAndShape copy = snapshots[0];
@@ -82,7 +82,7 @@ TEST_F(PatternSnapshot, PartlySelectedSquareGetsAnOutlineCopy)
     m_Square->GetPointList()[0]->SetSelected(true);
     std::vector<UndoPatternAndShape> snapshots;
     std::vector<Tandrel::ShapeOutlineCopy> copies;
-    SnapshotSelectionForDelete(&m_Pattern, snapshots, copies);
+    DuplicateSelectedPatterns(&m_Pattern, snapshots, copies);
     EXPECT_TRUE(snapshots.empty());
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].GetShape(), m_Square);
@@ -158,7 +158,7 @@ TEST_F(PatternListUndo, DeleteSnapshotsRestoreThePatternListFieldByField)
     std::vector<UndoPatternAndShape> snapshots;
     std::vector<Tandrel::ShapeOutlineCopy> copies;
     for (Pattern* pattern : m_Patterns)
-        SnapshotSelectionForDelete(pattern, snapshots, copies);
+        DuplicateSelectedPatterns(pattern, snapshots, copies);
     ASSERT_EQ(snapshots.size(), 1u);
     ASSERT_EQ(copies.size(), 2u); // the second pattern and its square
     EXPECT_EQ(TandrelTest::FieldsOf(m_Patterns), before) << "taking the snapshots changed the patterns";

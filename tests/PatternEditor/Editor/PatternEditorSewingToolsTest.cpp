@@ -1,0 +1,117 @@
+#include "PatternEditor/Editor/PatternEditor.h"
+
+#include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Editor/EditorFixtures.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
+#include "PatternEditor/Undo/UnReFunction.h"
+#include "Support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using Tandrel::Line;
+using Tandrel::PatternEditor;
+using Tandrel::SeamLine;
+using TandrelTest::EditorInHeadlessWindow;
+using TandrelTest::Rectangle;
+
+namespace {
+struct TwoPanels : EditorInHeadlessWindow {
+    TwoPanels()
+        : m_Left(AddPattern(Rectangle(vec2(0, 0), vec2(100, 100))))
+        , m_Right(AddPattern(Rectangle(vec2(200, 0), vec2(300, 100))))
+    {
+        TandrelTest::MessageBoxes().Clear();
+        m_Editor.SetMode(PatternEditor::MODE_SEGMENT_SEWING);
+    }
+    void SewClick(vec2 p, int modifiers = 0)
+    {
+        m_Mouse.Move(p, modifiers);
+        m_Mouse.Press(p, TandrelTest::LEFT_BUTTON, modifiers);
+        m_Mouse.Release(p, modifiers);
+    }
+    Tandrel::Pattern& m_Left;
+    Tandrel::Pattern& m_Right;
+};
+} // namespace
+
+TEST(SegmentSewing, HoverPreviewsAWholeLineSeamFromTheNearerEnd)
+{
+    TwoPanels f;
+    // The bottom line runs from (0, 0) to (100, 0).
+    f.m_Mouse.Move(vec2(20, 0));
+    ASSERT_EQ(f.m_Editor.GetNewSeamLinePairList().Size(), 1u);
+    const SeamLine& preview = f.m_Editor.GetNewSeamLinePairList()[0]->GetFirst();
+    EXPECT_EQ(preview.GetShape(), &f.m_Left);
+    EXPECT_TRUE(preview.IsForward());
+    EXPECT_FLOAT_EQ(preview.GetStartParameter(), 0.0f);
+    EXPECT_FLOAT_EQ(preview.GetEndParameter(), 1.0f);
+    f.m_Mouse.Move(vec2(80, 0));
+    const SeamLine& reversed = f.m_Editor.GetNewSeamLinePairList()[0]->GetFirst();
+    EXPECT_FALSE(reversed.IsForward());
+    EXPECT_FLOAT_EQ(reversed.GetStartParameter(), 1.0f);
+    f.m_Mouse.Move(vec2(150, 500));
+    EXPECT_TRUE(f.m_Editor.GetNewSeamLinePairList().IsEmpty());
+}
+
+TEST(SegmentSewing, TwoClicksMakeOnePairInTheNextColourAndUndoTakesItBack)
+{
+    TwoPanels f;
+    const int index = f.m_Editor.GetSeamColorIndex();
+    const vec3 colour = Tandrel::Library::SeamColour(index % Tandrel::Library::kSeamColourCount);
+    f.SewClick(vec2(100, 50));
+    f.SewClick(vec2(200, 50));
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+    const Tandrel::SeamLinePair* pair = f.m_Editor.GetSeamLinePairList()[0];
+    EXPECT_EQ(pair->GetFirst().GetColour(), colour);
+    EXPECT_EQ(f.m_Editor.GetSeamColorIndex(), index + 1);
+    EXPECT_EQ(f.m_Editor.GetUndoCount(), 1u);
+    EXPECT_TRUE(f.m_Editor.GetNewSeamLinePairList().IsEmpty());
+    f.m_Editor.Undo();
+    EXPECT_TRUE(f.m_Editor.GetSeamLinePairList().IsEmpty());
+    f.m_Editor.Redo();
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+    EXPECT_EQ(f.m_Editor.GetSeamLinePairList()[0], pair);
+}
+
+TEST(SegmentSewing, DeleteWithAPairAndPointsSelectedRemovesOnlyThePair)
+{
+    TwoPanels f;
+    f.SewClick(vec2(100, 50));
+    f.SewClick(vec2(200, 50));
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+    f.m_Editor.SetMode(PatternEditor::MODE_EDIT_PATTERN);
+    Tandrel::g_Library.DeselectAll();
+    f.m_Editor.GetSeamLinePairList()[0]->Select();
+    f.m_Left.GetPointList()[0]->SetSelected(true);
+    f.m_Editor.DeleteSelection();
+    EXPECT_TRUE(f.m_Editor.GetSeamLinePairList().IsEmpty());
+    EXPECT_EQ(f.m_Left.GetPointList().Size(), 4u);
+    f.m_Editor.Undo();
+    EXPECT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+}
+
+TEST(SeamCommands, ReverseWithNothingSelectedStillPushesATopologyRecord)
+{
+    TwoPanels f;
+    f.m_Editor.ReverseSelectedSeamLines();
+    ASSERT_EQ(f.m_Editor.GetUndoCount(), 1u);
+    EXPECT_EQ(f.m_Editor.GetUndoRecord(0)->GetUpdateLevel(), 4);
+    EXPECT_FALSE(f.m_Editor.TranslateSeamLine(vec2(0, 0)));
+}
+
+TEST(SeamCommands, MovesByDistanceOnAShapeWithoutOutlineLengthAreRefused)
+{
+    EditorInHeadlessWindow window;
+    PatternEditor& editor = window.m_Editor;
+    Tandrel::Pattern& point = window.AddPattern({vec2(5, 5), vec2(5, 5), vec2(5, 5)});
+    ASSERT_FLOAT_EQ(point.GetOutlineLength(), 0.0f);
+    editor.SetPickedShape(&point);
+    EXPECT_FALSE(editor.TranslateSeamLineByDistance(vec2(5, 5), 10.0f));
+
+    editor.SetMode(PatternEditor::MODE_FREE_SEWING);
+    editor.SetPickedShape(&point);
+    editor.GetPendingSeamLinePairList().PushBack(new Tandrel::SeamLinePair);
+    EXPECT_FALSE(editor.ReconnectSeamLine(vec2(5, 5), 10.0f, false));
+    EXPECT_TRUE(editor.GetClickPoints().empty());
+    EXPECT_EQ(editor.GetUndoCount(), 0u);
+}
