@@ -1,3 +1,4 @@
+tandrel_add_benchmark(ExchangeBench ExchangeBench.cpp)
 tandrel_add_benchmark(PatternMeshBench PatternMeshBench.cpp)
 tandrel_add_benchmark(ShapeBench ShapeBench.cpp)
 tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)

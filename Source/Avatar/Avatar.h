@@ -5,12 +5,17 @@
 #include "Ingredient/Scene/Transformer3D.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>
 #include <vector>
 
+class QXmlStreamWriter;
+
 namespace Tandrel {
+
+struct PacxAvatar;
 
 class Avatar {
 public:
@@ -41,6 +46,16 @@ public:
     // The current measurements converted into the unit, in vector order.
     void CollectMeasurements(int unit);
     const std::vector<float>& GetCollectedMeasurements() const { return m_MorphCurrent; }
+
+    // The XML garment document's measurement keys, in vector order
+    // (AvatarPacx.cpp).
+    static const QStringList& MeasurementKeys();
+    // "Avatar" with "AvatarName" = the preset type, an empty "Path" and the
+    // 25 measurements in centimetres with six significant digits.
+    void WritePacxAvatarElement(QXmlStreamWriter& writer, const QString& presetType) const;
+    // Sets every measurement whose value in the record is present and not
+    // 0, given in centimetres; the others stay.
+    void ApplyMeasurementMap(const PacxAvatar& avatar);
 
 private:
     Transformer3D* m_SkinRoot = nullptr; // the joint tree; not yet built here

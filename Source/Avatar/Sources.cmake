@@ -3,5 +3,6 @@ target_sources(TandrelSource PRIVATE
   Avatar/AnimationController.h
   Avatar/Avatar.cpp
   Avatar/Avatar.h
+  Avatar/AvatarPacx.cpp
   Avatar/SkinController.h
 )

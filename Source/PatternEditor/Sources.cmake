@@ -6,6 +6,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorChangeLevels.cpp
   PatternEditor/Editor/PatternEditorClothBuild.cpp
   PatternEditor/Editor/PatternEditorDrawing.cpp
+  PatternEditor/Editor/PatternEditorPacx.cpp
   PatternEditor/Editor/PatternEditorSeamMatching.cpp
   PatternEditor/Editor/PatternEditorSeamPreparation.cpp
   PatternEditor/Editor/PatternEditorSettings.cpp
@@ -66,7 +67,11 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Lines/LineQueries.cpp
   PatternEditor/Lines/LineRecord.cpp
   PatternEditor/Lines/LineSampling.cpp
-  PatternEditor/Lines/ParsedLineRecord.h
+  PatternEditor/Lines/PacxLine.h
+  PatternEditor/Patterns/DxfPolylineConversion.cpp
+  PatternEditor/Patterns/DxfPolylineConversion.h
+  PatternEditor/Patterns/ImportGeometry.cpp
+  PatternEditor/Patterns/ImportGeometry.h
   PatternEditor/Patterns/MeshLookup.h
   PatternEditor/Patterns/PacxRecords.h
   PatternEditor/Patterns/Pattern.cpp
@@ -79,6 +84,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Patterns/PatternFabric.cpp
   PatternEditor/Patterns/PatternList.cpp
   PatternEditor/Patterns/PatternList.h
+  PatternEditor/Patterns/PatternListAmx.cpp
+  PatternEditor/Patterns/PatternListDxf.cpp
   PatternEditor/Patterns/PatternListLoading.cpp
   PatternEditor/Patterns/PatternListPlacement.cpp
   PatternEditor/Patterns/PatternMeshBookkeeping.cpp

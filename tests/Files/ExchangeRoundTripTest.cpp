@@ -1,0 +1,41 @@
+#include "Files/ExchangeRoundTrip.h"
+
+#include "Cloth/SampleGarment.h"
+#include "Support/TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Tandrel;
+
+TEST(ExchangeRoundTrip, TheSampleSkirtComesBackFromDxfAndPacx)
+{
+    SampleGarment garment;
+    QTemporaryDir folder;
+    TandrelTest::MessageBoxes().Clear();
+    const ExchangeRoundTrip dxf = RoundTripDxf(garment.GetEditor(), folder.filePath(QStringLiteral("skirt.dxf")));
+    EXPECT_TRUE(dxf.IsIdentical()) << dxf.maxDeviation;
+    EXPECT_EQ(dxf.patternsRead, 2u);
+    const ExchangeRoundTrip pacx = RoundTripPacx(garment.GetEditor(), folder.filePath(QStringLiteral("skirt.pacx")));
+    EXPECT_TRUE(pacx.IsIdentical()) << pacx.maxDeviation;
+    EXPECT_EQ(pacx.patternsRead, 2u);
+    // Both files were named; nothing else was written.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    TandrelTest::MessageBoxes().Clear();
+}
+
+TEST(ExchangeRoundTrip, AFileThatCannotBeWrittenIsNoRoundTrip)
+{
+    SampleGarment garment;
+    TandrelTest::MessageBoxes().Clear();
+    const ExchangeRoundTrip result = RoundTripDxf(garment.GetEditor(), QStringLiteral("/nonexistent/folder/skirt.dxf"));
+    EXPECT_FALSE(result.written);
+    EXPECT_FALSE(result.IsIdentical());
+    TandrelTest::MessageBoxes().Clear();
+}
+
+} // namespace
