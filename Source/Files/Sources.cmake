@@ -23,6 +23,6 @@ target_sources(TandrelSource PRIVATE
   Files/Pacx/PacxGarmentLoading.cpp
   Files/Pacx/PacxGarmentLoading.h
   Files/StlLoader.h
-  Files/XmlAttributes.cpp
-  Files/XmlAttributes.h
+  Files/XmlReading.cpp
+  Files/XmlReading.h
 )

@@ -1,7 +1,7 @@
 #include "Files/Amx/AmxReader.h"
 
 #include "Common/ErrorReport.h"
-#include "Files/XmlAttributes.h"
+#include "Files/XmlReading.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -62,25 +62,14 @@ bool AmxReader::Load(const QString& path)
     if (path.isEmpty())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowMessage(Tr("Cannot read file %1:\n%2.").arg(path, file.errorString()));
-        return false;
-    }
-    return Parse(file);
+    return OpenXmlFile(file, "AmxReader") && Parse(file);
 }
 
 bool AmxReader::Parse(QIODevice& device)
 {
     QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    const bool parsed = document.setContent(&device, true, &error, &line, &column);
-    device.close();
-    if (!parsed) {
-        ShowMessage(Tr("Parse error at line %1, column %2:\n%3").arg(line).arg(column).arg(error));
+    if (!ParseXmlDocument(device, document, "AmxReader"))
         return false;
-    }
     const QDomElement root = document.documentElement();
     // Without a size table the master size is 0: the pieces without a
     // "size" attribute are read.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace Tandrel {
@@ -70,6 +71,30 @@ std::uint8_t ParseByte(const char* text)
 std::int16_t ParseShort(const char* text)
 {
     return static_cast<std::int16_t>(ParseInt(text));
+}
+
+// A numeric field of a table entry, by the group that fills it.
+template <typename Entry> struct FieldOf {
+    std::int32_t code;
+    std::variant<double Entry::*, std::int16_t Entry::*, std::uint8_t Entry::*> field;
+};
+
+// Sets the field of the group's code; false when no field has that code.
+template <typename Entry>
+bool SetField(Entry& entry, std::int32_t code, const char* value, std::initializer_list<FieldOf<Entry>> fields)
+{
+    for (const FieldOf<Entry>& f : fields) {
+        if (f.code != code)
+            continue;
+        if (const auto* real = std::get_if<double Entry::*>(&f.field))
+            entry.**real = ParseReal(value);
+        else if (const auto* small = std::get_if<std::int16_t Entry::*>(&f.field))
+            entry.**small = ParseShort(value);
+        else
+            entry.*std::get<std::uint8_t Entry::*>(f.field) = ParseByte(value);
+        return true;
+    }
+    return false;
 }
 
 // An entity as read: the header fields and the names the drawing turns
@@ -159,6 +184,11 @@ private:
     std::int32_t BeginTable();
     bool ReadTableEntry(std::int32_t table);
     template <typename Entry, typename Fill> bool ReadEntryGroups(Entry& entry, Fill fill);
+    // Finds the next entry of the name, reads it (fill sees each group that
+    // is not its name or flags), lets finish resolve its references and adds
+    // it; false when there is no further entry.
+    template <typename Entry, typename Fill, typename Finish>
+    bool ReadAndAddEntry(const char* name, Fill fill, Finish finish);
     void FinishTableEntry();
     void ReadBlocks();
     void ReadEntities(std::int32_t blockId);
@@ -396,133 +426,86 @@ void DxfFileReader::FinishTableEntry()
         Restore();
 }
 
+template <typename Entry, typename Fill, typename Finish>
+bool DxfFileReader::ReadAndAddEntry(const char* name, Fill fill, Finish finish)
+{
+    if (!FindGroup(0, name))
+        return false;
+    Entry entry;
+    if (!ReadEntryGroups(entry, [&]() { fill(entry); }))
+        return false;
+    finish(entry);
+    DxfAddTableEntry(m_Drawing, entry);
+    return true;
+}
+
 bool DxfFileReader::ReadTableEntry(std::int32_t table)
 {
+    const auto nothing = [](auto&) {};
     switch (table) {
     case DxfTableLayer: {
-        if (!FindGroup(0, "LAYER"))
-            return false;
-        DxfLayer layer;
         char lineTypeName[DXF_NAME_SIZE] = {};
-        const bool read = ReadEntryGroups(layer, [&]() {
-            if (m_Code == 62)
-                layer.colour = ParseShort(m_Value);
-            else if (m_Code == 6)
-                DxfCopyName(lineTypeName, sizeof lineTypeName, m_Value);
-        });
-        if (!read)
-            return false;
-        DxfLineType lineType;
-        DxfCopyName(lineType.name, DXF_NAME_SIZE, lineTypeName);
-        layer.lineTypeId = DxfFindTableEntry(m_Drawing, DxfFindByName, lineType);
-        DxfAddTableEntry(m_Drawing, layer);
-        return true;
+        return ReadAndAddEntry<DxfLayer>(
+            "LAYER",
+            [&](DxfLayer& layer) {
+                if (!SetField(layer, m_Code, m_Value, {{62, &DxfLayer::colour}}) && m_Code == 6)
+                    DxfCopyName(lineTypeName, sizeof lineTypeName, m_Value);
+            },
+            [&](DxfLayer& layer) {
+                DxfLineType lineType;
+                DxfCopyName(lineType.name, DXF_NAME_SIZE, lineTypeName);
+                layer.lineTypeId = DxfFindTableEntry(m_Drawing, DxfFindByName, lineType);
+            });
     }
     case DxfTableLineType: {
-        if (!FindGroup(0, "LTYPE"))
-            return false;
-        DxfLineType lineType;
         std::size_t dashes = 0;
-        const bool read = ReadEntryGroups(lineType, [&]() {
-            if (m_Code == 3)
-                DxfCopyName(lineType.description, DXF_NAME_SIZE, m_Value);
-            else if (m_Code == 73)
-                lineType.elementCount = ParseShort(m_Value);
-            else if (m_Code == 40)
-                lineType.patternLength = ParseReal(m_Value);
-            else if (m_Code == 49 && dashes < DXF_DASH_COUNT)
-                lineType.dashes[dashes++] = ParseReal(m_Value);
-        });
-        if (read)
-            DxfAddTableEntry(m_Drawing, lineType);
-        return read;
+        return ReadAndAddEntry<DxfLineType>(
+            "LTYPE",
+            [&](DxfLineType& lineType) {
+                if (SetField(lineType, m_Code, m_Value,
+                        {{73, &DxfLineType::elementCount}, {40, &DxfLineType::patternLength}}))
+                    return;
+                if (m_Code == 3)
+                    DxfCopyName(lineType.description, DXF_NAME_SIZE, m_Value);
+                else if (m_Code == 49 && dashes < DXF_DASH_COUNT)
+                    lineType.dashes[dashes++] = ParseReal(m_Value);
+            },
+            nothing);
     }
-    case DxfTableStyle: {
-        if (!FindGroup(0, "STYLE"))
-            return false;
-        DxfTextStyle style;
-        const bool read = ReadEntryGroups(style, [&]() {
-            switch (m_Code) {
-            case 71:
-                style.generationFlags = ParseByte(m_Value);
-                break;
-            case 3:
-                DxfCopyName(style.fontFile, DXF_NAME_SIZE, m_Value);
-                break;
-            case 50:
-                style.obliqueAngle = ParseReal(m_Value);
-                break;
-            case 40:
-                style.fixedHeight = ParseReal(m_Value);
-                break;
-            case 41:
-                style.widthFactor = ParseReal(m_Value);
-                break;
-            case 42:
-                style.lastHeight = ParseReal(m_Value);
-                break;
-            default:
-                break;
-            }
-        });
-        if (read)
-            DxfAddTableEntry(m_Drawing, style);
-        return read;
-    }
-    case DxfTableDimStyle: {
-        if (!FindGroup(0, "DIMSTYLE"))
-            return false;
-        DxfDimStyle style;
-        const bool read = ReadEntryGroups(style, [&]() {
-            switch (m_Code) {
-            case 41:
-                style.arrowSize = ParseReal(m_Value);
-                break;
-            case 6:
-                DxfCopyName(style.firstArrowBlock, DXF_ARROW_NAME_SIZE, m_Value);
-                break;
-            case 7:
-                DxfCopyName(style.secondArrowBlock, DXF_ARROW_NAME_SIZE, m_Value);
-                break;
-            case 176:
-                style.dimensionLineColour = ParseShort(m_Value);
-                break;
-            case 177:
-                style.extensionLineColour = ParseShort(m_Value);
-                break;
-            case 178:
-                style.textColour = ParseShort(m_Value);
-                break;
-            case 46:
-                style.dimensionLineExtension = ParseReal(m_Value);
-                break;
-            case 44:
-                style.extensionLineExtension = ParseReal(m_Value);
-                break;
-            case 42:
-                style.extensionLineOffset = ParseReal(m_Value);
-                break;
-            case 147:
-                style.textGap = ParseReal(m_Value);
-                break;
-            case 140:
-                style.textHeight = ParseReal(m_Value);
-                break;
-            case 77:
-                style.textPlacement = ParseByte(m_Value);
-                break;
-            default:
-                break;
-            }
-        });
-        if (!read)
-            return false;
-        // No group names the text style: the empty name finds none.
-        DxfTextStyle textStyle;
-        style.textStyleId = DxfFindTableEntry(m_Drawing, DxfFindByName, textStyle);
-        DxfAddTableEntry(m_Drawing, style);
-        return true;
-    }
+    case DxfTableStyle:
+        return ReadAndAddEntry<DxfTextStyle>(
+            "STYLE",
+            [&](DxfTextStyle& style) {
+                if (SetField(style, m_Code, m_Value,
+                        {{71, &DxfTextStyle::generationFlags}, {50, &DxfTextStyle::obliqueAngle},
+                            {40, &DxfTextStyle::fixedHeight}, {41, &DxfTextStyle::widthFactor},
+                            {42, &DxfTextStyle::lastHeight}}))
+                    return;
+                if (m_Code == 3)
+                    DxfCopyName(style.fontFile, DXF_NAME_SIZE, m_Value);
+            },
+            nothing);
+    case DxfTableDimStyle:
+        return ReadAndAddEntry<DxfDimStyle>(
+            "DIMSTYLE",
+            [&](DxfDimStyle& style) {
+                if (SetField(style, m_Code, m_Value,
+                        {{41, &DxfDimStyle::arrowSize}, {176, &DxfDimStyle::dimensionLineColour},
+                            {177, &DxfDimStyle::extensionLineColour}, {178, &DxfDimStyle::textColour},
+                            {46, &DxfDimStyle::dimensionLineExtension}, {44, &DxfDimStyle::extensionLineExtension},
+                            {42, &DxfDimStyle::extensionLineOffset}, {147, &DxfDimStyle::textGap},
+                            {140, &DxfDimStyle::textHeight}, {77, &DxfDimStyle::textPlacement}}))
+                    return;
+                if (m_Code == 6)
+                    DxfCopyName(style.firstArrowBlock, DXF_ARROW_NAME_SIZE, m_Value);
+                else if (m_Code == 7)
+                    DxfCopyName(style.secondArrowBlock, DXF_ARROW_NAME_SIZE, m_Value);
+            },
+            [&](DxfDimStyle& style) {
+                // No group names the text style: the empty name finds none.
+                DxfTextStyle textStyle;
+                style.textStyleId = DxfFindTableEntry(m_Drawing, DxfFindByName, textStyle);
+            });
     default:
         return false;
     }

@@ -5,7 +5,7 @@
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Files/Pacx/PacxAvatarPresets.h"
-#include "Files/XmlAttributes.h"
+#include "Files/XmlReading.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/Line.h"
 
@@ -116,25 +116,14 @@ bool PacxFile::Read(const QString& path)
     if (path.isEmpty())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowMessage(Tr("Cannot read file %1:\n%2.").arg(path, file.errorString()));
-        return false;
-    }
-    return ReadDevice(file);
+    return OpenXmlFile(file, "PacxFile") && ReadDevice(file);
 }
 
 bool PacxFile::ReadDevice(QIODevice& device)
 {
     QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    const bool parsed = document.setContent(&device, true, &error, &line, &column);
-    device.close();
-    if (!parsed) {
-        ShowMessage(Tr("Parse error at line %1, column %2:\n%3").arg(line).arg(column).arg(error));
+    if (!ParseXmlDocument(device, document, "PacxFile"))
         return false;
-    }
     const QDomElement root = document.documentElement();
     if (!RequireAttribute(root, QStringLiteral("Version"), QStringLiteral("0")))
         return false;

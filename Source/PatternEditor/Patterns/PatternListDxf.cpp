@@ -53,6 +53,17 @@ vec2 Rotated(float degrees, const vec2& v)
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+// An inner polyline in outline form; false for one that gives fewer than
+// two points.
+bool ConvertInnerLine(const DxfPolyline& polyline, std::vector<vec2>& points, std::vector<std::int32_t>& kinds)
+{
+    if (polyline.m_points.size() < 2)
+        return false;
+    std::vector<vec2> working = polyline.m_points;
+    std::vector<std::int32_t> workingKinds = polyline.m_pointKinds;
+    return ConvertDxfPolyline(working, workingKinds, points, kinds, false) && points.size() >= 2;
+}
+
 // The free shape list of the editor; without an editor the shape goes.
 void AddFreeShape(PatternEditor* editor, Shape2D* shape)
 {
@@ -200,15 +211,11 @@ void PatternList::ImportOwnDxfInnerLines(
     PatternEditor* editor, const DxfModel& model, const DxfBlock& block, Pattern* pattern)
 {
     for (const DxfPolyline& polyline : block.m_innerLines) {
-        if (polyline.m_points.size() < 2)
-            continue;
-        const bool closed = polyline.IsClosed();
-        std::vector<vec2> points = polyline.m_points;
-        std::vector<std::int32_t> kinds = polyline.m_pointKinds;
         std::vector<vec2> converted;
         std::vector<std::int32_t> convertedKinds;
-        if (!ConvertDxfPolyline(points, kinds, converted, convertedKinds, false) || converted.size() < 2)
+        if (!ConvertInnerLine(polyline, converted, convertedKinds))
             continue;
+        const bool closed = polyline.IsClosed();
         if (pattern == nullptr) {
             AddFreeShape(editor, new Shape2D(converted, convertedKinds, nullptr, editor, closed, false));
             continue;
@@ -255,13 +262,9 @@ void PatternList::ImportForeignDxfInnerLines(
     };
     const std::int32_t type = DummyShape2D::DUMMY_TYPE_REFERENCE;
     for (const DxfPolyline& polyline : block.m_innerLines) {
-        if (polyline.m_points.size() < 2)
-            continue;
-        std::vector<vec2> points = polyline.m_points;
-        std::vector<std::int32_t> kinds = polyline.m_pointKinds;
         std::vector<vec2> converted;
         std::vector<std::int32_t> convertedKinds;
-        if (!ConvertDxfPolyline(points, kinds, converted, convertedKinds, false) || converted.size() < 2)
+        if (!ConvertInnerLine(polyline, converted, convertedKinds))
             continue;
         place(new DummyShape2D(converted, convertedKinds, pattern, editor, type, polyline.IsClosed(), false));
     }

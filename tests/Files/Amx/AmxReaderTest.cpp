@@ -10,14 +10,6 @@ namespace {
 
 using namespace Tandrel;
 
-std::vector<QString> Messages()
-{
-    std::vector<QString> texts;
-    for (const auto& message : TandrelTest::MessageBoxes().Messages())
-        texts.push_back(message.text);
-    return texts;
-}
-
 bool Parse(AmxReader& reader, const QString& xml)
 {
     TandrelTest::MessageBoxes().Clear();
@@ -48,7 +40,7 @@ TEST(AmxReader, PartnerDocumentOfTheMasterSize)
     AmxReader reader;
     TandrelTest::MessageBoxes().Clear();
     ASSERT_TRUE(reader.Load(TandrelTest::DataFolder() + QStringLiteral("/amx/partner-pattern.amx")));
-    EXPECT_EQ(Messages(), std::vector<QString> {QStringLiteral("Failed to load - Invalid line.")});
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QStringLiteral("Failed to load - Invalid line.")});
     ASSERT_EQ(reader.parts.size(), 2u);
 
     const AmxPart& front = reader.parts[0];
@@ -216,15 +208,15 @@ TEST(AmxReader, FailuresLeaveTheListsAsTheyWere)
 {
     AmxReader reader;
     EXPECT_FALSE(Parse(reader, QStringLiteral("<a><parts>")));
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Parse error at line 1, column ")));
+    ASSERT_EQ(TandrelTest::MessageTexts().size(), 1u);
+    EXPECT_TRUE(TandrelTest::MessageTexts()[0].startsWith(QStringLiteral("Parse error at line 1, column ")));
     EXPECT_TRUE(reader.parts.empty());
     TandrelTest::MessageBoxes().Clear();
     EXPECT_FALSE(reader.Load(QString()));
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
     EXPECT_FALSE(reader.Load(QStringLiteral("/nonexistent/pattern.amx")));
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Cannot read file /nonexistent/pattern.amx:\n")));
+    ASSERT_EQ(TandrelTest::MessageTexts().size(), 1u);
+    EXPECT_TRUE(TandrelTest::MessageTexts()[0].startsWith(QStringLiteral("Cannot read file /nonexistent/pattern.amx:\n")));
     // Numbers that are not finite read as 0.
     ASSERT_TRUE(Parse(reader, QStringLiteral("<a><parts x=\"inf\" y=\"nan\"><pos x0=\"1e400\"/></parts></a>")));
     EXPECT_EQ(reader.parts[0].x, 0.0f);

@@ -11,14 +11,6 @@ namespace {
 
 using namespace Tandrel;
 
-std::vector<QString> Messages()
-{
-    std::vector<QString> texts;
-    for (const auto& message : TandrelTest::MessageBoxes().Messages())
-        texts.push_back(message.text);
-    return texts;
-}
-
 bool ReadText(PacxFile& file, const QString& xml)
 {
     TandrelTest::MessageBoxes().Clear();
@@ -63,7 +55,7 @@ TEST(PacxFileRead, AnotherProducersDocumentWithTwoInstancesAndALinkMark)
     PacxFile file(nullptr, false);
     TandrelTest::MessageBoxes().Clear();
     ASSERT_TRUE(file.Read(TandrelTest::DataFolder() + QStringLiteral("/pacx/other-producer.pacx")));
-    EXPECT_EQ(Messages(), (std::vector<QString> {QStringLiteral("Unknown Element - #comment"),
+    EXPECT_EQ(TandrelTest::MessageTexts(), (std::vector<QString> {QStringLiteral("Unknown Element - #comment"),
                               QStringLiteral("Unknown Attribute - Hole, GID = 302, Element = InternalShape")}));
     EXPECT_FLOAT_EQ(file.version, 1.2f);
     EXPECT_EQ(file.avatar.type, QStringLiteral("woman_west"));
@@ -132,7 +124,7 @@ TEST(PacxFileRead, DocumentLevelFailures)
         SCOPED_TRACE(c.name);
         PacxFile file(nullptr, false);
         EXPECT_EQ(ReadText(file, c.xml), c.result);
-        const std::vector<QString> messages = Messages();
+        const std::vector<QString> messages = TandrelTest::MessageTexts();
         ASSERT_EQ(messages.size(), c.messages.size());
         for (std::size_t i = 0; i < messages.size(); ++i)
             EXPECT_TRUE(messages[i].startsWith(c.messages[i])) << messages[i].toStdString();
@@ -173,7 +165,7 @@ TEST(PacxFileRead, OutlinesMustJoinWithinATenthAndCloseExactly)
         SCOPED_TRACE(c.name);
         PacxFile file(nullptr, true);
         EXPECT_EQ(ReadText(file, Document(INSTANCE + c.boundary)), c.accepted);
-        EXPECT_EQ(Messages(), c.message.isEmpty() ? std::vector<QString> {} : std::vector<QString> {c.message});
+        EXPECT_EQ(TandrelTest::MessageTexts(), c.message.isEmpty() ? std::vector<QString> {} : std::vector<QString> {c.message});
     }
 }
 
@@ -216,7 +208,7 @@ TEST(PacxFileRead, PointCountsRepairOrRejectTheLineKind)
         if (read) {
             EXPECT_EQ(file.patterns[0].boundaryLines[1].type, c.type);
         }
-        EXPECT_EQ(Messages(), c.message.isEmpty() ? std::vector<QString> {} : std::vector<QString> {c.message});
+        EXPECT_EQ(TandrelTest::MessageTexts(), c.message.isEmpty() ? std::vector<QString> {} : std::vector<QString> {c.message});
     }
 }
 
@@ -232,7 +224,7 @@ TEST(PacxFileRead, ShapeNotchAndLinkMarkChecks)
         + Line(51, 0, {{1, 1}, {2, 1}}) + Line(52, 0, {{2, 1}, {2, 2}}) + Line(53, 0, {{2, 2}, {1, 1}})
         + QStringLiteral("</InternalShape>");
     ASSERT_TRUE(ReadText(file, Document(body)));
-    EXPECT_EQ(Messages(),
+    EXPECT_EQ(TandrelTest::MessageTexts(),
         (std::vector<QString> {QStringLiteral("Unknown Attribute - LineGID, GID = 5, Element = LinkMark"),
             QStringLiteral("Unknown Attribute - EndPointX, GID = 5, Element = NotchPoint"),
             QStringLiteral("Invalid transformation matrix attributes - GID = 40. It will be replaced with the default "
@@ -293,7 +285,7 @@ TEST(PacxFileRead, AvatarElementsAndNumbersThatAreNotFinite)
             + QStringLiteral("<Line GID=\"2\" Type=\"2\"><Point X=\"10\" Y=\"0\"/><Point X=\"nan\" Y=\"1e99\"/>")
             + Point(0, 0) + QStringLiteral("</Line></BoundaryShape>");
         EXPECT_TRUE(ReadText(file, Document(INSTANCE + boundary, c.avatar)));
-        EXPECT_EQ(Messages(), c.message.isEmpty() ? std::vector<QString> {} : std::vector<QString> {c.message});
+        EXPECT_EQ(TandrelTest::MessageTexts(), c.message.isEmpty() ? std::vector<QString> {} : std::vector<QString> {c.message});
         EXPECT_EQ(file.avatar.type, c.type);
         EXPECT_EQ(file.avatar.measurements.empty(), c.type.isEmpty());
         EXPECT_EQ(file.patterns[0].boundaryLines[1].points[1], vec2(0, 0));
@@ -305,10 +297,10 @@ TEST(PacxFileRead, MissingAndEmptyPaths)
     PacxFile file(nullptr, false);
     TandrelTest::MessageBoxes().Clear();
     EXPECT_FALSE(file.Read(QString()));
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
     EXPECT_FALSE(file.Read(QStringLiteral("/nonexistent/garment.pacx")));
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Cannot read file /nonexistent/garment.pacx:\n")));
+    ASSERT_EQ(TandrelTest::MessageTexts().size(), 1u);
+    EXPECT_TRUE(TandrelTest::MessageTexts()[0].startsWith(QStringLiteral("Cannot read file /nonexistent/garment.pacx:\n")));
 }
 
 } // namespace

@@ -154,10 +154,7 @@ TEST_F(PatternListAmx, UnusablePiecesAndIdsThatDoNotFit)
     const QString noPlacement = RectanglePiece("Nowhere", 0, 0, 10, 10, {});
     ImportText(QStringLiteral("<a>") + noIds + twoPoints + fewIds + noPlacement
         + RectanglePiece("Good", 0, 0, 20, 20, Placement(6, 0, 0, 1, 0)) + QStringLiteral("</a>"));
-    std::vector<QString> messages;
-    for (const auto& message : TandrelTest::MessageBoxes().Messages())
-        messages.push_back(message.text);
-    EXPECT_EQ(messages, std::vector<QString>(2, QStringLiteral("Invalid file format.")));
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>(2, QStringLiteral("Invalid file format.")));
     ASSERT_EQ(Patterns().Size(), 2u);
     // The segment: a rectangle 15 larger on every side, holding the segment
     // as a base line with its points drawn, and no file id.

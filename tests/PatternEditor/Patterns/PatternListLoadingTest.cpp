@@ -48,7 +48,7 @@ PacxPattern Outline(const std::vector<vec2>& corners, std::vector<PacxInstance> 
 {
     PacxPattern record;
     record.instances = std::move(instances);
-    std::int32_t gid = 500;
+    std::uint32_t gid = 500;
     for (const vec2& corner : corners)
         record.boundaryLines.push_back({++gid, Line::STRAIGHT, {corner}});
     return record;

@@ -1,10 +1,39 @@
-#include "Files/XmlAttributes.h"
+#include "Files/XmlReading.h"
 
+#include "Common/ErrorReport.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
 #include <QDomElement>
+#include <QFile>
 
 #include <cmath>
 
 namespace Tandrel {
+
+bool OpenXmlFile(QFile& file, const char* context)
+{
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    ShowMessage(QCoreApplication::translate(context, "Cannot read file %1:\n%2.").arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+bool ParseXmlDocument(QIODevice& device, QDomDocument& document, const char* context)
+{
+    QString error;
+    int line = 0;
+    int column = 0;
+    const bool parsed = document.setContent(&device, true, &error, &line, &column);
+    device.close();
+    if (!parsed) {
+        ShowMessage(QCoreApplication::translate(context, "Parse error at line %1, column %2:\n%3")
+                        .arg(line)
+                        .arg(column)
+                        .arg(error));
+    }
+    return parsed;
+}
 
 float XmlTextToFloat(const QString& text)
 {
