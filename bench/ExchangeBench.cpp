@@ -22,21 +22,23 @@ namespace {
 
 constexpr int DXF_ENTITIES = 1000000;
 
-// One ENTITIES section of LINEs and POINTs on AAMA layers, about 50 bytes
-// an entity, written once per run.
+// One block of LINEs and POINTs on AAMA layers, about 50 bytes an entity,
+// written once per run.
 const QString& LargeDxfPath()
 {
     static const QString path = [] {
         const QString file = QDir::temp().filePath(QStringLiteral("tandrel-exchange-bench.dxf"));
         FILE* out = std::fopen(QFile::encodeName(file).constData(), "wb");
-        std::fputs("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n", out);
+        std::fputs("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n"
+                   "  2\nBIG\n 70\n0\n 10\n0\n 20\n0\n",
+            out);
         for (int i = 0; i < DXF_ENTITIES; ++i) {
             if (i % 2 == 0)
                 std::fprintf(out, "  0\nLINE\n  8\n8\n 10\n%d.5\n 20\n%d.25\n 11\n%d.5\n 21\n%d\n", i, i, i + 1, i);
             else
                 std::fprintf(out, "  0\nPOINT\n  8\n4\n 10\n%d.5\n 20\n%d.75\n 50\n90\n", i, i);
         }
-        std::fputs("  0\nENDSEC\n  0\nEOF\n", out);
+        std::fputs("  0\nENDBLK\n  0\nENDSEC\n  0\nEOF\n", out);
         std::fclose(out);
         return file;
     }();
