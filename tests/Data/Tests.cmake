@@ -1,0 +1,5 @@
+tandrel_add_test_suite(TandrelDataTests
+  Data/AvatarBoardsTest.cpp
+  Data/AvatarDataTest.cpp
+  Data/AvatarFiles.h
+)
