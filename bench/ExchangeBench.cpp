@@ -91,7 +91,7 @@ void BM_MarkCoincidentPoints(benchmark::State& state)
 void BM_ReadPacxWithUsedGids(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    QByteArray xml = "<Pacx Version=\"1.2\"><Pattern><Instance GID=\"1\" PatternName=\"P\"/><BoundaryShape>";
+    QByteArray xml = "<Pacx Version=\"1.2\"><Pattern><Instance GID=\"1\" PatternName=\"P\" R0=\"1\" R1=\"0\" R2=\"0\" R3=\"1\" X=\"0\" Y=\"0\"/><BoundaryShape>";
     for (int i = 0; i < lines; ++i) {
         const int next = (i + 1) % lines;
         xml += "<Line GID=\"" + QByteArray::number(i + 1) + "\" Type=\"0\"><Point X=\"" + QByteArray::number(i)

@@ -334,18 +334,22 @@ std::int32_t DxfAddEntity(
         return 0;
     header.status = 0;
     header.id = drawing->lastId + 1;
-    DxfEntityPayload stored = payload;
+    // Only a POLYLINE's payload changes on the way in: it points at the
+    // drawing's copy of the vertices.
+    const void* stored = &payload;
+    DxfPolylineData polyline;
     std::unique_ptr<DxfVertexData[]> vertices;
     if (header.type == DxfEntityPolyline) {
-        const std::int32_t count = std::max<std::int32_t>(payload.polyline.vertexCount, 0);
-        stored.polyline.vertexCount = count;
-        if (count > 0) {
-            vertices.reset(new (std::nothrow) DxfVertexData[static_cast<std::size_t>(count)]);
+        polyline = payload.polyline;
+        polyline.vertexCount = std::max<std::int32_t>(polyline.vertexCount, 0);
+        if (polyline.vertexCount > 0) {
+            vertices.reset(new (std::nothrow) DxfVertexData[static_cast<std::size_t>(polyline.vertexCount)]);
             if (!vertices)
                 return 0;
-            std::copy(payload.polyline.vertices, payload.polyline.vertices + count, vertices.get());
+            std::copy(payload.polyline.vertices, payload.polyline.vertices + polyline.vertexCount, vertices.get());
         }
-        stored.polyline.vertices = vertices.get();
+        polyline.vertices = vertices.get();
+        stored = &polyline;
     }
     const auto size = static_cast<std::uint32_t>(sizeof(DxfEntityHeader) + payloadSize);
     if (!Reserve(*store, size))
@@ -353,7 +357,7 @@ std::int32_t DxfAddEntity(
     header.previousOffset = store->lastOffset;
     header.nextOffset = store->used + size;
     std::memcpy(store->buffer.get() + store->used, &header, sizeof(DxfEntityHeader));
-    std::memcpy(store->buffer.get() + store->used + sizeof(DxfEntityHeader), &stored, payloadSize);
+    std::memcpy(store->buffer.get() + store->used + sizeof(DxfEntityHeader), stored, payloadSize);
     store->lastOffset = store->used;
     store->used += size;
     ++store->count;

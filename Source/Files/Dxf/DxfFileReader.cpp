@@ -267,17 +267,26 @@ bool DxfFileReader::ReadTextLine(char* buffer, std::size_t size)
     if (AtEnd())
         return false;
     for (;;) {
-        const int byte = ReadByte();
-        if (byte < 0 || byte == '\n')
+        if (PeekByte() < 0)
             break;
-        if (byte == '\r') {
-            if (PeekByte() == '\n')
-                ReadByte();
-            break;
-        }
+        // The rest of the line inside the window, scanned in place.
+        const std::uint8_t* window = m_Window.get();
+        std::int64_t at = m_Position - m_WindowStart;
+        const std::int64_t end = std::min(m_WindowBytes, m_FileSize - m_WindowStart);
+        const std::int64_t from = at;
+        while (at < end && window[at] != '\n' && window[at] != '\r')
+            ++at;
         // Bytes past the field's width are read and dropped.
-        if (length + 1 < size)
-            buffer[length++] = static_cast<char>(byte);
+        const auto taken = static_cast<std::size_t>(std::min<std::int64_t>(at - from, static_cast<std::int64_t>(size - 1 - length)));
+        std::memcpy(buffer + length, window + from, taken);
+        length += taken;
+        m_Position = m_WindowStart + at;
+        if (at == end)
+            continue;
+        const int byte = ReadByte();
+        if (byte == '\r' && PeekByte() == '\n')
+            ReadByte();
+        break;
     }
     buffer[length] = '\0';
     return true;
