@@ -7,6 +7,7 @@ tandrel_add_test_suite(TandrelFilesTests
   Files/Dxf/DxfModelTest.cpp
   Files/Dxf/DxfTestText.h
   Files/ExchangeRoundTripTest.cpp
+  Files/Pacx/PacxAvatarPresetsTest.cpp
   Files/Pacx/PacxFileReadTest.cpp
   Files/Pacx/PacxFileWriteTest.cpp
   Files/Pacx/PacxGarmentLoadingTest.cpp

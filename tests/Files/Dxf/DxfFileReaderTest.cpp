@@ -224,6 +224,23 @@ TEST(DxfFileReader, OverLongLinesAndNumbersOutOfRangeAreCutAndGoOn)
     EXPECT_EQ(stored[2].header.type, DxfEntityPoint);
 }
 
+TEST(DxfFileReader, LineTypesKeepThirtyDashesAndNamesTheirWidth)
+{
+    std::string lineType = Group(0, "LTYPE") + Group(2, std::string(600, 'L')) + Group(3, std::string(700, 'd'))
+        + Group(73, "35");
+    for (int i = 0; i < 35; ++i)
+        lineType += Group(49, std::to_string(i + 1));
+    const std::string tables = Group(0, "TABLE") + Group(2, "LTYPE") + lineType + Group(0, "ENDTAB");
+    DrawingPtr drawing = ReadDxfText(Section("TABLES", tables) + Group(0, "EOF"));
+    ASSERT_EQ(drawing->tableCounts[1], 1u);
+    const DxfLineType& read = drawing->lineTypes[0];
+    EXPECT_EQ(std::string(read.name).size(), DXF_NAME_SIZE - 1);
+    EXPECT_EQ(std::string(read.description).size(), DXF_NAME_SIZE - 1);
+    EXPECT_EQ(read.elementCount, 35);
+    EXPECT_EQ(read.dashes[0], 1.0);
+    EXPECT_EQ(read.dashes[DXF_DASH_COUNT - 1], 30.0);
+}
+
 TEST(DxfFileReader, RefusesMissingFilesAndFilesOf2GiB)
 {
     DrawingPtr drawing(DxfDrawingCreate());
