@@ -24,6 +24,21 @@ public:
     virtual void RefreshSceneTree() = 0;
     // The frame-rate and phase-time line of the 3D view's tick.
     virtual void SetStatusText(const QString&) { }
+
+    // The 3D view's simulation timer, stopped around modal dialogs; nothing
+    // while there is no 3D view.
+    void StopSimulationTimer();
+    void StartSimulationTimer();
+    // The same around file dialogs, after resetting the views' operations
+    // in progress (picking, drags, the pattern editor's tool); the window
+    // adds those resets.
+    virtual void RefreshViewsAndStopTimer() { StopSimulationTimer(); }
+    virtual void RefreshViewsAndStartTimer() { StartSimulationTimer(); }
 };
+
+// The program-wide main window, set at start-up (null before and in tests
+// without one).
+MainFrameBase* ProgramMainFrame();
+void SetProgramMainFrame(MainFrameBase* mainFrame);
 
 } // namespace Tandrel

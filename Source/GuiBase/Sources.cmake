@@ -1,4 +1,5 @@
 target_sources(TandrelSource PRIVATE
+  GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
