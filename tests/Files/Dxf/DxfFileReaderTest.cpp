@@ -178,6 +178,18 @@ TEST(DxfFileReader, EmptyDuplicateAndLaterBlocks)
     const std::vector<StoredEntity> top = Entities(drawing.get(), nullptr);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].payload.insert.blockId, drawing->blocks[1].id);
+
+    // An INSERT must follow its block's definition: one inside an earlier
+    // block is not stored, one after it is.
+    const std::string insertOfLater = Group(0, "INSERT") + Group(8, "1") + Group(2, "LATER") + Group(10, "0.0")
+        + Group(20, "0.0");
+    DrawingPtr ordered = ReadDxfText(Section("BLOCKS", Block("FIRST", insertOfLater) + Block("LATER", ""))
+        + Section("ENTITIES", insertOfLater) + Group(0, "EOF"));
+    ASSERT_EQ(ordered->blockCount, 2u);
+    EXPECT_TRUE(Entities(ordered.get(), "FIRST").empty());
+    const std::vector<StoredEntity> after = Entities(ordered.get(), nullptr);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].payload.insert.blockId, ordered->blocks[1].id);
 }
 
 TEST(DxfFileReader, The257thBlockGivesItsEntitiesToEntities)
