@@ -8,6 +8,7 @@
 #include "Common/NumericLocale.h"
 #include "Common/Paths.h"
 #include "Common/Units.h"
+#include "Files/ExchangeRoundTrip.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
@@ -186,6 +187,33 @@ int PlayMotion(Tandrel::SampleDrape& drape)
     return 0;
 }
 
+// Writes the skirt's patterns as DXF and PacX beside the output and reads
+// each file back, naming it on a line with "identical" when the pattern
+// count and the outline points came back within 0.001 mm.
+void RoundTripSamplePatterns(Tandrel::PatternEditor& editor, const QString& output)
+{
+    const QFileInfo base(output);
+    const QString stem = base.absolutePath() + QLatin1Char('/') + base.completeBaseName();
+    const auto report = [](const QString& path, const Tandrel::ExchangeRoundTrip& result) {
+        const QString name = QDir::toNativeSeparators(path);
+        if (result.IsIdentical()) {
+            Print(QStringLiteral("%1: %2 patterns written and read back identical").arg(name).arg(result.patternsRead));
+        } else {
+            Print(QStringLiteral("%1: written %2, read %3, %4 of %5 patterns, largest outline deviation %6 mm")
+                      .arg(name)
+                      .arg(result.written ? "yes" : "no")
+                      .arg(result.read ? "yes" : "no")
+                      .arg(result.patternsRead)
+                      .arg(result.patternsWritten)
+                      .arg(static_cast<double>(result.maxDeviation), 0, 'g', 3));
+        }
+    };
+    const QString dxf = stem + QStringLiteral(".dxf");
+    report(dxf, Tandrel::RoundTripDxf(editor, dxf));
+    const QString pacx = stem + QStringLiteral(".pacx");
+    report(pacx, Tandrel::RoundTripPacx(editor, pacx));
+}
+
 int DrapeSampleGarment(const QString& output)
 {
     if (!LoadAndSizeAvatar())
@@ -216,6 +244,7 @@ int DrapeSampleGarment(const QString& output)
         return 1;
     }
     Print(QStringLiteral("Draped cloth written to %1").arg(QDir::toNativeSeparators(path)));
+    RoundTripSamplePatterns(drape.GetGarment().GetEditor(), path);
     const QString animation = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".anm")
                                                                  : Tandrel::ReplaceSuffix(path, QStringLiteral("anm"));
     if (RecordDrape(drape, animation) != 0)

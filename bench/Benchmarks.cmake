@@ -1,5 +1,6 @@
 tandrel_add_benchmark(AvatarBench AllocationCounter.cpp AllocationCounter.h AvatarBench.cpp)
 tandrel_add_benchmark(EditorBench AllocationCounter.cpp AllocationCounter.h EditorBench.cpp)
+tandrel_add_benchmark(ExchangeBench ExchangeBench.cpp)
 tandrel_add_benchmark(PatternMeshBench PatternMeshBench.cpp)
 tandrel_add_benchmark(ShapeBench AllocationCounter.cpp AllocationCounter.h ShapeBench.cpp)
 tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)

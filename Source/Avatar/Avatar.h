@@ -15,6 +15,7 @@
 #include "Ingredient/Scene/Transformer3D.h"
 
 #include <QString>
+#include <QStringList>
 
 class QXmlStreamWriter;
 
@@ -28,6 +29,7 @@ class InteractiveMesh;
 class MatShape;
 class SkinController;
 struct PoseFile;
+struct PacxAvatar;
 
 class Avatar {
 public:
@@ -239,6 +241,10 @@ public:
     // Values in cm under the measurement keys; a zero or absent one is
     // left. Then UpdateSize.
     void ApplyMeasurementMap(const std::map<QString, float>& centimetres);
+    // The same from a read garment document's avatar element.
+    void ApplyMeasurementMap(const PacxAvatar& avatar);
+    // The exchanged measurement names, in the measurement vector's order.
+    static const QStringList& MeasurementKeys();
     // Fits the skeleton to the body, rebuilds the main skin's rest shape
     // segment by segment and keeps the current pose; false without size
     // data.

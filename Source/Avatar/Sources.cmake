@@ -3,6 +3,7 @@ target_sources(TandrelSource PRIVATE
   Avatar/Avatar.h
   Avatar/AvatarBodyModels.cpp
   Avatar/AvatarMotion.cpp
+  Avatar/AvatarPacx.cpp
   Avatar/AvatarPoseFiles.cpp
   Avatar/AvatarSet.cpp
   Avatar/AvatarSet.h

@@ -8,6 +8,8 @@ target_sources(TandrelSource PRIVATE
   Common/Compression.h
   Common/ErrorReport.cpp
   Common/ErrorReport.h
+  Common/FileIds.cpp
+  Common/FileIds.h
   Common/GLHelpers.cpp
   Common/GLHelpers.h
   Common/GeometricTests.cpp

@@ -1,5 +1,28 @@
 target_sources(TandrelSource PRIVATE
-  Files/AmxArrangementRecord.h
+  Files/Amx/AmxReader.cpp
+  Files/Amx/AmxReader.h
+  Files/Amx/AmxRecords.h
+  Files/Dxf/DxfBlock.cpp
+  Files/Dxf/DxfBlock.h
+  Files/Dxf/DxfDrawing.cpp
+  Files/Dxf/DxfDrawing.h
+  Files/Dxf/DxfExporter.cpp
+  Files/Dxf/DxfExporter.h
+  Files/Dxf/DxfFileReader.cpp
+  Files/Dxf/DxfFileReader.h
+  Files/Dxf/DxfModel.cpp
+  Files/Dxf/DxfModel.h
+  Files/ExchangeRoundTrip.cpp
+  Files/ExchangeRoundTrip.h
   Files/ObjLoader.h
+  Files/Pacx/PacxAvatarPresets.cpp
+  Files/Pacx/PacxAvatarPresets.h
+  Files/Pacx/PacxFile.h
+  Files/Pacx/PacxFileRead.cpp
+  Files/Pacx/PacxFileWrite.cpp
+  Files/Pacx/PacxGarmentLoading.cpp
+  Files/Pacx/PacxGarmentLoading.h
   Files/StlLoader.h
+  Files/XmlReading.cpp
+  Files/XmlReading.h
 )

@@ -12,6 +12,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorInput.cpp
   PatternEditor/Editor/PatternEditorLineCommands.cpp
   PatternEditor/Editor/PatternEditorListChanges.cpp
+  PatternEditor/Editor/PatternEditorPacx.cpp
   PatternEditor/Editor/PatternEditorSeamCommands.cpp
   PatternEditor/Editor/PatternEditorSeamMatching.cpp
   PatternEditor/Editor/PatternEditorSeamPreparation.cpp
@@ -79,7 +80,11 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Lines/LineQueries.cpp
   PatternEditor/Lines/LineRecord.cpp
   PatternEditor/Lines/LineSampling.cpp
-  PatternEditor/Lines/ParsedLineRecord.h
+  PatternEditor/Lines/PacxLine.h
+  PatternEditor/Patterns/DxfPolylineConversion.cpp
+  PatternEditor/Patterns/DxfPolylineConversion.h
+  PatternEditor/Patterns/ImportGeometry.cpp
+  PatternEditor/Patterns/ImportGeometry.h
   PatternEditor/Patterns/MeshLookup.h
   PatternEditor/Patterns/PacxRecords.h
   PatternEditor/Patterns/Pattern.cpp
@@ -92,6 +97,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Patterns/PatternFabric.cpp
   PatternEditor/Patterns/PatternList.cpp
   PatternEditor/Patterns/PatternList.h
+  PatternEditor/Patterns/PatternListAmx.cpp
+  PatternEditor/Patterns/PatternListDxf.cpp
   PatternEditor/Patterns/PatternListLoading.cpp
   PatternEditor/Patterns/PatternListPlacement.cpp
   PatternEditor/Patterns/PatternMeshBookkeeping.cpp

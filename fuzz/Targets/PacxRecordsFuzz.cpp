@@ -18,10 +18,10 @@
 
 namespace {
 
-using Tandrel::PacxInstanceRecord;
-using Tandrel::PacxInternalShapeRecord;
-using Tandrel::PacxPatternRecord;
-using Tandrel::ParsedLineRecord;
+using Tandrel::PacxInstance;
+using Tandrel::PacxInternalShape;
+using Tandrel::PacxPattern;
+using Tandrel::PacxLine;
 
 constexpr unsigned MaxPatterns = 3;
 constexpr unsigned MaxInstances = 2;
@@ -56,14 +56,14 @@ public:
         return value;
     }
     vec2 Position() { return {Coordinate(), Coordinate()}; }
-    std::vector<ParsedLineRecord> Lines()
+    std::vector<PacxLine> Lines()
     {
-        std::vector<ParsedLineRecord> lines(Count(MaxLines));
-        for (ParsedLineRecord& line : lines) {
+        std::vector<PacxLine> lines(Count(MaxLines));
+        for (PacxLine& line : lines) {
             line.gid = Byte();
             line.type = static_cast<std::int32_t>(Byte() % CurveKinds);
-            line.positions.resize(Count(MaxPositions));
-            for (vec2& p : line.positions)
+            line.points.resize(Count(MaxPositions));
+            for (vec2& p : line.points)
                 p = Position();
         }
         return lines;
@@ -82,12 +82,12 @@ private:
     TandrelFuzz::InputBytes m_Input;
 };
 
-std::vector<PacxPatternRecord> Decode(Decoder& in)
+std::vector<PacxPattern> Decode(Decoder& in)
 {
-    std::vector<PacxPatternRecord> patterns(1 + in.Count(MaxPatterns - 1));
-    for (PacxPatternRecord& pattern : patterns) {
+    std::vector<PacxPattern> patterns(1 + in.Count(MaxPatterns - 1));
+    for (PacxPattern& pattern : patterns) {
         pattern.instances.resize(1 + in.Count(MaxInstances - 1));
-        for (PacxInstanceRecord& instance : pattern.instances) {
+        for (PacxInstance& instance : pattern.instances) {
             instance.gid = in.Byte();
             instance.patternName = QStringLiteral("Pattern %1").arg(instance.gid);
             instance.transform = in.Transform();
@@ -95,7 +95,7 @@ std::vector<PacxPatternRecord> Decode(Decoder& in)
         pattern.boundaryClosed = in.Byte() % 2 == 0;
         pattern.boundaryLines = in.Lines();
         pattern.internalShapes.resize(in.Count(MaxInternalShapes));
-        for (PacxInternalShapeRecord& shape : pattern.internalShapes) {
+        for (PacxInternalShape& shape : pattern.internalShapes) {
             shape.gid = in.Byte();
             const std::uint8_t flags = in.Byte();
             shape.hole = (flags & 1) != 0;
@@ -107,7 +107,7 @@ std::vector<PacxPatternRecord> Decode(Decoder& in)
         for (vec2& p : pattern.notchPoints)
             p = in.Position();
         if (in.Byte() % 4 == 1 && !pattern.boundaryLines.empty())
-            pattern.linkMarkLineGids.push_back(static_cast<std::uint32_t>(pattern.boundaryLines[0].gid));
+            pattern.linkMarks.push_back({pattern.boundaryLines[0].gid});
     }
     return patterns;
 }
@@ -141,8 +141,8 @@ void Run(const std::uint8_t* data, std::size_t size)
     if (in.Empty())
         return;
     SewFirstPattern(editor);
-    for (const PacxPatternRecord& record : Decode(in)) {
-        for (const PacxInstanceRecord& instance : record.instances) {
+    for (const PacxPattern& record : Decode(in)) {
+        for (const PacxInstance& instance : record.instances) {
             if (Tandrel::Pattern* pattern = editor.GetPatternList().FindByGid(static_cast<std::int32_t>(instance.gid))) {
                 bool changed = false;
                 pattern->BuildFromPacX(record, instance, &editor, changed);
@@ -167,14 +167,14 @@ public:
         std::memcpy(bytes, &value, sizeof(value));
         m_Bytes.append(bytes, sizeof(bytes));
     }
-    void Lines(const std::vector<ParsedLineRecord>& lines)
+    void Lines(const std::vector<PacxLine>& lines)
     {
         Byte(static_cast<unsigned>(lines.size()));
-        for (const ParsedLineRecord& line : lines) {
+        for (const PacxLine& line : lines) {
             Byte(static_cast<unsigned>(line.gid));
             Byte(static_cast<unsigned>(line.type));
-            Byte(static_cast<unsigned>(line.positions.size()));
-            for (const vec2& p : line.positions) {
+            Byte(static_cast<unsigned>(line.points.size()));
+            for (const vec2& p : line.points) {
                 Coordinate(p.x);
                 Coordinate(p.y);
             }
@@ -182,8 +182,8 @@ public:
     }
     // A document of one closed pattern of one instance at identity, with
     // the inner shapes given, no notches and no link mark.
-    void Document(unsigned gid, const std::vector<ParsedLineRecord>& outline,
-        const std::vector<PacxInternalShapeRecord>& shapes = {})
+    void Document(unsigned gid, const std::vector<PacxLine>& outline,
+        const std::vector<PacxInternalShape>& shapes = {})
     {
         Byte(0); // one pattern
         Byte(0); // one instance
@@ -192,7 +192,7 @@ public:
         Byte(0); // closed
         Lines(outline);
         Byte(static_cast<unsigned>(shapes.size()));
-        for (const PacxInternalShapeRecord& shape : shapes) {
+        for (const PacxInternalShape& shape : shapes) {
             Byte(shape.gid);
             Byte((shape.hole ? 1u : 0u) | (shape.closed ? 0u : 2u));
             Byte(0);
@@ -207,7 +207,7 @@ private:
     std::string m_Bytes;
 };
 
-std::vector<ParsedLineRecord> Square(float side, std::int32_t firstGid)
+std::vector<PacxLine> Square(float side, std::uint32_t firstGid)
 {
     return {{firstGid, 0, {{0, 0}}}, {firstGid + 1, 0, {{side, 0}}}, {firstGid + 2, 0, {{side, side}}},
         {firstGid + 3, 0, {{0, side}}}};
@@ -225,11 +225,11 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
             {4, 3, {{0, 200}, {-40, 150}, {-40, 50}}}});
     seeds.Add("curves", curved.Bytes());
 
-    PacxInternalShapeRecord hole;
+    PacxInternalShape hole;
     hole.gid = 30;
     hole.hole = true;
     hole.lines = {{31, 0, {{50, 50}}}, {32, 0, {{100, 50}}}, {33, 0, {{100, 100}}}};
-    PacxInternalShapeRecord inner;
+    PacxInternalShape inner;
     inner.gid = 40;
     inner.closed = false;
     inner.lines = {{41, 0, {{150, 20}, {150, 180}}}};

@@ -1,2 +1,14 @@
-# tandrel_add_test_suite(TandrelFilesTests
-# )
+tandrel_add_test_suite(TandrelFilesTests
+  Files/Amx/AmxReaderTest.cpp
+  Files/Dxf/DxfBlockTest.cpp
+  Files/Dxf/DxfDrawingTest.cpp
+  Files/Dxf/DxfExporterTest.cpp
+  Files/Dxf/DxfFileReaderTest.cpp
+  Files/Dxf/DxfModelTest.cpp
+  Files/Dxf/DxfTestText.h
+  Files/ExchangeRoundTripTest.cpp
+  Files/Pacx/PacxAvatarPresetsTest.cpp
+  Files/Pacx/PacxFileReadTest.cpp
+  Files/Pacx/PacxFileWriteTest.cpp
+  Files/Pacx/PacxGarmentLoadingTest.cpp
+)

@@ -36,14 +36,17 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Lines/LineRecordTest.cpp
   PatternEditor/Lines/LineSamplingTest.cpp
   PatternEditor/Lines/LineTest.cpp
+  PatternEditor/Patterns/DxfPolylineConversionTest.cpp
+  PatternEditor/Patterns/ImportGeometryTest.cpp
   PatternEditor/Patterns/ListedPatterns.h
   PatternEditor/Patterns/MeshablePattern.h
-  PatternEditor/Patterns/PacxTestReader.h
   PatternEditor/Patterns/PatternCopyTest.cpp
   PatternEditor/Patterns/PatternDrawingTest.cpp
   PatternEditor/Patterns/PatternDynamicsPropertiesTest.cpp
   PatternEditor/Patterns/PatternFabricTest.cpp
   PatternEditor/Patterns/PatternFields.h
+  PatternEditor/Patterns/PatternListAmxTest.cpp
+  PatternEditor/Patterns/PatternListDxfTest.cpp
   PatternEditor/Patterns/PatternListLoadingTest.cpp
   PatternEditor/Patterns/PatternListTest.cpp
   PatternEditor/Patterns/PatternMeshBookkeepingTest.cpp

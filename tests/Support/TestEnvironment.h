@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace TandrelTest {
 
@@ -21,6 +22,15 @@ QString DataFolder();
 // answered as if closed until a test sets an answer. Tests that look at it
 // clear it first.
 Tandrel::HeadlessMessageBackend& MessageBoxes();
+
+// The texts of the recorded message boxes, in order.
+inline std::vector<QString> MessageTexts()
+{
+    std::vector<QString> texts;
+    for (const auto& message : MessageBoxes().Messages())
+        texts.push_back(message.text);
+    return texts;
+}
 
 // A failed fatal check inside a test throws this (the test main installs the
 // hook), so the test fails, or EXPECT_THROW catches it, instead of the run

@@ -557,6 +557,13 @@ public:
     float SumPendingSeamLengths(bool firstSide) const;
     SeamLinePairList& GetPendingSeamLinePairList() { return m_NewSeamLinePairList; }
 
+    // --- XML garment document (PatternEditorPacx.cpp) ---
+    // Renumbers the tree, then writes the "Avatar" element for the avatar
+    // file loaded last and one "Pattern" element per pattern; patterns,
+    // shapes and lines without a file id take the next LastFileId. Every
+    // GID written is appended to gids.
+    bool WriteXml(QXmlStreamWriter& writer, std::vector<std::int32_t>& gids);
+
     // --- Document ---
     PatternList& GetPatternList() { return m_PatternList; }
     const PatternList& GetPatternList() const { return m_PatternList; }

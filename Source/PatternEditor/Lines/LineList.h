@@ -8,7 +8,7 @@
 #include "Common/Vector.h"
 #include "Ingredient/Scene/SuperVector.h"
 #include "PatternEditor/Lines/Line.h"
-#include "PatternEditor/Lines/ParsedLineRecord.h"
+#include "PatternEditor/Lines/PacxLine.h"
 
 #include <QPointF>
 
@@ -105,8 +105,8 @@ public:
     // every record's positions in order. A malformed record (unknown kind,
     // a quadratic without control point, positions the raw list does not
     // hold) leaves the list empty and returns false.
-    bool BuildFromRecords(const std::vector<ParsedLineRecord>& records, PointList& rawPoints, bool closed);
-    static bool BuildFromRecordsHelper(Line& line, const ParsedLineRecord& record, std::size_t startIndex,
+    bool BuildFromRecords(const std::vector<PacxLine>& records, PointList& rawPoints, bool closed);
+    static bool BuildFromRecordsHelper(Line& line, const PacxLine& record, std::size_t startIndex,
         std::size_t endIndex, PointList& rawPoints, bool closed, bool lastRecord);
 
     PointList* GetPointList() const { return m_pointList; }

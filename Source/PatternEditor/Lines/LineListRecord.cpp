@@ -60,14 +60,14 @@ void LineList::WriteXml(QXmlStreamWriter& writer, std::vector<std::int32_t>& use
         line->WriteXml(writer, usedGids, gidCounter);
 }
 
-bool LineList::BuildFromRecords(const std::vector<ParsedLineRecord>& records, PointList& rawPoints, bool closed)
+bool LineList::BuildFromRecords(const std::vector<PacxLine>& records, PointList& rawPoints, bool closed)
 {
     Clear(true);
     const std::size_t m = records.size();
     std::vector<std::unique_ptr<Line>> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < m; ++i) {
-        const std::size_t n = records[i].positions.size();
+        const std::size_t n = records[i].points.size();
         if (n == 0)
             return false;
         const bool last = i + 1 == m;
@@ -84,11 +84,11 @@ bool LineList::BuildFromRecords(const std::vector<ParsedLineRecord>& records, Po
     return true;
 }
 
-bool LineList::BuildFromRecordsHelper(Line& line, const ParsedLineRecord& record, std::size_t startIndex,
+bool LineList::BuildFromRecordsHelper(Line& line, const PacxLine& record, std::size_t startIndex,
     std::size_t endIndex, PointList& rawPoints, bool closed, bool lastRecord)
 {
     const std::int32_t kind = record.type;
-    const std::size_t n = record.positions.size();
+    const std::size_t n = record.points.size();
     const std::size_t rawCount = rawPoints.Size();
     if (kind < Line::STRAIGHT || kind > Line::CIRCULAR_ARC || startIndex >= rawCount)
         return false;
@@ -104,16 +104,16 @@ bool LineList::BuildFromRecordsHelper(Line& line, const ParsedLineRecord& record
 
     line.Reset();
     line.SetKind(kind);
-    line.SetGid(record.gid);
+    line.SetGid(static_cast<std::int32_t>(record.gid));
     const std::size_t end = endIndex < rawCount ? endIndex : 0;
     line.SetStart(rawPoints[startIndex]);
     line.SetEnd(rawPoints[end]);
     if (kind == Line::QUADRATIC_CURVE) {
-        line.GetControlPoints().PushBack(new Point(record.positions[1], false, Line::QUADRATIC_CURVE));
+        line.GetControlPoints().PushBack(new Point(record.points[1], false, Line::QUADRATIC_CURVE));
         rawPoints[startIndex + 1]->SetCurveTag(Line::QUADRATIC_CURVE);
     } else if (kind != Line::STRAIGHT) {
         for (std::size_t k = 1; k <= controlCount; ++k) {
-            line.GetControlPoints().PushBack(new Point(record.positions[k], false, kind));
+            line.GetControlPoints().PushBack(new Point(record.points[k], false, kind));
             rawPoints[startIndex + k]->SetCurveTag(kind);
         }
     }

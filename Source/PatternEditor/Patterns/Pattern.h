@@ -40,8 +40,8 @@ class SeamLinePairList;
 class SegmentEdge;
 class Texture;
 class UndoPatternAndShape;
-struct PacxInstanceRecord;
-struct PacxPatternRecord;
+struct PacxInstance;
+struct PacxPattern;
 
 // What a pattern asks of the current cloth controller beyond the shape
 // hooks: its place in the controller's pattern list and the thickness
@@ -457,26 +457,27 @@ public:
     // line record does not build its shape; the pattern is then not fit to
     // be added. The version has no effect.
     bool BuildFromRecords(
-        const PacxPatternRecord& pattern, const PacxInstanceRecord& instance, PatternEditor* editor, float version);
+        const PacxPattern& pattern, const PacxInstance& instance, PatternEditor* editor, float version);
     // Brings an existing pattern up to date with the records: outline and
     // inner shapes by GID, notches, link-mark unfolds, the editor's seam ends
     // (with an editor) and, when the instance asks, the arrangement. The
     // base lines leave the pattern. changed becomes true when the outline
     // or the inner shapes changed; it is never set false.
     void BuildFromPacX(
-        const PacxPatternRecord& pattern, const PacxInstanceRecord& instance, PatternEditor* editor, bool& changed);
+        const PacxPattern& pattern, const PacxInstance& instance, PatternEditor* editor, bool& changed);
     // After an import replaced the outline: seam ends on the previous lines
     // move to the current line of the same index, then the previous lines
     // are destroyed. A pair with an end whose index the new outline no
     // longer has is removed from the list (deleted when the list owns it).
     void RelinkSeamEnds(SeamLinePairList& pairs);
+    // An unfold asked for by an exchange document: no undo record; the
+    // fold line is replaced and deleted. False, with nothing changed, for a
+    // line the outline does not hold or cannot unfold about.
+    bool UnfoldAboutLinkMark(Line* foldLine);
 
 private:
     // The member copy of the full copy constructor.
     void CopyMembersFrom(const Pattern& source);
-    // An unfold asked for by an exchange document: no undo record; the
-    // fold line is replaced and deleted.
-    void UnfoldAboutLinkMark(Line* foldLine);
     // Owner entries the working list no longer holds move to the retired
     // shapes, then the owner list takes the working list's elements.
     void RetireRemovedInternalShapes();

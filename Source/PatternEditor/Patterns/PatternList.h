@@ -13,11 +13,16 @@
 
 namespace Tandrel {
 
+class DxfBlock;
+class DxfModel;
+class DxfPolyline;
 class Pan;
 class PatternEditor;
 class Texture;
-struct AmxArrangementRecord;
-struct PacxPatternRecord;
+struct AmxArrangement;
+struct AmxPart;
+struct AmxPlacement;
+struct PacxPattern;
 
 class PatternList : public TransformerVector<Pattern*> {
 public:
@@ -69,7 +74,19 @@ public:
     // that does not build or validate (its messages shown) is deleted with
     // "Failed to load - Invalid Shape." naming the instance; the others are
     // added.
-    void BuildFromPacX(const std::vector<PacxPatternRecord>& patterns, PatternEditor* editor, float version);
+    void BuildFromPacX(const std::vector<PacxPattern>& patterns, PatternEditor* editor, float version);
+
+    // --- Exchange imports (PatternListDxf.cpp, PatternListAmx.cpp) ---
+    // The blocks of a loaded and sorted DXF model become patterns (with
+    // internal shapes, base lines, grain line and notches) appended here,
+    // and free shapes in the editor's free shape list. firstNewIndex is the
+    // list's size before the import; the new patterns of a foreign AAMA
+    // file are laid out in rows of five from it.
+    void ImportDxfAama(PatternEditor* editor, DxfModel& model, std::size_t firstNewIndex);
+    // One pattern per placement of each partner piece (the reader's
+    // records), then the patterns from firstNewIndex on are centred on the
+    // origin as a group.
+    void ImportAmxParts(PatternEditor* editor, const std::vector<const AmxPart*>& parts, std::size_t firstNewIndex);
 
     // Validates the patterns in order; false at the first that fails, so at
     // most one message is shown (PatternValidation.cpp).
@@ -86,7 +103,26 @@ public:
     // Drops the hidden patterns of a partner-format import and places the
     // others at their named arrangement points. Records naming no pattern
     // of the list are skipped.
-    void ApplyArrangementRecords(const std::vector<AmxArrangementRecord>& records, PatternEditor* editor);
+    void ApplyArrangementRecords(const std::vector<AmxArrangement>& records, PatternEditor* editor);
+
+private:
+    void ImportDxfBlock(PatternEditor* editor, const DxfModel& model, DxfBlock& block);
+    void ImportDxfBlockWithoutOutline(PatternEditor* editor, DxfBlock& block);
+    void ImportOwnDxfInnerLines(PatternEditor* editor, const DxfModel& model, const DxfBlock& block, Pattern* pattern);
+    void ImportForeignDxfInnerLines(
+        PatternEditor* editor, const DxfBlock& block, Pattern* pattern, const DxfPolyline& outline);
+    // An internal shape when allowed and the pattern stays valid with it,
+    // else a base line.
+    void AddInternalShapeOrBaseLine(PatternEditor* editor, Pattern& pattern, const std::vector<vec2>& points,
+        const std::vector<std::int32_t>& kinds, bool closed, bool mayBeInternal);
+    void FinishDxfPattern(PatternEditor* editor, const DxfBlock& block, Pattern& pattern);
+    void LayOutImportedPatterns(std::size_t firstNewIndex);
+    void ImportAmxPart(PatternEditor* editor, const AmxPart& part);
+    void AddAmxInternalShapes(Pattern& pattern, PatternEditor* editor, const AmxPart& part, const AmxPlacement& placement);
+    void AddAmxBaseLines(Pattern& pattern, PatternEditor* editor, const AmxPart& part, const AmxPlacement& placement);
+    void UnfoldAboutAmxLinkMarks(
+        Pattern& pattern, PatternEditor* editor, const AmxPart& part, const AmxPlacement& placement);
+    void CentreImportedPatterns(std::size_t firstNewIndex);
 };
 
 // Means over the list; 0 for an empty list.

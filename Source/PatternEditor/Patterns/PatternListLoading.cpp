@@ -59,10 +59,10 @@ bool PatternList::Read(FILE* file, std::uint32_t version, PatternEditor* editor,
     return true;
 }
 
-void PatternList::BuildFromPacX(const std::vector<PacxPatternRecord>& patterns, PatternEditor* editor, float version)
+void PatternList::BuildFromPacX(const std::vector<PacxPattern>& patterns, PatternEditor* editor, float version)
 {
-    for (const PacxPatternRecord& record : patterns) {
-        for (const PacxInstanceRecord& instance : record.instances) {
+    for (const PacxPattern& record : patterns) {
+        for (const PacxInstance& instance : record.instances) {
             auto pattern = std::make_unique<Pattern>();
             const bool built = pattern->BuildFromRecords(record, instance, editor, version);
             if (built && pattern->Validate(true)) {

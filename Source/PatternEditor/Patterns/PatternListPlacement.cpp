@@ -3,7 +3,7 @@
 // entries of a partner-format import.
 #include "PatternEditor/Patterns/PatternList.h"
 
-#include "Files/AmxArrangementRecord.h"
+#include "Files/Amx/AmxRecords.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Content/Pan.h"
 
@@ -144,15 +144,15 @@ void PatternList::SetArrangement(const PatternList& list, Arrangement arrangemen
     }
 }
 
-void PatternList::ApplyArrangementRecords(const std::vector<AmxArrangementRecord>& records, PatternEditor* editor)
+void PatternList::ApplyArrangementRecords(const std::vector<AmxArrangement>& records, PatternEditor* editor)
 {
     const PatternPlacementHooks& hooks = Pattern::PlacementHooks();
-    for (const AmxArrangementRecord& record : records) {
-        if (record.m_Visible != 0)
+    for (const AmxArrangement& record : records) {
+        if (record.visible)
             continue;
         // The GID comes from the imported file: one that names no pattern
         // is skipped.
-        Pattern* pattern = FindByGid(static_cast<std::int32_t>(record.m_Gid));
+        Pattern* pattern = FindByGid(record.gid);
         if (pattern == nullptr)
             continue;
         pattern->ReleaseReference();
@@ -162,15 +162,15 @@ void PatternList::ApplyArrangementRecords(const std::vector<AmxArrangementRecord
             hooks.removeDanglingSeamLinePairs(editor);
     }
     for (const Arrangement* point : g_Library.GetArrangements()) {
-        for (const AmxArrangementRecord& record : records) {
-            if (record.m_PointName != point->GetName())
+        for (const AmxArrangement& record : records) {
+            if (record.placement != point->GetName())
                 continue;
-            Pattern* pattern = FindByGid(static_cast<std::int32_t>(record.m_Gid));
+            Pattern* pattern = FindByGid(record.gid);
             if (pattern == nullptr)
                 continue;
             pattern->SetArrangement(*point);
             pattern->GetArrangement().SetOffset(
-                static_cast<float>(static_cast<std::int64_t>(record.m_Offset) - 50) * 2.0f);
+                static_cast<float>(static_cast<std::int64_t>(record.offset) - 50) * 2.0f);
             pattern->ArrangeParticles();
             if (pattern->IsInClothController() && hooks.updateRenderData)
                 hooks.updateRenderData(pattern->GetClothController(), true);

@@ -24,7 +24,7 @@ const Arrangement* FindArrangementPoint(const QString& name)
 }
 
 // The record's placement relative to the named point, on the point's board.
-Arrangement ArrangementAt(const Arrangement& point, const PacxArrangementRecord& record)
+Arrangement ArrangementAt(const Arrangement& point, const PacxArrangement& record)
 {
     Arrangement arrangement;
     arrangement.SetName(point.GetName());
@@ -42,7 +42,7 @@ Arrangement ArrangementAt(const Arrangement& point, const PacxArrangementRecord&
 } // namespace
 
 bool Pattern::BuildFromRecords(
-    const PacxPatternRecord& pattern, const PacxInstanceRecord& instance, PatternEditor* editor, float /*version*/)
+    const PacxPattern& pattern, const PacxInstance& instance, PatternEditor* editor, float /*version*/)
 {
     SetName(instance.patternName);
     bool built = BuildFromParsedRecords(static_cast<int>(instance.gid), instance.transform.m, pattern.boundaryLines,
@@ -50,8 +50,8 @@ bool Pattern::BuildFromRecords(
     built = m_InternalShapes.BuildFromRecords(pattern.internalShapes, editor, 0.0f, this) && built;
     m_NotchPoints = pattern.notchPoints;
     m_Arrangement.SetFromRecord(instance.arrangement, g_Library.GetArrangements());
-    for (const std::uint32_t gid : pattern.linkMarkLineGids)
-        UnfoldAboutLinkMark(FindLineById(static_cast<int>(gid)));
+    for (const PacxLinkMark& mark : pattern.linkMarks)
+        UnfoldAboutLinkMark(FindLineById(static_cast<int>(mark.lineGid)));
     ClipPrintTextures();
     AdoptAsOwners(m_InternalShapeOwners, m_InternalShapes);
     AdoptAsOwners(m_BaseLineOwners, m_BaseLines);
@@ -59,19 +59,19 @@ bool Pattern::BuildFromRecords(
 }
 
 void Pattern::BuildFromPacX(
-    const PacxPatternRecord& pattern, const PacxInstanceRecord& instance, PatternEditor* editor, bool& changed)
+    const PacxPattern& pattern, const PacxInstance& instance, PatternEditor* editor, bool& changed)
 {
     ApplyPacXRecords(
         static_cast<int>(instance.gid), pattern.boundaryLines, editor, false, false, pattern.boundaryClosed, changed);
     m_InternalShapes.BuildFromPacX(pattern.internalShapes, editor, this, changed);
     m_NotchPoints = pattern.notchPoints;
-    for (const std::uint32_t gid : pattern.linkMarkLineGids) {
-        m_PickedLine = FindLineById(static_cast<int>(gid));
+    for (const PacxLinkMark& mark : pattern.linkMarks) {
+        m_PickedLine = FindLineById(static_cast<int>(mark.lineGid));
         UnfoldAboutLinkMark(m_PickedLine);
     }
     if (editor != nullptr)
         RelinkSeamEnds(editor->GetSeamLinePairList());
-    if (instance.arrangement.hasArrangement) {
+    if (instance.arrangement.forceToUpdate) {
         if (const Arrangement* point = FindArrangementPoint(instance.arrangement.name))
             SetArrangement(ArrangementAt(*point, instance.arrangement));
     }
@@ -96,21 +96,22 @@ void Pattern::RetireRemovedInternalShapes()
     AdoptAsOwners(m_InternalShapeOwners, m_InternalShapes);
 }
 
-void Pattern::UnfoldAboutLinkMark(Line* foldLine)
+bool Pattern::UnfoldAboutLinkMark(Line* foldLine)
 {
     if (foldLine == nullptr || !m_LineList.Contains(foldLine))
-        return;
+        return false;
     PointList newPoints;
     LineList newLines;
     Shape2DList newShapes;
     if (!UnfoldAboutLine(newPoints, newLines, foldLine, newShapes))
-        return;
+        return false;
     if (m_PickedLine == foldLine)
         m_PickedLine = nullptr;
     // The new points and lines are in the outline lists now, the fold line
     // no longer; the mirrored inner shapes are already owned.
     AdoptOutlineLists();
     delete foldLine;
+    return true;
 }
 
 } // namespace Tandrel

@@ -13,7 +13,7 @@
 #include "PatternEditor/Shapes/BoundingRectangle.h"
 #include "PatternEditor/Lines/LineList.h"
 #include "PatternEditor/Geometry/MemoList.h"
-#include "PatternEditor/Lines/ParsedLineRecord.h"
+#include "PatternEditor/Lines/PacxLine.h"
 #include "PatternEditor/Geometry/PointList.h"
 
 #include <cfloat>
@@ -45,7 +45,7 @@ class UBP;
 class UBPList;
 class UBPOnSegment;
 struct DrawnOutlineRecord;
-struct PacxInternalShapeRecord;
+struct PacxInternalShape;
 
 // Display colours of shapes; the scene root sets them once at start-up.
 struct ShapeDisplayColours {
@@ -265,11 +265,11 @@ public:
         QXmlStreamWriter& writer, bool asElement, std::vector<std::int32_t>& writtenGids, std::uint32_t& gidCounter);
     // The local matrix as the exchange attributes R0..R3, X and Y.
     void WritePacXMatrix(QXmlStreamWriter& writer) const;
-    bool BuildFromParsedRecords(int fileId, const float matrix[9], const std::vector<ParsedLineRecord>& records,
+    bool BuildFromParsedRecords(int fileId, const float matrix[9], const std::vector<PacxLine>& records,
         PatternEditor* editor, bool setHole, bool hole, bool closed);
-    void ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& records, PatternEditor* editor, bool setHole,
+    void ApplyPacXRecords(int fileId, const std::vector<PacxLine>& records, PatternEditor* editor, bool setHole,
         bool hole, bool closed, bool& changed);
-    void BuildFromPacXRecords(int fileId, const std::vector<ParsedLineRecord>& records, PatternEditor* editor,
+    void BuildFromPacXRecords(int fileId, const std::vector<PacxLine>& records, PatternEditor* editor,
         bool setHole, bool hole, bool closed, bool& changed)
     {
         ApplyPacXRecords(fileId, records, editor, setHole, hole, closed, changed);
@@ -483,6 +483,9 @@ public:
     // kind, the name and the bending values of an existing shape.
     void BuildImportedOutline(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds,
         PatternEditor* editor, bool closed, bool hole, const std::vector<std::int32_t>& lineIds, bool clearFirst);
+    // The number of lines BuildImportedOutline makes of these curve kinds,
+    // which is the number of line ids it needs.
+    static std::size_t CountImportedOutlineLines(const std::vector<std::int32_t>& curveKinds, bool closed);
 
     // --- Snapshots for undo (Shape2DSnapshots.cpp) ---
     // The outline of a shape that a delete only partly removes; nothing for
@@ -546,14 +549,14 @@ public:
     // lines do not build a shape is skipped and the result is false. The
     // float has no effect.
     bool BuildFromRecords(
-        const std::vector<PacxInternalShapeRecord>& records, PatternEditor* editor, float reserved, Pattern* parent);
+        const std::vector<PacxInternalShape>& records, PatternEditor* editor, float reserved, Pattern* parent);
     // Makes the list match the records by file id: the first shape with a
     // record's GID is rebuilt from it, a record without a shape adds one,
     // a shape without a record is detached and leaves the list. changed
     // becomes true for any of that; it is never set false. A removed shape
     // is not deleted: the parent's owner list still holds it.
     void BuildFromPacX(
-        const std::vector<PacxInternalShapeRecord>& records, PatternEditor* editor, Pattern* parent, bool& changed);
+        const std::vector<PacxInternalShape>& records, PatternEditor* editor, Pattern* parent, bool& changed);
     // Appends the shape, makes it a child of the parent (when there is one)
     // and refreshes it there.
     void Attach(Shape2D* shape, Pattern* parent);

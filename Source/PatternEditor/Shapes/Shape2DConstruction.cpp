@@ -204,6 +204,17 @@ void Shape2D::BuildImportedOutline(const std::vector<vec2>& positions, const std
     TD_CHECK(m_LineList.Size() == lineIds.size());
 }
 
+std::size_t Shape2D::CountImportedOutlineLines(const std::vector<std::int32_t>& curveKinds, bool closed)
+{
+    Shape2D probe;
+    probe.AddBuildPoints(std::vector<vec2>(curveKinds.size(), vec2(0.0f, 0.0f)), nullptr);
+    probe.WalkCurvedOutline(curveKinds, closed, true, nullptr);
+    const std::size_t count = probe.m_LineList.Size();
+    // The probe's destructor frees what its owning lists hold.
+    probe.AdoptOutlineLists();
+    return count;
+}
+
 void Shape2D::BuildMirroredCopy(const Shape2D& source, const vec2& axisA, const vec2& axisB, Shape2D* parent)
 {
     const LineList& sourceLines = source.GetLineList();

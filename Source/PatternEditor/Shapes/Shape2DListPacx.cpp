@@ -13,7 +13,7 @@ namespace Tandrel {
 namespace {
 
 // A new shape filled from the record; null when its lines do not build.
-std::unique_ptr<Shape2D> BuildShape(const PacxInternalShapeRecord& record, PatternEditor* editor)
+std::unique_ptr<Shape2D> BuildShape(const PacxInternalShape& record, PatternEditor* editor)
 {
     auto shape = std::make_unique<Shape2D>();
     if (!shape->BuildFromParsedRecords(
@@ -22,10 +22,10 @@ std::unique_ptr<Shape2D> BuildShape(const PacxInternalShapeRecord& record, Patte
     return shape;
 }
 
-bool HasRecordFor(const std::vector<PacxInternalShapeRecord>& records, int fileId)
+bool HasRecordFor(const std::vector<PacxInternalShape>& records, int fileId)
 {
     return std::any_of(records.begin(), records.end(),
-        [fileId](const PacxInternalShapeRecord& record) { return static_cast<int>(record.gid) == fileId; });
+        [fileId](const PacxInternalShape& record) { return static_cast<int>(record.gid) == fileId; });
 }
 
 } // namespace
@@ -40,10 +40,10 @@ void Shape2DList::Attach(Shape2D* shape, Pattern* parent)
 }
 
 bool Shape2DList::BuildFromRecords(
-    const std::vector<PacxInternalShapeRecord>& records, PatternEditor* editor, float /*reserved*/, Pattern* parent)
+    const std::vector<PacxInternalShape>& records, PatternEditor* editor, float /*reserved*/, Pattern* parent)
 {
     bool allBuilt = true;
-    for (const PacxInternalShapeRecord& record : records) {
+    for (const PacxInternalShape& record : records) {
         std::unique_ptr<Shape2D> shape = BuildShape(record, editor);
         if (shape == nullptr) {
             allBuilt = false;
@@ -55,9 +55,9 @@ bool Shape2DList::BuildFromRecords(
 }
 
 void Shape2DList::BuildFromPacX(
-    const std::vector<PacxInternalShapeRecord>& records, PatternEditor* editor, Pattern* parent, bool& changed)
+    const std::vector<PacxInternalShape>& records, PatternEditor* editor, Pattern* parent, bool& changed)
 {
-    for (const PacxInternalShapeRecord& record : records) {
+    for (const PacxInternalShape& record : records) {
         const int gid = static_cast<int>(record.gid);
         const auto found
             = std::find_if(begin(), end(), [gid](const Shape2D* shape) { return shape->GetFileId() == gid; });

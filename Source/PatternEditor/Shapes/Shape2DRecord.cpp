@@ -64,15 +64,15 @@ bool ReadTextMatrix(FILE* file, mat3& matrix)
 
 // The lines already are what the records would rebuild: same count and
 // closure, and line for line the same GID, kind, end and control positions.
-bool LinesMatchRecords(const LineList& lines, const std::vector<ParsedLineRecord>& records, bool closed)
+bool LinesMatchRecords(const LineList& lines, const std::vector<PacxLine>& records, bool closed)
 {
     if (lines.Size() != records.size() || lines.IsClosed() != closed)
         return false;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Line& line = *lines[i];
-        const ParsedLineRecord& record = records[i];
-        const std::vector<vec2>& p = record.positions;
-        if (p.empty() || line.GetGid() != record.gid || line.GetKind() != record.type
+        const PacxLine& record = records[i];
+        const std::vector<vec2>& p = record.points;
+        if (p.empty() || line.GetGid() != static_cast<std::int32_t>(record.gid) || line.GetKind() != record.type
             || line.GetStart()->GetPosition() != p.front())
             return false;
         const bool closing = closed && i + 1 == records.size();
@@ -217,7 +217,7 @@ void Shape2D::WritePacX(
         writer.writeEndElement();
 }
 
-bool Shape2D::BuildFromParsedRecords(int fileId, const float matrix[9], const std::vector<ParsedLineRecord>& records,
+bool Shape2D::BuildFromParsedRecords(int fileId, const float matrix[9], const std::vector<PacxLine>& records,
     PatternEditor* editor, bool setHole, bool hole, bool closed)
 {
     m_Editor = editor;
@@ -227,8 +227,8 @@ bool Shape2D::BuildFromParsedRecords(int fileId, const float matrix[9], const st
     for (int i = 0; i < 9; ++i)
         m_LocalMatrix[i] = matrix[i];
     ReleaseLists();
-    for (const ParsedLineRecord& record : records)
-        m_PointList.AddPoints(record.positions);
+    for (const PacxLine& record : records)
+        m_PointList.AddPoints(record.points);
     const bool built = m_LineList.BuildFromRecords(records, m_PointList, closed);
     // The builder tagged the points it turned into control points; they
     // leave the outline (one at position 0 stays).
@@ -247,7 +247,7 @@ bool Shape2D::BuildFromParsedRecords(int fileId, const float matrix[9], const st
     return built;
 }
 
-void Shape2D::ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& records, PatternEditor* editor,
+void Shape2D::ApplyPacXRecords(int fileId, const std::vector<PacxLine>& records, PatternEditor* editor,
     bool setHole, bool hole, bool closed, bool& changed)
 {
     // With no records the outline is kept as it is.
@@ -273,8 +273,8 @@ void Shape2D::ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& 
     LineList newLines;
     const std::size_t n = records.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const ParsedLineRecord& record = records[i];
-        const std::vector<vec2>& p = record.positions;
+        const PacxLine& record = records[i];
+        const std::vector<vec2>& p = record.points;
         if (p.empty())
             continue;
         if (m_PointList.IsEmpty())
@@ -290,7 +290,8 @@ void Shape2D::ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& 
         std::vector<vec2> controls;
         if (record.type != Line::STRAIGHT && p.size() > 2)
             controls.assign(p.begin() + 1, p.end() - 1);
-        Line* kept = FindLineById(record.gid);
+        const auto gid = static_cast<std::int32_t>(record.gid);
+        Line* kept = FindLineById(gid);
         Line* line = nullptr;
         if (kept) {
             line = new Line(*kept);
@@ -299,13 +300,13 @@ void Shape2D::ApplyPacXRecords(int fileId, const std::vector<ParsedLineRecord>& 
             const float stiffness = kept->GetRubberBandStiffness();
             std::vector<VirtualSeamPointPair*> seamLinks = kept->GetSeamLinks();
             line->ReleaseOwnedPoints();
-            line->Init(start, end, controls, record.type, false, record.gid);
+            line->Init(start, end, controls, record.type, false, gid);
             line->SetRubberBand(elastic);
             line->SetRubberBandRatio(ratio);
             line->SetRubberBandStiffness(stiffness);
             line->GetSeamLinks() = std::move(seamLinks);
         } else {
-            line = new Line(start, end, controls, record.type, false, record.gid);
+            line = new Line(start, end, controls, record.type, false, gid);
         }
         newLines.PushBack(line);
     }

@@ -15,7 +15,7 @@
 
 using Tandrel::Line;
 using Tandrel::LineList;
-using Tandrel::ParsedLineRecord;
+using Tandrel::PacxLine;
 using Tandrel::Pin;
 using Tandrel::Point;
 using Tandrel::PointList;
@@ -334,9 +334,9 @@ namespace {
 // Parses the "Line" elements the way the XML garment reader hands them on:
 // start point and control points, the end point only in the last record of
 // an open outline.
-std::vector<ParsedLineRecord> ParseLines(const QByteArray& xml, bool closed)
+std::vector<PacxLine> ParseLines(const QByteArray& xml, bool closed)
 {
-    std::vector<ParsedLineRecord> records;
+    std::vector<PacxLine> records;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         reader.readNext();
@@ -345,13 +345,13 @@ std::vector<ParsedLineRecord> ParseLines(const QByteArray& xml, bool closed)
             records.back().gid = reader.attributes().value("GID").toInt();
             records.back().type = reader.attributes().value("Type").toInt();
         } else if (reader.isStartElement() && reader.name() == QStringLiteral("Point")) {
-            records.back().positions.push_back(
+            records.back().points.push_back(
                 vec2(reader.attributes().value("X").toFloat(), reader.attributes().value("Y").toFloat()));
         }
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (closed || i + 1 < records.size())
-            records[i].positions.pop_back();
+            records[i].points.pop_back();
     }
     return records;
 }
@@ -392,8 +392,8 @@ TEST_F(LineRecordFixture, XmlRoundTripOfEveryKindRebuildsTheOutline)
 
     const auto records = ParseLines(xml, true);
     PointList raw(true);
-    for (const ParsedLineRecord& record : records)
-        raw.AddPoints(record.positions);
+    for (const PacxLine& record : records)
+        raw.AddPoints(record.points);
     LineList rebuilt(true);
     ASSERT_TRUE(rebuilt.BuildFromRecords(records, raw, true));
     ASSERT_EQ(rebuilt.Size(), 4u);
@@ -420,7 +420,7 @@ TEST(LineListBuildFromRecords, ClosedOutlineOfTwoRecords)
 {
     PointList raw(true);
     raw.AddPoints({vec2(0, 0), vec2(10, 5), vec2(20, 5), vec2(30, 0)});
-    const std::vector<ParsedLineRecord> records = {
+    const std::vector<PacxLine> records = {
         {5, Line::CUBIC_CURVE, {vec2(0, 0), vec2(10, 5), vec2(20, 5)}},
         {6, Line::STRAIGHT, {vec2(30, 0)}},
     };
@@ -442,7 +442,7 @@ TEST(LineListBuildFromRecords, MalformedRecordsAreRejected)
 {
     struct Case {
         const char* name;
-        std::vector<ParsedLineRecord> records;
+        std::vector<PacxLine> records;
         bool closed;
     };
     const Case cases[] = {

@@ -13,8 +13,8 @@
 namespace {
 
 using Tandrel::Line;
-using Tandrel::PacxInstanceRecord;
-using Tandrel::PacxPatternRecord;
+using Tandrel::PacxInstance;
+using Tandrel::PacxPattern;
 using Tandrel::Pattern;
 using Tandrel::PatternList;
 using TandrelTest::RecordFile;
@@ -44,19 +44,19 @@ protected:
 
 // Outline records in the form new patterns are built from: each line its
 // start point only.
-PacxPatternRecord Outline(const std::vector<vec2>& corners, std::vector<PacxInstanceRecord> instances)
+PacxPattern Outline(const std::vector<vec2>& corners, std::vector<PacxInstance> instances)
 {
-    PacxPatternRecord record;
+    PacxPattern record;
     record.instances = std::move(instances);
-    std::int32_t gid = 500;
+    std::uint32_t gid = 500;
     for (const vec2& corner : corners)
         record.boundaryLines.push_back({++gid, Line::STRAIGHT, {corner}});
     return record;
 }
 
-PacxInstanceRecord Instance(std::uint32_t gid, const char* name)
+PacxInstance Instance(std::uint32_t gid, const char* name)
 {
-    PacxInstanceRecord instance;
+    PacxInstance instance;
     instance.gid = gid;
     instance.patternName = name;
     return instance;
@@ -67,7 +67,7 @@ const std::vector<vec2> FIGURE_EIGHT = {{0, 0}, {40, 40}, {40, 0}, {0, 40}};
 
 TEST_F(PatternListLoading, EveryInstanceBecomesAPatternAndAnInvalidOneIsReported)
 {
-    const std::vector<PacxPatternRecord> document = {
+    const std::vector<PacxPattern> document = {
         Outline(SQUARE, {Instance(11, "Good"), Instance(13, "Twin")}),
         Outline(FIGURE_EIGHT, {Instance(12, "Bad")}),
     };
@@ -87,14 +87,14 @@ TEST_F(PatternListLoading, EveryInstanceBecomesAPatternAndAnInvalidOneIsReported
 
 TEST_F(PatternListLoading, ADocumentOfInvalidShapesChangesNothing)
 {
-    PacxPatternRecord broken = Outline(SQUARE, {Instance(21, "Hole outside")});
-    Tandrel::PacxInternalShapeRecord hole;
+    PacxPattern broken = Outline(SQUARE, {Instance(21, "Hole outside")});
+    Tandrel::PacxInternalShape hole;
     hole.gid = 22;
     hole.hole = true;
     hole.lines = {{1, Line::STRAIGHT, {{50, 5}}}, {2, Line::STRAIGHT, {{60, 5}}}, {3, Line::STRAIGHT, {{60, 15}}}};
     broken.internalShapes.push_back(hole);
-    PacxPatternRecord unbuildable = Outline(SQUARE, {Instance(23, "No points")});
-    unbuildable.boundaryLines[2].positions.clear();
+    PacxPattern unbuildable = Outline(SQUARE, {Instance(23, "No points")});
+    unbuildable.boundaryLines[2].points.clear();
 
     m_List.BuildFromPacX({broken, unbuildable}, &m_Editor, 1.2f);
     EXPECT_TRUE(m_List.IsEmpty());

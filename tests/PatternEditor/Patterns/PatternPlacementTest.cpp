@@ -1,6 +1,6 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
-#include "Files/AmxArrangementRecord.h"
+#include "Files/Amx/AmxRecords.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Content/Pan.h"
 #include "PatternEditor/Patterns/PatternList.h"
@@ -200,16 +200,16 @@ TEST(PatternListPlacement, ArrangementRecordsSkipUnknownGidsAndDropHiddenPattern
     hooks.deletePatternWithUndo = [&](Tandrel::PatternEditor*, Pattern* pattern) { deleted.push_back(pattern); };
     Pattern::SetPlacementHooks(hooks);
 
-    std::vector<Tandrel::AmxArrangementRecord> records(4);
-    records[0].m_Gid = 99; // names no pattern
-    records[0].m_Visible = 0;
-    records[1].m_Gid = 8;
-    records[1].m_Visible = 0;
-    records[2].m_Gid = 7;
-    records[2].m_PointName = QStringLiteral("Front");
-    records[2].m_Offset = 60;
-    records[3].m_Gid = 1234; // names no pattern either
-    records[3].m_PointName = QStringLiteral("Front");
+    std::vector<Tandrel::AmxArrangement> records(4);
+    records[0].gid = 99; // names no pattern
+    records[1].gid = 8;
+    records[2].gid = 7;
+    records[2].visible = true;
+    records[2].placement = QStringLiteral("Front");
+    records[2].offset = 60;
+    records[3].gid = 1234; // names no pattern either
+    records[3].visible = true;
+    records[3].placement = QStringLiteral("Front");
     list.ApplyArrangementRecords(records, nullptr);
 
     EXPECT_EQ(deleted, std::vector<Pattern*> {&hidden});

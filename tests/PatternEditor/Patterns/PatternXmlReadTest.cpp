@@ -1,10 +1,13 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
+#include "Files/Pacx/PacxFile.h"
 #include "Ingredient/Scene/Library.h"
-#include "PatternEditor/Patterns/PacxTestReader.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
 #include "PatternEditor/Shapes/ShapeFixtures.h"
+
+#include <QBuffer>
+#include <QXmlStreamWriter>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@ namespace {
 using Tandrel::Arrangement;
 using Tandrel::DummyShape2D;
 using Tandrel::Line;
-using Tandrel::PacxPatternRecord;
+using Tandrel::PacxPattern;
 using Tandrel::Pattern;
 using Tandrel::PatternList;
 using Tandrel::SeamLine;
@@ -78,10 +81,25 @@ protected:
         m_Pattern.GetInternalShapeOwners().PushBack(shape);
     }
 
-    std::vector<PacxPatternRecord> WrittenRecords(bool forNewPatterns)
+    // The list written as a document and read back by the garment reader;
+    // new patterns are built from lines without their shared end points.
+    std::vector<PacxPattern> WrittenRecords(bool forNewPatterns)
     {
         std::uint32_t counter = 100;
-        return TandrelTest::ParsePacxPatterns(TandrelTest::WritePacxPatterns(m_List, counter), forNewPatterns);
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        writer.writeStartDocument();
+        writer.writeStartElement("Pacx");
+        writer.writeAttribute("Version", "1.2");
+        std::vector<std::int32_t> gids;
+        m_List.WritePacX(writer, gids, counter);
+        writer.writeEndElement();
+        writer.writeEndDocument();
+        Tandrel::PacxFile file(nullptr, !forNewPatterns);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(file.ReadDevice(buffer));
+        return file.patterns;
     }
 
     Arrangement* m_Point = nullptr;
@@ -111,7 +129,7 @@ void ExpectSameOutline(const Shape2D& read, const Shape2D& written)
 
 TEST_F(PatternXmlRead, WrittenPatternBuildsAnEqualNewPattern)
 {
-    const std::vector<PacxPatternRecord> records = WrittenRecords(true);
+    const std::vector<PacxPattern> records = WrittenRecords(true);
     ASSERT_EQ(records.size(), 1u);
     ASSERT_EQ(records[0].instances.size(), 1u);
     Pattern read;
@@ -145,7 +163,7 @@ TEST_F(PatternXmlRead, WrittenPatternBuildsAnEqualNewPattern)
 
 TEST_F(PatternXmlRead, UpdateFromItsOwnDocumentKeepsOutlineSeamsFabricAndPlacement)
 {
-    const std::vector<PacxPatternRecord> records = WrittenRecords(false);
+    const std::vector<PacxPattern> records = WrittenRecords(false);
     ASSERT_EQ(records.size(), 1u);
     const std::vector<Shape2D*> shapes = m_Pattern.GetInternalShapes().Items();
     Pattern reference;
@@ -172,7 +190,7 @@ TEST_F(PatternXmlRead, UpdateFromItsOwnDocumentKeepsOutlineSeamsFabricAndPlaceme
 
 TEST_F(PatternXmlRead, UpdateTakesOutBaseLinesAndShapesWithoutRecordsButKeepsThemAlive)
 {
-    std::vector<PacxPatternRecord> records = WrittenRecords(false);
+    std::vector<PacxPattern> records = WrittenRecords(false);
     records[0].internalShapes.erase(records[0].internalShapes.begin());
     auto* baseLine
         = new DummyShape2D({{0, 60}, {100, 60}}, &m_Pattern, nullptr, DummyShape2D::DUMMY_TYPE_REFERENCE, false, false);
@@ -209,10 +227,10 @@ TEST_F(PatternXmlRead, UpdateMovesToTheNamedArrangementPointOnlyWhenAsked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
-        std::vector<PacxPatternRecord> records = WrittenRecords(false);
-        Tandrel::PacxArrangementRecord& arrangement = records[0].instances[0].arrangement;
+        std::vector<PacxPattern> records = WrittenRecords(false);
+        Tandrel::PacxArrangement& arrangement = records[0].instances[0].arrangement;
         arrangement.name = c.point;
-        arrangement.hasArrangement = c.asked;
+        arrangement.forceToUpdate = c.asked;
         arrangement.positionX = 0.5f;
         bool changed = false;
         m_Pattern.BuildFromPacX(records[0], records[0].instances[0], &m_Editor, changed);
@@ -225,7 +243,7 @@ TEST_F(PatternXmlRead, UpdateMovesToTheNamedArrangementPointOnlyWhenAsked)
 
 TEST_F(PatternXmlRead, LinkMarksUnfoldTheNewPatternAboutTheirLine)
 {
-    std::vector<PacxPatternRecord> records = WrittenRecords(true);
+    std::vector<PacxPattern> records = WrittenRecords(true);
     const auto topGid = static_cast<std::uint32_t>(m_Pattern.GetLineList()[2]->GetGid());
     struct Case {
         std::vector<std::uint32_t> gids;
@@ -238,7 +256,9 @@ TEST_F(PatternXmlRead, LinkMarksUnfoldTheNewPatternAboutTheirLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        records[0].linkMarkLineGids = c.gids;
+        records[0].linkMarks.clear();
+        for (const std::uint32_t gid : c.gids)
+            records[0].linkMarks.push_back({gid});
         Pattern read;
         ASSERT_TRUE(read.BuildFromRecords(records[0], records[0].instances[0], nullptr, 1.2f));
         EXPECT_EQ(read.GetPointList().Size(), c.points);
@@ -254,9 +274,9 @@ TEST_F(PatternXmlRead, LinkMarkUnfoldsAPatternWhoseInnerShapeHasNoLines)
     // A damaged document: an inner shape without lines, and a link mark.
     // The unfold mirrors it into an empty shape instead of reaching the
     // fatal check of an empty outline; validation refuses such shapes.
-    std::vector<PacxPatternRecord> records = WrittenRecords(true);
+    std::vector<PacxPattern> records = WrittenRecords(true);
     records[0].internalShapes[1].lines.clear();
-    records[0].linkMarkLineGids = {static_cast<std::uint32_t>(m_Pattern.GetLineList()[2]->GetGid())};
+    records[0].linkMarks = {{static_cast<std::uint32_t>(m_Pattern.GetLineList()[2]->GetGid())}};
     Pattern read;
     read.BuildFromRecords(records[0], records[0].instances[0], nullptr, 1.2f);
     EXPECT_EQ(read.GetPointList().Size(), 6u);

@@ -11,16 +11,16 @@
 namespace {
 
 using Tandrel::Line;
-using Tandrel::PacxInternalShapeRecord;
+using Tandrel::PacxInternalShape;
 using Tandrel::Pattern;
 using Tandrel::Shape2D;
 using Tandrel::Shape2DList;
 
 // A closed triangle at the offset, its lines with GIDs gid * 10 + 1..3, each
 // line with both end points as the editor's import hands them on.
-PacxInternalShapeRecord Triangle(std::uint32_t gid, float offset, bool hole = true)
+PacxInternalShape Triangle(std::uint32_t gid, float offset, bool hole = true)
 {
-    PacxInternalShapeRecord record;
+    PacxInternalShape record;
     record.gid = gid;
     record.hole = hole;
     record.transform[6] = 100.0f;
@@ -33,11 +33,11 @@ PacxInternalShapeRecord Triangle(std::uint32_t gid, float offset, bool hole = tr
 
 // The same triangle in the form new shapes are built from: the shared end
 // points left to the next line.
-PacxInternalShapeRecord NewTriangle(std::uint32_t gid, float offset, bool hole = true)
+PacxInternalShape NewTriangle(std::uint32_t gid, float offset, bool hole = true)
 {
-    PacxInternalShapeRecord record = Triangle(gid, offset, hole);
-    for (Tandrel::ParsedLineRecord& line : record.lines)
-        line.positions.pop_back();
+    PacxInternalShape record = Triangle(gid, offset, hole);
+    for (Tandrel::PacxLine& line : record.lines)
+        line.points.pop_back();
     return record;
 }
 
@@ -78,8 +78,8 @@ TEST(Shape2DListPacx, RecordsBecomeChildShapesInOrder)
     EXPECT_FLOAT_EQ(shapes[1]->GetBoundingRectangle().m_MinX, 125.0f);
 
     // A record whose lines build nothing is left out.
-    PacxInternalShapeRecord broken = NewTriangle(8, 0);
-    broken.lines[1].positions.clear();
+    PacxInternalShape broken = NewTriangle(8, 0);
+    broken.lines[1].points.clear();
     EXPECT_FALSE(shapes.BuildFromRecords({broken}, nullptr, 0.0f, &p.pattern));
     EXPECT_EQ(shapes.Size(), 2u);
 }

@@ -236,7 +236,7 @@ TEST(Shape2DRecord, XmlElementAndOutlineContent)
     EXPECT_EQ(pattern.GetFileId(), 0);
 }
 
-std::vector<Tandrel::ParsedLineRecord> TriangleRecords()
+std::vector<Tandrel::PacxLine> TriangleRecords()
 {
     return {{11, Line::STRAIGHT, {{0, 0}, {10, 0}}}, {12, Line::STRAIGHT, {{10, 0}, {0, 10}}},
         {13, Line::STRAIGHT, {{0, 10}, {0, 0}}}};
@@ -278,7 +278,7 @@ TEST(Shape2DRecord, BuildFromParsedRecords)
 {
     Shape2D shape;
     const float matrix[9] = {1, 0, 0, 0, 1, 0, 3, 4, 1};
-    std::vector<Tandrel::ParsedLineRecord> records
+    std::vector<Tandrel::PacxLine> records
         = {{1, Line::STRAIGHT, {{0, 0}}}, {2, Line::STRAIGHT, {{10, 0}}}, {3, Line::STRAIGHT, {{0, 10}}}};
     ASSERT_TRUE(shape.BuildFromParsedRecords(9, matrix, records, nullptr, true, true, true));
     EXPECT_EQ(shape.GetFileId(), 9);
