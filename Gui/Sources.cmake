@@ -1,6 +1,8 @@
 target_sources(TandrelGui PRIVATE
   ApplicationIdentity.cpp
   ApplicationIdentity.h
+  Dialogs/ClickLabel.cpp
+  Dialogs/ClickLabel.h
   Dialogs/TDColorDialog.cpp
   Dialogs/TDColorDialog.h
   Form/FormResources.cpp
@@ -88,4 +90,14 @@ target_sources(TandrelGui PRIVATE
   PropertyBrowser/Tree/QtTreePropertyBrowser.cpp
   PropertyBrowser/Tree/QtTreePropertyBrowser.h
   PropertyBrowser/Tree/QtTreePropertyBrowserData.h
+  Shell/AccessToken.cpp
+  Shell/AccessToken.h
+  Shell/CommandLine.cpp
+  Shell/CommandLine.h
+  Shell/SingleInstancePeer.cpp
+  Shell/SingleInstancePeer.h
+  Shell/TDSingleApplication.cpp
+  Shell/TDSingleApplication.h
+  Shell/TDStyle.cpp
+  Shell/TDStyle.h
 )

@@ -38,3 +38,14 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/PropertyBrowser/Tree/QtTreePropertyBrowserTest.cpp
 )
 target_link_libraries(TandrelGuiTests PRIVATE TandrelGui Qt6::Test)
+
+# The program's shell: single instance, command line, style, frame, update
+# notice and the whole start-up. A program of its own, because starting the
+# program sets application-wide state (style, font, style sheet).
+tandrel_add_test_suite(TandrelShellTests
+  Gui/Shell/AccessTokenTest.cpp
+  Gui/Shell/CommandLineTest.cpp
+  Gui/Shell/SingleInstancePeerTest.cpp
+  Gui/Shell/TDStyleTest.cpp
+)
+target_link_libraries(TandrelShellTests PRIVATE TandrelGui Qt6::Test)

@@ -1,0 +1,7 @@
+#include "MainWindow/KeyStates.h"
+
+namespace Tandrel {
+
+std::map<int, bool> g_KeyStates;
+
+} // namespace Tandrel
