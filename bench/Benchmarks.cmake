@@ -1,3 +1,4 @@
+tandrel_add_benchmark(EditorBench AllocationCounter.cpp AllocationCounter.h EditorBench.cpp)
 tandrel_add_benchmark(PatternMeshBench PatternMeshBench.cpp)
-tandrel_add_benchmark(ShapeBench ShapeBench.cpp)
+tandrel_add_benchmark(ShapeBench AllocationCounter.cpp AllocationCounter.h ShapeBench.cpp)
 tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)

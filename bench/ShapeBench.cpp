@@ -5,37 +5,14 @@
 // operator new calls per iteration; it must stay 0.
 #include "Ingredient/Content/ClothShape.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> g_Allocations {0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    std::abort();
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -81,13 +58,13 @@ template <typename Step> void RunStep(benchmark::State& state, Step step)
     omp_set_num_threads(ThreadsOf(state));
     GridCloth cloth(int(state.range(0)));
     step(cloth); // the first call sizes the per-thread buffers
-    const long before = g_Allocations.load();
+    const long before = TandrelBench::AllocationCount();
     for (auto _ : state) {
         step(cloth);
         benchmark::ClobberMemory();
     }
     // Read before the counters below allocate their entries.
-    const long allocations = g_Allocations.load() - before;
+    const long allocations = TandrelBench::AllocationCount() - before;
     state.counters["threads"] = ThreadsOf(state);
     state.counters["vertices"] = double(cloth.positions.size());
     state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);

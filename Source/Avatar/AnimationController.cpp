@@ -30,6 +30,7 @@ void AnimationController::SeekClothAnimations(double)
 void AnimationController::RemoveClothAnimations()
 {
     m_ClothAnimationPath = QStringLiteral("NULL");
+    m_HasClothAnimation = false;
 }
 
 void AnimationController::RemoveMotions()

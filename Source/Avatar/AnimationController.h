@@ -23,6 +23,10 @@ public:
     void SeekClothAnimations(double dt);
     // True when an instance is an articulated-body (motion) animation.
     bool HasMotion() const { return false; }
+    // True while an instance holds a cloth animation.
+    bool HasClothAnimation() const { return m_HasClothAnimation; }
+    // Stands in for adding or dropping a recorded cloth animation instance.
+    void SetHasClothAnimation(bool held) { m_HasClothAnimation = held; }
     void RemoveClothAnimations();
     void RemoveMotions();
     void DeleteAllInstances();
@@ -35,6 +39,7 @@ private:
     float m_CurrentTime = 0.0f; // seconds
     QString m_ClothAnimationPath = QStringLiteral("NULL");
     QString m_MotionPath = QStringLiteral("NULL");
+    bool m_HasClothAnimation = false;
 };
 
 } // namespace Tandrel

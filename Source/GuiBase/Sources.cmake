@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  GuiBase/InputState.cpp
+  GuiBase/InputState.h
   GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
   GuiBase/TextureModes.cpp

@@ -1,11 +1,13 @@
-// The pattern window's view as the pattern editor sees it: the way to the
-// main window and the repaint. The 2D view derives from it and owns the
-// editor; the main frame is the window's and outlives the view.
+// The pattern window's view as the pattern editor and the main window see
+// it: the way to the main window, the editor it shows and the repaint. The
+// 2D view derives from it and owns the editor (the pointer here does not);
+// the main frame is the window's and outlives the view.
 #pragma once
 
 namespace Tandrel {
 
 class MainFrameBase;
+class PatternEditor;
 
 class View2DBase {
 public:
@@ -18,9 +20,13 @@ public:
 
     MainFrameBase* GetMainFrame() const { return m_MainFrame; }
     void SetMainFrame(MainFrameBase* mainFrame) { m_MainFrame = mainFrame; }
+    // Null until the view has built its editor.
+    PatternEditor* GetPatternEditor() const { return m_Editor; }
+    void SetPatternEditor(PatternEditor* editor) { m_Editor = editor; }
 
 private:
     MainFrameBase* m_MainFrame = nullptr;
+    PatternEditor* m_Editor = nullptr;
 };
 
 } // namespace Tandrel

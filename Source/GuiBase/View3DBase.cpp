@@ -4,8 +4,10 @@
 #include "Cloth/ClothControllerDisplayState.h"
 #include "Common/ErrorReport.h"
 #include "GuiBase/MainFrameBase.h"
+#include "Ingredient/Content/PatternMatMesh.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +132,32 @@ void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
     }
     if (m_MainFrame)
         m_MainFrame->RefreshSceneTree();
+    SyncPickedObject();
+}
+
+bool View3DBase::IsSimulating() const
+{
+    const ClothController* cloth = g_Library.GetClothController();
+    return cloth && cloth->IsActive();
+}
+
+void View3DBase::SyncPickedObject()
+{
+    ClothController* cloth = g_Library.GetClothController();
+    if (!cloth)
+        return;
+    for (Pattern* pattern : cloth->GetPatternList()) {
+        if (!pattern->IsSelected())
+            continue;
+        if (MatMesh* mesh = pattern->GetMatMesh()) {
+            m_PickedElementId = mesh->GetId();
+            if (Element::FindElement(m_PickedElementId) == mesh)
+                m_PickedPosition = mesh->GetPosition();
+        }
+        return;
+    }
+    if (dynamic_cast<PatternMatMesh*>(Element::FindElement(m_PickedElementId)))
+        ResetPick();
 }
 
 void View3DBase::ClearCloth()

@@ -9,6 +9,7 @@
 
 #include "Cloth/ClothDraping.h"
 #include "Common/PerformanceTimer.h"
+#include "Common/Vector.h"
 
 #include <QString>
 
@@ -59,6 +60,16 @@ public:
     void ApplyClothDisplayState(ClothController& cloth);
 
     bool IsDraping() const { return m_Draping.IsActive(); }
+    // A current cloth exists and simulates.
+    bool IsSimulating() const;
+    // The first selected pattern of the current cloth becomes the picked
+    // object (its render mesh's id and position); with none selected a
+    // picked cloth piece is let go. Without a current cloth nothing changes.
+    void SyncPickedObject();
+    // Id of the picked element, 0 for none.
+    int GetPickedElementId() const { return m_PickedElementId; }
+    const vec3& GetPickedPosition() const { return m_PickedPosition; }
+    void ResetPick() { m_PickedElementId = 0; }
     // Seconds, of the last simulating tick.
     float GetPhaseTime(Phase phase) const { return m_PhaseTimes[phase]; }
     // The frame-rate and phase-time line of the last tick.
@@ -80,6 +91,9 @@ private:
     ClothDraping m_Draping;
     bool m_ButtonDown = false;
     QString m_StatusText;
+    // The picked object of the 3D window.
+    int m_PickedElementId = 0;
+    vec3 m_PickedPosition {0.0f, 0.0f, 0.0f};
 };
 
 } // namespace Tandrel

@@ -6,9 +6,15 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorChangeLevels.cpp
   PatternEditor/Editor/PatternEditorClothBuild.cpp
   PatternEditor/Editor/PatternEditorDrawing.cpp
+  PatternEditor/Editor/PatternEditorEditingTools.cpp
+  PatternEditor/Editor/PatternEditorInput.cpp
+  PatternEditor/Editor/PatternEditorLineCommands.cpp
   PatternEditor/Editor/PatternEditorSeamMatching.cpp
   PatternEditor/Editor/PatternEditorSeamPreparation.cpp
+  PatternEditor/Editor/PatternEditorSelection.cpp
   PatternEditor/Editor/PatternEditorSettings.cpp
+  PatternEditor/Editor/PatternEditorSnapping.cpp
+  PatternEditor/Editor/PatternEditorUndo.cpp
   PatternEditor/Geometry/DummyShape2D.cpp
   PatternEditor/Geometry/DummyShape2D.h
   PatternEditor/Geometry/Edge.h
@@ -146,12 +152,26 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Shapes/TextureShape2D.h
   PatternEditor/Shapes/TextureShape2DDrawing.cpp
   PatternEditor/Shapes/TriangulateIO.h
+  PatternEditor/Undo/UnReAddCubicControlPoint.cpp
+  PatternEditor/Undo/UnReAddCubicControlPoint.h
   PatternEditor/Undo/UnReChangePinList.cpp
   PatternEditor/Undo/UnReChangePinList.h
+  PatternEditor/Undo/UnReChangeToCurve.cpp
+  PatternEditor/Undo/UnReChangeToCurve.h
+  PatternEditor/Undo/UnReDeleteCubicControlPoint.cpp
+  PatternEditor/Undo/UnReDeleteCubicControlPoint.h
   PatternEditor/Undo/UnReFunction.cpp
   PatternEditor/Undo/UnReFunction.h
   PatternEditor/Undo/UnReReleaseAllPins.cpp
   PatternEditor/Undo/UnReReleaseAllPins.h
+  PatternEditor/Undo/UnReSelection.cpp
+  PatternEditor/Undo/UnReSelection.h
+  PatternEditor/Undo/UnReSetParameter.cpp
+  PatternEditor/Undo/UnReSetParameter.h
+  PatternEditor/Undo/UnReTransform.cpp
+  PatternEditor/Undo/UnReTransform.h
   PatternEditor/Undo/UndoPatternAndShape.cpp
   PatternEditor/Undo/UndoPatternAndShape.h
+  PatternEditor/Undo/UndoRefresh.cpp
+  PatternEditor/Undo/UndoRefresh.h
 )

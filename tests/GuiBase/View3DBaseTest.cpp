@@ -4,6 +4,7 @@
 #include "Cloth/ClothHooksScope.h"
 #include "Cloth/SampleDrape.h"
 #include "Common/TDProgressBar.h"
+#include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
@@ -77,8 +78,8 @@ TEST(View3DBase, PreparationFoldsFirstOnlyWithFoldLines)
         RunModeScope mode(1);
         SampleDrape drape;
         Tandrel::Pattern& front = drape.GetGarment().GetFront();
-        auto* crease = new Tandrel::Shape2D({{-400.0f, -150.0f}, {-400.0f, 150.0f}}, &front, &drape.GetGarment().GetEditor(),
-            false, false);
+        auto* crease = new Tandrel::Shape2D(
+            {{-400.0f, -150.0f}, {-400.0f, 150.0f}}, &front, &drape.GetGarment().GetEditor(), false, false);
         front.AddChild(crease);
         front.GetInternalShapes().PushBack(crease);
         front.GetInternalShapeOwners().PushBack(crease);
@@ -104,4 +105,32 @@ TEST(View3DBase, PreparationFoldsFirstOnlyWithFoldLines)
         drape.GetView().OnTimer();
         EXPECT_FALSE(drape.GetView().IsDraping());
     }
+}
+
+TEST(View3DBase, PickFollowsTheFirstSelectedClothPiece)
+{
+    const TandrelTest::ClothHooksScope hooks;
+    Tandrel::ShapeSceneHooks shapeHooks = Tandrel::Shape2D::SceneHooks();
+    Tandrel::PatternClothHooks clothHooks = Tandrel::Pattern::ClothHooks();
+    Tandrel::ClothController::FillRenderHooks(shapeHooks, clothHooks);
+    Tandrel::Shape2D::SetSceneHooks(shapeHooks);
+    Tandrel::Pattern::SetClothHooks(clothHooks);
+    SampleDrape drape;
+    ASSERT_TRUE(drape.Build());
+    View3DBase& view = drape.GetView();
+    EXPECT_FALSE(view.IsSimulating());
+    view.SetSimulating(true);
+    EXPECT_TRUE(view.IsSimulating());
+    view.SetSimulating(false);
+
+    Tandrel::Pattern& back = drape.GetGarment().GetBack();
+    back.Select();
+    view.SyncPickedObject();
+    const Tandrel::MatMesh* mesh = back.GetMatMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(view.GetPickedElementId(), mesh->GetId());
+    // Nothing selected any more: the picked cloth piece is let go.
+    back.DeselectAll();
+    view.SyncPickedObject();
+    EXPECT_EQ(view.GetPickedElementId(), 0);
 }

@@ -1,8 +1,14 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/Editor/EditorFixtures.h
   PatternEditor/Editor/PatternEditorChangeLevelsTest.cpp
   PatternEditor/Editor/PatternEditorClothBuildTest.cpp
   PatternEditor/Editor/PatternEditorDrawingTest.cpp
+  PatternEditor/Editor/PatternEditorEditingToolsTest.cpp
+  PatternEditor/Editor/PatternEditorInputTest.cpp
+  PatternEditor/Editor/PatternEditorSelectionTest.cpp
+  PatternEditor/Editor/PatternEditorSnappingTest.cpp
   PatternEditor/Editor/PatternEditorTest.cpp
+  PatternEditor/Editor/PatternEditorUndoTest.cpp
   PatternEditor/Geometry/DummyShape2DTest.cpp
   PatternEditor/Geometry/EdgeVoxelTest.cpp
   PatternEditor/Geometry/MemoTest.cpp
@@ -81,7 +87,13 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shapes/TextureShape2DDrawingTest.cpp
   PatternEditor/Shapes/TextureShape2DTest.cpp
   PatternEditor/Shapes/TextureShapeTest.cpp
+  PatternEditor/Undo/UnReAddCubicControlPointTest.cpp
+  PatternEditor/Undo/UnReChangeToCurveTest.cpp
+  PatternEditor/Undo/UnReDeleteCubicControlPointTest.cpp
   PatternEditor/Undo/UnReFunctionTest.cpp
+  PatternEditor/Undo/UnReSelectionTest.cpp
+  PatternEditor/Undo/UnReSetParameterTest.cpp
+  PatternEditor/Undo/UnReTransformTest.cpp
   PatternEditor/Undo/UndoPatternAndShapeTest.cpp
   PatternEditor/Undo/UndoRecordFixtures.h
 )

@@ -1,19 +1,19 @@
 #include "Ingredient/Scene/ObjectSelectionState.h"
 
-#include "Ingredient/Scene/SceneObject.h"
+#include "Ingredient/Scene/Element.h"
 
 #include <utility>
 
 namespace Tandrel {
 
-ObjectSelectionState::ObjectSelectionState(SceneObject* object)
+ObjectSelectionState::ObjectSelectionState(Element* object)
     : m_Object(object)
     , m_ObjectId(object ? object->GetId() : 0)
 {
 }
 
-ObjectSelectionState::ObjectSelectionState(SceneObject* shape, std::vector<bool> pointFlags,
-    std::vector<bool> lineFlags, std::vector<std::vector<bool>> controlPointFlags)
+ObjectSelectionState::ObjectSelectionState(Element* shape, std::vector<bool> pointFlags, std::vector<bool> lineFlags,
+    std::vector<std::vector<bool>> controlPointFlags)
     : m_Object(shape)
     , m_ObjectId(shape ? shape->GetId() : 0)
     , m_PointFlags(std::move(pointFlags))
@@ -22,19 +22,19 @@ ObjectSelectionState::ObjectSelectionState(SceneObject* shape, std::vector<bool>
 {
 }
 
-SceneObject* ObjectSelectionState::GetObject() const
+Element* ObjectSelectionState::GetObject() const
 {
     // The registry entry is live; the recorded pointer may not be, so it is
-    // only compared, never converted or dereferenced.
+    // only compared, never dereferenced.
     Element* live = m_Object ? Element::FindElement(m_ObjectId) : nullptr;
-    if (!live || dynamic_cast<SceneObject*>(live) != m_Object)
+    if (!live || live != m_Object)
         return nullptr;
     return m_Object;
 }
 
 void ObjectSelectionState::Restore() const
 {
-    if (SceneObject* object = GetObject())
+    if (Element* object = GetObject())
         object->RestoreSelectionState(*this);
 }
 

@@ -1,4 +1,4 @@
-// One record of a selection snapshot: an object (by pointer and element id)
+// One record of a selection snapshot: an element (by pointer and id)
 // and, for a 2D shape, the selected flags of its outline points, lines and
 // curve control points. The editors compare the snapshots taken before and
 // after a step and restore them on undo; a record never keeps its object
@@ -9,19 +9,19 @@
 
 namespace Tandrel {
 
-class SceneObject;
+class Element;
 
 class ObjectSelectionState {
 public:
-    explicit ObjectSelectionState(SceneObject* object);
+    explicit ObjectSelectionState(Element* object);
     // A 2D shape's record: one bit per outline point and per line, and one
     // bit vector per curved line (in line order) over its control points.
-    ObjectSelectionState(SceneObject* shape, std::vector<bool> pointFlags, std::vector<bool> lineFlags,
+    ObjectSelectionState(Element* shape, std::vector<bool> pointFlags, std::vector<bool> lineFlags,
         std::vector<std::vector<bool>> controlPointFlags);
 
     // The recorded object while the registry still maps the recorded id to
     // that very pointer; null once it is destroyed or its id names another.
-    SceneObject* GetObject() const;
+    Element* GetObject() const;
     int GetObjectId() const { return m_ObjectId; }
     const std::vector<bool>& GetPointFlags() const { return m_PointFlags; }
     const std::vector<bool>& GetLineFlags() const { return m_LineFlags; }
@@ -35,7 +35,7 @@ public:
     bool operator==(const ObjectSelectionState& other) const;
 
 private:
-    SceneObject* m_Object;
+    Element* m_Object;
     int m_ObjectId;
     std::vector<bool> m_PointFlags;
     std::vector<bool> m_LineFlags;

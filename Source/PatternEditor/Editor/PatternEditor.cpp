@@ -4,6 +4,7 @@
 
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
+#include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
@@ -94,10 +95,10 @@ void PatternEditor::Clear()
     m_SegmentSetList.Clear();
     m_BaseShapeList.Clear();
     DeleteUndoRecords();
-    m_UndoLast = -1;
-    m_UndoCurrent = -1;
-    m_ChangeLevelMark = -1;
-    m_UndoSaved = -1;
+    m_LastUndoIndex = -1;
+    m_CurrentUndoIndex = -1;
+    m_SyncUndoIndex = -1;
+    m_SavedUndoIndex = -1;
     m_AutoSync = false;
     m_SeamColorIndex = 0;
     m_GarmentFileKind = 0;
@@ -196,6 +197,13 @@ void PatternEditor::Redraw2DView()
         view->Redraw();
 }
 
+void PatternEditor::UpdatePickIn3DView()
+{
+    MainFrameBase* mainFrame = GetMainFrame();
+    if (View3DBase* view = mainFrame ? mainFrame->GetView3D() : nullptr)
+        view->SyncPickedObject();
+}
+
 // Tree slots.
 
 Element* PatternEditor::Find(int id)
@@ -232,57 +240,6 @@ void PatternEditor::SelectNode(bool, bool, bool)
 
 void PatternEditor::DeselectOthers()
 {
-}
-
-// Undo stack.
-
-void PatternEditor::PushUndo(UnReFunction* record)
-{
-    if (record == nullptr)
-        return;
-    // The cloth was built from a state about to be discarded: the discarded
-    // records leave their levels in the shapes first.
-    if (m_ChangeLevelMark > m_UndoCurrent)
-        TakeChangeLevel(m_UndoCurrent);
-    if (m_UndoSaved > m_UndoCurrent)
-        m_UndoSaved = -1;
-    for (int i = m_UndoLast; i > m_UndoCurrent; --i) {
-        delete m_UndoStack.back();
-        m_UndoStack.pop_back();
-    }
-    m_UndoStack.push_back(record);
-    ++m_UndoCurrent;
-    m_UndoLast = m_UndoCurrent;
-}
-
-void PatternEditor::Undo()
-{
-    if (m_LeftDragBinding || m_PanBinding || m_PopupMenuBinding || m_UndoCurrent < 0)
-        return;
-    UnReFunction* record = m_UndoStack[static_cast<std::size_t>(m_UndoCurrent)];
-    record->Undo(this);
-    RefreshAfterUndoStep(*record);
-    --m_UndoCurrent;
-    StartOverOperation();
-}
-
-void PatternEditor::Redo()
-{
-    if (m_LeftDragBinding || m_PanBinding || m_PopupMenuBinding || m_UndoCurrent + 1 > m_UndoLast)
-        return;
-    ++m_UndoCurrent;
-    UnReFunction* record = m_UndoStack[static_cast<std::size_t>(m_UndoCurrent)];
-    record->Redo(this);
-    RefreshAfterUndoStep(*record);
-    StartOverOperation();
-}
-
-void PatternEditor::RefreshAfterUndoStep(const UnReFunction& record)
-{
-    if (!record.NeedsSceneTreeRefresh())
-        return;
-    if (MainFrameBase* mainFrame = GetMainFrame())
-        mainFrame->RefreshSceneTree();
 }
 
 } // namespace Tandrel

@@ -10,7 +10,9 @@
 
 #include "Common/TDGL.h"
 #include "Common/Vector.h"
+#include "Ingredient/Scene/ObjectSelectionState.h"
 #include "Ingredient/Scene/Transformer2D.h"
+#include "Ingredient/Scene/TransformerList.h"
 #include "PatternEditor/Geometry/EdgeVoxel.h"
 #include "PatternEditor/Lines/LineEdge.h"
 #include "PatternEditor/Patterns/PatternList.h"
@@ -18,12 +20,14 @@
 #include "PatternEditor/Seams/SeamLinePairList.h"
 #include "PatternEditor/Geometry/SegmentSetList.h"
 #include "PatternEditor/Shapes/Shape2D.h"
+#include "PatternEditor/Shapes/ShapePointLine.h"
 #include "PatternEditor/Shapes/TextureEdit.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Tandrel {
@@ -42,7 +46,64 @@ void Set2DGLState();
 class PatternEditor : public Transformer2D {
 public:
     static constexpr int ELEMENT_TYPE = 1;
+    // Tool modes (m_Mode); the mouse and key handlers dispatch on them.
+    static constexpr int MODE_POLYGON = 0;
+    static constexpr int MODE_RECTANGLE = 1;
+    static constexpr int MODE_DART = 2;
+    static constexpr int MODE_INNER_POLYGON = 3;
+    static constexpr int MODE_INNER_RECTANGLE = 4;
+    static constexpr int MODE_SEGMENT_SEWING = 5;
+    static constexpr int MODE_FREE_SEWING = 6;
     static constexpr int MODE_EDIT_PATTERN = 7;
+    static constexpr int MODE_ADD_POINT = 8;
+    static constexpr int MODE_EDIT_SEAM_LINE = 9;
+    static constexpr int MODE_CHANGE_TO_CURVE = 10;
+    static constexpr int MODE_EDIT_TEXTURE = 11;
+    static constexpr int MODE_TEXTURE_SHAPE = 12;
+    static constexpr int MODE_PRINT_TEXTURE = 13;
+    static constexpr int MODE_EDIT_CURVE_POINT = 14;
+    static constexpr int MODE_CIRCLE = 15;
+    static constexpr int MODE_INNER_CIRCLE = 16;
+    static constexpr int MODE_PASTE = 17;
+    static constexpr int MODE_MEMO = 18;
+    static constexpr int MODE_TRANSFORM_SHAPE = 19;
+    static constexpr int MODE_TRACE = 20;
+    // Cursor ids the mouse handlers hand back; the 2D view shows the image.
+    static constexpr int CURSOR_PAN = 1;
+    static constexpr int CURSOR_ZOOM = 2;
+    static constexpr int CURSOR_RESIZE_RISING_DIAGONAL = 5;
+    static constexpr int CURSOR_RESIZE_VERTICAL = 6;
+    static constexpr int CURSOR_RESIZE_FALLING_DIAGONAL = 7;
+    static constexpr int CURSOR_RESIZE_HORIZONTAL = 8;
+    static constexpr int CURSOR_ROTATE = 10;
+    static constexpr int CURSOR_MOVE_POINT = 11;
+    static constexpr int CURSOR_MOVE_SHAPE = 12;
+    static constexpr int CURSOR_EDIT_PATTERN = 13;
+    static constexpr int CURSOR_SPLIT_LINE = 18;
+    static constexpr int CURSOR_CHANGE_TO_CURVE = 19;
+    static constexpr int CURSOR_EDIT_CURVE = 25;
+    static constexpr int CURSOR_TRANSFORM_PATTERN = 29;
+    // Popup kinds ButtonUp returns; the 2D view opens the matching menu.
+    static constexpr int POPUP_NONE = 0;
+    static constexpr int POPUP_VIEW = 1;
+    static constexpr int POPUP_PATTERN = 15;
+    static constexpr int POPUP_POINT = 17;
+    static constexpr int POPUP_LINE = 18;
+    static constexpr int POPUP_SEAM_LINE = 19;
+    static constexpr int POPUP_CONNECTED_SEAM_LINE = 25;
+    // Point-move modes of the transforms: the edit tools move the selection,
+    // the change-to-curve tool the selected lines' control points, the
+    // edit-curve-point tool one picked item.
+    static constexpr int POINT_MODE_SELECTION = 0;
+    static constexpr int POINT_MODE_CURVE = 1;
+    static constexpr int POINT_MODE_PICKED = 2;
+    // Pick tolerance of the pattern window in screen pixels, and the fixed
+    // one of presses forwarded from the 3D view (pattern units).
+    static constexpr float PICK_PIXELS = 4.0f;
+    static constexpr float PICK_TOLERANCE_FROM_3D = 10.0f;
+    // m_SavedUndoIndex once the saved state lay in a discarded redo branch:
+    // no undo position is the saved one any more.
+    static constexpr int SAVED_STATE_DISCARDED = -2;
     // Display bits of m_DisplayFlags.
     static constexpr int DISPLAY_TEXTURE = 1;
     static constexpr int DISPLAY_MESH = 2;
@@ -79,10 +140,122 @@ public:
     // hold it.
     void ClearSelectedShapeList();
 
+    // --- Tool modes and input (PatternEditorInput.cpp). The views call
+    // these after writing g_MouseButtons and g_KeyModifiers; points are in
+    // pattern coordinates, viewY in view pixels growing downwards. ---
+    // The only way the tool changes: starts over, then the seam and
+    // display switches of the tool.
+    void SetMode(int mode);
+    // False only when a tool refused the press with a message.
+    bool ButtonDown(int viewY, vec2 point, int* cursorId, bool doubleClick, Pattern* patternFrom3D, vec2 screenPoint);
+    // True when the 2D view should redraw.
+    bool MouseMove(int viewY, vec2 point, vec2 delta, bool anyButton, int* cursorId);
+    // The popup kind to open (POPUP_NONE for none).
+    int ButtonUp(vec2 point);
+    // Only the sign of the wheel delta matters.
+    void WheelZoom(int delta);
+    // Qt key codes of the arrows, Shift and Control.
+    void KeyDown(int key);
+    void KeyUp(int key);
+    // A drag of single points is in progress (tools 7 and 14).
+    bool HasPartialPointSelection() const;
+    // A seam end is being dragged (tool 9) or a free seam drawn (tool 6).
+    bool IsSeamDragActive() const;
+    // The working copies of a transform exist.
+    bool HasElementSelection() const;
+    // The hover pick of tools 7, 10, 14, 19 and 20: cursor and highlight.
+    void HoverPick(vec2 point, int* cursorId, bool shiftHeld);
+    // Each coordinate to the nearest grid multiple, halves away from zero.
+    void SnapToGrid(vec2& point) const;
+    // The cursor of a picked shape's point, line, handle or inside; a null
+    // shape leaves the id unchanged.
+    static void GetPickCursor(Shape2D* shape, int* cursorId);
+    void MarkSelectedPatterns();
+    // The operation in progress, as the drawing reads it.
+    const vec2& GetButtonDownPosition() const { return m_ButtonDownPosition; }
+    const vec2& GetCursorPosition() const { return m_CursorPosition; }
+    bool IsCurvePointMode() const { return m_CurvePointMode; }
+    bool IsKeyMoving() const { return m_KeyMoving; }
+    bool IsBoxSelecting() const { return m_BoxSelecting; }
+    const vec2& GetBoxStart() const { return m_BoxStart; }
+    const vec2& GetBoxEnd() const { return m_BoxEnd; }
+    // The rubber band of the next box selection, as a press and drag make it.
+    void SetRubberBand(const vec2& start, const vec2& end)
+    {
+        m_BoxSelecting = true;
+        m_BoxStart = start;
+        m_BoxEnd = end;
+    }
+
+    // --- Selection and transforms (PatternEditorSelection.cpp). Every
+    // transform previews on working copies and changes the document once,
+    // through one undo record. ---
+    // Whole patterns inside the rubber band; toggled with additive.
+    void BoxSelectWithUndo(bool additive);
+    // Points, lines and (tool 9) seams inside the rubber band, added to the
+    // selection; without additive the selection is cleared first.
+    void BoxSelectElementsWithUndo(bool additive);
+    // The base shapes, the patterns (with their inner shapes and print
+    // textures) and the selected seam-line pairs; not the editor node.
+    void SaveSelectionState(std::vector<ObjectSelectionState>& states) override;
+    // Selection order: each pattern when selected, then, unless it is fully
+    // selected, its selected children.
+    void CollectSelectedPatterns(TransformerList& out);
+    void RebuildSelectedShapeList();
+    // The drag preview: the copies reset from their sources and transformed
+    // (kind 0 move, 1 rotate by value.x degrees, 2 and above scale).
+    void TransformSelectedPatterns(int kind, int pointMode, vec2 value);
+    // One snapshot per shape a transform by value would change.
+    void TransformSelection(std::vector<std::unique_ptr<ShapePointLine>>& records, vec2 value, int pointMode);
+    // The typed move of a point drag, the rest after what was previewed.
+    void TranslateSelection(vec2 direction, float distance, float previewed = 0.0f);
+    void FinishKeyboardMove(vec2 offset);
+    void RotateSelection(float degrees);
+    // kind 10 mirrors about the centre: scale (-1, 1) or (1, -1).
+    void ReflectSelection(int kind, vec2 scale);
+    // The previewed offset of the first moving point of the picked shape.
+    bool GetDragOffset(vec2& out);
+    const Shape2DList& GetSelectedShapeList() const { return m_SelectedShapeList; }
+    const PatternList& GetSelectedShapeCopyList() const { return m_SelectedShapeCopyList; }
+    int GetPickedShapeIndex() const { return m_PickedShapeIndex; }
+
+    // --- Snapping and constrained drags (PatternEditorSnapping.cpp) ---
+    // Rebuilds the snap grid over the pattern's line edges; null clears it.
+    void CollectSnapEdges(Pattern* pattern, bool allLines);
+    // The moving edges of the working copy of the dragged shape's pattern.
+    void CollectCurveEdgesOfShape(Shape2D* dragged);
+    // The offset that pulls the dragged edges onto the snap targets, (0, 0)
+    // when nothing is near; the arguments are those of the drag's preview,
+    // which refine may re-run to correct a non-linear drag.
+    vec2 SnapPointToEdges(int transformKind, int transformFlag, vec2 dragPoint, bool refine);
+    // The cursor's offset from the point along the nearest of the
+    // horizontal, vertical and two diagonal directions (grid-snapped
+    // length when the grid is on).
+    vec2 ConstrainDragOffset(vec2 point);
+    // The same along the lines meeting at the picked point or line.
+    vec2 ConstrainPointDrag();
+    // World length of 4 pixels, within [0.55, 5].
+    float GetSnapRadius() const;
+    const std::vector<LineEdge>& GetSegmentEdges() const { return m_SegmentEdges; }
+    const std::vector<vec2>& GetGuideLines() const { return m_GuideLines; }
+
+    // --- Line commands (PatternEditorLineCommands.cpp) ---
+    // The shape whose line lies under the point: base shapes first, then
+    // the patterns (the hit becomes the picked shape), then base lines.
+    Shape2D* PickLineAtCursor(vec2 point);
+    // Splits the picked line at the picked position with its own undo
+    // record; false when there is nothing to split or it was split, true
+    // when refused.
+    bool SplitLine();
+
     // --- Surroundings ---
     // Null when the editor has no view.
     MainFrameBase* GetMainFrame() const;
     void Redraw2DView();
+    // The 3D view re-picks the selected cloth piece; nothing without a 3D
+    // view.
+    void UpdatePickIn3DView();
+    void SetView(View2DBase* view) { m_View = view; }
     View2DBase* GetView() const { return m_View; }
     Camera* GetCamera() const { return m_Camera; }
 
@@ -118,8 +291,6 @@ public:
     // Switched on with a shape picked and no snap edges yet, the edges of
     // the shape's pattern are collected.
     void SetSnapping(bool snapping);
-    // Rebuilds the snap grid over the pattern's line edges; null clears it.
-    void CollectSnapEdges(Pattern* pattern, bool allLines);
     const std::vector<LineEdge>& GetLineEdges() const { return m_LineEdges; }
     bool IsSnapping() const { return m_Snapping; }
     void SetDisplayFlags(int bits) { m_DisplayFlags |= bits; }
@@ -150,19 +321,29 @@ public:
     void BuildGridDisplayList();
     GLuint GetGridDisplayList() const { return m_GridDisplayList; }
 
-    // --- Undo stack ---
+    // --- Undo stack and synchronisation (PatternEditorUndo.cpp) ---
     // Takes ownership of a record whose edit has been applied and makes it
     // the current one, deleting the undone records above the current index.
+    // With auto-synchronisation on it synchronises, and undoes the edit at
+    // once (auto-synchronisation off, the record redoable) when that fails.
     // Null is ignored.
     void PushUndo(UnReFunction* record);
     // Step back or forward one record; nothing during a drag, a pan or a
     // pop-up press, nor at either end of the stack.
     void Undo();
     void Redo();
-    int GetUndoLast() const { return m_UndoLast; }
-    int GetUndoCurrent() const { return m_UndoCurrent; }
-    int GetUndoSaved() const { return m_UndoSaved; }
-    int GetChangeLevelMark() const { return m_ChangeLevelMark; }
+    // Brings the simulated cloth in line with the patterns: levels 3 and 4
+    // re-mesh every pattern and have the 3D view build a new cloth. True
+    // when the cloth is up to date; false when the user declined deleting a
+    // cloth animation or a check or the meshing failed (reported).
+    bool Synchronize(bool noQuestion, bool showProgress);
+    // The current position is the saved one (after a save or a load).
+    void MarkSaved() { m_SavedUndoIndex = m_CurrentUndoIndex; }
+    bool IsModified() const { return m_CurrentUndoIndex != m_SavedUndoIndex; }
+    int GetLastUndoIndex() const { return m_LastUndoIndex; }
+    int GetCurrentUndoIndex() const { return m_CurrentUndoIndex; }
+    int GetSavedUndoIndex() const { return m_SavedUndoIndex; }
+    int GetSyncUndoIndex() const { return m_SyncUndoIndex; }
     bool IsAutoSync() const { return m_AutoSync; }
     std::size_t GetUndoCount() const { return m_UndoStack.size(); }
     UnReFunction* GetUndoRecord(std::size_t index) const { return m_UndoStack[index]; }
@@ -219,8 +400,8 @@ public:
     // --- Seam matching (PatternEditorSeamMatching.cpp) ---
     // Puts the k-th segments of the two sides of every pair into one set.
     // False only when report is set and an editor pair overlaps (shown).
-    bool MatchSeamSegments(SeamLinePairList& all, SeamLinePairList& editorPairs, SeamLinePairList& generated,
-        bool report, bool meshed);
+    bool MatchSeamSegments(
+        SeamLinePairList& all, SeamLinePairList& editorPairs, SeamLinePairList& generated, bool report, bool meshed);
     // After an interactive seam edit: true when some pair overlaps or does
     // not match (the message has been shown).
     bool CheckSeamLinePair(SeamLinePairList& pairs);
@@ -250,6 +431,81 @@ private:
     void ReleaseResources();
     void DeleteUndoRecords();
     void RefreshAfterUndoStep(const UnReFunction& record);
+    // Undo of the current record without the drag guard.
+    void UndoStep();
+    // Auto-synchronisation and start-over after an undo or redo step.
+    void FinishUndoStep();
+    // The rebuild of Synchronize for levels 3 and 4; false when meshing
+    // failed.
+    bool RebuildClothForLevel(int level);
+
+    // Input frame (PatternEditorInput.cpp).
+    float PickPixels() const;
+    // A tree pick that forgets a transform-box handle it did not hit.
+    Shape2D* PickShape(Transformer* root, vec2 point, float tolerance, bool wholeShapeOnly, int flags);
+    Shape2D* PickShapeAtPress(vec2 point, bool wholeShapeOnly, int flags);
+    int PopupPick(vec2 point);
+    int PopupPickSeamLine(Shape2D* hit, vec2 point);
+    void ZoomDrag(int viewY, int* cursorId);
+    bool IsModifierHeld(int modifier) const;
+    int PointMoveMode() const;
+    // The world position of the picked point, or of the picked line
+    // position, of the picked shape; false when it has neither.
+    bool GetPickedWorldPosition(vec2& out) const;
+    // The working copies reset from their sources and moved by the offset.
+    void MoveWorkingCopies(vec2 offset);
+    // The tool handlers: the mode cases of the three mouse handlers.
+    bool PressTool(vec2 point, int* cursorId, Pattern* patternFrom3D);
+    bool MoveTool(bool firstDrag, vec2 moveDelta, int* cursorId);
+    void ReleaseTool(vec2 point);
+    // Modes whose operation ends with the release.
+    bool EndsWithRelease() const;
+
+    // Editing tools (PatternEditorEditingTools.cpp).
+    bool PressEditTool(vec2 point, int* cursorId, Pattern* patternFrom3D);
+    bool PressChangeToCurve(vec2 point, int* cursorId);
+    bool PressEditCurvePoint(vec2 point, int* cursorId);
+    bool PressAddPoint(vec2 point);
+    bool MoveEditTool(bool firstDrag, vec2 moveDelta, int* cursorId);
+    bool MoveAddPoint(int* cursorId);
+    void ReleaseEditTool(vec2 point);
+    // The drag value of the picked handle: degrees, scale factors or the
+    // (constrained, snapped) offset.
+    vec2 DragValue(int handle, bool preview);
+    vec2 ConstrainedDragOffset();
+    void CommitDrag(int handle);
+    void ReselectClickedItem();
+    void MoveGridToPickedPoint(Shape2D* hit);
+
+    // Selection helpers (PatternEditorSelection.cpp).
+    std::unique_ptr<ShapePointLine> MakeTransformSnapshot(Shape2D* shape, vec2 value, int pointMode);
+    // Resets the working copies from their sources: whole matrices for the
+    // shape transforms and whole-shape moves, point positions otherwise.
+    void ResetWorkingCopies(int kind);
+    // Validates the copies, records the shapes, transforms them about the
+    // pivot and pushes the record; false when the copies are invalid.
+    bool ApplyTransform(int kind, vec2 value, int pointMode, vec2 pivot);
+    Shape2D* DeepestSelectedShape();
+
+    // Snapping helpers (PatternEditorSnapping.cpp).
+    // A snap target near a tested point: the edge it lies on, the closest
+    // point and its line parameter, and (refine search) the target point
+    // pulled onto a moving edge.
+    struct SnapCandidate {
+        const LineEdge* edge;
+        vec2 closest;
+        float parameter;
+        vec2 target;
+    };
+    struct SnapCorrection;
+    void SnapEdgeEnds(std::size_t index, float radius, float& best, vec2& offset, SnapCorrection& correction);
+    void SnapTargetPoints(std::size_t index, float radius, float& best, vec2& offset, SnapCorrection& correction);
+    // The length of v snapped to the nearest grid multiple.
+    vec2 SnapLengthToGrid(vec2 v) const;
+    // The offset from the anchor to the cursor's projection on the nearest
+    // of the lines through it (grid-snapped with the grid on); the guide
+    // lines become those lines.
+    vec2 ConstrainAlong(vec2 anchor, const vec2* directions, std::size_t count);
     void DeleteGridDisplayList();
     // MarkUpdateLevel on every record between the index and the mark; 4
     // when one of them returned 4, else 0.
@@ -341,11 +597,13 @@ private:
     Shape2D* m_PickedPatternAtPress = nullptr;
     // Owned records, index 0 the oldest.
     std::vector<UnReFunction*> m_UndoStack;
-    int m_UndoLast = -1;
-    int m_UndoCurrent = -1;
-    // Undo index up to which the simulated cloth reflects the edits.
-    int m_ChangeLevelMark = -1;
-    int m_UndoSaved = -1;
+    int m_LastUndoIndex = -1;
+    int m_CurrentUndoIndex = -1;
+    // Undo index whose state the simulated cloth was built from.
+    int m_SyncUndoIndex = -1;
+    // Undo index last saved or loaded; SAVED_STATE_DISCARDED after a push
+    // discarded it.
+    int m_SavedUndoIndex = -1;
     bool m_BoxSelecting = false;
     vec2 m_BoxStart {0.0f, 0.0f};
     vec2 m_BoxEnd {0.0f, 0.0f};
@@ -367,6 +625,12 @@ private:
     // Imported lines that are not patterns: the trace tool's material.
     Shape2DList m_BaseShapeList {false};
     Pattern* m_SnapPattern = nullptr;
+    // Screen position of the last press, for the menus of the seam pick.
+    vec2 m_PressScreenPoint {0.0f, 0.0f};
+    // Scratch lists reused by the drag steps, so that a step allocates
+    // nothing once they have grown.
+    TransformerList m_SelectionScratch;
+    std::vector<SnapCandidate> m_SnapCandidates;
 };
 
 } // namespace Tandrel

@@ -31,8 +31,8 @@ int PatternEditor::MarkPendingRecords(int index)
 {
     // The range runs either way: done edits above the mark, undone below.
     int result = UnReFunction::LEVEL_NONE;
-    const int first = std::min(index, m_ChangeLevelMark) + 1;
-    const int last = std::min(std::max(index, m_ChangeLevelMark), static_cast<int>(m_UndoStack.size()) - 1);
+    const int first = std::min(index, m_SyncUndoIndex) + 1;
+    const int last = std::min(std::max(index, m_SyncUndoIndex), static_cast<int>(m_UndoStack.size()) - 1);
     for (int i = std::max(first, 0); i <= last; ++i) {
         if (m_UndoStack[static_cast<std::size_t>(i)]->MarkUpdateLevel() == UnReFunction::LEVEL_TOPOLOGY)
             result = UnReFunction::LEVEL_TOPOLOGY;
@@ -67,13 +67,13 @@ int PatternEditor::TakeChangeLevel(int index, bool* textureChanged)
     }
     if (textureChanged)
         *textureChanged = changed;
-    m_ChangeLevelMark = index;
+    m_SyncUndoIndex = index;
     return result;
 }
 
 void PatternEditor::ClearChangeFlags()
 {
-    m_ChangeLevelMark = m_UndoCurrent;
+    m_SyncUndoIndex = m_CurrentUndoIndex;
     for (Pattern* pattern : m_PatternList) {
         pattern->SetEditState(UnReFunction::LEVEL_NONE);
         pattern->SetChanged(false);

@@ -1,19 +1,9 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
-#include "Ingredient/Content/Camera.h"
-
 #include <algorithm>
 #include <limits>
 
 namespace Tandrel {
-
-namespace {
-// Edge boxes are padded by the snap radius so that a point within it of an
-// edge finds that edge's cell.
-constexpr float SNAP_PIXELS = 4.0f;
-constexpr float MINIMUM_SNAP_PADDING = 0.55f;
-constexpr float SNAP_PADDING_EPSILON = 1e-5f;
-} // namespace
 
 float PatternEditor::SetGridSize(float size)
 {
@@ -59,21 +49,6 @@ void PatternEditor::SetSnapping(bool snapping)
     m_Snapping = snapping;
     if (snapping && m_PickedShape != nullptr && m_LineEdges.empty())
         CollectSnapEdges(FindParentPattern(m_PickedShape), false);
-}
-
-void PatternEditor::CollectSnapEdges(Pattern* pattern, bool allLines)
-{
-    m_EdgeVoxel.Release();
-    m_LineEdges.clear();
-    m_SegmentEdges.clear();
-    m_SnapPattern = nullptr;
-    if (pattern == nullptr)
-        return;
-    pattern->CollectLineEdges(m_LineEdges, allLines, 0);
-    if (m_LineEdges.empty())
-        return;
-    const float pixels = m_Camera ? m_Camera->PixelsToWorld(SNAP_PIXELS) : SNAP_PIXELS;
-    m_EdgeVoxel.Setup(m_LineEdges, std::max(pixels, MINIMUM_SNAP_PADDING) + SNAP_PADDING_EPSILON);
 }
 
 } // namespace Tandrel

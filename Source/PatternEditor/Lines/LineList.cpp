@@ -74,6 +74,15 @@ bool LineList::AllSelected() const
     return true;
 }
 
+Line* LineList::FindLineWithSelectedControlPoint() const
+{
+    for (Line* line : *this) {
+        if (line->HasSelectedControlPoint())
+            return line;
+    }
+    return nullptr;
+}
+
 bool LineList::FindShortLine(std::int64_t& position) const
 {
     if (Size() == 1 && IsClosed() && Front()->GetKind() != Line::STRAIGHT)

@@ -44,6 +44,8 @@ public:
     Line* NextLine(std::uint32_t i) const;
     // Every line selected or picked.
     bool AllSelected() const;
+    // The first line with a selected control point; null when none.
+    Line* FindLineWithSelectedControlPoint() const;
     // The first line whose end points are closer than 0.1.
     bool FindShortLine(std::int64_t& position) const;
     unsigned CountOutlinePoints() const;

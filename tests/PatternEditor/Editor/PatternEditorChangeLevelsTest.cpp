@@ -57,7 +57,7 @@ TEST(PatternEditorChangeLevels, ChildMovesRemeshTheirPattern)
         EXPECT_EQ(doc.m_Editor.PeekChangeLevel(0), c.expected) << c.recordLevel << " on " << c.target;
         EXPECT_EQ(doc.m_Editor.PeekChangeLevel(0), c.expected) << "peeking again";
         EXPECT_EQ(doc.m_Pattern.GetEditState(), c.target == OnPattern ? c.recordLevel : 0);
-        EXPECT_EQ(doc.m_Editor.GetChangeLevelMark(), -1);
+        EXPECT_EQ(doc.m_Editor.GetSyncUndoIndex(), -1);
     }
 }
 
@@ -66,10 +66,10 @@ TEST(PatternEditorChangeLevels, RangeBelowTheMarkCountsToo)
     Document doc;
     doc.m_Editor.PushUndo(new MarkingRecord(4, nullptr));
     doc.m_Editor.ClearChangeFlags();
-    EXPECT_EQ(doc.m_Editor.GetChangeLevelMark(), 0);
+    EXPECT_EQ(doc.m_Editor.GetSyncUndoIndex(), 0);
     EXPECT_EQ(doc.m_Editor.PeekChangeLevel(0), 0);
     doc.m_Editor.Undo();
-    EXPECT_EQ(doc.m_Editor.PeekChangeLevel(doc.m_Editor.GetUndoCurrent()), 4);
+    EXPECT_EQ(doc.m_Editor.PeekChangeLevel(doc.m_Editor.GetCurrentUndoIndex()), 4);
 }
 
 TEST(PatternEditorChangeLevels, TakeKeepsOnlyWhatTheShapesHold)
@@ -81,7 +81,7 @@ TEST(PatternEditorChangeLevels, TakeKeepsOnlyWhatTheShapesHold)
     bool textureChanged = false;
     EXPECT_EQ(doc.m_Editor.TakeChangeLevel(1, &textureChanged), 4);
     EXPECT_TRUE(textureChanged);
-    EXPECT_EQ(doc.m_Editor.GetChangeLevelMark(), 1);
+    EXPECT_EQ(doc.m_Editor.GetSyncUndoIndex(), 1);
     EXPECT_EQ(doc.m_Pattern.GetEditState(), 3);
     // The list change marked no shape: once taken, only the inner move's
     // remeshing is left.
@@ -102,10 +102,12 @@ TEST(PatternEditorChangeLevels, PushOverUndoneRecordsKeepsTheirLevels)
     doc.m_Editor.PushUndo(new MarkingRecord(3, &doc.m_Pattern, &destroyed));
     doc.m_Editor.ClearChangeFlags();
     doc.m_Editor.Undo();
-    doc.m_Editor.PushUndo(new MarkingRecord(0, nullptr));
+    // A push that needs a rebuild itself leaves the discarded level in the
+    // shapes (a lower one would synchronise at once).
+    doc.m_Editor.PushUndo(new MarkingRecord(3, nullptr));
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(doc.m_Editor.GetChangeLevelMark(), -1);
-    EXPECT_EQ(doc.m_Editor.PeekChangeLevel(doc.m_Editor.GetUndoCurrent()), 3);
+    EXPECT_EQ(doc.m_Editor.GetSyncUndoIndex(), -1);
+    EXPECT_EQ(doc.m_Editor.PeekChangeLevel(doc.m_Editor.GetCurrentUndoIndex()), 3);
 }
 
 TEST(PatternEditorChangeLevels, SegmentSetsStartWithOneSegmentEach)

@@ -160,7 +160,7 @@ TEST(PatternEditorClothBuild, TwoSewnPatternsEndWithMatchingSeamSegments)
     // The two seam segments of each side have mesh points on them.
     for (const Segment* segment : right.GetSecond().GetSegments())
         EXPECT_EQ(segment->GetMeshIndices().size(), segment->GetEntries().Size());
-    EXPECT_EQ(garment.Editor().GetChangeLevelMark(), garment.Editor().GetUndoCurrent());
+    EXPECT_EQ(garment.Editor().GetSyncUndoIndex(), garment.Editor().GetCurrentUndoIndex());
 }
 
 TEST(PatternEditorClothBuild, OverlappingSeamsAreReportedByTheCheckAndLeftOutOfTheBuild)

@@ -55,10 +55,10 @@ TEST(PatternEditor, NewEditorHasItsDefaults)
     EXPECT_EQ(editor.GetBackgroundTextureHeight(), 2000u);
     EXPECT_TRUE(editor.IsSnapping());
     EXPECT_FALSE(editor.IsAutoSync());
-    EXPECT_EQ(editor.GetUndoLast(), -1);
-    EXPECT_EQ(editor.GetUndoCurrent(), -1);
-    EXPECT_EQ(editor.GetChangeLevelMark(), -1);
-    EXPECT_EQ(editor.GetUndoSaved(), -1);
+    EXPECT_EQ(editor.GetLastUndoIndex(), -1);
+    EXPECT_EQ(editor.GetCurrentUndoIndex(), -1);
+    EXPECT_EQ(editor.GetSyncUndoIndex(), -1);
+    EXPECT_EQ(editor.GetSavedUndoIndex(), -1);
     ASSERT_NE(editor.GetCamera(), nullptr);
     EXPECT_EQ(editor.GetMainFrame(), nullptr);
 }
@@ -136,7 +136,7 @@ TEST(PatternEditor, ClearEmptiesTheDocumentAndKeepsTheCopyBuffer)
     EXPECT_EQ(editor.GetBaseShapeList().Size(), 0u);
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(editor.GetUndoCount(), 0u);
-    EXPECT_EQ(editor.GetUndoCurrent(), -1);
+    EXPECT_EQ(editor.GetCurrentUndoIndex(), -1);
     EXPECT_EQ(editor.GetDisplayFlags(), 21);
     EXPECT_EQ(editor.GetCopyPatternList().Size(), 1u);
     EXPECT_FLOAT_EQ(editor.GetGridSize(), 2.0f);
@@ -195,18 +195,18 @@ TEST(PatternEditorUndo, UndoAndRedoStopAtTheEnds)
 {
     PatternEditor editor;
     editor.PushUndo(nullptr);
-    EXPECT_EQ(editor.GetUndoLast(), -1);
+    EXPECT_EQ(editor.GetLastUndoIndex(), -1);
     auto* record = new MarkingRecord(0, nullptr);
     editor.PushUndo(record);
-    EXPECT_EQ(editor.GetUndoLast(), 0);
-    EXPECT_EQ(editor.GetUndoCurrent(), 0);
+    EXPECT_EQ(editor.GetLastUndoIndex(), 0);
+    EXPECT_EQ(editor.GetCurrentUndoIndex(), 0);
     editor.Undo();
     editor.Undo();
-    EXPECT_EQ(editor.GetUndoCurrent(), -1);
+    EXPECT_EQ(editor.GetCurrentUndoIndex(), -1);
     EXPECT_EQ(record->m_Undos, 1);
     editor.Redo();
     editor.Redo();
-    EXPECT_EQ(editor.GetUndoCurrent(), 0);
+    EXPECT_EQ(editor.GetCurrentUndoIndex(), 0);
     EXPECT_EQ(record->m_Redos, 1);
 }
 
@@ -221,8 +221,8 @@ TEST(PatternEditorUndo, PushDiscardsTheRedoBranch)
     editor.PushUndo(new MarkingRecord(0, nullptr, &destroyed));
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(editor.GetUndoCount(), 2u);
-    EXPECT_EQ(editor.GetUndoLast(), 1);
-    EXPECT_EQ(editor.GetUndoCurrent(), 1);
+    EXPECT_EQ(editor.GetLastUndoIndex(), 1);
+    EXPECT_EQ(editor.GetCurrentUndoIndex(), 1);
 }
 
 TEST(PatternEditorUndo, RefreshingRecordRefreshesTheSceneTree)

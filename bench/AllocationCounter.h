@@ -1,0 +1,10 @@
+// The number of global operator new calls so far, for benchmarks of steps
+// that must not allocate. The program that links AllocationCounter.cpp
+// counts every allocation it makes.
+#pragma once
+
+namespace TandrelBench {
+
+long AllocationCount();
+
+} // namespace TandrelBench

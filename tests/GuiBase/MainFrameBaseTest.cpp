@@ -1,0 +1,164 @@
+#include "GuiBase/MainFrameBase.h"
+
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Undo/UndoRecordFixtures.h"
+#include "Support/HeadlessMainFrame.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using Tandrel::MainFrameBase;
+using TandrelTest::ALT_KEY;
+using TandrelTest::CTRL_KEY;
+using TandrelTest::HeadlessMainFrame;
+using TandrelTest::LEFT_BUTTON;
+using TandrelTest::MIDDLE_BUTTON;
+using TandrelTest::RIGHT_BUTTON;
+using TandrelTest::SHIFT_KEY;
+
+namespace {
+
+// One binding written for the test and put back afterwards.
+class BindingScope {
+public:
+    BindingScope(const char* key, int value)
+        : m_Key(QStringLiteral("View Control/3D ViewControl/") + QString::fromLatin1(key))
+    {
+        QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
+        m_Old = settings.value(m_Key);
+        settings.setValue(m_Key, value);
+    }
+    ~BindingScope()
+    {
+        QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
+        if (m_Old.isValid())
+            settings.setValue(m_Key, m_Old);
+        else
+            settings.remove(m_Key);
+    }
+
+private:
+    QString m_Key;
+    QVariant m_Old;
+};
+
+} // namespace
+
+TEST(MainFrameBase, DefaultBindingsTolerateAnExtraLeftButtonAndShiftOrCtrl)
+{
+    HeadlessMainFrame frame;
+    struct Case {
+        int buttons;
+        int modifiers;
+        bool rotate, pan, popup, zoom;
+    };
+    const Case cases[] = {
+        {RIGHT_BUTTON, 0, true, false, true, false},
+        {MIDDLE_BUTTON, 0, false, true, false, false},
+        {LEFT_BUTTON | RIGHT_BUTTON, 0, true, false, true, true},
+        {RIGHT_BUTTON, SHIFT_KEY, true, false, true, false},
+        {RIGHT_BUTTON, SHIFT_KEY | CTRL_KEY, true, false, true, false},
+        {RIGHT_BUTTON, ALT_KEY, false, false, false, false},
+        {LEFT_BUTTON, 0, false, false, false, false},
+        {0, 0, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        HeadlessMainFrame::SetInput(c.buttons, c.modifiers);
+        EXPECT_EQ(MainFrameBase::IsRotateBinding(), c.rotate) << c.buttons << " " << c.modifiers;
+        EXPECT_EQ(MainFrameBase::IsPanBinding(), c.pan) << c.buttons << " " << c.modifiers;
+        EXPECT_EQ(MainFrameBase::IsPopupMenuBinding(), c.popup) << c.buttons << " " << c.modifiers;
+        EXPECT_EQ(MainFrameBase::IsZoomBinding(), c.zoom) << c.buttons << " " << c.modifiers;
+    }
+}
+
+TEST(MainFrameBase, CtrlAndShiftTogetherAreRequiredExactly)
+{
+    HeadlessMainFrame frame;
+    const BindingScope key1("AVPanning_key1", 1);
+    const BindingScope key2("AVPanning_key2", 3);
+    const BindingScope mouse("AVPanning_mouse", 0);
+    struct Case {
+        int modifiers;
+        bool matches;
+    };
+    for (const Case& c : {Case {CTRL_KEY | SHIFT_KEY, true}, Case {CTRL_KEY, false}, Case {SHIFT_KEY, false},
+             Case {CTRL_KEY | SHIFT_KEY | ALT_KEY, false}}) {
+        HeadlessMainFrame::SetInput(LEFT_BUTTON, c.modifiers);
+        EXPECT_EQ(MainFrameBase::IsPanBinding(), c.matches) << c.modifiers;
+    }
+}
+
+TEST(MainFrameBase, KeyCodesAndButtonCodesMapToQtBits)
+{
+    HeadlessMainFrame frame;
+    {
+        // Both keys Ctrl: Ctrl is required, Shift tolerated.
+        const BindingScope key1("AVZoom_key1", 1);
+        const BindingScope key2("AVZoom_key2", 1);
+        HeadlessMainFrame::SetInput(LEFT_BUTTON | RIGHT_BUTTON, CTRL_KEY | SHIFT_KEY);
+        EXPECT_TRUE(MainFrameBase::IsZoomBinding());
+        HeadlessMainFrame::SetInput(LEFT_BUTTON | RIGHT_BUTTON, 0);
+        EXPECT_FALSE(MainFrameBase::IsZoomBinding());
+    }
+    {
+        // A button code of 4 or more needs no button: none or the left one.
+        const BindingScope mouse("AVZoom_mouse", 7);
+        for (int buttons : {0, LEFT_BUTTON}) {
+            HeadlessMainFrame::SetInput(buttons, 0);
+            EXPECT_TRUE(MainFrameBase::IsZoomBinding()) << buttons;
+        }
+        for (int buttons : {RIGHT_BUTTON, MIDDLE_BUTTON}) {
+            HeadlessMainFrame::SetInput(buttons, 0);
+            EXPECT_FALSE(MainFrameBase::IsZoomBinding()) << buttons;
+        }
+    }
+    EXPECT_EQ(MainFrameBase::ReadViewControlKey(QStringLiteral("NoSuchKey")), 0);
+    EXPECT_EQ(MainFrameBase::ReadViewControlMouse(QStringLiteral("NoSuchKey")), LEFT_BUTTON);
+}
+
+TEST(MainFrameBase, LeftDragWithoutAltNeedsTheLeftButtonAlone)
+{
+    struct Case {
+        int buttons;
+        int modifiers;
+        bool drag;
+    };
+    const Case cases[] = {{LEFT_BUTTON, 0, true}, {LEFT_BUTTON, SHIFT_KEY, true},
+        {LEFT_BUTTON, SHIFT_KEY | ALT_KEY, true}, {LEFT_BUTTON, CTRL_KEY | ALT_KEY, true},
+        {LEFT_BUTTON, ALT_KEY, false}, {LEFT_BUTTON | RIGHT_BUTTON, 0, false}, {RIGHT_BUTTON, 0, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        HeadlessMainFrame::SetInput(c.buttons, c.modifiers);
+        EXPECT_EQ(MainFrameBase::IsLeftDragWithoutAlt(), c.drag) << c.buttons << " " << c.modifiers;
+    }
+    HeadlessMainFrame::SetInput(0, 0);
+}
+
+TEST(MainFrameBase, TimerCallsNeedA3DView)
+{
+    HeadlessMainFrame frame;
+    frame.StartSimulationTimer();
+    frame.StopSimulationTimer();
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStops, 1);
+    frame.SetHas3DView(false);
+    frame.StartSimulationTimer();
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
+}
+
+TEST(MainFrameBase, ModifiedFollowsTheEditorsSavedPositionOrTheWindowFlag)
+{
+    HeadlessMainFrame frame;
+    Tandrel::PatternEditor editor;
+    EXPECT_FALSE(frame.IsModified());
+    frame.ShowEditor(editor);
+    EXPECT_FALSE(frame.IsModified());
+    editor.PushUndo(new TandrelTest::MarkingRecord(0, nullptr));
+    EXPECT_TRUE(frame.IsModified());
+    editor.MarkSaved();
+    EXPECT_FALSE(frame.IsModified());
+    frame.SetModified(true);
+    EXPECT_TRUE(frame.IsModified());
+    frame.ReleaseEditor();
+}
