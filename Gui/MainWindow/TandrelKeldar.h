@@ -75,8 +75,6 @@ public:
     void RefreshSceneTree() override;
     void LoadStartupProject() override;
     void ShowAvatarEditorAtStart() override;
-    // The pattern editor's undo position differs from the one last saved.
-    bool IsModified() override;
     // 0 nothing to save, 1 No, 2 Cancel; asks only when modified.
     int AskSaveChanges() override;
 

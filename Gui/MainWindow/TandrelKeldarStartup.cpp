@@ -124,13 +124,6 @@ void TandrelKeldar::RefreshSceneTree()
     RebuildSceneTree(nullptr);
 }
 
-bool TandrelKeldar::IsModified()
-{
-    Tandrel::View2DBase* view = GetView2D();
-    const Tandrel::PatternEditor* editor = view != nullptr ? view->GetPatternEditor() : nullptr;
-    return editor != nullptr && editor->GetUndoLast() >= 0 && editor->GetUndoLast() != editor->GetUndoSaved();
-}
-
 int TandrelKeldar::AskSaveChanges()
 {
     if (!IsModified())

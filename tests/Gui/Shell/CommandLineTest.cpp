@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -13,16 +14,17 @@ using Tandrel::PassesCommandLineGate;
 
 const QString kToken = QStringLiteral("0123456789abcdef0123456789abcdef");
 
-QStringList Arguments(std::initializer_list<const char*> entries)
+// "TOKEN" stands for the configured token.
+QStringList Arguments(const std::vector<const char*>& entries)
 {
     QStringList list;
     for (const char* entry : entries)
-        list.append(QString::fromUtf8(entry == std::string("TOKEN") ? kToken.toUtf8().constData() : entry));
+        list.append(std::string(entry) == "TOKEN" ? kToken : QString::fromUtf8(entry));
     return list;
 }
 
 struct GateCase {
-    std::initializer_list<const char*> arguments;
+    std::vector<const char*> arguments;
     bool starts;
 };
 

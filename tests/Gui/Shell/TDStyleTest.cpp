@@ -78,9 +78,9 @@ TEST(TDStyle, BlendTakesPercentOfTheFirstColourAndKeepsItsAlpha)
     EXPECT_EQ(blend.green(), 80);
     EXPECT_EQ(blend.blue(), 130);
     EXPECT_EQ(blend.alpha(), 77);
-    // Each quotient truncated on its own: 3 * 33 / 100 + 1 * 67 / 100 = 0 + 0.
-    const QColor small = TDStyle::BlendColors(QColor(1, 1, 1), QColor(3, 3, 3), 33);
-    EXPECT_EQ(small.red(), 0);
+    // Each quotient truncated on its own: 99 * 50 / 100 + 50 * 99 / 100 is
+    // 49 + 49, not 99.
+    EXPECT_EQ(TDStyle::BlendColors(QColor(99, 99, 99), QColor(99, 99, 99), 50).red(), 98);
     EXPECT_EQ(TDStyle::BlendColors(a, b, 100).rgb(), a.rgb());
     EXPECT_EQ(TDStyle::BlendColors(a, b, 0).rgb(), b.rgb());
 }
@@ -189,10 +189,15 @@ TEST(TDStyleWindow, WidgetsDrawnInTheStyle)
     window.resize(480, 320);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint background = central->mapTo(&window, QPoint(2, central->height() - 2));
+    // Inactive, the window shows its light inactive colour; active, the
+    // dark one.
+    EXPECT_EQ(QColor(window.grab().toImage().pixel(background)), QColor(136, 136, 136));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const QImage picture = window.grab().toImage();
     TandrelTest::SaveScreenshot(picture, QStringLiteral("style"));
-    // The window background is the active window colour.
-    EXPECT_EQ(QColor(picture.pixel(central->mapTo(&window, QPoint(2, central->height() - 2)))), QColor(36, 36, 36));
+    EXPECT_EQ(QColor(picture.pixel(background)), QColor(36, 36, 36));
     window.close();
     for (QWidget* widget : window.findChildren<QWidget*>())
         widget->setStyle(nullptr);
