@@ -106,11 +106,7 @@ bool SingleInstancePeer::SendMessage(const QString& message, int timeoutMs)
         return false;
     if (!IsPeerOfThisUser(socket))
         return false;
-    const QByteArray text = message.toUtf8();
-    QByteArray packet(kLengthBytes, '\0');
-    qToBigEndian(static_cast<quint32>(text.size()), packet.data());
-    packet += text;
-    socket.write(packet);
+    socket.write(MakePeerPacket(message));
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(Remaining(clock, timeoutMs)))
             return false;
@@ -140,25 +136,46 @@ void SingleInstancePeer::OnNewConnection()
 
 void SingleInstancePeer::ReadFromPeer(QLocalSocket* socket)
 {
-    // The bytes gathered so far stay in the socket until the whole message
+    // The bytes gathered so far stay in the socket until the whole packet
     // is there.
-    if (socket->bytesAvailable() < kLengthBytes)
-        return;
-    const QByteArray header = socket->peek(kLengthBytes);
-    const quint32 length = qFromBigEndian<quint32>(header.constData());
-    if (length > static_cast<quint32>(kMaxMessageBytes)) {
+    QString message;
+    qsizetype used = 0;
+    const PeerPacket packet = ReadPeerPacket(socket->peek(kLengthBytes + kMaxMessageBytes), message, used);
+    if (packet == PeerPacket::Refused) {
         socket->abort();
         return;
     }
-    if (socket->bytesAvailable() < kLengthBytes + static_cast<qint64>(length))
+    if (packet == PeerPacket::Incomplete)
         return;
-    socket->read(kLengthBytes);
-    const QString message = QString::fromUtf8(socket->read(length));
+    socket->read(used);
     socket->disconnect(this);
     socket->write(kAcknowledgement);
     socket->flush();
     socket->disconnectFromServer();
     emit MessageReceived(message);
+}
+
+PeerPacket ReadPeerPacket(const QByteArray& bytes, QString& message, qsizetype& used)
+{
+    used = 0;
+    if (bytes.size() < kLengthBytes)
+        return PeerPacket::Incomplete;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
+    if (length > static_cast<quint32>(SingleInstancePeer::kMaxMessageBytes))
+        return PeerPacket::Refused;
+    if (bytes.size() < kLengthBytes + static_cast<qsizetype>(length))
+        return PeerPacket::Incomplete;
+    message = QString::fromUtf8(bytes.constData() + kLengthBytes, static_cast<qsizetype>(length));
+    used = kLengthBytes + static_cast<qsizetype>(length);
+    return PeerPacket::Complete;
+}
+
+QByteArray MakePeerPacket(const QString& message)
+{
+    const QByteArray text = message.toUtf8();
+    QByteArray packet(kLengthBytes, '\0');
+    qToBigEndian(static_cast<quint32>(text.size()), packet.data());
+    return packet + text;
 }
 
 } // namespace Tandrel

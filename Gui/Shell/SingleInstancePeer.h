@@ -64,4 +64,11 @@ private:
 // True when the other end of the connected local socket runs as this user.
 bool IsPeerOfThisUser(const QLocalSocket& socket);
 
+// A later start's packet: a 4-byte big-endian length, then that many bytes
+// of UTF-8. Incomplete until all of it is there; refused when the length is
+// above SingleInstancePeer::kMaxMessageBytes.
+enum class PeerPacket { Incomplete, Complete, Refused };
+PeerPacket ReadPeerPacket(const QByteArray& bytes, QString& message, qsizetype& used);
+QByteArray MakePeerPacket(const QString& message);
+
 } // namespace Tandrel

@@ -134,9 +134,14 @@ QFont ChooseApplicationFont(const QStringList& families)
     return font;
 }
 
-QString ReadStyleSheet()
+QString StyleSheetPath()
 {
-    QFile file(GetApplicationDirPath() + QStringLiteral("TDStyle.qss"));
+    return GetApplicationDirPath() + QStringLiteral("TDStyle.qss");
+}
+
+QString ReadStyleSheet(const QString& path)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         ShowMessage(QStringLiteral("QSS File not found."));
         return QString();

@@ -39,9 +39,11 @@ void LoadTranslators(QApplication& application, QTranslator& program, QTranslato
 // "맑은 고딕" when the families hold it, else "Arial" (the default family
 // when there is none), 9 points, antialiased.
 QFont ChooseApplicationFont(const QStringList& families);
-// The application folder's "TDStyle.qss"; "QSS File not found." when it
-// cannot be opened.
-QString ReadStyleSheet();
+// The application folder's "TDStyle.qss".
+QString StyleSheetPath();
+// The sheet's text; "QSS File not found." and an empty text when it cannot
+// be opened.
+QString ReadStyleSheet(const QString& path = StyleSheetPath());
 // OpenGL 1.1 to 1.3 on a compatibility context of an off-screen surface.
 bool HasOpenGL13();
 // Asks the service, shows the notice for an announced release and tells

@@ -122,3 +122,29 @@ TEST_F(SingleInstance, APeerThatClaimsAnOversizedMessageIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PeerPacket, IsALengthThenUtf8AndWaitsUntilItIsWhole)
+{
+    const QString message = QStringLiteral("prog^\u00e9^");
+    const QByteArray packet = Tandrel::MakePeerPacket(message);
+    ASSERT_EQ(packet.size(), 4 + message.toUtf8().size());
+    QString read;
+    qsizetype used = -1;
+    for (qsizetype cut = 0; cut < packet.size(); ++cut)
+        EXPECT_EQ(Tandrel::ReadPeerPacket(packet.left(cut), read, used), Tandrel::PeerPacket::Incomplete) << cut;
+    EXPECT_EQ(Tandrel::ReadPeerPacket(packet + "trailing", read, used), Tandrel::PeerPacket::Complete);
+    EXPECT_EQ(read, message);
+    EXPECT_EQ(used, packet.size());
+    EXPECT_EQ(Tandrel::ReadPeerPacket(Tandrel::MakePeerPacket(QString()), read, used), Tandrel::PeerPacket::Complete);
+    EXPECT_EQ(read, QString());
+
+    QByteArray huge(4, '\0');
+    qToBigEndian(static_cast<quint32>(SingleInstancePeer::kMaxMessageBytes + 1), huge.data());
+    EXPECT_EQ(Tandrel::ReadPeerPacket(huge, read, used), Tandrel::PeerPacket::Refused);
+    qToBigEndian(static_cast<quint32>(0xFFFFFFFFu), huge.data());
+    EXPECT_EQ(Tandrel::ReadPeerPacket(huge, read, used), Tandrel::PeerPacket::Refused);
+}
+
+} // namespace
