@@ -8,7 +8,6 @@
 #include "Common/Paths.h"
 #include "Dialogs/DialogGraphicOption.h"
 #include "Ingredient/Scene/Library.h"
-#include "MainWindow/KeyStates.h"
 #include "Views/View2D.h"
 #include "Views/View2DWidget.h"
 #include "Views/View3D.h"
@@ -50,14 +49,15 @@ bool TandrelKeldar::event(QEvent* event)
 
 void TandrelKeldar::keyPressEvent(QKeyEvent* event)
 {
-    Tandrel::g_KeyStates[event->key()] = true;
+    // The program-wide key-state map (W held pins instead of dragging).
+    Tandrel::g_Library.GetKeyStates()[event->key()] = true;
 }
 
 void TandrelKeldar::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
-    Tandrel::g_KeyStates[event->key()] = false;
+    Tandrel::g_Library.GetKeyStates()[event->key()] = false;
 }
 
 QMenu* TandrelKeldar::BuildWindowContextMenu()

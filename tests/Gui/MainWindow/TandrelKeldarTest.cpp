@@ -10,7 +10,6 @@
 #include "Dialogs/DialogGraphicOption.h"
 #include "Gui/Shell/ScriptedDialogs.h"
 #include "Ingredient/Scene/Library.h"
-#include "MainWindow/KeyStates.h"
 #include "SceneTree/SelectTreeCtrl.h"
 #include "Views/DummyMainFrame.h"
 #include "Views/GraphicsView.h"
@@ -274,16 +273,16 @@ TEST_F(MainWindowTest, TheWindowsOwnContextMenuListsTheFiveVisibilityActions)
 TEST_F(MainWindowTest, AKeyPressWithNoViewFocusedReachesTheAnimationEditorAndTheKeyMap)
 {
     TandrelKeldar& window = Build();
-    Tandrel::g_KeyStates.clear();
+    Tandrel::g_Library.GetKeyStates().clear();
     const int before = window.GetAnimationEditor()->GetKeyPressCount();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(&window, &press);
     EXPECT_EQ(window.GetAnimationEditor()->GetKeyPressCount(), before + 1);
-    EXPECT_TRUE(Tandrel::g_KeyStates[Qt::Key_A]);
+    EXPECT_TRUE(Tandrel::g_Library.GetKeyStates()[Qt::Key_A]);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(&window, &release);
     EXPECT_EQ(window.GetAnimationEditor()->GetKeyPressCount(), before + 1) << "no releases";
-    EXPECT_FALSE(Tandrel::g_KeyStates[Qt::Key_A]);
+    EXPECT_FALSE(Tandrel::g_Library.GetKeyStates()[Qt::Key_A]);
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "Dialogs/DialogMessageBox.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
-#include "MainWindow/KeyStates.h"
 #include "MainWindow/TandrelKeldar.h"
 #include "PatternEditor/Shapes/LabelText.h"
 #include "PatternEditor/Shapes/Shape2D.h"
@@ -376,16 +375,16 @@ TEST_F(ProgramStart, ClosingAModifiedGarmentAsksAndCancelKeepsTheWindowAndTheTem
 TEST_F(ProgramStart, KeysHeldAtTheWindowAreTrackedAndAnAutoRepeatReleaseKeepsThemHeld)
 {
     ASSERT_TRUE(m_Program->Start());
-    Tandrel::g_KeyStates.clear();
+    Tandrel::g_Library.GetKeyStates().clear();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
     QApplication::sendEvent(&Window(), &press);
-    EXPECT_TRUE(Tandrel::g_KeyStates[87]);
+    EXPECT_TRUE(Tandrel::g_Library.GetKeyStates()[87]);
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"), true);
     QApplication::sendEvent(&Window(), &repeat);
-    EXPECT_TRUE(Tandrel::g_KeyStates[87]);
+    EXPECT_TRUE(Tandrel::g_Library.GetKeyStates()[87]);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
     QApplication::sendEvent(&Window(), &release);
-    EXPECT_FALSE(Tandrel::g_KeyStates[87]);
+    EXPECT_FALSE(Tandrel::g_Library.GetKeyStates()[87]);
 }
 
 } // namespace
