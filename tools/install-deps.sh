@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build ccache pkg-config g++ make
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
-  libglew-dev libglu1-mesa-dev libfreeimage-dev libftgl-dev libcollada-dom-dev
+  libglew-dev libglu1-mesa-dev libfreeimage-dev libftgl-dev libfontconfig-dev libcollada-dom-dev
   libminizip-dev zlib1g-dev libtriangle-dev
   xvfb xauth libgl1-mesa-dri fonts-nanum locales
 )

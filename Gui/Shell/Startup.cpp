@@ -17,7 +17,7 @@
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
 #include "Shell/ProgramServices.h"
-#include "Shell/ShellResources.h"
+#include "GuiResources.h"
 #include "Shell/SingleInstancePeer.h"
 #include "Shell/TDSingleApplication.h"
 #include "Shell/TDStyle.h"
@@ -181,7 +181,7 @@ Program::Program(QApplication& application, SingleInstancePeer* peer, QObject* m
     , m_MessageSource(messageSource)
     , m_Arguments(arguments)
 {
-    InitShellResources();
+    InitGuiResources();
     m_PreviousMessageBoxes = InstallDialogMessageBoxes();
 }
 

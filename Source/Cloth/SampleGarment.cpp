@@ -41,7 +41,21 @@ SeamLine AlongLine(Pattern& pattern, int line, bool forward)
 } // namespace
 
 SampleGarment::SampleGarment(float particleDistance)
-    : m_Board(std::make_unique<Pan>())
+    : m_OwnEditor(std::make_unique<PatternEditor>())
+    , m_Editor(*m_OwnEditor)
+    , m_Board(std::make_unique<Pan>())
+{
+    Build(particleDistance);
+}
+
+SampleGarment::SampleGarment(PatternEditor& editor, float particleDistance)
+    : m_Editor(editor)
+    , m_Board(std::make_unique<Pan>())
+{
+    Build(particleDistance);
+}
+
+void SampleGarment::Build(float particleDistance)
 {
     m_Board->SetName(QString::fromLatin1(BoardName));
     m_Board->SetRadiusX(BoardRadius);

@@ -2,10 +2,11 @@
 // benchmark: a two-panel skirt (front and back trapezoids sewn along both
 // side seams) made of the pattern editor's own objects, laid on a
 // cylindrical arrangement board around a stand-in body that stands on the
-// scene root's ground. It owns the editor, the patterns, the seam-line
-// pairs, the board (listed in the scene root while it lives) and the body;
-// the cloth controller built from the editor holds references to the
-// patterns and pairs and must be removed before the garment goes.
+// scene root's ground. It owns the editor (unless it was given one), the
+// patterns, the seam-line pairs, the board (listed in the scene root while it
+// lives) and the body; the cloth controller built from the editor holds
+// references to the patterns and pairs and must be removed before the
+// garment goes.
 #pragma once
 
 #include "Cloth/StandInBody.h"
@@ -36,6 +37,9 @@ public:
     static constexpr const char* BoardName = "Skirt Board";
 
     explicit SampleGarment(float particleDistance = DefaultParticleDistance);
+    // The garment in another editor (the pattern window's): the patterns and
+    // seams are added to it and removed again when the garment goes.
+    explicit SampleGarment(PatternEditor& editor, float particleDistance = DefaultParticleDistance);
     SampleGarment(const SampleGarment&) = delete;
     SampleGarment& operator=(const SampleGarment&) = delete;
     ~SampleGarment();
@@ -67,10 +71,13 @@ public:
     void SetParticleDistance(float distance);
 
 private:
+    void Build(float particleDistance);
     void AddPanel(const vec2& centre, float arcPosition);
     void AddSideSeam(Pattern& first, int firstLine, Pattern& second, int secondLine);
 
-    PatternEditor m_Editor;
+    // Null when the garment lives in another editor.
+    std::unique_ptr<PatternEditor> m_OwnEditor;
+    PatternEditor& m_Editor;
     std::unique_ptr<Pan> m_Board;
     std::vector<std::unique_ptr<Pattern>> m_Patterns;
     std::vector<std::unique_ptr<SeamLinePair>> m_Seams;

@@ -21,4 +21,6 @@ target_sources(TandrelSource PRIVATE
   Cloth/SimulationProperties.h
   Cloth/StandInBody.cpp
   Cloth/StandInBody.h
+  Cloth/StandInBodyShape.cpp
+  Cloth/StandInBodyShape.h
 )

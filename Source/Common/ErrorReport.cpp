@@ -2,11 +2,11 @@
 
 #include "Common/MessageBoxBackend.h"
 #include "Common/PerformanceTimer.h"
+#include "Common/SettingsStore.h"
 #include "Common/TDProgressBar.h"
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,10 +63,9 @@ void SetFatalCheckHook(FatalCheckHook hook)
 
 QString SupportEmailAddress()
 {
-    QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
-    if (!settings.contains(kSupportEmailKey))
-        settings.setValue(kSupportEmailKey, QString::fromLatin1(kDefaultSupportEmail));
-    return settings.value(kSupportEmailKey).toString();
+    SettingsArea settings("preference");
+    return ReadOrInitialise(settings, QString::fromLatin1(kSupportEmailKey), QString::fromLatin1(kDefaultSupportEmail))
+        .toString();
 }
 
 MessageBoxBackend* SetMessageBoxBackend(MessageBoxBackend* backend)

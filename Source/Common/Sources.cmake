@@ -21,6 +21,8 @@ target_sources(TandrelSource PRIVATE
   Common/Paths.h
   Common/PerformanceTimer.cpp
   Common/PerformanceTimer.h
+  Common/SettingsStore.cpp
+  Common/SettingsStore.h
   Common/StringIO.cpp
   Common/StringIO.h
   Common/TDFileInfo.cpp

@@ -1,12 +1,11 @@
 #include "GuiBase/MainFrameBase.h"
 
+#include "Common/SettingsStore.h"
 #include "GuiBase/InputState.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
-
-#include <QCoreApplication>
-#include <QSettings>
 
 namespace Tandrel {
 
@@ -16,7 +15,7 @@ MainFrameBase* g_ProgramMainFrame = nullptr;
 
 int ReadViewControlCode(const QString& name, const QString& subgroup)
 {
-    QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
+    SettingsArea settings("preference");
     settings.beginGroup(QString::fromLatin1(MainFrameBase::VIEW_CONTROL_GROUP));
     settings.beginGroup(subgroup);
     return settings.value(name, 0).toInt();
@@ -61,6 +60,45 @@ bool MatchesStoredBinding(const char* prefix)
         modifiers, MainFrameBase::ReadViewControlMouse(base + QStringLiteral("_mouse")));
 }
 
+struct ViewControlDefault {
+    const char* key;
+    int value;
+};
+
+// In the order they are written.
+const ViewControlDefault kViewControlDefaults[] = {
+    {"AVPanning_key1", 0},
+    {"AVPanning_key2", 0},
+    {"AVPanning_mouse", 2},
+    {"AVPopupMenu_key1", 0},
+    {"AVPopupMenu_key2", 0},
+    {"AVPopupMenu_mouse", 1},
+    {"AVRotation_key1", 0},
+    {"AVRotation_key2", 0},
+    {"AVRotation_mouse", 1},
+    {"AVSelect_key1", 0},
+    {"AVSelect_key2", 0},
+    {"AVSelect_mouse", 0},
+    {"AVMultiSelect_key1", 3},
+    {"AVMultiSelect_key2", 1},
+    {"AVZoom_key1", 0},
+    {"AVZoom_key2", 0},
+    {"AVZoom_mouse", 3},
+};
+constexpr float kDefaultZoomIncrement = 1.0f;
+constexpr int kDefaultZoomDirection = 1;
+constexpr int kDefaultPreset = 0;
+
+// The stored value when the key exists, else the current one, written.
+float ReadOrKeepFloat(QSettings& settings, const char* key, float current)
+{
+    const QString name = QString::fromLatin1(key);
+    if (settings.contains(name))
+        return static_cast<float>(settings.value(name).toDouble());
+    settings.setValue(name, current);
+    return current;
+}
+
 } // namespace
 
 bool MainFrameBase::IsModified()
@@ -72,16 +110,33 @@ bool MainFrameBase::IsModified()
     return editor && editor->IsModified();
 }
 
-void MainFrameBase::StartSimulationTimer()
+void MainFrameBase::InitViewControlSettings(QSettings& settings)
 {
-    if (View3DBase* view = GetView3D())
-        view->StartTimer(true);
+    SettingsGroupScope groups(settings, {VIEW_CONTROL_GROUP, VIEW_CONTROL_SUBGROUP});
+    for (const ViewControlDefault& entry : kViewControlDefaults)
+        ReadOrInitialise(settings, QString::fromLatin1(entry.key), entry.value);
+    ReadOrInitialise(settings, QStringLiteral("ZoomIncrement"), kDefaultZoomIncrement);
+    ReadOrInitialise(settings, QStringLiteral("ZoomDirection"), kDefaultZoomDirection);
+    ReadOrInitialise(settings, QStringLiteral("AVPreset"), kDefaultPreset);
 }
 
-void MainFrameBase::StopSimulationTimer()
+void MainFrameBase::LoadArrangementPreferences()
 {
-    if (View3DBase* view = GetView3D())
-        view->StartTimer(false);
+    SettingsArea settings("preference");
+    {
+        SettingsGroupScope groups(settings, {"menu_3DCloth", "menu_Pattern_Arrangement", "check"});
+        const QString key = QStringLiteral("actionArrange_to_Plane");
+        if (settings.contains(key)) {
+            g_Library.SetArrangementType(settings.value(key).toInt() != 0 ? 1 : 0);
+        } else {
+            g_Library.SetArrangementType(1);
+            settings.setValue(key, 1);
+        }
+    }
+    SettingsGroupScope groups(settings, {"Etc"});
+    g_Library.SetArrangementPointRadius(
+        ReadOrKeepFloat(settings, "ArrangementPointRadius", g_Library.GetArrangementPointRadius()));
+    g_Library.SetParticleDistance(ReadOrKeepFloat(settings, "ParticleDistance", g_Library.GetParticleDistance()));
 }
 
 int MainFrameBase::ReadViewControlKey(const QString& name, const QString& subgroup)
@@ -134,6 +189,40 @@ bool MainFrameBase::IsZoomBinding()
 bool MainFrameBase::IsLeftDragWithoutAlt()
 {
     return g_MouseButtons == MOUSE_BUTTON_LEFT && g_KeyModifiers != KEY_MODIFIER_ALT;
+}
+
+void MainFrameBase::RefreshViews()
+{
+    if (View3DBase* view3d = GetView3D())
+        view3d->ResetDragState();
+    if (View2DBase* view2d = GetView2D()) {
+        if (PatternEditor* editor = view2d->GetPatternEditor())
+            editor->StartOverOperation();
+    }
+}
+
+void MainFrameBase::RefreshViewsAndStopTimer()
+{
+    RefreshViews();
+    StopSimulationTimer();
+}
+
+void MainFrameBase::RefreshViewsAndStartTimer()
+{
+    RefreshViews();
+    StartSimulationTimer();
+}
+
+void MainFrameBase::StartSimulationTimer()
+{
+    if (View3DBase* view = GetView3D())
+        view->StartTimer(true);
+}
+
+void MainFrameBase::StopSimulationTimer()
+{
+    if (View3DBase* view = GetView3D())
+        view->StartTimer(false);
 }
 
 MainFrameBase* ProgramMainFrame()

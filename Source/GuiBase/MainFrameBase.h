@@ -1,13 +1,15 @@
 // The main window as the views, scene trees, undo records and core objects
-// see it: the few calls they make back into the window, the timer pause
-// around modal input, and the tests of the current mouse event against the
-// user's view-control bindings. The main window implements it; nothing here
-// owns it.
+// see it: the calls they make back into the window, each an empty default
+// here (the main window overrides them), the tests of the current mouse
+// event against the user's view-control bindings, and the timer pause
+// around modal input. The main window implements it; nothing here owns it.
 #pragma once
 
 #include <QString>
 
 #include <vector>
+
+class QSettings;
 
 namespace Tandrel {
 
@@ -23,43 +25,77 @@ public:
     static constexpr const char* VIEW_CONTROL_GROUP = "View Control";
     static constexpr const char* VIEW_CONTROL_SUBGROUP = "3D ViewControl";
 
+    MainFrameBase() = default;
+    MainFrameBase(const MainFrameBase&) = delete;
+    MainFrameBase& operator=(const MainFrameBase&) = delete;
     virtual ~MainFrameBase() = default;
 
-    virtual View2DBase* GetView2D() = 0;
-    virtual View3DBase* GetView3D() = 0;
-    // Rebuilds the scene tree from the scene root and selects the element
-    // (nothing for null).
-    virtual void RebuildSceneTree(Element* select) = 0;
-    // Rebuilds the scene tree, selecting the first selected transformer.
-    virtual void RefreshSceneTree() = 0;
+    // Context menus at a global screen position.
+    virtual void PopupSceneMenu(int, int) { }
+    virtual void Popup3DPatternMenu(int, int, bool /*arrangementMissing*/) { }
+    virtual void PopupPinMenu(int, int) { }
+    virtual void Popup3DSeamLineMenu(int, int) { }
+    virtual void PopupAvatarMenu(int, int) { }
+    virtual void Popup2DViewMenu(int, int) { }
+    virtual void Popup2DPatternMenu(int, int) { }
+    virtual void Popup2DPointMenu(int, int) { }
+    virtual void Popup2DLineMenu(int, int) { }
+    virtual void Popup2DSeamLineMenu(int, int) { }
+    virtual void Popup2DConnectedSeamLineMenu(int, int) { }
+    virtual void UpdateToolBar() { }
+    virtual void LoadStartupProject() { }
     // The frame-rate and phase-time line of the 3D view's tick.
     virtual void SetStatusText(const QString&) { }
-    // Checks the 2D tool action of a tool mode.
-    virtual void CheckToolAction(int) { }
+    virtual View3DBase* GetView3D() { return nullptr; }
+    virtual View2DBase* GetView2D() { return nullptr; }
+    // The pattern editor's current undo position differs from the one last
+    // saved or loaded, or the window itself counts as modified.
+    virtual bool IsModified();
+    // Rebuilds the scene tree, selecting the first selected transformer.
+    virtual void RefreshSceneTree() { }
+    // Rebuilds the scene tree from the scene root and selects the element
+    // (nothing for null).
+    virtual void RebuildSceneTree(Element*) { }
+    virtual void RebuildAllTrees(Element*) { }
+    // Selects the element in the scene tree (nothing for null) and shows the
+    // resulting selection in the property panel.
+    virtual void SelectInSceneTree(Element*) { }
+    virtual void ShowElementProperty(Element*) { }
     // Selects the element in the first of the scene, arrangement-point and
     // arrangement-surface trees that holds it (nothing for null) and shows
     // it in the property panel.
     virtual void SelectInTrees(Element*) { }
-    // Selects the element in the scene tree (nothing for null) and shows the
-    // resulting selection in the property panel.
-    virtual void SelectInSceneTree(Element*) { }
     // Selects the elements in the scene tree and the property panel.
     virtual void SelectElements(const std::vector<Element*>&) { }
-    // The pattern editor's current undo position differs from the one last
-    // saved or loaded, or the window itself counts as modified.
-    virtual bool IsModified();
+    virtual void UpdateAnimationEditor() { }
+    virtual void SetTitleText(const QString&) { }
+    virtual void SaveFileByKind(int /*kind*/, bool /*toCurrentPath*/) { }
+    virtual void OpenFileByKind(int /*kind*/, bool /*merge*/) { }
+    // 0 saved or nothing to save, 1 No, 2 Cancel.
+    virtual int AskSaveChanges() { return 0; }
+    virtual void SaveGarmentOver(const QString& /*path*/, int /*kind*/, bool /*asOver*/) { }
+    virtual void Save3DScreenImage(const QString&) { }
+    virtual void SaveBatchImages(const QString& /*path*/, int /*width*/, int /*height*/, float /*angle*/,
+        bool /*eightDirections*/, const QString& /*baseName*/, int /*distanceOffset*/, int /*heightOffset*/)
+    {
+    }
+    virtual void Focus3DView() { }
+    virtual void Focus2DView() { }
+    // Checks the 2D tool action of a tool mode.
+    virtual void CheckToolAction(int /*toolCode*/) { }
+    virtual void RestoreMenuSettings() { }
+    virtual void ShowAvatarEditorAtStart() { }
 
     void SetModified(bool modified) { m_Modified = modified; }
 
-    // Restart or stop the 3D view's timer, when there is a 3D view;
-    // interactions in progress are kept.
-    void StartSimulationTimer();
-    void StopSimulationTimer();
-    // The same around file dialogs, after resetting the views' operations
-    // in progress (picking, drags, the pattern editor's tool); the window
-    // adds those resets.
-    virtual void RefreshViewsAndStopTimer() { StopSimulationTimer(); }
-    virtual void RefreshViewsAndStartTimer() { StartSimulationTimer(); }
+    // Writes every missing key of "View Control" / "3D ViewControl" with its
+    // default on a settings object of the area "preference"; existing values
+    // stay.
+    static void InitViewControlSettings(QSettings& settings);
+    // The arrange-to-plane flag, arrangement point radius and particle
+    // distance of the scene root from "preference", each written with the
+    // scene root's current value when missing.
+    static void LoadArrangementPreferences();
 
     // --- View-control bindings. The settings are read afresh on every
     // call, so a change the preferences make takes effect at the next
@@ -84,6 +120,16 @@ public:
     // Exactly the left button is down and the modifiers are not exactly
     // Alt.
     static bool IsLeftDragWithoutAlt();
+
+    // The view timer paused around modal dialogs and file commands; without
+    // a 3D view nothing happens. The pause does not nest: every start starts
+    // the timer. RefreshViews ends the views' interactions in progress (the
+    // 3D drag, the pattern editor's operation) without redrawing.
+    void RefreshViews();
+    void RefreshViewsAndStopTimer();
+    void RefreshViewsAndStartTimer();
+    void StartSimulationTimer();
+    void StopSimulationTimer();
 
 private:
     bool m_Modified = false;

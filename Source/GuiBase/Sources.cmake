@@ -1,13 +1,28 @@
 target_sources(TandrelSource PRIVATE
+  GuiBase/CPBuffer.cpp
+  GuiBase/CPBuffer.h
+  GuiBase/FramebufferObject.cpp
+  GuiBase/FramebufferObject.h
   GuiBase/InputState.cpp
   GuiBase/InputState.h
   GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
+  GuiBase/SceneGraph.cpp
+  GuiBase/SceneGraph.h
+  GuiBase/SceneGraphDefaultScene.cpp
+  GuiBase/SceneGraphRender.cpp
+  GuiBase/Text.cpp
+  GuiBase/Text.h
+  GuiBase/TextureEditGizmo.cpp
+  GuiBase/TextureEditGizmo.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
   GuiBase/View2DBase.h
   GuiBase/View3DBase.cpp
   GuiBase/View3DBase.h
+  GuiBase/View3DBaseInput.cpp
   GuiBase/glShader.cpp
   GuiBase/glShader.h
+  GuiBase/glShaderManager.cpp
+  GuiBase/glShaderManager.h
 )

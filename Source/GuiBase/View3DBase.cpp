@@ -2,10 +2,14 @@
 
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothControllerDisplayState.h"
+#include "Cloth/StandInBody.h"
 #include "Common/ErrorReport.h"
 #include "GuiBase/MainFrameBase.h"
+#include "GuiBase/View2DBase.h"
+#include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Content/PatternMatMesh.h"
 #include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
@@ -15,6 +19,8 @@
 namespace Tandrel {
 
 int g_RunMode = 0;
+bool g_StartupPending = true;
+StandInBody* View3DBase::s_StandInBody = nullptr;
 
 namespace {
 
@@ -28,50 +34,162 @@ bool IsSimulationMode(int mode)
     return mode == 1 || mode == 2;
 }
 
+// The motion controller's clock and range; with nothing to play its end
+// counts as reached.
+bool MotionHasReachedEnd()
+{
+    return !g_Library.GetMotion().IsActive() || !g_Library.GetMotion().HasMotion();
+}
+
+bool IsMotionPlayable()
+{
+    return g_Library.GetMotion().IsActive() && g_Library.GetMotion().HasMotion();
+}
+
 } // namespace
+
+View3DBase::View3DBase()
+{
+    // Thirteen consecutive names, leaving the counter one past the last.
+    for (int& name : m_GizmoNames)
+        name = Element::TakeNextId();
+    ResetImageSaveRequest();
+    m_ImageSave.secondPath.clear();
+    ResetPick();
+    m_ButtonDown = false;
+}
+
+View3DBase::~View3DBase() = default;
+
+bool View3DBase::IsGizmoName(int name) const
+{
+    return std::find(m_GizmoNames.begin(), m_GizmoNames.end(), name) != m_GizmoNames.end();
+}
+
+void View3DBase::SetViewSize(int width, int height)
+{
+    m_ViewWidth = width;
+    m_ViewHeight = height;
+}
+
+void View3DBase::SetRenderFrameSize(float width, float height)
+{
+    m_RenderFrameWidth = width;
+    m_RenderFrameHeight = height;
+}
+
+void View3DBase::ResetImageSaveRequest()
+{
+    const QString secondPath = m_ImageSave.secondPath;
+    m_ImageSave = ImageSaveRequest();
+    m_ImageSave.secondPath = secondPath;
+}
+
+void View3DBase::SetImageSaveRequest(const QString& path, int width, int height, float angle, bool eightDirections,
+    const QString& secondPath, int distanceOffset, int heightOffset)
+{
+    m_ImageSave = {true, path, width, height, angle, eightDirections, secondPath, distanceOffset, heightOffset};
+}
+
+void View3DBase::ResetDragState()
+{
+    ResetPick();
+    m_ButtonDown = false;
+}
 
 void View3DBase::OnTimer()
 {
     std::fill(std::begin(m_PhaseTimes), std::end(m_PhaseTimes), 0.0f);
+    RunDeferredStartup();
     ClothController* cloth = g_Library.GetClothController();
     if (IsSimulationMode(g_RunMode) && cloth && cloth->IsActive()) {
-        PerformanceTimer stepTimer(2);
-        stepTimer.GetElapsedSeconds();
-        const bool wasDraping = m_Draping.IsActive();
-        if (m_Draping.StartIfNeeded(*cloth) && !wasDraping)
-            ShowProgressBar(true);
-        if (m_Draping.IsActive()) {
-            QString label;
-            int percent = 0;
-            if (m_Draping.Tick(*cloth, g_Library.GetSimulationProperties(), label, percent)) {
-                SetProgress(label, percent);
-            } else {
-                ApplyClothDisplayState(*cloth);
-                ShowProgressBar(false);
-            }
-        } else {
-            ApplyClothDisplayState(*cloth);
-            const SimulationProperties& simulation = g_Library.GetSimulationProperties();
-            const unsigned substeps = std::max(1u, simulation.GetSubStepCount());
-            const float dt = simulation.GetFrameTime() / static_cast<float>(substeps);
-            bool motionEnded = false;
-            g_Library.StepControllers(substeps, dt, g_RunMode, motionEnded);
+        StepSimulation(*cloth);
+    } else if (IsSimulationMode(g_RunMode)) {
+        if (g_Library.HasSkinUpdatePending()) {
+            g_Library.UpdateSkinControllers();
+            Redraw(true);
         }
-        if (ClothController* current = g_Library.GetClothController()) {
-            const double* phases = current->m_PhaseDurations;
-            m_PhaseTimes[PhaseForces] = static_cast<float>(phases[DeforZelm::ForcePhase]);
-            m_PhaseTimes[PhaseIntegration] = static_cast<float>(phases[DeforZelm::IntegrationPhase]);
-            m_PhaseTimes[PhaseProximity] = static_cast<float>(phases[DeforZelm::ProximityPhase]);
-            m_PhaseTimes[PhaseSelfCollision] = static_cast<float>(phases[DeforZelm::SelfCollisionPhase]);
-            m_PhaseTimes[PhaseObjectCollision] = static_cast<float>(phases[DeforZelm::ObjectCollisionPhase]);
-        }
-        m_PhaseTimes[PhaseStep] = static_cast<float>(stepTimer.GetElapsedSeconds());
-        Redraw(true);
-    } else if (IsSimulationMode(g_RunMode) && g_Library.HasSkinUpdatePending()) {
-        g_Library.UpdateSkinControllers();
-        Redraw(true);
+    } else if (IsMotionPlayable()) {
+        PlayAnimationTick();
     }
     WriteStatusLine();
+}
+
+void View3DBase::RunDeferredStartup()
+{
+    if (!g_StartupPending || !m_MainFrame)
+        return;
+    g_StartupPending = false;
+    m_MainFrame->LoadStartupProject();
+    m_MainFrame->RestoreMenuSettings();
+    m_MainFrame->ShowAvatarEditorAtStart();
+}
+
+void View3DBase::StepSimulation(ClothController& cloth)
+{
+    PerformanceTimer stepTimer(2);
+    stepTimer.GetElapsedSeconds();
+    const bool wasDraping = m_Draping.IsActive();
+    if (m_Draping.StartIfNeeded(cloth) && !wasDraping)
+        ShowProgressBar(true);
+    if (m_Draping.IsActive()) {
+        QString label;
+        int percent = 0;
+        if (m_Draping.Tick(cloth, g_Library.GetSimulationProperties(), label, percent)) {
+            SetProgress(label, percent);
+        } else {
+            ApplyClothDisplayState(cloth);
+            ShowProgressBar(false);
+        }
+    } else {
+        ApplyClothDisplayState(cloth);
+        const float timeBefore = g_Library.GetMotion().GetCurrentTime();
+        const SimulationProperties& simulation = g_Library.GetSimulationProperties();
+        const unsigned substeps = std::max(1u, simulation.GetSubStepCount());
+        const float dt = simulation.GetFrameTime() / static_cast<float>(substeps);
+        bool motionEnded = false;
+        g_Library.StepControllers(substeps, dt, g_RunMode, motionEnded);
+        if (g_Library.GetMotion().GetCurrentTime() != timeBefore && m_MainFrame)
+            m_MainFrame->UpdateAnimationEditor();
+    }
+    if (ClothController* current = g_Library.GetClothController()) {
+        const double* phases = current->m_PhaseDurations;
+        m_PhaseTimes[PhaseForces] = static_cast<float>(phases[DeforZelm::ForcePhase]);
+        m_PhaseTimes[PhaseIntegration] = static_cast<float>(phases[DeforZelm::IntegrationPhase]);
+        m_PhaseTimes[PhaseProximity] = static_cast<float>(phases[DeforZelm::ProximityPhase]);
+        m_PhaseTimes[PhaseSelfCollision] = static_cast<float>(phases[DeforZelm::SelfCollisionPhase]);
+        m_PhaseTimes[PhaseObjectCollision] = static_cast<float>(phases[DeforZelm::ObjectCollisionPhase]);
+    }
+    m_PhaseTimes[PhaseStep] = static_cast<float>(stepTimer.GetElapsedSeconds());
+    RunPendingImageSave();
+    Redraw(true);
+}
+
+void View3DBase::RunPendingImageSave()
+{
+    if (!m_ImageSave.pending || !MotionHasReachedEnd())
+        return;
+    m_Draping.Stop();
+    SetClothSimulating(false);
+    if (m_MainFrame) {
+        // The main frame saves the images and resets the job; a copy, since
+        // the reset rewrites the fields.
+        const ImageSaveRequest job = m_ImageSave;
+        m_MainFrame->SaveBatchImages(job.path, job.width, job.height, job.angle, job.eightDirections, job.secondPath,
+            job.distanceOffset, job.heightOffset);
+    } else {
+        ResetImageSaveRequest();
+    }
+}
+
+void View3DBase::PlayAnimationTick()
+{
+    AnimationController& motion = g_Library.GetMotion();
+    const float timeBefore = motion.GetCurrentTime();
+    StepAnimation(false, 1.0f);
+    if (motion.GetCurrentTime() != timeBefore && m_MainFrame)
+        m_MainFrame->UpdateAnimationEditor();
+    Redraw(true);
 }
 
 void View3DBase::WriteStatusLine()
@@ -89,24 +207,28 @@ void View3DBase::WriteStatusLine()
         figure(m_PhaseTimes[PhaseSelfCollision]), figure(m_PhaseTimes[PhaseObjectCollision]),
         figure(g_Library.GetSkinStepTime()), figure(tick - step), figure(tick));
     m_StatusText = QString::fromLatin1(line);
-    if (m_MainFrame)
+    if (m_MainFrame) {
         m_MainFrame->SetStatusText(m_StatusText);
+        m_MainFrame->UpdateToolBar();
+    }
 }
 
 void View3DBase::SetSimulating(bool on)
 {
     m_Draping.Stop();
-    if (ClothController* cloth = g_Library.GetClothController())
-        cloth->SetEnabled(on);
+    SetClothSimulating(on);
 }
 
 void View3DBase::CollectAvatarColliders(std::vector<Mesh*>& colliders)
 {
+    if (s_StandInBody)
+        colliders.push_back(&s_StandInBody->GetSkin());
     colliders.push_back(&g_Library.GetGround());
 }
 
 void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
 {
+    ResetPick();
     m_ButtonDown = false;
     editor.UpdateChildIndices();
     std::vector<Mesh*> colliders;
@@ -127,18 +249,50 @@ void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
         if (rebuildRestShape)
             cloth->UpdateRestShape();
         g_Library.AddController(cloth);
-        // The render shape enters the scene root's shape list.
-        cloth->CreateClothShape(true, display);
+        m_Root->AddController(cloth);
+        if (MatShape* shape = cloth->CreateClothShape(true, display))
+            m_Root->AddSceneObject(shape);
     }
+    SyncPickedObject();
     if (m_MainFrame)
         m_MainFrame->RefreshSceneTree();
-    SyncPickedObject();
 }
 
-bool View3DBase::IsSimulating() const
+void View3DBase::ClearCloth()
 {
-    const ClothController* cloth = g_Library.GetClothController();
-    return cloth && cloth->IsActive();
+    ResetPick();
+    m_ButtonDown = false;
+    g_Library.RemoveClothController(g_Library.GetClothController());
+    if (m_MainFrame)
+        m_MainFrame->RebuildSceneTree(nullptr);
+}
+
+void View3DBase::ApplyClothDisplayState(ClothController& cloth)
+{
+    if (!cloth.HasActiveSeamSpring())
+        return;
+    ResetPick();
+    m_ButtonDown = false;
+    ClothControllerDisplayState display;
+    // Headless there is no 2D view: every pattern keeps its render mesh.
+    if (m_MainFrame) {
+        if (View2DBase* view2d = m_MainFrame->GetView2D()) {
+            if (PatternEditor* editor = view2d->GetPatternEditor())
+                editor->CollectShownPatterns(display.m_HiddenPatterns, display.m_HiddenPatternShownFlags);
+        }
+    }
+    display.m_DisplayMode = cloth.m_DisplayMode;
+    g_Library.ResetAnimationRecords();
+    if (MatShape* shape = cloth.GetRenderShape()) {
+        shape->DetachFromParent();
+        g_Library.RemoveMatShape(shape);
+        cloth.SetRenderShape(nullptr);
+    }
+    cloth.UpdateRestShape();
+    if (MatShape* shape = cloth.CreateClothShape(true, display))
+        m_Root->AddSceneObject(shape);
+    if (m_MainFrame)
+        m_MainFrame->RebuildSceneTree(nullptr);
 }
 
 void View3DBase::SyncPickedObject()
@@ -150,43 +304,14 @@ void View3DBase::SyncPickedObject()
         if (!pattern->IsSelected())
             continue;
         if (MatMesh* mesh = pattern->GetMatMesh()) {
-            m_PickedElementId = mesh->GetId();
-            if (Element::FindElement(m_PickedElementId) == mesh)
+            m_PickedId = mesh->GetId();
+            if (Element::FindElement(m_PickedId) == mesh)
                 m_PickedPosition = mesh->GetPosition();
         }
         return;
     }
-    if (dynamic_cast<PatternMatMesh*>(Element::FindElement(m_PickedElementId)))
+    if (dynamic_cast<PatternMatMesh*>(Element::FindElement(m_PickedId)))
         ResetPick();
-}
-
-void View3DBase::ClearCloth()
-{
-    m_ButtonDown = false;
-    g_Library.RemoveClothController(g_Library.GetClothController());
-    if (m_MainFrame)
-        m_MainFrame->RebuildSceneTree(nullptr);
-}
-
-void View3DBase::ApplyClothDisplayState(ClothController& cloth)
-{
-    if (!cloth.HasActiveSeamSpring())
-        return;
-    m_ButtonDown = false;
-    g_Library.ResetAnimationRecords();
-    if (MatShape* shape = cloth.GetRenderShape()) {
-        shape->DetachFromParent();
-        g_Library.RemoveMatShape(shape);
-        cloth.SetRenderShape(nullptr);
-    }
-    cloth.UpdateRestShape();
-    // The shown patterns come from the 2D view's editor once the windows
-    // exist; headless every pattern keeps its render mesh.
-    ClothControllerDisplayState display;
-    display.m_DisplayMode = cloth.m_DisplayMode;
-    cloth.CreateClothShape(true, display);
-    if (m_MainFrame)
-        m_MainFrame->RebuildSceneTree(nullptr);
 }
 
 } // namespace Tandrel

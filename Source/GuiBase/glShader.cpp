@@ -10,7 +10,7 @@ namespace {
 // context that offers GLSL.
 bool IsGlslAvailable()
 {
-    return glUseProgram && glGetUniformLocation && glUniform1i;
+    return glUseProgram && glGetUniformLocation && glUniform1i && glUniform2f;
 }
 
 } // namespace
@@ -27,7 +27,7 @@ void glShader::end()
         glUseProgram(0);
 }
 
-bool glShader::setUniform1i(const char* name, int value, int index)
+template <typename Set> bool glShader::SetUniform(const char* name, int index, Set set)
 {
     if (!IsGlslAvailable())
         return false;
@@ -36,8 +36,18 @@ bool glShader::setUniform1i(const char* name, int value, int index)
     const GLint location = index == -1 ? glGetUniformLocation(m_ProgramObject, name) : index;
     if (location == -1)
         return false;
-    glUniform1i(location, value);
+    set(location);
     return true;
+}
+
+bool glShader::setUniform1i(const char* name, int value, int index)
+{
+    return SetUniform(name, index, [value](GLint location) { glUniform1i(location, value); });
+}
+
+bool glShader::setUniform2f(const char* name, float x, float y, int index)
+{
+    return SetUniform(name, index, [x, y](GLint location) { glUniform2f(location, x, y); });
 }
 
 } // namespace cwc

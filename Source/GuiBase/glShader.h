@@ -19,10 +19,14 @@ public:
     // index -1 looks the location up by name. False without GLSL or for an
     // unknown name; true and nothing set while the program is not ready.
     bool setUniform1i(const char* name, int value, int index = -1);
+    bool setUniform2f(const char* name, float x, float y, int index = -1);
 
     unsigned GetProgramObject() const { return m_ProgramObject; }
 
 private:
+    // Looks the location up (index -1) and lets set write it.
+    template <typename Set> bool SetUniform(const char* name, int index, Set set);
+
     unsigned m_ProgramObject = 0;
 };
 

@@ -7,6 +7,7 @@ tandrel_add_test_suite(TandrelCommonTests
   Common/GeometricTestsTest.cpp
   Common/PathsTest.cpp
   Common/PerformanceTimerTest.cpp
+  Common/SettingsStoreTest.cpp
   Common/StringIOTest.cpp
   Common/TDFileInfoTest.cpp
   Common/TDProgressBarTest.cpp

@@ -1,6 +1,10 @@
-# The main window's form, panels and property browser, in real windows.
+# The views, dialogs, the main window's form, panels and property browser,
+# in real windows.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 tandrel_add_test_suite(TandrelGuiTests
+  Gui/Dialogs/DialogMessageBoxTest.cpp
+  Gui/Dialogs/ModalDialogTest.cpp
+  Gui/Dialogs/TitleBarTest.cpp
   Gui/Form/ExpectedForm.h
   Gui/Form/TandrelKeldarClassTest.cpp
   Gui/Panels/ExpectedCatalogue.h
@@ -36,8 +40,16 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/PropertyBrowser/RecordingHost.cpp
   Gui/PropertyBrowser/RecordingHost.h
   Gui/PropertyBrowser/Tree/QtTreePropertyBrowserTest.cpp
+  Gui/Views/View2DTest.cpp
+  Gui/Views/View3DTest.cpp
+  Gui/Views/ViewWindow.cpp
+  Gui/Views/ViewWindow.h
 )
 target_link_libraries(TandrelGuiTests PRIVATE TandrelGui Qt6::Test)
+target_include_directories(TandrelGuiTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Gui)
+target_compile_definitions(TandrelGuiTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The views read their shaders and background beside the test program.
+add_dependencies(TandrelGuiTests TandrelRuntimeData)
 
 # The program's shell: single instance, command line, style, frame, update
 # notice and the whole start-up. A program of its own, because starting the

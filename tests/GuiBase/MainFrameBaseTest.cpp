@@ -1,11 +1,12 @@
 #include "GuiBase/MainFrameBase.h"
 
+#include "GuiBase/View3DBase.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Undo/UndoRecordFixtures.h"
 #include "Support/HeadlessMainFrame.h"
 
-#include <QCoreApplication>
-#include <QSettings>
+#include "Common/SettingsStore.h"
+#include "Ingredient/Scene/Library.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,13 @@ public:
     BindingScope(const char* key, int value)
         : m_Key(QStringLiteral("View Control/3D ViewControl/") + QString::fromLatin1(key))
     {
-        QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
+        Tandrel::SettingsArea settings("preference");
         m_Old = settings.value(m_Key);
         settings.setValue(m_Key, value);
     }
     ~BindingScope()
     {
-        QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
+        Tandrel::SettingsArea settings("preference");
         if (m_Old.isValid())
             settings.setValue(m_Key, m_Old);
         else
@@ -160,5 +161,87 @@ TEST(MainFrameBase, ModifiedFollowsTheEditorsSavedPositionOrTheWindowFlag)
     EXPECT_FALSE(frame.IsModified());
     frame.SetModified(true);
     EXPECT_TRUE(frame.IsModified());
+    frame.ReleaseEditor();
+}
+
+TEST(MainFrameBase, APreferenceChangeCountsAtTheNextTest)
+{
+    HeadlessMainFrame frame;
+    HeadlessMainFrame::SetInput(MIDDLE_BUTTON, 0);
+    EXPECT_FALSE(MainFrameBase::IsRotateBinding());
+    const BindingScope mouse("AVRotation_mouse", 2);
+    EXPECT_TRUE(MainFrameBase::IsRotateBinding());
+}
+
+TEST(MainFrameBase, ViewControlDefaultsAreWrittenOnlyWhereMissing)
+{
+    {
+        Tandrel::SettingsArea settings("preference");
+        settings.remove(QStringLiteral("View Control"));
+    }
+    const BindingScope zoom("AVZoom_mouse", 2);
+    {
+        Tandrel::SettingsArea settings("preference");
+        MainFrameBase::InitViewControlSettings(settings);
+        EXPECT_TRUE(settings.group().isEmpty());
+    }
+    Tandrel::SettingsArea settings("preference");
+    settings.beginGroup(QStringLiteral("View Control/3D ViewControl"));
+    EXPECT_EQ(settings.value(QStringLiteral("AVZoom_mouse")).toInt(), 2);
+    EXPECT_EQ(settings.value(QStringLiteral("AVRotation_mouse")).toInt(), 1);
+    EXPECT_EQ(settings.value(QStringLiteral("AVMultiSelect_key1")).toInt(), 3);
+    EXPECT_EQ(settings.value(QStringLiteral("AVMultiSelect_key2")).toInt(), 1);
+    EXPECT_EQ(settings.value(QStringLiteral("ZoomIncrement")).toFloat(), 1.0f);
+    EXPECT_EQ(settings.value(QStringLiteral("ZoomDirection")).toInt(), 1);
+    EXPECT_EQ(settings.value(QStringLiteral("AVPreset")).toInt(), 0);
+    EXPECT_EQ(settings.childKeys().size(), 20);
+}
+
+TEST(MainFrameBase, ArrangementPreferencesLoadOrInitialise)
+{
+    {
+        Tandrel::SettingsArea settings("preference");
+        settings.remove(QStringLiteral("menu_3DCloth"));
+        settings.remove(QStringLiteral("Etc"));
+        settings.setValue(QStringLiteral("Etc/ParticleDistance"), 12.5);
+    }
+    Tandrel::g_Library.SetArrangementType(0);
+    Tandrel::g_Library.SetArrangementPointRadius(18.0f);
+    MainFrameBase::LoadArrangementPreferences();
+    EXPECT_EQ(Tandrel::g_Library.GetArrangementType(), 1);
+    EXPECT_EQ(Tandrel::g_Library.GetParticleDistance(), 12.5f);
+    {
+        Tandrel::SettingsArea settings("preference");
+        EXPECT_EQ(settings.value(QStringLiteral("menu_3DCloth/menu_Pattern_Arrangement/check/actionArrange_to_Plane")),
+            QVariant(1));
+        EXPECT_EQ(settings.value(QStringLiteral("Etc/ArrangementPointRadius")).toFloat(), 18.0f);
+        // The preferences dialog stores check states as 2.
+        settings.setValue(QStringLiteral("menu_3DCloth/menu_Pattern_Arrangement/check/actionArrange_to_Plane"), 2);
+    }
+    Tandrel::g_Library.SetArrangementType(0);
+    MainFrameBase::LoadArrangementPreferences();
+    EXPECT_EQ(Tandrel::g_Library.GetArrangementType(), 1);
+    Tandrel::SettingsArea settings("preference");
+    settings.remove(QStringLiteral("menu_3DCloth"));
+    settings.remove(QStringLiteral("Etc"));
+    Tandrel::g_Library.InitDefaults();
+}
+
+TEST(MainFrameBase, ThePauseResetsTheViewsAndDoesNotNest)
+{
+    HeadlessMainFrame frame;
+    Tandrel::PatternEditor editor;
+    frame.ShowEditor(editor);
+    frame.RefreshViewsAndStopTimer();
+    frame.StopSimulationTimer();
+    frame.RefreshViewsAndStartTimer();
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStops, 2);
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
+    EXPECT_FALSE(frame.GetHeadlessView3D().IsButtonDown());
+    EXPECT_EQ(frame.GetHeadlessView3D().GetPickedName(), -1);
+    // Without a 3D view the pause changes nothing, the 2D reset still runs.
+    frame.SetHas3DView(false);
+    frame.RefreshViewsAndStartTimer();
+    EXPECT_EQ(frame.GetHeadlessView3D().m_TimerStarts, 1);
     frame.ReleaseEditor();
 }

@@ -1,4 +1,12 @@
 tandrel_add_test_suite(TandrelGuiBaseTests
+  GuiBase/CPBufferTest.cpp
+  GuiBase/FramebufferObjectTest.cpp
   GuiBase/MainFrameBaseTest.cpp
+  GuiBase/RunModeScope.h
+  GuiBase/SceneGraphTest.cpp
+  GuiBase/TextTest.cpp
+  GuiBase/TextureModesTest.cpp
   GuiBase/View3DBaseTest.cpp
 )
+# The renderer reads its shaders and background beside the test program.
+add_dependencies(TandrelGuiBaseTests TandrelRuntimeData)

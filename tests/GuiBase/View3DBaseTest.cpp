@@ -4,6 +4,8 @@
 #include "Cloth/ClothHooksScope.h"
 #include "Cloth/SampleDrape.h"
 #include "Common/TDProgressBar.h"
+#include "GuiBase/MainFrameBase.h"
+#include "GuiBase/RunModeScope.h"
 #include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
@@ -16,19 +18,9 @@
 
 using Tandrel::SampleDrape;
 using Tandrel::View3DBase;
+using TandrelTest::RunModeScope;
 
 namespace {
-
-// The run mode is program-wide; each test leaves it as it found it.
-struct RunModeScope {
-    explicit RunModeScope(int mode)
-        : m_Saved(Tandrel::g_RunMode)
-    {
-        Tandrel::g_RunMode = mode;
-    }
-    ~RunModeScope() { Tandrel::g_RunMode = m_Saved; }
-    int m_Saved;
-};
 
 // Progress label and value of each tick while the view prepares the cloth.
 std::vector<std::pair<QString, int>> TickThroughPreparation(View3DBase& view)
@@ -105,6 +97,114 @@ TEST(View3DBase, PreparationFoldsFirstOnlyWithFoldLines)
         drape.GetView().OnTimer();
         EXPECT_FALSE(drape.GetView().IsDraping());
     }
+}
+
+namespace {
+
+// A main frame that records the calls of the tick.
+class RecordingFrame : public Tandrel::MainFrameBase {
+public:
+    void LoadStartupProject() override { calls.push_back("LoadStartupProject"); }
+    void RestoreMenuSettings() override { calls.push_back("RestoreMenuSettings"); }
+    void ShowAvatarEditorAtStart() override { calls.push_back("ShowAvatarEditorAtStart"); }
+    void SetStatusText(const QString&) override { calls.push_back("SetStatusText"); }
+    void UpdateToolBar() override { calls.push_back("UpdateToolBar"); }
+    void SaveBatchImages(const QString& path, int width, int height, float angle, bool eight, const QString& second,
+        int distance, int heightOffset) override
+    {
+        calls.push_back("SaveBatchImages");
+        saved = {true, path, width, height, angle, eight, second, distance, heightOffset};
+    }
+
+    std::vector<std::string> calls;
+    Tandrel::ImageSaveRequest saved;
+};
+
+} // namespace
+
+TEST(View3DBase, TheDeferredStartUpRunsOnceOnTheFirstTickThatHasAMainFrame)
+{
+    RunModeScope mode(0);
+    Tandrel::g_StartupPending = true;
+    View3DBase headless;
+    headless.OnTimer(); // no window yet: start-up keeps waiting
+    EXPECT_TRUE(Tandrel::g_StartupPending);
+    RecordingFrame frame;
+    View3DBase view;
+    view.SetMainFrame(&frame);
+    view.OnTimer();
+    view.OnTimer();
+    EXPECT_EQ(frame.calls,
+        (std::vector<std::string> {"LoadStartupProject", "RestoreMenuSettings", "ShowAvatarEditorAtStart",
+            "SetStatusText", "UpdateToolBar", "SetStatusText", "UpdateToolBar"}));
+    EXPECT_FALSE(Tandrel::g_StartupPending);
+}
+
+TEST(View3DBase, AnImageSaveJobWaitsForTheSimulationThenStopsItAndSaves)
+{
+    RunModeScope mode(1);
+    Tandrel::g_StartupPending = false;
+    SampleDrape drape;
+    ASSERT_TRUE(drape.Build());
+    RecordingFrame frame;
+    View3DBase& view = drape.GetView();
+    view.SetMainFrame(&frame);
+    view.SetImageSaveRequest(QStringLiteral("/out/shot.png"), 640, 480, 45.0f, true, QStringLiteral("second"), 10, 20);
+    view.SetSimulating(false);
+    view.OnTimer();
+    EXPECT_TRUE(view.GetImageSaveRequest().pending);
+    view.SetSimulating(true);
+    view.OnTimer();
+    // Nothing is playing, so the motion counts as ended at once.
+    ASSERT_TRUE(frame.saved.pending);
+    EXPECT_EQ(frame.saved.path, QStringLiteral("/out/shot.png"));
+    EXPECT_EQ(frame.saved.width, 640);
+    EXPECT_EQ(frame.saved.height, 480);
+    EXPECT_EQ(frame.saved.angle, 45.0f);
+    EXPECT_TRUE(frame.saved.eightDirections);
+    EXPECT_EQ(frame.saved.secondPath, QStringLiteral("second"));
+    EXPECT_EQ(frame.saved.distanceOffset, 10);
+    EXPECT_EQ(frame.saved.heightOffset, 20);
+    EXPECT_FALSE(view.IsSimulating());
+    EXPECT_FALSE(view.IsDraping());
+    view.SetMainFrame(nullptr);
+}
+
+TEST(View3DBase, ResettingTheImageSaveJobKeepsTheSecondPath)
+{
+    View3DBase view;
+    EXPECT_FALSE(view.GetImageSaveRequest().pending);
+    EXPECT_EQ(view.GetImageSaveRequest().width, 600);
+    EXPECT_EQ(view.GetImageSaveRequest().height, 800);
+    view.SetImageSaveRequest(QStringLiteral("a.png"), 1, 2, 3.0f, false, QStringLiteral("kept"), 4, 5);
+    view.ResetImageSaveRequest();
+    const Tandrel::ImageSaveRequest& job = view.GetImageSaveRequest();
+    EXPECT_FALSE(job.pending);
+    EXPECT_TRUE(job.path.isEmpty());
+    EXPECT_EQ(job.width, 600);
+    EXPECT_EQ(job.secondPath, QStringLiteral("kept"));
+    EXPECT_EQ(job.distanceOffset, 0);
+}
+
+TEST(View3DBase, GizmoPickNamesComeFromTheElementCounterAndNeverCollide)
+{
+    const int before = Tandrel::Element::TakeNextId();
+    View3DBase view;
+    const int after = Tandrel::Element::TakeNextId();
+    // The root node, nine texture-gizmo names and thirteen transform-gizmo
+    // names, the last of them consecutive.
+    EXPECT_EQ(after - before - 1, 1 + 9 + 13);
+    EXPECT_EQ(Tandrel::Element::FindElement(before + 1), view.GetRoot());
+    int gizmoNames = 0;
+    int textureNames = 0;
+    for (int name = before + 2; name < after; ++name) {
+        gizmoNames += view.IsGizmoName(name) ? 1 : 0;
+        textureNames += view.GetTextureGizmo().OwnsName(name) ? 1 : 0;
+        EXPECT_EQ(Tandrel::Element::FindElement(name), nullptr);
+        EXPECT_EQ(view.IsGizmoName(name), name >= after - 13);
+    }
+    EXPECT_EQ(gizmoNames, 13);
+    EXPECT_EQ(textureNames, 9);
 }
 
 TEST(View3DBase, PickFollowsTheFirstSelectedClothPiece)

@@ -3,30 +3,15 @@
 #include "Support/TestEnvironment.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/SettingsStore.h"
 #include "Common/TDProgressBar.h"
 #include "GuiBase/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 
-#include <QCoreApplication>
 #include <QObject>
-#include <QSettings>
 
 namespace TandrelTest {
-
-namespace {
-
-// The defaults of the view-control table, in its order.
-struct Binding {
-    const char* key;
-    int value;
-};
-constexpr Binding DEFAULT_BINDINGS[] = {{"AVPanning_key1", 0}, {"AVPanning_key2", 0}, {"AVPanning_mouse", 2},
-    {"AVPopupMenu_key1", 0}, {"AVPopupMenu_key2", 0}, {"AVPopupMenu_mouse", 1}, {"AVRotation_key1", 0},
-    {"AVRotation_key2", 0}, {"AVRotation_mouse", 1}, {"AVSelect_key1", 0}, {"AVSelect_key2", 0}, {"AVSelect_mouse", 0},
-    {"AVMultiSelect_key1", 3}, {"AVMultiSelect_key2", 1}, {"AVZoom_key1", 0}, {"AVZoom_key2", 0}, {"AVZoom_mouse", 3}};
-
-} // namespace
 
 HeadlessMainFrame::HeadlessMainFrame()
     : m_ProgressBar(std::make_unique<TDProgressBar>())
@@ -88,19 +73,8 @@ std::vector<HeadlessMainFrame::Call> HeadlessMainFrame::CallsOf(const QString& k
 
 void HeadlessMainFrame::WriteDefaultViewControlSettings()
 {
-    QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
-    settings.beginGroup(QString::fromLatin1(VIEW_CONTROL_GROUP));
-    settings.beginGroup(QString::fromLatin1(VIEW_CONTROL_SUBGROUP));
-    for (const Binding& binding : DEFAULT_BINDINGS) {
-        if (!settings.contains(QString::fromLatin1(binding.key)))
-            settings.setValue(QString::fromLatin1(binding.key), binding.value);
-    }
-    if (!settings.contains(QStringLiteral("ZoomIncrement")))
-        settings.setValue(QStringLiteral("ZoomIncrement"), 1.0f);
-    if (!settings.contains(QStringLiteral("ZoomDirection")))
-        settings.setValue(QStringLiteral("ZoomDirection"), 1);
-    if (!settings.contains(QStringLiteral("AVPreset")))
-        settings.setValue(QStringLiteral("AVPreset"), 0);
+    Tandrel::SettingsArea settings("preference");
+    MainFrameBase::InitViewControlSettings(settings);
 }
 
 void HeadlessMainFrame::SetInput(int buttons, int modifiers)

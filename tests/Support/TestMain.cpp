@@ -61,6 +61,8 @@ int main(int argc, char** argv)
     // GLEW loads its entry points through GLX.
     qputenv("QT_XCB_GL_INTEGRATION", "xcb_glx");
 
+    // The 2D view widget shares the 3D widget's GL objects.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     Tandrel::SetupNumericLocale();
     Tandrel::SetMessageBoxBackend(&g_MessageBoxes);

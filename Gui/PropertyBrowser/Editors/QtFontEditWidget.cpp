@@ -1,14 +1,13 @@
 #include "PropertyBrowser/Editors/QtFontEditWidget.h"
 
-#include "ApplicationIdentity.h"
 #include "Common/Paths.h"
+#include "Common/SettingsStore.h"
 #include "GuiBase/MainFrameBase.h"
 #include "PropertyBrowser/Editors/EditorWidgetLayout.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QSettings>
 #include <QToolButton>
 
 namespace {
@@ -49,7 +48,7 @@ void QtFontEditWidget::buttonClicked()
     Tandrel::MainFrameBase* mainFrame = Tandrel::ProgramMainFrame();
     if (mainFrame != nullptr)
         mainFrame->RefreshViewsAndStopTimer();
-    QSettings settings(g_ProductName, QStringLiteral("Path"));
+    Tandrel::SettingsArea settings("Path");
     // The folder of the current path; without one, the folder last chosen.
     QString folder;
     if (m_LineEdit->text().isEmpty())

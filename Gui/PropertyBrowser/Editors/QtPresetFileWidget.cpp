@@ -1,14 +1,13 @@
 #include "PropertyBrowser/Editors/QtPresetFileWidget.h"
 
-#include "ApplicationIdentity.h"
 #include "Common/Paths.h"
+#include "Common/SettingsStore.h"
 #include "GuiBase/MainFrameBase.h"
 #include "PropertyBrowser/Editors/EditorWidgetLayout.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QSettings>
 #include <QToolButton>
 
 namespace {
@@ -44,7 +43,7 @@ void QtPresetFileWidget::buttonClicked()
     Tandrel::MainFrameBase* mainFrame = Tandrel::ProgramMainFrame();
     if (mainFrame != nullptr)
         mainFrame->RefreshViewsAndStopTimer();
-    QSettings settings(g_ProductName, QStringLiteral("Path"));
+    Tandrel::SettingsArea settings("Path");
     QString folder = settings.value(QString::fromLatin1(m_FolderKey)).toString();
     if (folder.isEmpty())
         folder = Tandrel::GetApplicationDirPath();

@@ -88,6 +88,11 @@ bool Image::Load(const QString& path)
     return true;
 }
 
+bool Image::IsImageFile(const QString& path)
+{
+    return FreeImage_GetFileType(QFile::encodeName(path).constData(), 0) != FIF_UNKNOWN;
+}
+
 bool Image::Upload()
 {
     if (m_TextureId >= 0)

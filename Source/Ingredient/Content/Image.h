@@ -29,6 +29,8 @@ public:
     // Decodes the picture file. On failure the image stays not loaded and
     // the reason goes to the log.
     bool Load(const QString& path);
+    // Whether the file's content is a picture format the loader reads.
+    static bool IsImageFile(const QString& path);
     // Decoded: the pixels are in memory or already on the graphics card.
     bool IsLoaded() const { return m_Loaded; }
     // Builds the graphics texture with its mipmaps when it does not exist

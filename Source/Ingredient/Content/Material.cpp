@@ -45,13 +45,6 @@ constexpr int kNoShaderMode = 9;
 Material::TextureHook g_AddToLibrary = nullptr;
 Material::TextureHook g_ReleaseFromLibrary = nullptr;
 
-// The scene shaders' on/off flag of the current material, carried in the
-// fog start (the renderer's set-up writes it the same way).
-void SetShaderFlag(cwc::glShader*, bool on)
-{
-    glFogf(GL_FOG_START, on ? 1.0f : 0.0f);
-}
-
 int ShaderModeOfKind(int kind)
 {
     switch (kind) {

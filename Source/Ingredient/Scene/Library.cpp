@@ -5,6 +5,7 @@
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "Common/GLHelpers.h"
+#include "GuiBase/Text.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Ingredient/Content/WindController.h"
 #include "PatternEditor/Editor/PatternEditor.h"
@@ -113,6 +114,7 @@ void Library::InitScene()
     LoadPhysicalPropertyPresets();
     LoadSimulationPresets();
     SetColours();
+    LoadProgramFonts();
 }
 
 void Library::InstallHooks()

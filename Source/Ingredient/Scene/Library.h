@@ -124,8 +124,8 @@ public:
 
     void InitDefaults();
     // With an OpenGL context current, once: the registry's null entry, the
-    // GLU quadric, the default material, the presets, the colours and the
-    // hooks of the asset classes.
+    // GLU quadric, the default material, the presets, the colours, the
+    // label fonts and the hooks of the asset classes.
     void InitScene();
     // Empties the scene the way tear-down does: deletes the controllers,
     // patterns, seam-line pairs, render shapes, shapes, materials, the

@@ -163,6 +163,9 @@ public:
     bool IsSeamDragActive() const;
     // The working copies of a transform exist.
     bool HasElementSelection() const;
+    // The select button of an earlier press is still held (a left drag
+    // without Alt is in progress).
+    bool IsSelectHeld() const { return m_LeftDragBinding; }
     // The hover pick of tools 7, 10, 14, 19 and 20: cursor and highlight.
     void HoverPick(vec2 point, int* cursorId, bool shiftHeld);
     // Each coordinate to the nearest grid multiple, halves away from zero.
@@ -315,6 +318,11 @@ public:
     Shape2D* GetHoverShape() const { return m_HoverShape; }
     int GetSeamLineIndex() const { return m_SeamLineIndex; }
 
+    // --- Painting the pattern window (PatternEditorDrawing.cpp) ---
+    // The whole window at width x height pixels: the background image, the
+    // grid, the patterns, the seam lines, line lengths and names, under the
+    // editor's orthographic camera. Needs a current context.
+    void Draw(int width, int height);
     // --- Grid display list (PatternEditorDrawing.cpp) ---
     // Recompiles the grid list; with no current context nothing is compiled
     // and the list stays 0 (the grid layer is then skipped).
@@ -427,6 +435,8 @@ public:
     int GetGarmentFileKind() const { return m_GarmentFileKind; }
 
 private:
+    // The patterns' draw style in the current tool mode.
+    std::uint32_t PatternDrawStyle() const;
     // Frees what the editor holds outside its members; destructor only.
     void ReleaseResources();
     void DeleteUndoRecords();

@@ -2,6 +2,11 @@
 
 #include "PatternEditor/Editor/PatternEditor.h"
 
+#include "Ingredient/Content/Camera.h"
+#include "Ingredient/Content/Texture.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
+
 namespace Tandrel {
 
 namespace {
@@ -30,6 +35,72 @@ void Set2DGLState()
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+}
+
+void PatternEditor::Draw(int width, int height)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_LINE_BIT | GL_POLYGON_BIT | GL_ENABLE_BIT);
+    m_Camera->SetViewport(true, 0, 0, width, height, m_Camera->GetHalfWidth(), false, false);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_Camera->ApplyViewMatrix(false, false);
+    glPushMatrix();
+    if (m_ShowBackgroundTexture && m_BackgroundTexture) {
+        glPushAttrib(GL_ENABLE_BIT);
+        glEnable(GL_TEXTURE_2D);
+        m_BackgroundTexture->Bind();
+        const float w = static_cast<float>(m_BackgroundTextureWidth);
+        const float h = static_cast<float>(m_BackgroundTextureHeight);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(-w / 2, 0);
+        glTexCoord2f(1, 0);
+        glVertex2f(w / 2, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(w / 2, h);
+        glTexCoord2f(0, 1);
+        glVertex2f(-w / 2, h);
+        glEnd();
+        glPopAttrib();
+    }
+    if (m_ViewGrid && m_GridDisplayList != 0)
+        glCallList(m_GridDisplayList);
+    m_PatternList.Draw2D(static_cast<std::uint32_t>(m_DisplayFlags), m_AutoSync ? 1 : 0, PatternDrawStyle());
+    if (m_Show2DSeamLine) {
+        for (const SeamLinePair* pair : m_SeamLinePairList)
+            pair->Draw2D(0, m_ShowSeamLineLength);
+    }
+    glPopMatrix();
+    if (m_ShowLineLength) {
+        for (Pattern* pattern : m_PatternList)
+            pattern->DrawLineLengthsGL();
+    }
+    if (m_ShowPatternName) {
+        for (Pattern* pattern : m_PatternList)
+            pattern->DrawNameGL();
+    }
+    glPopAttrib();
+}
+
+std::uint32_t PatternEditor::PatternDrawStyle() const
+{
+    switch (m_Mode) {
+    case 5:
+    case 6:
+    case 9:
+    case 12:
+        return 2;
+    case 11:
+        return 4;
+    case 10:
+    case 19:
+        return 5;
+    case 20:
+        return 6;
+    default:
+        return 0;
+    }
 }
 
 void PatternEditor::DeleteGridDisplayList()

@@ -5,6 +5,7 @@
 // case of PressTool, MoveTool and ReleaseTool.
 #include "PatternEditor/Editor/PatternEditor.h"
 
+#include "Common/SettingsStore.h"
 #include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Content/Camera.h"
@@ -14,9 +15,7 @@
 #include "PatternEditor/Undo/UnReSelection.h"
 #include "PatternEditor/Undo/UnReTransform.h"
 
-#include <QCoreApplication>
 #include <QPoint>
-#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +56,7 @@ struct ZoomSettings {
 
 ZoomSettings ReadZoomSettings()
 {
-    QSettings settings(QCoreApplication::organizationName(), QStringLiteral("preference"));
+    SettingsArea settings("preference");
     settings.beginGroup(QString::fromLatin1(MainFrameBase::VIEW_CONTROL_GROUP));
     settings.beginGroup(QString::fromLatin1(MainFrameBase::VIEW_CONTROL_SUBGROUP));
     return {settings.value(QStringLiteral("ZoomIncrement"), 1.0).toFloat(),

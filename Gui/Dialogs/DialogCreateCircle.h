@@ -1,0 +1,28 @@
+// Radius and centre of a circle typed in place of a drag (circle and
+// inner-circle tools). The opener runs it modally and reads the result
+// when accepted.
+#pragma once
+
+#include <QDialog>
+
+class QDoubleSpinBox;
+
+class DialogCreateCircle : public QDialog {
+public:
+    DialogCreateCircle(QWidget* parent, float radius, float centreX, float centreY);
+
+    float GetRadius() const { return m_Radius; }
+    float GetCenterX() const { return m_CenterX; }
+    float GetCenterY() const { return m_CenterY; }
+    QDoubleSpinBox* GetRadiusBox() const { return m_RadiusBox; }
+
+private:
+    void SetValue();
+
+    QDoubleSpinBox* m_RadiusBox = nullptr;
+    QDoubleSpinBox* m_XBox = nullptr;
+    QDoubleSpinBox* m_YBox = nullptr;
+    float m_Radius = 0.0f;
+    float m_CenterX = 0.0f;
+    float m_CenterY = 0.0f;
+};

@@ -1,0 +1,119 @@
+#include "Dialogs/DialogMessageBox.h"
+
+#include "Common/ErrorReport.h"
+#include "Dialogs/ModalDialog.h"
+#include "Dialogs/TitleBar.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidth = 397;
+constexpr int kHeight = 120;
+
+} // namespace
+
+DialogMessageBox::DialogMessageBox(const QString& text, int type, QWidget* parent)
+    : QDialog(parent)
+    , m_Type(type)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("DialogMessageBox"));
+    resize(kWidth, kHeight);
+    setSizeGripEnabled(true);
+
+    auto* verticalLayout = new QVBoxLayout(this);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    auto* topLabel = new QLabel(this);
+    topLabel->setObjectName(QStringLiteral("label_2"));
+    verticalLayout->addWidget(topLabel);
+    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_MessageLabel = new QLabel(this);
+    m_MessageLabel->setObjectName(QStringLiteral("label"));
+    m_MessageLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_MessageLabel->setWordWrap(false);
+    m_MessageLabel->setMargin(0);
+    m_MessageLabel->setIndent(-1);
+    verticalLayout->addWidget(m_MessageLabel);
+    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto* bottomLabel = new QLabel(this);
+    bottomLabel->setObjectName(QStringLiteral("label_3"));
+    verticalLayout->addWidget(bottomLabel);
+    auto* buttonRow = new QHBoxLayout();
+    buttonRow->setObjectName(QStringLiteral("horizontalLayout_2"));
+    buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_ButtonBox = new QDialogButtonBox(this);
+    m_ButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_ButtonBox->setOrientation(Qt::Horizontal);
+    m_ButtonBox->setStandardButtons(QDialogButtonBox::Ok);
+    buttonRow->addWidget(m_ButtonBox);
+    verticalLayout->addLayout(buttonRow);
+    QMetaObject::connectSlotsByName(this);
+
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_TitleBar = new Tandrel::TitleBar(this, windowTitle());
+    verticalLayout->setMenuBar(m_TitleBar);
+
+    m_MessageLabel->setText(text);
+    m_ButtonBox->clear();
+    switch (type) {
+    case Tandrel::MessageBoxInformation:
+        m_TitleBar->SetTitle(tr("Information"));
+        m_ButtonBox->setStandardButtons(QDialogButtonBox::Ok);
+        break;
+    case Tandrel::MessageBoxWarning:
+        m_TitleBar->SetTitle(tr("Warning"));
+        m_ButtonBox->setStandardButtons(QDialogButtonBox::Ok);
+        break;
+    case Tandrel::MessageBoxYesNo:
+        m_TitleBar->SetTitle(tr("Question"));
+        m_ButtonBox->setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+        break;
+    case Tandrel::MessageBoxYesNoCancel:
+        m_TitleBar->SetTitle(tr("Question"));
+        m_ButtonBox->setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        break;
+    default:
+        break;
+    }
+    m_Result = Tandrel::ClosedMessageBoxResult(type);
+
+    connect(m_ButtonBox, &QDialogButtonBox::clicked, this, &DialogMessageBox::OnClicked);
+    connect(m_ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void DialogMessageBox::OnClicked(QAbstractButton* button)
+{
+    // By the button's role, not its text, which a translation changes.
+    switch (m_ButtonBox->standardButton(button)) {
+    case QDialogButtonBox::Ok:
+    case QDialogButtonBox::Yes:
+        m_Result = Tandrel::MessageBoxYes;
+        break;
+    case QDialogButtonBox::No:
+        m_Result = Tandrel::MessageBoxNo;
+        break;
+    default:
+        m_Result = Tandrel::MessageBoxCancel;
+        break;
+    }
+}
+
+void DialogMessageBox::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+}
+
+int DialogMessageBackend::Run(const QString& text, int type)
+{
+    DialogMessageBox box(text, type);
+    Tandrel::RunModalDialog(box);
+    return box.GetResult();
+}

@@ -1,0 +1,90 @@
+// The Qt scene behind the 2D pattern window: a graphics scene without items
+// that draws the window with native OpenGL through the pattern editor it
+// creates and owns, turns the window's mouse, wheel, key and drop events
+// into calls on that editor (pattern-space points, the program-wide input
+// variables), opens the small input dialogs some tools need with the view
+// timer paused, redraws both views and sets the window's cursor. The 2D
+// view widget creates and deletes it.
+#pragma once
+
+#include "Common/Vector.h"
+#include "GuiBase/View2DBase.h"
+
+#include <QGraphicsScene>
+
+class QDialog;
+class QWidget;
+
+class View2D : public QGraphicsScene, public Tandrel::View2DBase {
+    Q_OBJECT
+
+public:
+    // The interaction cursor code before the editor first writes one.
+    static constexpr int kDefaultCursorCode = 13;
+
+    // mainWindow: the window, whose main-frame part (when it has one) the
+    // view calls back.
+    explicit View2D(QWidget* mainWindow);
+    ~View2D() override;
+
+    void Redraw() override;
+    void UpdateCursor();
+    // The widget whose cursor the view sets.
+    void SetWidget(QWidget* widget) { m_Widget = widget; }
+    QWidget* GetWidget() const { return m_Widget; }
+    // The native GL frame at the last paint's size (or the given one).
+    void DrawGL(int width, int height);
+
+    // Scene position (widget pixels, y down) to pattern space.
+    vec2 ToPatternSpace(const QPointF& scenePosition) const;
+    int GetCursorCode() const { return m_CursorCode; }
+    int GetViewWidth() const { return m_ViewWidth; }
+    int GetViewHeight() const { return m_ViewHeight; }
+    int GetLastPressedButtons() const { return m_LastPressedButtons; }
+    int GetPaintCount() const { return m_PaintCount; }
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+
+private:
+    void Init(QWidget* mainWindow);
+    // Redraws this view and asks the 3D view for an unforced redraw.
+    void RedrawBothViews();
+    // Runs a modal input dialog with the view timer stopped; true when it
+    // was accepted.
+    bool RunInputDialog(QDialog& dialog);
+    // The editor holds a partial point selection, its select button is
+    // held and the popup binding is active: the typed distance of a drag.
+    bool IsExactMoveAsked() const;
+    // The exact-move dialog over the current drag offset; both input
+    // variables are cleared afterwards.
+    void RunExactMove();
+    // Add-point tool release: the split-by-length dialog after a right
+    // click on a line, then the operation starts over.
+    void OfferLineSplit();
+    // The main window's 2D menu for an editor popup kind.
+    void OpenPopupMenu(int popup, const QPoint& screen);
+    // Control+A: every pattern selected, with undo.
+    void SelectAllPatterns();
+    static vec2 ScreenPoint(const QGraphicsSceneMouseEvent& event);
+
+    int m_CursorCode = kDefaultCursorCode;
+    int m_ViewHeight = 0;
+    int m_ViewWidth = 0;
+    QWidget* m_MainWindow = nullptr;
+    int m_LastPressedButtons = 0;
+    QWidget* m_Widget = nullptr;
+    int m_PaintCount = 0;
+};

@@ -1,0 +1,216 @@
+// The renderer half of the 3D window: the root node of the 3D scene, the GL
+// state every frame starts from, the GLSL program of the two scene shader
+// files, the shadow map and its render target, the background image, the
+// ground plane, the pick result the 3D interaction shares, and thin calls
+// into the scene root's motion and cloth controllers. View3DBase derives
+// from it and the 3D window from that, so there is one scene graph, made
+// with the 3D window.
+//
+// Owns the root node (and through it the 3D scene tree), the shader manager
+// (which owns the program), the frame-buffer object and the pbuffer; holds
+// one reference on the background texture, an asset of the scene root. The
+// camera and the lights are nodes of the tree. Every operation that touches
+// GL runs with the 3D widget's context current.
+#pragma once
+
+#include "Common/Vector.h"
+
+#include <QString>
+
+#include <functional>
+
+class CPBuffer;
+class FramebufferObject;
+
+namespace cwc {
+class glShader;
+class glShaderManager;
+}
+
+namespace Tandrel {
+
+class Camera;
+class Light;
+class Texture;
+class Transformer3D;
+
+// Pass codes of the scene's draw operation.
+enum DrawPass { DrawPassAll = 0, DrawPassTransparent = 1, DrawPassOpaque = 2 };
+
+// The viewport of a frame: x, y, width, height in pixels.
+struct ViewportRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class SceneGraph {
+public:
+    // Shadow maps are tried from this size down, halving.
+    static constexpr int kLargestShadowMap = 4096;
+    static constexpr int kSmallestShadowMap = 64;
+    // Half extent (mm) of the orthographic 3D view and of the shadow frustum.
+    static constexpr float kOrthoHalfWidth = 600.0f;
+    static constexpr float kShadowHalfExtent = 1500.0f;
+    static constexpr float kShadowNear = 2000.0f;
+    static constexpr float kShadowFar = 7000.0f;
+
+    SceneGraph();
+    SceneGraph(const SceneGraph&) = delete;
+    SceneGraph& operator=(const SceneGraph&) = delete;
+    ~SceneGraph();
+
+    // Once, with the 3D widget's context current: GLEW, the unit count, the
+    // GL defaults, the background, the program and the shadow target.
+    void InitRenderer(bool useShader, bool shadow);
+    // The GL state every frame starts from (the caller has pushed all
+    // attributes).
+    void SetGLDefaults();
+    // Replaces the background; a path that does not load leaves none.
+    void SetBackgroundImage(const QString& path);
+    void ResetPick();
+
+    // The scene without a project: the camera as a child of the root, its
+    // eye at (0, 920, 3000), and the default lights.
+    void BuildDefaultScene();
+    // Two or three lights under the root for the preset (0 to 3), exactly
+    // one casting the shadow; then the light gizmos follow m_ShowLight.
+    void SetupLightsAndCamera(int sceneType, int preset);
+
+    // The scene root's motion controller and current cloth.
+    void PlayAnimation();
+    void SetAnimationPlaying(bool on);
+    bool IsAnimationPlaying() const;
+    void SetClothSimulating(bool on);
+    bool IsSimulating() const;
+    // One view-timer tick of the avatar motion: realTime advances by value
+    // seconds, else by the frame time times value (the playback speed).
+    void StepAnimation(bool realTime, float value);
+
+    // One frame of the 3D window (width and height in pixels).
+    void Render(unsigned width, unsigned height, bool stereo);
+    void RenderView(float width, float height, bool stereo, int eye);
+    void RenderShadowMap();
+    // False (nothing set up) when there is no shadow light.
+    bool SetupShadowProjection(bool stereo, int eye);
+    void DrawLitScene();
+    void ApplyLights();
+    // The first enabled, shadow-casting light among the root's children.
+    Light* FindShadowLight() const;
+    void DrawBackgroundImage();
+    void DrawGroundPlane();
+    void SetShowLight(bool show);
+    // The viewport of a width x height window, locked to the output frame's
+    // aspect while the render frame is shown.
+    ViewportRect ComputeViewport(float width, float height) const;
+
+    // The completeness test of the shadow frame buffer at a size, bound;
+    // glCheckFramebufferStatusEXT unless a test stands in for a driver.
+    using FramebufferCheck = std::function<unsigned(int size)>;
+    static void SetFramebufferCheck(FramebufferCheck check);
+
+    // Members read by the main window and the 3D interaction.
+    Transformer3D* GetRoot() const { return m_Root; }
+    Camera* GetCamera() const { return m_Camera; }
+    void SetCamera(Camera* camera) { m_Camera = camera; }
+    cwc::glShader* GetShader() const { return m_Shader; }
+    bool IsShadowReady() const { return m_ShadowReady == 1; }
+    bool IsShowShadow() const { return m_ShowShadow; }
+    void SetShowShadow(bool show) { m_ShowShadow = show; }
+    // Shadows are drawn while both the switch and the set-up allow them.
+    bool AreShadowsActive() const { return m_ShowShadow && m_ShadowReady == 1; }
+    CPBuffer* GetShadowPBuffer() const { return m_ShadowPBuffer; }
+    int GetShadowMapWidth() const { return m_ShadowMapWidth; }
+    int GetShadowMapHeight() const { return m_ShadowMapHeight; }
+    unsigned GetShadowTexture() const { return m_ShadowTexture; }
+    FramebufferObject* GetShadowFramebuffer() const { return m_ShadowFBO; }
+    Texture* GetBackgroundTexture() const { return m_BackgroundTexture; }
+    const vec4& GetClearColor() const { return m_ClearColor; }
+    void SetClearColor(const vec4& colour) { m_ClearColor = colour; }
+    bool IsShowBackgroundTexture() const { return m_ShowBackgroundTexture; }
+    void SetShowBackgroundTexture(bool show) { m_ShowBackgroundTexture = show; }
+    bool IsShowGround() const { return m_ShowGround; }
+    void SetShowGround(bool show) { m_ShowGround = show; }
+    bool IsPerspective() const { return m_Perspective; }
+    void SetPerspective(bool perspective) { m_Perspective = perspective; }
+    bool IsDoubleSidedLighting() const { return m_DoubleSidedLighting; }
+    void SetDoubleSidedLighting(bool on) { m_DoubleSidedLighting = on; }
+    bool IsSavingImage() const { return m_SavingImage; }
+    void SetSavingImage(bool saving) { m_SavingImage = saving; }
+    bool IsShowRenderFrame() const { return m_ShowRenderFrame; }
+    float GetRenderFrameWidth() const { return m_RenderFrameWidth; }
+    float GetRenderFrameHeight() const { return m_RenderFrameHeight; }
+    bool IsShowLight() const { return m_ShowLight; }
+    // Element id of the picked 3D object, 0 for none.
+    int GetPickedId() const { return m_PickedId; }
+    int GetPickedElementId() const { return m_PickedId; }
+    const vec3& GetPickedPosition() const { return m_PickedPosition; }
+    int GetPickedName() const { return m_PickedName; }
+    float GetGroundHeight() const { return m_GroundHeight; }
+
+protected:
+    // Creates the depth texture of the shadow map at the current size.
+    void CreateShadowTexture(int filter);
+    void SetupShadowTarget();
+    void SetShadowFrustumView(const Light& light) const;
+    // The part of the shadow map the depth-copy path can fill: the window's
+    // depth buffer holds nothing beyond the window.
+    void ClampShadowCopyToWindow();
+
+    Camera* m_Camera = nullptr;
+    cwc::glShaderManager* m_ShaderManager = nullptr;
+    cwc::glShader* m_Shader = nullptr;
+    int m_ShadowReady = 0;
+    bool m_ShowShadow = false;
+    unsigned m_ShadowTextureUnit = 0;
+    FramebufferObject* m_ShadowFBO = nullptr;
+    CPBuffer* m_ShadowPBuffer = nullptr;
+    unsigned m_ShadowTexture = 0;
+    int m_ShadowMapWidth = 1024;
+    int m_ShadowMapHeight = 1024;
+    Texture* m_BackgroundTexture = nullptr;
+    vec4 m_ClearColor {0.4f, 0.4f, 0.4f, 1.0f};
+    bool m_ShowBackgroundTexture = true;
+    bool m_ShowGround = true;
+    Transformer3D* m_Root = nullptr;
+    bool m_Perspective = true;
+    bool m_DoubleSidedLighting = false;
+    bool m_SavingImage = false;
+    bool m_ShowRenderFrame = false;
+    float m_RenderFrameWidth = 0.0f;
+    float m_RenderFrameHeight = 0.0f;
+    int m_PickedId = 0;
+    vec3 m_PickedPosition;
+    int m_PickedName = -1;
+    bool m_ShowLight = false;
+    float m_GroundHeight = 0.0f;
+    float m_GroundHalfWidth = 10000.0f;
+    float m_GroundNearZ = 10000.0f;
+    float m_GroundFarZ = -10000.0f;
+    // The frame being drawn (pixels) and, in the depth-copy path, the part
+    // of the shadow map drawn and copied in it.
+    unsigned m_FrameWidth = 0;
+    unsigned m_FrameHeight = 0;
+    int m_ShadowCopyWidth = 0;
+    int m_ShadowCopyHeight = 0;
+    // The shadow projection of the view being drawn was set up.
+    bool m_ShadowProjected = false;
+};
+
+// Deletes *pointer through its virtual destructor and nulls it; false when
+// it was already null.
+template <typename T> bool SafeDelete(T** pointer)
+{
+    if (!*pointer)
+        return false;
+    delete *pointer;
+    *pointer = nullptr;
+    return true;
+}
+
+// The files the renderer reads, resolved against the application's folder
+// (never the working folder, so no other folder supplies shader code).
+QString SceneDataPath(const char* relativePath);
+
+} // namespace Tandrel
