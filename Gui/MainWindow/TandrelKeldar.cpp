@@ -22,6 +22,7 @@
 #include "Views/View3DWidget.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>

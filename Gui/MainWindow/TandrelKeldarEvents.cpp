@@ -4,10 +4,13 @@
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AnimationEditor/AnimationEditor.h"
+#include "Cloth/SampleGarment.h"
+#include "Cloth/StandInBodyShape.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Dialogs/DialogGraphicOption.h"
 #include "Ingredient/Scene/Library.h"
+#include "Views/GraphicsView.h"
 #include "Views/View2D.h"
 #include "Views/View2DWidget.h"
 #include "Views/View3D.h"

@@ -17,6 +17,7 @@
 #include "Views/View3D.h"
 #include "Views/View3DWidget.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
 

@@ -2,8 +2,11 @@
 # in real windows.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 tandrel_add_test_suite(TandrelGuiTests
+  Gui/Dialogs/CheckToUpdateTest.cpp
+  Gui/Dialogs/DialogGraphicOptionTest.cpp
   Gui/Dialogs/DialogMessageBoxTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
+  Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp
   Gui/Form/ExpectedForm.h
   Gui/Form/TandrelKeldarClassTest.cpp
@@ -55,9 +58,19 @@ add_dependencies(TandrelGuiTests TandrelRuntimeData)
 # notice and the whole start-up. A program of its own, because starting the
 # program sets application-wide state (style, font, style sheet).
 tandrel_add_test_suite(TandrelShellTests
+  Gui/MainWindow/TandrelKeldarTest.cpp
   Gui/Shell/AccessTokenTest.cpp
   Gui/Shell/CommandLineTest.cpp
+  Gui/Shell/ScriptedDialogs.h
   Gui/Shell/SingleInstancePeerTest.cpp
+  Gui/Shell/StartupTest.cpp
   Gui/Shell/TDStyleTest.cpp
+  Gui/Shell/TDTitleBarTest.cpp
+  Gui/Shell/TitleFrameTest.cpp
+  Gui/Shell/UpdateServiceTest.cpp
 )
 target_link_libraries(TandrelShellTests PRIVATE TandrelGui Qt6::Test)
+target_include_directories(TandrelShellTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Gui)
+target_compile_definitions(TandrelShellTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The program reads its shaders, background and style sheet beside the test program.
+add_dependencies(TandrelShellTests TandrelRuntimeData)
