@@ -26,10 +26,19 @@ namespace {
 
 class SceneGraphTest : public TandrelTest::SceneTest {
 protected:
+    // The renderer's set-up changes the GL state of the context that the
+    // suites share; the next suite finds it as it was.
+    void SetUp() override
+    {
+        TandrelTest::SceneTest::SetUp();
+        glPushAttrib(0xfffff);
+    }
     void TearDown() override
     {
         SceneGraph::SetFramebufferCheck(nullptr);
         FramebufferObject::SetWindowFramebuffer(0);
+        glUseProgram(0);
+        glPopAttrib();
         TandrelTest::SceneTest::TearDown();
     }
 

@@ -44,7 +44,13 @@ protected:
         QKeyEvent event(type, key, modifiers);
         QApplication::sendEvent(&Scene(), &event);
     }
-    bool TimerRuns() { return m_Window.Scene3D()->GetTimer()->isActive(); }
+    // The 3D view's timer, which the main window creates.
+    void StartViewTimer() { m_Window.Scene3D()->CreateTimer(); }
+    bool TimerRuns()
+    {
+        const QTimer* timer = m_Window.Scene3D()->GetTimer();
+        return timer && timer->isActive();
+    }
 };
 
 // A rectangle pattern in the view's editor whose corners lie on the widget
@@ -171,6 +177,7 @@ TEST_F(View2DWindow, ARightClickOpensTheViewMenuUnlessTheLeftButtonJoinedThePres
 
 TEST_F(View2DWindow, ARightPressDuringAPointDragTypesTheDistanceWithTheTimerPaused)
 {
+    StartViewTimer();
     PatternInView pattern(Scene());
     const vec2 corner = pattern.Point(3);
     SendMouse(QEvent::MouseButtonPress, QPoint(200, 150), Qt::LeftButton, Qt::LeftButton);
@@ -209,6 +216,7 @@ TEST_F(View2DWindow, ARightPressDuringAPointDragTypesTheDistanceWithTheTimerPaus
 
 TEST_F(View2DWindow, ARightClickOnALineOfTheAddPointToolOffersTheSplitLengths)
 {
+    StartViewTimer();
     PatternInView pattern(Scene());
     PatternEditor& editor = *Scene().GetPatternEditor();
     editor.SetMode(PatternEditor::MODE_ADD_POINT);
