@@ -71,6 +71,8 @@ tandrel_add_test_suite(TandrelShellTests
 )
 target_link_libraries(TandrelShellTests PRIVATE TandrelGui Qt6::Test)
 target_include_directories(TandrelShellTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Gui)
-target_compile_definitions(TandrelShellTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-# The program reads its shaders, background and style sheet beside the test program.
-add_dependencies(TandrelShellTests TandrelRuntimeData)
+target_compile_definitions(TandrelShellTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
+  TANDREL_PROGRAM_PATH="$<TARGET_FILE:TandrelKeldar2>")
+# The program reads its shaders, background and style sheet beside the test
+# program; the tests also start the program itself.
+add_dependencies(TandrelShellTests TandrelRuntimeData TandrelKeldar2 TandrelDrape)

@@ -9,6 +9,8 @@
 #include "Dialogs/TitleBar.h"
 #include "PropertyBrowser/Core/PropertyEditHost.h"
 
+#include <QLayout>
+
 #include <gtest/gtest.h>
 
 #include <functional>

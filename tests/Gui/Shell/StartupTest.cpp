@@ -6,6 +6,7 @@
 // modified garment.
 #include "Shell/Startup.h"
 
+#include "AvatarDialogs/DialogAvatarEditor.h"
 #include "Cloth/ClothController.h"
 #include "Common/MessageBoxBackend.h"
 #include "Common/Paths.h"
@@ -36,10 +37,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
