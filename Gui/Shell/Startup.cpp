@@ -285,7 +285,9 @@ void Program::BuildWindow()
     InstallDrawingServices(m_ProgressBar, m_MainWindow);
     m_ServicesInstalled = true;
     m_MainWindow->GetView3D()->CreateTimer();
-    m_Splash->finish(m_MainWindow);
+    // Qt 6's finish waits for the given window to be exposed, and the main
+    // window is a child that is not shown yet: the splash just closes.
+    m_Splash->close();
     m_Splash.reset();
     innerLayout->addWidget(plain);
     m_TitleFrame->RestoreWindowState();
