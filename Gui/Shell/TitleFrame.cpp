@@ -89,8 +89,6 @@ void TitleFrame::RestoreWindowState()
     }
     if (m_MainWindow != nullptr) {
         m_MainWindow->restoreState(status.value(QStringLiteral("windowState")).toByteArray(), kStateVersion);
-        if (QSplitter* splitter = Splitter(m_MainWindow))
-            splitter->restoreState(status.value(QStringLiteral("splitterState")).toByteArray());
         if (QMainWindow* pane = Pane(m_MainWindow, "dummyWin1")) {
             pane->restoreGeometry(status.value(QStringLiteral("3DwindowGeometry")).toByteArray());
             pane->restoreState(status.value(QStringLiteral("3DwindowState")).toByteArray(), kStateVersion);
@@ -102,11 +100,18 @@ void TitleFrame::RestoreWindowState()
     }
     if (status.value(QStringLiteral("Maximized")).toBool()) {
         MaximizeToDesktop();
-        return;
+    } else {
+        restoreGeometry(status.value(QStringLiteral("geometry")).toByteArray());
+        m_TitleBar->ShowMaximizedPicture(false);
+        showNormal();
     }
-    restoreGeometry(status.value(QStringLiteral("geometry")).toByteArray());
-    m_TitleBar->ShowMaximizedPicture(false);
-    showNormal();
+    // The pane widths once the frame has its size: restored into a splitter
+    // that is not laid out yet, they are squeezed away.
+    if (QSplitter* splitter = Splitter(m_MainWindow)) {
+        if (QLayout* frameLayout = layout())
+            frameLayout->activate();
+        splitter->restoreState(status.value(QStringLiteral("splitterState")).toByteArray());
+    }
 }
 
 void TitleFrame::StoreWindowState()

@@ -268,12 +268,12 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
+        m_PreviousBackend = Tandrel::GetMessageBoxBackend();
         m_Peer.emplace(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
         m_Program.emplace(*qApp, &*m_Peer, qApp, QStringList {kProgram, m_Token, QStringLiteral("-i"),
                                                                   QStringLiteral("y")});
         m_Program->SetUpdateService(&m_NoUpdate);
         Tandrel::g_StartupPending = true;
-        m_PreviousBackend = Tandrel::GetMessageBoxBackend();
     }
     void TearDown() override
     {

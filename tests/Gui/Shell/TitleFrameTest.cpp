@@ -7,6 +7,7 @@
 #include "Shell/TDTitleBar.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -113,6 +114,7 @@ TEST_F(TitleFrameTest, CloseWritesTheEightStatusKeysAndTheNextStartRestoresThem)
         first.frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&first.frame));
         first.window->findChild<QSplitter*>()->setSizes({500, 200});
+        qWarning() << "DBG before" << first.window->findChild<QSplitter*>()->sizes() << first.window->findChild<QSplitter*>()->size();
         EXPECT_TRUE(first.frame.close());
         EXPECT_EQ(first.window->m_CloseRequests, 1);
     }
@@ -130,6 +132,7 @@ TEST_F(TitleFrameTest, CloseWritesTheEightStatusKeysAndTheNextStartRestoresThem)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second.frame));
     EXPECT_FALSE(second.frame.IsMaximized());
     EXPECT_EQ(second.frame.geometry(), normal);
+    qWarning() << "DBG after" << second.window->findChild<QSplitter*>()->sizes() << second.window->findChild<QSplitter*>()->size() << second.frame.geometry();
     EXPECT_EQ(second.window->findChild<QSplitter*>()->sizes().value(1), 200);
 }
 
