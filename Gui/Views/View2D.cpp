@@ -267,31 +267,25 @@ void View2D::OfferLineSplit()
 
 void View2D::OpenPopupMenu(int popup, const QPoint& screen)
 {
-    Tandrel::MainFrameBase* frame = GetMainFrame();
+    using Editor = Tandrel::PatternEditor;
+    using Frame = Tandrel::MainFrameBase;
+    static constexpr struct {
+        int popup;
+        void (Frame::*open)(int, int);
+    } kMenus[] = {
+        {Editor::POPUP_VIEW, &Frame::Popup2DViewMenu},
+        {Editor::POPUP_PATTERN, &Frame::Popup2DPatternMenu},
+        {Editor::POPUP_POINT, &Frame::Popup2DPointMenu},
+        {Editor::POPUP_LINE, &Frame::Popup2DLineMenu},
+        {Editor::POPUP_SEAM_LINE, &Frame::Popup2DSeamLineMenu},
+        {Editor::POPUP_CONNECTED_SEAM_LINE, &Frame::Popup2DConnectedSeamLineMenu},
+    };
+    Frame* frame = GetMainFrame();
     if (!frame)
         return;
-    using Editor = Tandrel::PatternEditor;
-    switch (popup) {
-    case Editor::POPUP_VIEW:
-        frame->Popup2DViewMenu(screen.x(), screen.y());
-        break;
-    case Editor::POPUP_PATTERN:
-        frame->Popup2DPatternMenu(screen.x(), screen.y());
-        break;
-    case Editor::POPUP_POINT:
-        frame->Popup2DPointMenu(screen.x(), screen.y());
-        break;
-    case Editor::POPUP_LINE:
-        frame->Popup2DLineMenu(screen.x(), screen.y());
-        break;
-    case Editor::POPUP_SEAM_LINE:
-        frame->Popup2DSeamLineMenu(screen.x(), screen.y());
-        break;
-    case Editor::POPUP_CONNECTED_SEAM_LINE:
-        frame->Popup2DConnectedSeamLineMenu(screen.x(), screen.y());
-        break;
-    default:
-        break;
+    for (const auto& menu : kMenus) {
+        if (menu.popup == popup)
+            (frame->*menu.open)(screen.x(), screen.y());
     }
 }
 
