@@ -20,8 +20,10 @@ TDColorDialog::TDColorDialog(QWidget* parent, QtProperty* property, Tandrel::Pro
 TDColorDialog::~TDColorDialog() = default;
 
 bool TDColorDialog::EditColor(
-    const QColor& initial, QWidget*, const QString&, QColorDialog::ColorDialogOptions options, bool applyUnchanged)
+    const QColor& initialColour, QWidget*, const QString&, QColorDialog::ColorDialogOptions options, bool applyUnchanged)
 {
+    // A copy: the caller's colour may be the very value the previews change.
+    const QColor initial = initialColour;
     // The program's own dialog, never the platform's: it carries the
     // program's title bar.
     setOptions(options | QColorDialog::DontUseNativeDialog);
