@@ -190,10 +190,8 @@ TEST(TDStyleWindow, WidgetsDrawnInTheStyle)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QPoint background = central->mapTo(&window, QPoint(2, central->height() - 2));
-    // The light inactive colour while the window is inactive (without a
-    // window manager it may be active at once); active, the dark one.
-    if (!window.isActiveWindow())
-        EXPECT_EQ(QColor(window.grab().toImage().pixel(background)), QColor(136, 136, 136));
+    // Active, the dark window colour (the inactive one is checked on the
+    // palette: without a window manager the activation state races).
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const QImage picture = window.grab().toImage();
