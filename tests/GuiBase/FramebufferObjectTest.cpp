@@ -90,8 +90,9 @@ TEST_F(FramebufferObjectTest, RenderBuffersGoToColourAttachmentsWithoutAList)
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, buffer);
         glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, 16, 16);
     }
+    const GLuint before = Bound();
     target.AttachRenderBuffers(2, buffers, nullptr);
-    EXPECT_EQ(Bound(), 0u);
+    EXPECT_EQ(Bound(), before);
     target.Bind();
     EXPECT_EQ(AttachedName(GL_COLOR_ATTACHMENT0_EXT), static_cast<GLint>(buffers[0]));
     EXPECT_EQ(AttachedName(GL_COLOR_ATTACHMENT1_EXT), static_cast<GLint>(buffers[1]));
