@@ -1,14 +1,30 @@
 target_sources(TandrelGui PRIVATE
+  AnimationEditor/AnimationEditor.cpp
+  AnimationEditor/AnimationEditor.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
+  AvatarDialogs/DialogAvatarEditor.cpp
+  AvatarDialogs/DialogAvatarEditor.h
+  AvatarDialogs/DialogAvatarSizingController.cpp
+  AvatarDialogs/DialogAvatarSizingController.h
+  AvatarDialogs/DialogAvatarSizingLoader.cpp
+  AvatarDialogs/DialogAvatarSizingLoader.h
+  Dialogs/CheckToUpdate.cpp
+  Dialogs/CheckToUpdate.h
+  Dialogs/ClickLabel.cpp
+  Dialogs/ClickLabel.h
   Dialogs/DialogCreateCircle.cpp
   Dialogs/DialogCreateCircle.h
   Dialogs/DialogCreateRectangle.cpp
   Dialogs/DialogCreateRectangle.h
+  Dialogs/DialogGraphicOption.cpp
+  Dialogs/DialogGraphicOption.h
   Dialogs/DialogMessageBox.cpp
   Dialogs/DialogMessageBox.h
   Dialogs/DialogSetLineLength.cpp
   Dialogs/DialogSetLineLength.h
+  Dialogs/DialogStretchingRatioDisplay.cpp
+  Dialogs/DialogStretchingRatioDisplay.h
   Dialogs/DialogTranslate.cpp
   Dialogs/DialogTranslate.h
   Dialogs/Dialog_Create_Dart.cpp
@@ -31,6 +47,11 @@ target_sources(TandrelGui PRIVATE
   Form/TandrelKeldarClassMenus.cpp
   GuiResources.cpp
   GuiResources.h
+  MainWindow/TandrelKeldar.cpp
+  MainWindow/TandrelKeldar.h
+  MainWindow/TandrelKeldarEvents.cpp
+  MainWindow/TandrelKeldarStartup.cpp
+  MainWindow/TandrelKeldarToolBars.cpp
   Panels/FabricPropertySliders.cpp
   Panels/PropertyPanels.cpp
   Panels/PropertyPanels.h
@@ -110,6 +131,28 @@ target_sources(TandrelGui PRIVATE
   PropertyBrowser/Tree/QtTreePropertyBrowser.cpp
   PropertyBrowser/Tree/QtTreePropertyBrowser.h
   PropertyBrowser/Tree/QtTreePropertyBrowserData.h
+  SceneTree/SelectTreeCtrl.cpp
+  SceneTree/SelectTreeCtrl.h
+  Shell/AccessToken.cpp
+  Shell/AccessToken.h
+  Shell/CommandLine.cpp
+  Shell/CommandLine.h
+  Shell/ProgramServices.cpp
+  Shell/ProgramServices.h
+  Shell/SingleInstancePeer.cpp
+  Shell/SingleInstancePeer.h
+  Shell/Startup.cpp
+  Shell/Startup.h
+  Shell/TDSingleApplication.cpp
+  Shell/TDSingleApplication.h
+  Shell/TDStyle.cpp
+  Shell/TDStyle.h
+  Shell/TDTitleBar.cpp
+  Shell/TDTitleBar.h
+  Shell/TitleFrame.cpp
+  Shell/TitleFrame.h
+  Shell/UpdateService.cpp
+  Shell/UpdateService.h
   Views/DummyMainFrame.cpp
   Views/DummyMainFrame.h
   Views/GraphicsView.cpp

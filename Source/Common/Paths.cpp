@@ -50,16 +50,7 @@ QString PrivateTempFolder()
 {
     const QString path = QDir::tempPath() + QLatin1Char('/') + QLatin1String(kTempFolderName) + QLatin1Char('-')
         + QString::number(geteuid());
-    struct stat status;
-    const QByteArray native = QFile::encodeName(path);
-    if (lstat(native.constData(), &status) != 0) {
-        if (errno == ENOENT)
-            MakePrivateFolder(path);
-    } else if (S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 0777) != kPrivateMode) {
-        QDir(path).removeRecursively();
-        MakePrivateFolder(path);
-    }
-    if (IsPrivateFolder(path))
+    if (EnsurePrivateFolder(path))
         return path;
 
     if (!g_FallbackTempFolder.isEmpty() && IsPrivateFolder(g_FallbackTempFolder))
@@ -78,6 +69,20 @@ bool Exists(const QString& path)
 }
 
 } // namespace
+
+bool EnsurePrivateFolder(const QString& path)
+{
+    struct stat status;
+    const QByteArray native = QFile::encodeName(path);
+    if (lstat(native.constData(), &status) != 0) {
+        if (errno == ENOENT)
+            MakePrivateFolder(path);
+    } else if (S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 0777) != kPrivateMode) {
+        QDir(path).removeRecursively();
+        MakePrivateFolder(path);
+    }
+    return IsPrivateFolder(path);
+}
 
 void GetFileName(const QString& path, QString& fileName)
 {

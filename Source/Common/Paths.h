@@ -21,6 +21,11 @@ QString GetApplicationDirPath();
 // missing or open to others. The path is returned even when it could not be
 // made.
 QString GetTempFolderPath();
+// Makes the folder owned by the user and closed to everyone else (mode
+// 0700) when it is missing, and makes it afresh when it is ours but open to
+// others. False when the path is not such a folder afterwards (held by
+// another user, a link, a file).
+bool EnsurePrivateFolder(const QString& path);
 // The path with the final suffix of its file name (after the last '.')
 // replaced by newSuffix; a name without a suffix is kept.
 QString ReplaceSuffix(const QString& path, const QString& newSuffix);

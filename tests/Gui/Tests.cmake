@@ -2,8 +2,11 @@
 # in real windows.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 tandrel_add_test_suite(TandrelGuiTests
+  Gui/Dialogs/CheckToUpdateTest.cpp
+  Gui/Dialogs/DialogGraphicOptionTest.cpp
   Gui/Dialogs/DialogMessageBoxTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
+  Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp
   Gui/Form/ExpectedForm.h
   Gui/Form/TandrelKeldarClassTest.cpp
@@ -50,3 +53,26 @@ target_include_directories(TandrelGuiTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/G
 target_compile_definitions(TandrelGuiTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The views read their shaders and background beside the test program.
 add_dependencies(TandrelGuiTests TandrelRuntimeData)
+
+# The program's shell: single instance, command line, style, frame, update
+# notice and the whole start-up. A program of its own, because starting the
+# program sets application-wide state (style, font, style sheet).
+tandrel_add_test_suite(TandrelShellTests
+  Gui/MainWindow/TandrelKeldarTest.cpp
+  Gui/Shell/AccessTokenTest.cpp
+  Gui/Shell/CommandLineTest.cpp
+  Gui/Shell/ScriptedDialogs.h
+  Gui/Shell/SingleInstancePeerTest.cpp
+  Gui/Shell/StartupTest.cpp
+  Gui/Shell/TDStyleTest.cpp
+  Gui/Shell/TDTitleBarTest.cpp
+  Gui/Shell/TitleFrameTest.cpp
+  Gui/Shell/UpdateServiceTest.cpp
+)
+target_link_libraries(TandrelShellTests PRIVATE TandrelGui Qt6::Test)
+target_include_directories(TandrelShellTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Gui)
+target_compile_definitions(TandrelShellTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
+  TANDREL_PROGRAM_PATH="$<TARGET_FILE:TandrelKeldar2>")
+# The program reads its shaders, background and style sheet beside the test
+# program; the tests also start the program itself.
+add_dependencies(TandrelShellTests TandrelRuntimeData TandrelKeldar2 TandrelDrape)

@@ -1,9 +1,11 @@
 // Draws the pictures of the main window form (action and menu icons, the
-// time-line and tree pictures, the combo-box arrows) with QPainter and writes
+// time-line and tree pictures, the combo-box arrows) and of the shell (the
+// splash screen, title-bar and tool-bar pictures) with QPainter and writes
 // them as PNG files under the folder given (the repository's Resources/).
-// The files are committed; run this again only to change a picture:
+// The files are committed; run this again only to change a picture ("shell"
+// draws the shell's pictures only):
 //   cmake -S tools/form-icons -B /tmp/form-icons && cmake --build /tmp/form-icons
-//   QT_QPA_PLATFORM=offscreen /tmp/form-icons/MakeFormIcons Resources
+//   QT_QPA_PLATFORM=offscreen /tmp/form-icons/MakeFormIcons Resources [shell]
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -687,16 +689,155 @@ void DrawSmallPictures()
     Write(QStringLiteral("Icon/arrow02.png"), 11, 11, kNormal, comboArrow(QColor(40, 120, 220)));
 }
 
+// The shell's pictures: the splash screen, the title bar's logo and window
+// buttons, the play-speed button, the animation file actions and the
+// backgrounds of the arrangement trees' text buttons.
+void DrawShellPictures()
+{
+    const QColor windowGrey(200, 200, 200);
+    Write(QStringLiteral("Icon/logo_icon.png"), 20, 20, kNormal, [](QPainter& p, const Ink& ink) {
+        // A dress on a hanger.
+        p.setPen(Pen(ink.line, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(8, 0.8, 4, 4), 0, 200 * 16);
+        p.drawLine(QPointF(10, 4.5), QPointF(3, 8));
+        p.drawLine(QPointF(10, 4.5), QPointF(17, 8));
+        QPainterPath dress;
+        dress.moveTo(7, 7.5);
+        dress.lineTo(13, 7.5);
+        dress.lineTo(12, 11);
+        dress.lineTo(16.5, 19);
+        dress.lineTo(3.5, 19);
+        dress.lineTo(8, 11);
+        dress.closeSubpath();
+        p.setPen(Pen(ink.line, 1.0));
+        p.setBrush(ink.accent);
+        p.drawPath(dress);
+    });
+    Write(QStringLiteral("Icon/icon_windows_min.png"), 20, 20, kNormal, [windowGrey](QPainter& p, const Ink&) {
+        p.setPen(Pen(windowGrey, 2));
+        p.drawLine(QPointF(5, 14), QPointF(15, 14));
+    });
+    Write(QStringLiteral("Icon/icon_windows_max2.png"), 20, 20, kNormal, [windowGrey](QPainter& p, const Ink&) {
+        p.setPen(QPen(windowGrey, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(5, 5, 10, 10));
+        p.drawLine(QPointF(5, 6), QPointF(15, 6));
+    });
+    Write(QStringLiteral("Icon/icon_windows_max.png"), 20, 20, kNormal, [windowGrey](QPainter& p, const Ink&) {
+        p.setPen(QPen(windowGrey, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF() << QPointF(7.5, 6) << QPointF(7.5, 3.5) << QPointF(16.5, 3.5)
+                                   << QPointF(16.5, 12.5) << QPointF(14, 12.5));
+        p.drawRect(QRectF(3.5, 7.5, 9, 9));
+    });
+    const auto speed = [](QPainter& p, const Ink& ink) {
+        p.setPen(Pen(ink.line, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(3, 7, 26, 18), 4, 4);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setBold(true);
+        font.setPixelSize(13);
+        p.setFont(font);
+        p.setPen(ink.accent);
+        p.drawText(QRectF(3, 7, 26, 18), Qt::AlignCenter, QStringLiteral("1x"));
+    };
+    Icon(QStringLiteral("Icon/1x.png"), kNormal, speed);
+    Icon(QStringLiteral("Icon/1xb.png"), kActive, speed);
+    const Glyph save = [](QPainter& p, const Ink& ink) {
+        p.setPen(Pen(ink.line, 1.8));
+        p.setBrush(ink.fill);
+        p.drawRoundedRect(QRectF(5, 5, 22, 22), 2, 2);
+        p.setBrush(ink.accent);
+        p.drawRect(QRectF(10, 5, 12, 8));
+        p.setBrush(ink.line);
+        p.drawRect(QRectF(9, 18, 14, 7));
+    };
+    Icon(QStringLiteral("Icon/save01.png"), kNormal, save);
+    Icon(QStringLiteral("Icon/save02.png"), kActive, save);
+    const Glyph open = [](QPainter& p, const Ink& ink) {
+        p.setPen(Pen(ink.line, 1.8));
+        p.setBrush(ink.fill);
+        p.drawPolygon(QPolygonF() << QPointF(4, 8) << QPointF(12, 8) << QPointF(14, 11) << QPointF(27, 11)
+                                  << QPointF(27, 25) << QPointF(4, 25));
+        p.setBrush(ink.accent);
+        p.drawPolygon(QPolygonF() << QPointF(8, 15) << QPointF(30, 15) << QPointF(26, 25) << QPointF(4, 25));
+    };
+    Icon(QStringLiteral("Icon/open01.png"), kNormal, open);
+    Icon(QStringLiteral("Icon/open02.png"), kActive, open);
+    const auto box = [](const QColor& top, const QColor& bottom, const QColor& edge) {
+        return [top, bottom, edge](QPainter& p, const Ink&) {
+            QLinearGradient gradient(0, 0, 0, 17);
+            gradient.setColorAt(0, top);
+            gradient.setColorAt(1, bottom);
+            p.setPen(QPen(edge, 1));
+            p.setBrush(gradient);
+            p.drawRoundedRect(QRectF(0.5, 0.5, 59, 16), 3, 3);
+        };
+    };
+    Write(QStringLiteral("Icon/icon_box01.png"), 60, 17, kNormal,
+        box(QColor(66, 66, 66), QColor(46, 46, 46), QColor(24, 24, 24)));
+    Write(QStringLiteral("Icon/icon_box02.png"), 60, 17, kNormal,
+        box(QColor(84, 110, 140), QColor(58, 78, 102), QColor(127, 184, 237)));
+    Write(QStringLiteral("splash.png"), 520, 300, kNormal, [](QPainter& p, const Ink&) {
+        QLinearGradient background(0, 0, 0, 300);
+        background.setColorAt(0, QColor(58, 60, 66));
+        background.setColorAt(1, QColor(24, 24, 26));
+        p.fillRect(QRect(0, 0, 520, 300), background);
+        // A pattern piece on the left, its garment on the right, a seam
+        // between them.
+        p.setPen(Pen(QColor(127, 184, 237), 2));
+        p.setBrush(QColor(127, 184, 237, 40));
+        p.drawPolygon(PatternOutline(4.2, QPointF(20, 40)));
+        QPainterPath dress;
+        dress.moveTo(380, 50);
+        dress.cubicTo(395, 62, 425, 62, 440, 50);
+        dress.lineTo(448, 70);
+        dress.lineTo(432, 80);
+        dress.lineTo(430, 120);
+        dress.lineTo(470, 200);
+        dress.cubicTo(430, 214, 390, 214, 350, 200);
+        dress.lineTo(390, 120);
+        dress.lineTo(388, 80);
+        dress.lineTo(372, 70);
+        dress.closeSubpath();
+        p.setPen(Pen(QColor(230, 230, 230), 2));
+        p.setBrush(QColor(200, 90, 80, 150));
+        p.drawPath(dress);
+        QPen seam = Pen(QColor(255, 196, 96), 2);
+        seam.setDashPattern({2.0, 3.0});
+        p.setPen(seam);
+        p.drawLine(QPointF(135, 120), QPointF(330, 120));
+        QFont title(QStringLiteral("DejaVu Sans"));
+        title.setBold(true);
+        title.setPixelSize(34);
+        p.setFont(title);
+        p.setPen(QColor(236, 236, 236));
+        p.drawText(QRectF(0, 208, 520, 44), Qt::AlignCenter, QStringLiteral("Tandrel Keldar 2"));
+        QFont line(QStringLiteral("DejaVu Sans"));
+        line.setPixelSize(12);
+        p.setFont(line);
+        p.setPen(QColor(150, 150, 150));
+        p.drawText(QRectF(0, 248, 520, 18), Qt::AlignCenter, QStringLiteral("Garments in 3D"));
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeFormIcons <Resources folder>\n");
+    const bool shellOnly = argc == 3 && QByteArray(argv[2]) == "shell";
+    if (argc != 2 && !shellOnly) {
+        std::fprintf(stderr, "usage: MakeFormIcons <Resources folder> [shell]\n");
         return 2;
     }
     g_Folder = QString::fromLocal8Bit(argv[1]);
+    if (shellOnly) {
+        DrawShellPictures();
+        std::printf("%d pictures written to %s\n", g_Written, qPrintable(g_Folder));
+        return 0;
+    }
     DrawFileIcons();
     DrawEditIcons();
     DrawGarmentIcons();
@@ -706,6 +847,7 @@ int main(int argc, char** argv)
     DrawTextureIcons();
     DrawAnimationIcons();
     DrawSmallPictures();
+    DrawShellPictures();
     std::printf("%d pictures written to %s\n", g_Written, qPrintable(g_Folder));
     return 0;
 }

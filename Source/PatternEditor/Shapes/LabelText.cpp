@@ -19,6 +19,11 @@ void SetLabelRenderer(LabelRenderer renderer)
     Renderer() = std::move(renderer);
 }
 
+bool HasLabelRenderer()
+{
+    return static_cast<bool>(Renderer());
+}
+
 void RenderLabel(const vec3& position, const QString& text, int pointSize)
 {
     if (Renderer())

@@ -20,6 +20,7 @@ inline constexpr int CLOTH_LABEL_POINT_SIZE = 12;
 inline constexpr int MEMO_POINT_SIZE = 15;
 
 void SetLabelRenderer(LabelRenderer renderer);
+bool HasLabelRenderer();
 void RenderLabel(const vec3& position, const QString& text, int pointSize);
 
 // A length as shown on every label: one digit after the point, no unit,

@@ -1,0 +1,196 @@
+// The program's one working window. Inside the frameless TitleFrame it holds
+// the 3D pane (left) and the 2D pane (right) in a splitter, each a small
+// main window with its OpenGL view and its tool bars; around them the
+// form's menus, status bar and docks (object browser, property editor),
+// ten tool bars, three scene trees, the two property panels, the animation
+// editor dock and the dialogs it keeps for reuse. Views, trees and the
+// engine call back into it through Tandrel::MainFrameBase. Start-up creates
+// it once; every widget it makes is a Qt child (the graphic option dialog,
+// which has no parent, and the two view widgets are deleted explicitly).
+//
+// Construction (TandrelKeldar.cpp), tool bars and popups
+// (TandrelKeldarToolBars.cpp), events and teardown (TandrelKeldarEvents.cpp),
+// the deferred start-up (TandrelKeldarStartup.cpp).
+#pragma once
+
+#include "Form/TandrelKeldarClass.h"
+#include "GuiBase/MainFrameBase.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class AnimationEditor;
+class DialogAvatarEditor;
+class DialogAvatarSizingController;
+class DialogAvatarSizingLoader;
+class DialogGraphicOption;
+class DialogStretchingRatioDisplay;
+class DummyMainFrame;
+class QActionGroup;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QSettings;
+class QSplitter;
+class QSurfaceFormat;
+class QToolBar;
+class QToolButton;
+class SelectTreeCtrl;
+class TitleFrame;
+class View2DWidget;
+class View3DWidget;
+
+namespace Tandrel {
+class Element;
+class PropertyPanels;
+class SampleGarment;
+class StandInBodyShape;
+}
+
+class TandrelKeldar : public QMainWindow, public Tandrel::MainFrameBase, public Ui::TandrelKeldarClass {
+    Q_OBJECT
+
+public:
+    // application: the object whose message signal carries a later start's
+    // command line; titleFrame: the frame that hosts this window; parent:
+    // the frame's inner frame; message: this start's command line.
+    TandrelKeldar(QObject* application, TitleFrame* titleFrame, QWidget* parent, Qt::WindowFlags flags,
+        const QString& commandLineMessage);
+    ~TandrelKeldar() override;
+
+    // The views' OpenGL format for an antialiasing choice: 0 no sample
+    // buffers; n from 1 to 5 sample buffers, 2^n samples and alpha.
+    static QSurfaceFormat ViewFormat(int antialiasingChoice);
+
+    // Tandrel::MainFrameBase.
+    Tandrel::View3DBase* GetView3D() override;
+    Tandrel::View2DBase* GetView2D() override;
+    void SetStatusText(const QString& text) override;
+    void SetTitleText(const QString& text) override;
+    void RebuildAllTrees(Tandrel::Element* select) override;
+    void RebuildSceneTree(Tandrel::Element* select) override;
+    void RefreshSceneTree() override;
+    void LoadStartupProject() override;
+    void ShowAvatarEditorAtStart() override;
+    // 0 nothing to save, 1 No, 2 Cancel; asks only when modified.
+    int AskSaveChanges() override;
+
+    // The "Edit in 3D Toolbar" and its six actions enabled and visible, or
+    // hidden and disabled.
+    void SetEditIn3DToolsEnabled(bool on);
+
+    // What the constructor built, for start-up and tests.
+    TitleFrame* GetTitleFrame() const { return m_TitleFrame; }
+    View3DWidget* GetView3DWidget() const { return m_View3DWidget; }
+    View2DWidget* GetView2DWidget() const { return m_View2DWidget; }
+    DialogGraphicOption* GetGraphicOptionDialog() const { return m_GraphicOptionDialog; }
+    DialogAvatarEditor* GetAvatarEditor() const { return m_AvatarEditor; }
+    AnimationEditor* GetAnimationEditor() const { return m_AnimationEditor; }
+    Tandrel::PropertyPanels* GetPropertyPanels() const { return m_PropertyPanels; }
+    const QString& GetCommandLineMessage() const { return m_CommandLineMessage; }
+    QSplitter* GetSplitter() const { return m_Splitter; }
+    DummyMainFrame* Get3DPane() const { return m_3DPane; }
+    DummyMainFrame* Get2DPane() const { return m_2DPane; }
+    // The ten tool bars in construction order.
+    std::vector<QToolBar*> GetToolBars() const;
+    SelectTreeCtrl* GetSceneTree() const { return m_SceneTree; }
+    SelectTreeCtrl* GetArrangementPointTree() const { return m_ArrangementPointTree; }
+    SelectTreeCtrl* GetArrangementBVTree() const { return m_ArrangementBVTree; }
+    QLabel* GetFpsLabel() const { return m_FpsLabel; }
+    QMenu* GetSceneMenu() const { return m_SceneMenu; }
+    // The window's own context menu: the pane and dock visibility actions.
+    // The caller deletes it.
+    QMenu* BuildWindowContextMenu();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Construction steps (TandrelKeldar.cpp).
+    void RunStartupGraphicOptions();
+    void CreateSplitterAndPanes();
+    void CreateToolBars();
+    void WriteDefaultProjectPath();
+    void CreateViews(const QSurfaceFormat& format);
+    void CreateTrees();
+    void CreatePropertyPanels();
+    void CreateKeptDialogs();
+    void ApplyLanguageCheckState(QSettings& preference);
+
+    // Tool bars and popups (TandrelKeldarToolBars.cpp).
+    void FillToolBars();
+    QToolButton* MakeMenuButton(QAction* defaultAction, std::initializer_list<QAction*> items, QMenu* submenu);
+    QWidget* BuildArrangementBar(const std::vector<QString>& texts, const QSize& minimumButtonSize, bool expanding);
+    void BuildPopupMenus();
+
+    // The garment and body shown until the project loader exists
+    // (TandrelKeldarStartup.cpp).
+    void LoadStartupScene();
+    void ReleaseStartupScene();
+
+    TitleFrame* m_TitleFrame = nullptr;
+    QSplitter* m_Splitter = nullptr;
+    View3DWidget* m_View3DWidget = nullptr;
+    View2DWidget* m_View2DWidget = nullptr;
+    // The managers, factories, both browsers and the property maps.
+    Tandrel::PropertyPanels* m_PropertyPanels = nullptr;
+    QMenu* m_SceneMenu = nullptr;
+    QToolBar* m_ClothToolBar = nullptr;
+    QToolBar* m_AvatarToolBar = nullptr;
+    QToolBar* m_3DPatternToolBar = nullptr;
+    QToolBar* m_AnimationPlayToolBar = nullptr;
+    QToolBar* m_AnimationSaveLoadToolBar = nullptr;
+    QToolBar* m_ModeChangeToolBar = nullptr;
+    QToolBar* m_2DPatternToolBar = nullptr;
+    QToolBar* m_SeamToolBar = nullptr;
+    QToolBar* m_TextureToolBar = nullptr;
+    QToolBar* m_EditIn3DToolBar = nullptr;
+    QComboBox* m_PlayModeCombo = nullptr;
+    QToolButton* m_SpeedButton = nullptr;
+    DummyMainFrame* m_3DPane = nullptr;
+    DummyMainFrame* m_2DPane = nullptr;
+    DialogGraphicOption* m_GraphicOptionDialog = nullptr;
+    DialogAvatarEditor* m_AvatarEditor = nullptr;
+    QMenu* m_3DPatternMenu = nullptr;
+    QMenu* m_PinMenu = nullptr;
+    QMenu* m_3DSeamLineMenu = nullptr;
+    QMenu* m_AvatarMenu = nullptr;
+    QMenu* m_2DViewMenu = nullptr;
+    QMenu* m_2DPatternMenu = nullptr;
+    QMenu* m_2DPointMenu = nullptr;
+    QMenu* m_2DLineMenu = nullptr;
+    QMenu* m_2DSeamLineMenu = nullptr;
+    QMenu* m_2DConnectedSeamLineMenu = nullptr;
+    QMenu* m_ActivateMenu = nullptr;
+    QMenu* m_FreezeMenu = nullptr;
+    DialogAvatarSizingLoader* m_SizingLoader = nullptr;
+    DialogAvatarSizingController* m_SizingController = nullptr;
+    DialogStretchingRatioDisplay* m_StretchingRatioDisplay = nullptr;
+    std::vector<Tandrel::Element*> m_SelectedElements;
+    SelectTreeCtrl* m_SceneTree = nullptr;
+    SelectTreeCtrl* m_ArrangementPointTree = nullptr;
+    SelectTreeCtrl* m_ArrangementBVTree = nullptr;
+    QLabel* m_FpsLabel = nullptr;
+    QGridLayout* m_2DLayout = nullptr;
+    QGridLayout* m_3DLayout = nullptr;
+    QWidget* m_2DPaneCentral = nullptr;
+    QWidget* m_3DPaneCentral = nullptr;
+    QObject* m_Application = nullptr;
+    QString m_CommandLineMessage;
+    QString m_TitleText;
+    QActionGroup* m_SpeedGroup = nullptr;
+    AnimationEditor* m_AnimationEditor = nullptr;
+    bool m_SliderPressed = false;
+
+    // Until the project loader exists: the sample skirt in the pattern
+    // window's editor and the stand-in body it drapes on.
+    std::unique_ptr<Tandrel::SampleGarment> m_StartupGarment;
+    std::unique_ptr<Tandrel::StandInBodyShape> m_StartupBody;
+};

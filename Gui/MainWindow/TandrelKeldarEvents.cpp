@@ -1,0 +1,113 @@
+// The views handed out through Tandrel::MainFrameBase, keyboard routing and
+// the key-state map, the window's own context menu, the close request with
+// its save question, and the teardown.
+#include "MainWindow/TandrelKeldar.h"
+
+#include "AnimationEditor/AnimationEditor.h"
+#include "Cloth/SampleGarment.h"
+#include "Cloth/StandInBodyShape.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Dialogs/DialogGraphicOption.h"
+#include "Ingredient/Scene/Library.h"
+#include "Views/GraphicsView.h"
+#include "Views/View2D.h"
+#include "Views/View2DWidget.h"
+#include "Views/View3D.h"
+#include "Views/View3DWidget.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+Tandrel::View3DBase* TandrelKeldar::GetView3D()
+{
+    return m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+}
+
+Tandrel::View2DBase* TandrelKeldar::GetView2D()
+{
+    return m_View2DWidget != nullptr ? m_View2DWidget->GetScene() : nullptr;
+}
+
+bool TandrelKeldar::event(QEvent* event)
+{
+    View2D* scene2D = m_View2DWidget != nullptr ? m_View2DWidget->GetScene() : nullptr;
+    View3D* scene3D = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        QGraphicsScene* focused = nullptr;
+        if (scene2D != nullptr && scene2D->hasFocus())
+            focused = scene2D;
+        else if (scene3D != nullptr && scene3D->hasFocus())
+            focused = scene3D;
+        if (focused != nullptr)
+            QCoreApplication::sendEvent(focused, event);
+        if (event->type() == QEvent::KeyPress && m_AnimationEditor != nullptr)
+            m_AnimationEditor->keyPressEvent(static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::event(event);
+}
+
+void TandrelKeldar::keyPressEvent(QKeyEvent* event)
+{
+    // The program-wide key-state map (W held pins instead of dragging).
+    Tandrel::g_Library.GetKeyStates()[event->key()] = true;
+}
+
+void TandrelKeldar::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    Tandrel::g_Library.GetKeyStates()[event->key()] = false;
+}
+
+QMenu* TandrelKeldar::BuildWindowContextMenu()
+{
+    auto* menu = new QMenu(this);
+    for (QAction* action :
+        {action_WindowCloth, action_WindowPattern, actionScene_Browser, action_WindowProperty, actionAnimation_Editor})
+        menu->addAction(action);
+    return menu;
+}
+
+void TandrelKeldar::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = BuildWindowContextMenu();
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void TandrelKeldar::closeEvent(QCloseEvent* event)
+{
+    Tandrel::View2DBase* view2D = GetView2D();
+    if (view2D == nullptr || view2D->GetPatternEditor() == nullptr) {
+        Tandrel::RemoveFolder(Tandrel::GetTempFolderPath());
+        event->accept();
+        return;
+    }
+    RefreshViewsAndStopTimer();
+    Tandrel::ShowProgressBar(false);
+    if (AskSaveChanges() == Tandrel::MessageBoxCancel) {
+        event->ignore();
+    } else {
+        Tandrel::RemoveFolder(Tandrel::GetTempFolderPath());
+        event->accept();
+    }
+    RefreshViewsAndStartTimer();
+}
+
+TandrelKeldar::~TandrelKeldar()
+{
+    Tandrel::g_Library.ClearAnimationData();
+    ReleaseStartupScene();
+    // Each graphics view takes its GL widget (its viewport) with it, and the
+    // widget its scene.
+    delete m_View2DWidget->GetGraphicsView();
+    m_View2DWidget = nullptr;
+    delete m_View3DWidget->GetGraphicsView();
+    m_View3DWidget = nullptr;
+    delete m_GraphicOptionDialog;
+    m_GraphicOptionDialog = nullptr;
+}

@@ -1,0 +1,136 @@
+// The deferred start-up run by the first tick of the 3D view's timer, the
+// title and status texts, the tree rebuilds and the save question.
+#include "MainWindow/TandrelKeldar.h"
+
+#include "AvatarDialogs/DialogAvatarEditor.h"
+#include "Cloth/SampleGarment.h"
+#include "Cloth/StandInBodyShape.h"
+#include "Common/ErrorReport.h"
+#include "Common/SettingsStore.h"
+#include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "SceneTree/SelectTreeCtrl.h"
+#include "Shell/TDTitleBar.h"
+#include "Shell/TitleFrame.h"
+#include "Views/View2D.h"
+#include "Views/View2DWidget.h"
+#include "Views/View3D.h"
+#include "Views/View3DWidget.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+
+void TandrelKeldar::LoadStartupProject()
+{
+    Tandrel::SettingsArea path("Path");
+    const QString projectPath = path.value(QStringLiteral("projectFilePath")).toString();
+    if (projectPath.isEmpty())
+        Tandrel::ShowMessage(tr("No Project file (.ZPrj) specified in Preference. Please specify Project file path in "
+                                "the Preference menu."));
+    View3D* scene = m_View3DWidget->GetScene();
+    m_View3DWidget->makeCurrent();
+    if (m_AvatarEditor != nullptr) {
+        m_AvatarEditor->RestoreOnOpen();
+        m_AvatarEditor->RestoreStyleSelection();
+    }
+    scene->BuildDefaultScene();
+    LoadStartupScene();
+    if (m_AvatarEditor != nullptr)
+        m_AvatarEditor->UpdateSizeTable();
+    SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
+    // The 3D view's own node (camera, lights, controllers) joins the scene
+    // root's tree.
+    if (Tandrel::Transformer3D* node = scene->GetRoot(); node != nullptr && node->GetParent() == nullptr) {
+        Tandrel::g_Library.GetRoot().AddChild(node);
+        node->UpdateWorldMatrix();
+    }
+    RebuildAllTrees(nullptr);
+    m_View2DWidget->GetScene()->Redraw();
+    scene->Redraw(false);
+}
+
+void TandrelKeldar::LoadStartupScene()
+{
+    View3D* scene = m_View3DWidget->GetScene();
+    Tandrel::PatternEditor* editor = m_View2DWidget->GetScene()->GetPatternEditor();
+    if (editor == nullptr)
+        return;
+    m_StartupGarment = std::make_unique<Tandrel::SampleGarment>(*editor);
+    m_StartupBody = std::make_unique<Tandrel::StandInBodyShape>(m_StartupGarment->GetBody());
+    m_StartupBody->SetName(QStringLiteral("Stand-in Body"));
+    scene->GetRoot()->AddSceneObject(m_StartupBody.get());
+    Tandrel::View3DBase::SetStandInBody(&m_StartupGarment->GetBody());
+    if (!m_StartupGarment->MeshPatterns())
+        return;
+    scene->RebuildCloth(*editor, false);
+    scene->SetSimulating(true);
+}
+
+void TandrelKeldar::ReleaseStartupScene()
+{
+    if (m_StartupGarment == nullptr)
+        return;
+    if (View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr) {
+        scene->StartTimer(false);
+        scene->ClearCloth();
+    }
+    m_StartupBody->DetachFromParent();
+    Tandrel::View3DBase::SetStandInBody(nullptr);
+    m_StartupBody.reset();
+    m_StartupGarment.reset();
+}
+
+void TandrelKeldar::ShowAvatarEditorAtStart()
+{
+    if (m_AvatarEditor == nullptr)
+        return;
+    Tandrel::SettingsArea settings("AvatarEditor");
+    const bool stayHidden
+        = settings.value(QStringLiteral("dialogOpenCheckBox"), m_AvatarEditor->DialogOpenCheckBox->isChecked())
+              .toBool();
+    if (stayHidden) {
+        m_AvatarEditor->hide();
+        return;
+    }
+    m_AvatarEditor->avatarEditor->setCurrentIndex(0);
+    m_AvatarEditor->show();
+    m_AvatarEditor->activateWindow();
+}
+
+void TandrelKeldar::SetStatusText(const QString& text)
+{
+    m_FpsLabel->setText(text);
+}
+
+void TandrelKeldar::SetTitleText(const QString& text)
+{
+    m_TitleText = text;
+    if (m_TitleFrame != nullptr)
+        m_TitleFrame->GetTitleBar()->SetTitleText(text);
+}
+
+void TandrelKeldar::RebuildAllTrees(Tandrel::Element* select)
+{
+    RebuildSceneTree(select);
+}
+
+void TandrelKeldar::RebuildSceneTree(Tandrel::Element* select)
+{
+    m_SceneTree->BuildSceneTree(&Tandrel::g_Library.GetRoot(), select);
+}
+
+void TandrelKeldar::RefreshSceneTree()
+{
+    RebuildSceneTree(nullptr);
+}
+
+int TandrelKeldar::AskSaveChanges()
+{
+    if (!IsModified())
+        return Tandrel::MessageBoxYes;
+    const int answer = Tandrel::ShowMessageBox(tr("File not saved. Do you want to save?"), Tandrel::MessageBoxYesNoCancel);
+    // Yes saves through the garment savers, which come with the file
+    // commands; until then nothing is written.
+    return answer == Tandrel::MessageBoxYes ? Tandrel::MessageBoxYes : answer;
+}

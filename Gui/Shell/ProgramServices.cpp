@@ -1,0 +1,81 @@
+#include "Shell/ProgramServices.h"
+
+#include "Cloth/ClothController.h"
+#include "Common/MessageBoxBackend.h"
+#include "Common/TDProgressBar.h"
+#include "Dialogs/DialogMessageBox.h"
+#include "GuiBase/Text.h"
+#include "GuiBase/View3DBase.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Shapes/LabelText.h"
+#include "PatternEditor/Shapes/Shape2D.h"
+
+namespace Tandrel {
+
+int g_SewingThreadColour = 0;
+
+namespace {
+
+DialogMessageBackend g_DialogMessages;
+
+Text& FontOfSize(int pointSize)
+{
+    if (pointSize <= LENGTH_LABEL_POINT_SIZE)
+        return g_Text10;
+    if (pointSize <= CLOTH_LABEL_POINT_SIZE)
+        return g_Text12;
+    return g_Text15;
+}
+
+void RenderText3D(Text& font, const vec3& position, const QString& text)
+{
+    const float at[3] = {position.x, position.y, position.z};
+    font.RenderWide3D(at, reinterpret_cast<const char16_t*>(text.utf16()));
+}
+
+} // namespace
+
+MessageBoxBackend* InstallDialogMessageBoxes()
+{
+    return SetMessageBoxBackend(&g_DialogMessages);
+}
+
+void RemoveDialogMessageBoxes(MessageBoxBackend* previous)
+{
+    if (GetMessageBoxBackend() == &g_DialogMessages)
+        SetMessageBoxBackend(previous);
+}
+
+void InstallDrawingServices(TDProgressBar* progressBar, QWidget* mainWindow)
+{
+    ShapeSceneHooks shapeHooks = Shape2D::SceneHooks();
+    shapeHooks.editorCamera = [](const PatternEditor* editor) { return editor ? editor->GetCamera() : nullptr; };
+    Shape2D::SetSceneHooks(shapeHooks);
+
+    ClothController::DrawingHooks drawing;
+    drawing.applicationMode = [] { return g_RunMode; };
+    drawing.sewingThreadColour = [] { return g_SewingThreadColour; };
+    drawing.renderText = [](const vec3& position, const QString& text) { RenderText3D(g_Text12, position, text); };
+    ClothController::SetDrawingHooks(drawing);
+    SetLabelRenderer([](const vec3& position, const QString& text, int pointSize) {
+        RenderText3D(FontOfSize(pointSize), position, text);
+    });
+
+    if (progressBar != nullptr) {
+        progressBar->setParent(mainWindow);
+        progressBar->SetOwner(mainWindow);
+    }
+    g_ProgressBar = progressBar;
+}
+
+void RemoveDrawingServices()
+{
+    ShapeSceneHooks shapeHooks = Shape2D::SceneHooks();
+    shapeHooks.editorCamera = nullptr;
+    Shape2D::SetSceneHooks(shapeHooks);
+    ClothController::SetDrawingHooks({});
+    SetLabelRenderer({});
+    g_ProgressBar = nullptr;
+}
+
+} // namespace Tandrel

@@ -1,0 +1,30 @@
+// The services the running program wires itself once its window and views
+// exist: the pattern editor's camera for shape handles, the cloth's drawing
+// hooks (run mode, sewing-thread colour, label text), the label renderer of
+// the pattern and cloth views, the message boxes as the program's dialogs,
+// and the progress bar over the main window. Start-up installs them and
+// removes them at shutdown; the headless drape and the tests install their
+// own.
+#pragma once
+
+class QWidget;
+class TDProgressBar;
+
+namespace Tandrel {
+
+class MessageBoxBackend;
+
+// The sewing-thread colour of the cloth's seams: 0 red, 1 each seam line's
+// own colour.
+extern int g_SewingThreadColour;
+
+// The message boxes become the program's DialogMessageBox. Returns the
+// backend installed before.
+MessageBoxBackend* InstallDialogMessageBoxes();
+void RemoveDialogMessageBoxes(MessageBoxBackend* previous);
+
+// The hooks that draw and the progress bar, owned by the main window.
+void InstallDrawingServices(TDProgressBar* progressBar, QWidget* mainWindow);
+void RemoveDrawingServices();
+
+} // namespace Tandrel

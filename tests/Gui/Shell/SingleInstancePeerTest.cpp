@@ -1,0 +1,150 @@
+// The single-instance peer: the first peer of an id runs, a later one hands
+// its message over the private socket and gets the acknowledgement; a lock
+// left by a dead process is taken over; a peer that claims an oversized
+// message is dropped.
+#include "Shell/SingleInstancePeer.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using Tandrel::SingleInstancePeer;
+
+const QString kId = QStringLiteral("Only one Tandrel");
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat status;
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 0777;
+}
+
+class SingleInstance : public ::testing::Test {
+protected:
+    // A runtime folder of this test's own, as the program's would be.
+    QString Folder() const { return m_Runtime.path() + QStringLiteral("/tandrel-keldar-2"); }
+
+    // Sends from another thread, as a later process would, while this
+    // thread's event loop serves the running peer.
+    bool SendFromAnotherStart(const QString& message, int timeoutMs)
+    {
+        std::atomic<int> result {-1};
+        std::thread sender([&] {
+            SingleInstancePeer later(kId, Folder());
+            result = later.IsClient() && later.SendMessage(message, timeoutMs) ? 1 : 0;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result != -1; }, timeoutMs + 5000));
+        sender.join();
+        return result == 1;
+    }
+
+    QTemporaryDir m_Runtime;
+};
+
+TEST_F(SingleInstance, TheFirstPeerRunsInAPrivateFolderAndALaterOneIsItsClient)
+{
+    SingleInstancePeer running(kId, Folder());
+    EXPECT_FALSE(running.IsClient());
+    EXPECT_EQ(ModeOf(Folder()), 0700u);
+    EXPECT_EQ(ModeOf(running.SocketPath()) & 077, 0u);
+    EXPECT_TRUE(running.LockPath().endsWith(QStringLiteral("/Only_one_Tandrel.lock")));
+    SingleInstancePeer later(kId, Folder());
+    EXPECT_TRUE(later.IsClient());
+    // The running instance sends nothing to itself.
+    EXPECT_FALSE(running.SendMessage(QStringLiteral("x^"), 100));
+    SingleInstancePeer other(QStringLiteral("Another id"), Folder());
+    EXPECT_FALSE(other.IsClient());
+}
+
+TEST_F(SingleInstance, ALaterStartHandsOverExactlyItsMessageAndIsAcknowledged)
+{
+    SingleInstancePeer running(kId, Folder());
+    QSignalSpy received(&running, &SingleInstancePeer::MessageReceived);
+    const QString message = QStringLiteral("/opt/tandrel/TandrelKeldar2^a^b c^\u00e9^");
+    EXPECT_TRUE(SendFromAnotherStart(message, 10000));
+    ASSERT_TRUE(received.count() == 1 || received.wait(2000));
+    EXPECT_EQ(received.at(0).at(0).toString(), message);
+}
+
+TEST_F(SingleInstance, ASendWithoutAListenerFailsWithinItsTimeOut)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    ASSERT_EQ(chmod(QFile::encodeName(Folder()).constData(), 0700), 0);
+    // The lock held, as by a program that has not yet opened its socket.
+    QLockFile lock(Folder() + QStringLiteral("/Only_one_Tandrel.lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    SingleInstancePeer later(kId, Folder());
+    ASSERT_TRUE(later.IsClient());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(later.SendMessage(QStringLiteral("prog^a^"), 300));
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_F(SingleInstance, ALockLeftByADeadProcessIsTakenOver)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    ASSERT_EQ(chmod(QFile::encodeName(Folder()).constData(), 0700), 0);
+    QFile stale(Folder() + QStringLiteral("/Only_one_Tandrel.lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    // No process has this id.
+    stale.write("2147480000\nTandrelKeldar2\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    SingleInstancePeer running(kId, Folder());
+    EXPECT_FALSE(running.IsClient());
+}
+
+TEST_F(SingleInstance, APeerThatClaimsAnOversizedMessageIsDropped)
+{
+    SingleInstancePeer running(kId, Folder());
+    QSignalSpy received(&running, &SingleInstancePeer::MessageReceived);
+    QLocalSocket socket;
+    socket.connectToServer(running.SocketPath());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    EXPECT_TRUE(Tandrel::IsPeerOfThisUser(socket));
+    QByteArray header(4, '\0');
+    qToBigEndian(static_cast<quint32>(SingleInstancePeer::kMaxMessageBytes + 1), header.data());
+    socket.write(header + "abc");
+    socket.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(received.count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PeerPacket, IsALengthThenUtf8AndWaitsUntilItIsWhole)
+{
+    const QString message = QStringLiteral("prog^\u00e9^");
+    const QByteArray packet = Tandrel::MakePeerPacket(message);
+    ASSERT_EQ(packet.size(), 4 + message.toUtf8().size());
+    QString read;
+    qsizetype used = -1;
+    for (qsizetype cut = 0; cut < packet.size(); ++cut)
+        EXPECT_EQ(Tandrel::ReadPeerPacket(packet.left(cut), read, used), Tandrel::PeerPacket::Incomplete) << cut;
+    EXPECT_EQ(Tandrel::ReadPeerPacket(packet + "trailing", read, used), Tandrel::PeerPacket::Complete);
+    EXPECT_EQ(read, message);
+    EXPECT_EQ(used, packet.size());
+    EXPECT_EQ(Tandrel::ReadPeerPacket(Tandrel::MakePeerPacket(QString()), read, used), Tandrel::PeerPacket::Complete);
+    EXPECT_EQ(read, QString());
+
+    QByteArray huge(4, '\0');
+    qToBigEndian(static_cast<quint32>(SingleInstancePeer::kMaxMessageBytes + 1), huge.data());
+    EXPECT_EQ(Tandrel::ReadPeerPacket(huge, read, used), Tandrel::PeerPacket::Refused);
+    qToBigEndian(static_cast<quint32>(0xFFFFFFFFu), huge.data());
+    EXPECT_EQ(Tandrel::ReadPeerPacket(huge, read, used), Tandrel::PeerPacket::Refused);
+}
+
+} // namespace

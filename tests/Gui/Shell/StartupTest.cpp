@@ -1,0 +1,393 @@
+// The program's own start-up path: the whole start in a real window under
+// the test display (graphic options, style, font, style sheet, the frame
+// maximised to the work area, both panes, the services the program wires,
+// the deferred start-up draping the sample skirt), the quiet ends of the
+// gate, a second start, the pieces of the steps, and closing with a
+// modified garment.
+#include "Shell/Startup.h"
+
+#include "AvatarDialogs/DialogAvatarEditor.h"
+#include "Cloth/ClothController.h"
+#include "Common/MessageBoxBackend.h"
+#include "Common/Paths.h"
+#include "Common/SettingsStore.h"
+#include "Common/TDProgressBar.h"
+#include "Dialogs/CheckToUpdate.h"
+#include "Dialogs/DialogMessageBox.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Scene/Library.h"
+#include "MainWindow/TandrelKeldar.h"
+#include "PatternEditor/Shapes/LabelText.h"
+#include "PatternEditor/Shapes/Shape2D.h"
+#include "Shell/AccessToken.h"
+#include "Shell/SingleInstancePeer.h"
+#include "Shell/TDTitleBar.h"
+#include "Shell/TitleFrame.h"
+#include "Shell/UpdateService.h"
+#include "Support/Screenshots.h"
+#include "Support/TestEnvironment.h"
+#include "Gui/Shell/ScriptedDialogs.h"
+#include "Views/View3D.h"
+#include "Views/View3DWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using TandrelTest::ScriptedDialogs;
+
+const QString kProgram = QStringLiteral("prog");
+
+void ClearArea(const char* area)
+{
+    Tandrel::SettingsArea settings(area);
+    settings.clear();
+}
+
+// The settings a first start finds: none of the areas the start reads.
+void ClearStartupSettings()
+{
+    for (const char* area : {"Status", "Graphic Option", "Path", "Language", "AvatarEditor"})
+        ClearArea(area);
+}
+
+class StartupFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearStartupSettings();
+        m_Token = Tandrel::ReadOrCreateAccessToken();
+        ASSERT_TRUE(Tandrel::IsAccessTokenText(m_Token));
+    }
+    void TearDown() override
+    {
+        ClearStartupSettings();
+        Tandrel::g_Library.Clear();
+        Tandrel::g_Library.InitDefaults();
+    }
+
+    QString PeerFolder() const { return m_Runtime.path() + QStringLiteral("/tandrel-keldar-2"); }
+
+    QTemporaryDir m_Runtime;
+    QString m_Token;
+    ScriptedDialogs m_Dialogs;
+};
+
+TEST_F(StartupFixture, TheGateEndsQuietlyBeforeAnyWindowOrMessage)
+{
+    const std::vector<QStringList> refused = {
+        {kProgram, QStringLiteral("a")},
+        {kProgram, QStringLiteral("badtoken"), QStringLiteral("x")},
+        {kProgram, m_Token, QStringLiteral("-x"), QStringLiteral("y")},
+    };
+    for (const QStringList& arguments : refused) {
+        Tandrel::SingleInstancePeer peer(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
+        Tandrel::Program program(*qApp, &peer, qApp, arguments);
+        EXPECT_FALSE(program.Start()) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(program.GetTitleFrame(), nullptr);
+        EXPECT_TRUE(m_Dialogs.Runs().empty()) << "not even the graphic options";
+    }
+}
+
+TEST_F(StartupFixture, ASecondStartWithoutArgumentsSaysTheProgramIsAlreadyRunning)
+{
+    Tandrel::SingleInstancePeer running(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
+    Tandrel::SingleInstancePeer later(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
+    ASSERT_TRUE(later.IsClient());
+    Tandrel::Program program(*qApp, &later, qApp, {kProgram});
+    EXPECT_FALSE(program.Start());
+    EXPECT_EQ(program.GetTitleFrame(), nullptr);
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({QStringLiteral("The program is already running.")}));
+}
+
+// The real program started a second time while this test's peer runs.
+TEST_F(StartupFixture, ASecondStartOfTheProgramHandsItsArgumentsToTheRunningOne)
+{
+    Tandrel::SingleInstancePeer running(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
+    QSignalSpy received(&running, &Tandrel::SingleInstancePeer::MessageReceived);
+    QTemporaryDir config;
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    second.setProcessEnvironment(environment);
+    const QString program = QStringLiteral(TANDREL_PROGRAM_PATH);
+    second.start(program, {QStringLiteral("a"), QStringLiteral("b")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() > 0; }, 60000))
+        << second.readAllStandardError().toStdString();
+    EXPECT_EQ(received.at(0).at(0).toString(), program + QStringLiteral("^a^b^"));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+}
+
+TEST_F(StartupFixture, TheProgramAloneWithOneArgumentEndsAtOnceWithoutAWindow)
+{
+    QTemporaryDir config;
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    start.setProcessEnvironment(environment);
+    start.start(QStringLiteral(TANDREL_PROGRAM_PATH), {QStringLiteral("garment.zpac")});
+    ASSERT_TRUE(start.waitForFinished(60000));
+    EXPECT_EQ(start.exitCode(), 0);
+    EXPECT_TRUE(start.readAllStandardOutput().isEmpty());
+}
+
+TEST(StartupSteps, TheFontIsTheKoreanFamilyWhenInstalledElseArialAtNinePoints)
+{
+    const QFont korean = Tandrel::ChooseApplicationFont(
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("맑은 고딕"), QStringLiteral("Noto")});
+    EXPECT_EQ(korean.family(), QStringLiteral("맑은 고딕"));
+    const QFont arial = Tandrel::ChooseApplicationFont({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto")});
+    EXPECT_EQ(arial.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(arial.pointSize(), 9);
+    EXPECT_EQ(arial.styleStrategy(), QFont::PreferAntialias);
+    EXPECT_EQ(Tandrel::ChooseApplicationFont({}).family(), QFont().family());
+}
+
+TEST(StartupSteps, AMissingStyleSheetSaysSoAndGivesNoSheet)
+{
+    TandrelTest::MessageBoxes().Clear();
+    EXPECT_TRUE(Tandrel::ReadStyleSheet(QStringLiteral("/nonexistent/TDStyle.qss")).isEmpty());
+    ASSERT_EQ(TandrelTest::MessageBoxes().Messages().size(), 1u);
+    EXPECT_EQ(TandrelTest::MessageBoxes().Messages()[0].text, QStringLiteral("QSS File not found."));
+    TandrelTest::MessageBoxes().Clear();
+    EXPECT_FALSE(Tandrel::ReadStyleSheet().isEmpty()) << "the sheet beside the program";
+    EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
+}
+
+TEST(StartupSteps, TheLanguageComesFromTheCheckedActionOrFromAnEarlierReleasesStore)
+{
+    ClearArea("Language");
+    ClearArea("preference");
+    EXPECT_EQ(Tandrel::ChosenLanguageCode(), QString());
+    {
+        Tandrel::SettingsArea preference("preference");
+        EXPECT_EQ(preference.value(QStringLiteral("menu_Setting/menuLanguage/check/type")).toString(),
+            QStringLiteral("English"));
+        preference.setValue(QStringLiteral("menu_Setting/menuLanguage/check/actionTurkish"), 2);
+        preference.setValue(QStringLiteral("menu_Setting/menuLanguage/check/actionPortuguese_Brazil"), 2);
+    }
+    EXPECT_EQ(Tandrel::ChosenLanguageCode(), QStringLiteral("tr"));
+    EXPECT_EQ(Tandrel::SettingsArea("preference").value(QStringLiteral("menu_Setting/menuLanguage/check/type")),
+        QStringLiteral("Turkish"));
+    {
+        // An earlier release's store: Turkish is not among its languages.
+        Tandrel::SettingsArea older("Language");
+        older.setValue(QStringLiteral("type"), QStringLiteral("Turkish"));
+    }
+    EXPECT_EQ(Tandrel::ChosenLanguageCode(), QString());
+    {
+        Tandrel::SettingsArea older("Language");
+        older.setValue(QStringLiteral("type"), QStringLiteral("Korean"));
+    }
+    EXPECT_EQ(Tandrel::ChosenLanguageCode(), QStringLiteral("ko"));
+    ClearArea("Language");
+    ClearArea("preference");
+}
+
+TEST(StartupSteps, TheOpenGLCheckPassesOnTheTestDisplay)
+{
+    EXPECT_TRUE(Tandrel::HasOpenGL13());
+}
+
+// An update service that answers what the test says.
+class FakeUpdateService : public Tandrel::UpdateService {
+public:
+    std::optional<Tandrel::UpdateRelease> FetchLatest() override
+    {
+        ++m_Asked;
+        return m_Release;
+    }
+    std::optional<Tandrel::UpdateRelease> m_Release;
+    int m_Asked = 0;
+};
+
+Tandrel::UpdateRelease Release(int build, int kind)
+{
+    Tandrel::UpdateRelease release;
+    release.build = build;
+    release.kind = kind;
+    release.address = QUrl(QStringLiteral("https://updates.example.org/setup.exe"));
+    release.message = QStringLiteral("A new build");
+    release.sha256 = QByteArray(32, '\0');
+    return release;
+}
+
+TEST(StartupSteps, TheUpdateNoticeShowsOnlyForANewerBuildOfAnAnnouncedKind)
+{
+    FakeUpdateService service;
+    ScriptedDialogs dialogs;
+    for (const auto& [build, kind] : std::vector<std::pair<int, int>> {{999, 2}, {383, 1}, {100, 0}}) {
+        service.m_Release = Release(build, kind);
+        EXPECT_FALSE(Tandrel::RunUpdateCheck(service, 383));
+    }
+    service.m_Release.reset();
+    EXPECT_FALSE(Tandrel::RunUpdateCheck(service, 383));
+    EXPECT_TRUE(dialogs.Runs().empty());
+
+    service.m_Release = Release(384, 1);
+    EXPECT_FALSE(Tandrel::RunUpdateCheck(service, 383)) << "skipped";
+    ASSERT_EQ(dialogs.Runs().size(), 1u);
+    EXPECT_EQ(dialogs.Runs()[0].className, "CheckToUpdate");
+
+    // Download with a desktop that opens the address: start-up ends.
+    dialogs.Act("CheckToUpdate", [](QDialog& dialog) {
+        auto& notice = static_cast<CheckToUpdate&>(dialog);
+        UpdateHandOff handOff;
+        handOff.openAddress = [](const QUrl&) { return true; };
+        notice.SetHandOff(handOff);
+        notice.GetForm().buttonBox->button(QDialogButtonBox::Yes)->click();
+        return notice.result();
+    });
+    EXPECT_TRUE(Tandrel::RunUpdateCheck(service, 383));
+}
+
+// The whole start on the test display, as a user's first start.
+class ProgramStart : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        m_PreviousBackend = Tandrel::GetMessageBoxBackend();
+        m_Peer.emplace(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
+        m_Program.emplace(*qApp, &*m_Peer, qApp, QStringList {kProgram, m_Token, QStringLiteral("-i"),
+                                                                  QStringLiteral("y")});
+        m_Program->SetUpdateService(&m_NoUpdate);
+        Tandrel::g_StartupPending = true;
+    }
+    void TearDown() override
+    {
+        m_Program.reset();
+        EXPECT_EQ(Tandrel::GetMessageBoxBackend(), m_PreviousBackend);
+        EXPECT_EQ(g_ProgressBar, nullptr);
+        EXPECT_EQ(Tandrel::ProgramMainFrame(), nullptr);
+        m_Peer.reset();
+        StartupFixture::TearDown();
+    }
+
+    TandrelKeldar& Window() { return *m_Program->GetMainWindow(); }
+
+    FakeUpdateService m_NoUpdate;
+    std::optional<Tandrel::SingleInstancePeer> m_Peer;
+    std::optional<Tandrel::Program> m_Program;
+    Tandrel::MessageBoxBackend* m_PreviousBackend = nullptr;
+};
+
+TEST_F(ProgramStart, TheFirstStartShowsTheFrameMaximisedWithThePanesAndDrapesTheSampleSkirt)
+{
+    ASSERT_TRUE(m_Program->Start());
+    // Only the first start's graphic options were asked; no message.
+    ASSERT_FALSE(m_Dialogs.Runs().empty());
+    EXPECT_EQ(m_Dialogs.Runs()[0].className, "DialogGraphicOption");
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty());
+    EXPECT_EQ(m_NoUpdate.m_Asked, 1);
+    EXPECT_EQ(m_Program->GetCommandLineMessage(),
+        kProgram + QLatin1Char('^') + m_Token + QStringLiteral("^-i^y^"));
+    EXPECT_EQ(Window().GetCommandLineMessage(), m_Program->GetCommandLineMessage());
+
+    TitleFrame& frame = *m_Program->GetTitleFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    workArea.setHeight(workArea.height() - 1);
+    EXPECT_TRUE(frame.IsMaximized());
+    EXPECT_EQ(frame.geometry(), workArea);
+    EXPECT_FALSE(frame.GetTitleBar()->styleSheet().isEmpty());
+    EXPECT_TRUE(frame.isAncestorOf(&Window()));
+
+    // Style, palette, font and style sheet of the application.
+    EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::Window), QColor(36, 36, 36));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Inactive, QPalette::Window), QColor(136, 136, 136));
+    EXPECT_EQ(QApplication::font().pointSize(), 9);
+    QFile sheet(Tandrel::StyleSheetPath());
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(sheet.readAll()));
+
+    // What the program wires itself.
+    EXPECT_TRUE(static_cast<bool>(Tandrel::Shape2D::SceneHooks().editorCamera));
+    const Tandrel::ClothController::DrawingHooks& drawing = Tandrel::ClothController::GetDrawingHooks();
+    EXPECT_TRUE(drawing.applicationMode && drawing.sewingThreadColour && drawing.renderText);
+    EXPECT_EQ(drawing.applicationMode(), 1) << "simulation mode after construction";
+    EXPECT_TRUE(Tandrel::HasLabelRenderer());
+    EXPECT_NE(dynamic_cast<DialogMessageBackend*>(Tandrel::GetMessageBoxBackend()), nullptr);
+    ASSERT_NE(g_ProgressBar, nullptr);
+    EXPECT_EQ(g_ProgressBar->Owner(), &Window());
+    EXPECT_EQ(g_ProgressBar->parentWidget(), &Window());
+    EXPECT_EQ(Tandrel::ProgramMainFrame(), &Window());
+    ASSERT_NE(Window().GetView3D(), nullptr);
+    EXPECT_NE(Window().GetView3D()->GetTimer(), nullptr) << "the view timer runs from start-up";
+
+    // The first tick loads the start-up scene; the skirt then folds and
+    // drapes on the stand-in body.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Tandrel::g_Library.GetClothController() != nullptr; }, 120000));
+    EXPECT_FALSE(Tandrel::g_StartupPending);
+    View3D* scene = Window().GetView3DWidget()->GetScene();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->IsDraping(); }, 300000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Window().GetFpsLabel()->text().startsWith(QStringLiteral("Speed")); }, 60000));
+    EXPECT_TRUE(Window().GetAvatarEditor()->isVisible()) << "the avatar editor opens at start";
+    Window().GetAvatarEditor()->hide();
+    QTest::qWait(300);
+    TandrelTest::SaveScreenshot(frame.grab().toImage(), QStringLiteral("main-window"));
+}
+
+TEST_F(ProgramStart, ClosingAModifiedGarmentAsksAndCancelKeepsTheWindowAndTheTemporaryFolder)
+{
+    ASSERT_TRUE(m_Program->Start());
+    TitleFrame& frame = *m_Program->GetTitleFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const QString temporary = Tandrel::GetTempFolderPath();
+    QFile leftover(temporary + QStringLiteral("leftover.tmp"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    Window().SetModified(true);
+    const QString question = QStringLiteral("File not saved. Do you want to save?");
+
+    m_Dialogs.Answer(question, QDialogButtonBox::Cancel);
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(QFile::exists(leftover.fileName()));
+    EXPECT_EQ(Tandrel::SettingsArea("Status").allKeys().size(), 8) << "stored before the question";
+    EXPECT_TRUE(Window().GetView3D()->GetTimer()->isActive()) << "the timer runs again";
+
+    m_Dialogs.Answer(question, QDialogButtonBox::No);
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(QDir(temporary).exists());
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({question, question}));
+}
+
+TEST_F(ProgramStart, KeysHeldAtTheWindowAreTrackedAndAnAutoRepeatReleaseKeepsThemHeld)
+{
+    ASSERT_TRUE(m_Program->Start());
+    Tandrel::g_Library.GetKeyStates().clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+    QApplication::sendEvent(&Window(), &press);
+    EXPECT_TRUE(Tandrel::g_Library.GetKeyStates()[87]);
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"), true);
+    QApplication::sendEvent(&Window(), &repeat);
+    EXPECT_TRUE(Tandrel::g_Library.GetKeyStates()[87]);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+    QApplication::sendEvent(&Window(), &release);
+    EXPECT_FALSE(Tandrel::g_Library.GetKeyStates()[87]);
+}
+
+} // namespace
