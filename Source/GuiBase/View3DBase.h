@@ -179,8 +179,6 @@ private:
     // motion ended, then records the tick's garment frame.
     void StopRecordingAtMotionEnd(bool motionEnded);
     void RecordClothFrame();
-    // Animation mode: one tick of playback.
-    void PlayAnimationTick();
 
     MainFrameBase* m_MainFrame = nullptr;
     bool m_Stereo = false;

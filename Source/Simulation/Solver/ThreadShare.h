@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <omp.h>
 
@@ -44,6 +45,20 @@ inline uint32_t ReductionBlockCount(uint32_t count)
 inline WorkRange ReductionBlock(uint32_t block, uint32_t count)
 {
     return {block * ReductionBlockSize, std::min(count, (block + 1) * ReductionBlockSize)};
+}
+
+// Loops outside the solver (skinning, cache frames) give each thread at
+// least this many elements: a parallel region over a small mesh costs more
+// in starting and joining its threads than it saves.
+constexpr size_t MinElementsPerThread = 1000;
+
+// One thread per MinElementsPerThread elements, at most limit and the
+// thread limit, at least 1.
+inline int ThreadsForElements(size_t count, size_t limit = SIZE_MAX)
+{
+    const size_t byWork = std::max<size_t>(1, count / MinElementsPerThread);
+    const size_t available = static_cast<size_t>(ThreadLimit());
+    return static_cast<int>(std::max<size_t>(1, std::min({byWork, limit, available})));
 }
 
 } // namespace Tandrel
