@@ -7,6 +7,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Files/Amx/AmxRecords.h"
+#include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Geometry/OwnerLists.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/ImportGeometry.h"
