@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <omp.h>
 
@@ -15,6 +16,13 @@ namespace Tandrel {
 inline int ThreadLimit()
 {
     return std::max(1, std::min(omp_get_max_threads(), omp_get_num_procs()));
+}
+
+// One thread per 1000 elements, at most ThreadLimit(), at least 1: for the
+// avatar's per-vertex loops, which take no timed choice.
+inline int ThreadsForElements(size_t count)
+{
+    return static_cast<int>(std::max<size_t>(1, std::min<size_t>(count / 1000, static_cast<size_t>(ThreadLimit()))));
 }
 
 struct WorkRange {
