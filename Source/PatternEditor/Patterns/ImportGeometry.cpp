@@ -18,7 +18,7 @@ constexpr int LARGE_CIRCLE_POINTS = 15;
 
 } // namespace
 
-void MakeCirclePolygon(const vec2& centre, float radius, std::vector<vec2>& points, std::vector<std::int32_t>& kinds)
+void MakeImportCirclePolygon(const vec2& centre, float radius, std::vector<vec2>& points, std::vector<std::int32_t>& kinds)
 {
     const int count = radius < SMALL_CIRCLE_RADIUS ? SMALL_CIRCLE_POINTS
         : radius < MEDIUM_CIRCLE_RADIUS           ? MEDIUM_CIRCLE_POINTS

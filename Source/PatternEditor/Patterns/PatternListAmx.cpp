@@ -235,7 +235,7 @@ void PatternList::AddAmxBaseLines(
         }
         std::vector<vec2> circle;
         std::vector<std::int32_t> kinds;
-        MakeCirclePolygon(vec2(button.centreX, button.centreY), button.radius, circle, kinds);
+        MakeImportCirclePolygon(vec2(button.centreX, button.centreY), button.radius, circle, kinds);
         AddBaseLine(pattern,
             new DummyShape2D(Placed(std::move(circle), placement), kinds, &pattern, editor, type, true, false));
     }

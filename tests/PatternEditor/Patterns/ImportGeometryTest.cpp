@@ -18,7 +18,7 @@ TEST(ImportGeometry, CirclePolygonsStartAtTheTopWithMorePointsWhenLarger)
         SCOPED_TRACE(c.radius);
         std::vector<vec2> points {{-1, -1}};
         std::vector<std::int32_t> kinds {0};
-        MakeCirclePolygon(vec2(10, 20), c.radius, points, kinds);
+        MakeImportCirclePolygon(vec2(10, 20), c.radius, points, kinds);
         ASSERT_EQ(points.size(), c.count + 1);
         EXPECT_EQ(kinds.front(), 0);
         EXPECT_NEAR(points[1].x, 10.0f, 1e-4f);
