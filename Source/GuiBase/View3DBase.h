@@ -171,7 +171,6 @@ protected:
 private:
     void RunDeferredStartup();
     void StepSimulation(ClothController& cloth);
-    void PlayAnimationTick();
     void RunPendingImageSave();
     void WriteStatusLine();
     void Navigate(const vec2& position);

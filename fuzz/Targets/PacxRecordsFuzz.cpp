@@ -1,8 +1,10 @@
 // The pattern records of an XML garment document handed to the builders
 // (PatternList::BuildFromPacX), then a second document that updates the
 // patterns it built (Pattern::BuildFromPacX) while a seam runs along the
-// first one. Until the document reader exists the input
-// is decoded into the records directly (structure-aware): every value is
+// first one. The builders alone: the input is decoded into the records
+// directly (structure-aware), so that values the document reader would
+// refuse or repair still reach them; pacx_file feeds whole documents
+// through the reader (PacxFile::Read). Every value is
 // one byte, except that a coordinate byte of 0xF0 or more is followed by
 // the four bytes of a raw float, so that NaN, infinities and huge values
 // are reachable. The encoder below writes the seeds and the reproducers.

@@ -8,6 +8,30 @@
 
 namespace Tandrel {
 
+namespace {
+
+constexpr float SMALL_CIRCLE_RADIUS = 5.0f;
+constexpr float MEDIUM_CIRCLE_RADIUS = 10.0f;
+constexpr int SMALL_CIRCLE_POINTS = 9;
+constexpr int MEDIUM_CIRCLE_POINTS = 12;
+constexpr int LARGE_CIRCLE_POINTS = 15;
+
+} // namespace
+
+void MakeImportCirclePolygon(const vec2& centre, float radius, std::vector<vec2>& points, std::vector<std::int32_t>& kinds)
+{
+    const int count = radius < SMALL_CIRCLE_RADIUS ? SMALL_CIRCLE_POINTS
+        : radius < MEDIUM_CIRCLE_RADIUS           ? MEDIUM_CIRCLE_POINTS
+                                                  : LARGE_CIRCLE_POINTS;
+    const double step = 2.0 * std::numbers::pi / count;
+    for (int i = 0; i < count; ++i) {
+        const double angle = std::numbers::pi / 2.0 + step * i;
+        points.push_back({centre.x + radius * static_cast<float>(std::cos(angle)),
+            centre.y + radius * static_cast<float>(std::sin(angle))});
+        kinds.push_back(Line::CUBIC_CURVE);
+    }
+}
+
 vec2 TransformPointToFrame(const vec2& point, const AmxPlacement& placement)
 {
     const vec2 origin {placement.x0, placement.y0};

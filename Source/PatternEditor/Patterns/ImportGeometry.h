@@ -12,8 +12,10 @@ namespace Tandrel {
 
 struct AmxPlacement;
 
-// Circles of imported drawings are made by the editor's MakeCirclePolygon
-// (PatternEditor/Editor/PatternEditor.h).
+// Appends the points of a circle around the centre, starting at 90 degrees
+// and going counter-clockwise: 9 points for a radius below 5, 12 below 10,
+// else 15, each with curve kind 2 (a point on a cubic curve).
+void MakeImportCirclePolygon(const vec2& centre, float radius, std::vector<vec2>& points, std::vector<std::int32_t>& kinds);
 
 // Moves each point from the piece's coordinates into the garment: the
 // piece's point (partX, partY) lands on (x0, y0) and its x axis turns to

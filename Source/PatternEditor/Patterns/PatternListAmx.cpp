@@ -7,7 +7,6 @@
 
 #include "Common/ErrorReport.h"
 #include "Files/Amx/AmxRecords.h"
-#include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Geometry/OwnerLists.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/ImportGeometry.h"
@@ -236,7 +235,7 @@ void PatternList::AddAmxBaseLines(
         }
         std::vector<vec2> circle;
         std::vector<std::int32_t> kinds;
-        MakeCirclePolygon(vec2(button.centreX, button.centreY), button.radius, circle, kinds);
+        MakeImportCirclePolygon(vec2(button.centreX, button.centreY), button.radius, circle, kinds);
         AddBaseLine(pattern,
             new DummyShape2D(Placed(std::move(circle), placement), kinds, &pattern, editor, type, true, false));
     }

@@ -229,7 +229,7 @@ void PatternList::ImportOwnDxfInnerLines(
     for (const DxfCircle& circle : block.m_circles) {
         std::vector<vec2> points;
         std::vector<std::int32_t> kinds;
-        MakeCirclePolygon(vec2(circle.x, circle.y), circle.radius, points, kinds);
+        MakeImportCirclePolygon(vec2(circle.x, circle.y), circle.radius, points, kinds);
         if (pattern == nullptr)
             AddFreeShape(editor, new Shape2D(points, kinds, nullptr, editor, true, false));
         else
@@ -271,7 +271,7 @@ void PatternList::ImportForeignDxfInnerLines(
     for (const DxfCircle& circle : block.m_circles) {
         std::vector<vec2> points;
         std::vector<std::int32_t> kinds;
-        MakeCirclePolygon(vec2(circle.x, circle.y), circle.radius, points, kinds);
+        MakeImportCirclePolygon(vec2(circle.x, circle.y), circle.radius, points, kinds);
         place(new DummyShape2D(points, pattern, editor, type, true, false));
     }
     if (pattern != nullptr) {
@@ -322,7 +322,7 @@ void PatternList::ImportDxfBlockWithoutOutline(PatternEditor* editor, DxfBlock& 
     for (const DxfCircle& circle : block.m_circles) {
         std::vector<vec2> points;
         std::vector<std::int32_t> kinds;
-        MakeCirclePolygon(vec2(circle.x, circle.y), circle.radius, points, kinds);
+        MakeImportCirclePolygon(vec2(circle.x, circle.y), circle.radius, points, kinds);
         AddFreeShape(
             editor, new DummyShape2D(points, nullptr, editor, DummyShape2D::DUMMY_TYPE_REFERENCE, true, false));
     }

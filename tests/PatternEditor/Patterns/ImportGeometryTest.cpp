@@ -1,7 +1,5 @@
 #include "PatternEditor/Patterns/ImportGeometry.h"
 
-#include "PatternEditor/Editor/PatternEditor.h"
-
 #include "Files/Amx/AmxRecords.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +18,13 @@ TEST(ImportGeometry, CirclePolygonsStartAtTheTopWithMorePointsWhenLarger)
         SCOPED_TRACE(c.radius);
         std::vector<vec2> points {{-1, -1}};
         std::vector<std::int32_t> kinds {0};
-        MakeCirclePolygon(vec2(10, 20), c.radius, points, kinds);
+        MakeImportCirclePolygon(vec2(10, 20), c.radius, points, kinds);
         ASSERT_EQ(points.size(), c.count + 1);
         EXPECT_EQ(kinds.front(), 0);
         EXPECT_NEAR(points[1].x, 10.0f, 1e-4f);
         EXPECT_NEAR(points[1].y, 20.0f + c.radius, 1e-4f);
-        // Curve points, but for three corners a third of the way round.
         for (std::size_t i = 1; i < points.size(); ++i) {
-            const std::size_t k = i - 1;
-            const bool corner = k == 0 || k == c.count / 3 || k == 2 * c.count / 3;
-            EXPECT_EQ(kinds[i], corner ? 0 : 2);
+            EXPECT_EQ(kinds[i], 2);
             EXPECT_NEAR((points[i] - vec2(10, 20)).Length(), c.radius, 1e-3f);
         }
         if (c.radius > 0.0f) {
