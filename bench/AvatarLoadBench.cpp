@@ -88,10 +88,8 @@ void BM_UpdateSize(benchmark::State& state)
     const long before = TandrelBench::AllocationCount();
     bool wider = false;
     for (auto _ : state) {
-        state.PauseTiming();
         wider = !wider;
         body.SetWaistWidth(wider ? waist + 10.0f : waist);
-        state.ResumeTiming();
         benchmark::DoNotOptimize(avatar.UpdateSize());
     }
     const long allocations = TandrelBench::AllocationCount() - before;
