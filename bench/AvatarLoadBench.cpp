@@ -7,7 +7,9 @@
 // size file and the pose file), cleared untimed.
 // BM_UpdateSize: one Avatar::UpdateSize of the loaded avatar, the rebuild
 // every tick of the size morph runs, the waist alternating by 10 mm between
-// ticks; the allocations counter counts operator new calls per call.
+// ticks, on one thread and on as many as the program takes (the scene's
+// set-up sets the thread count to the core count); the allocations counter
+// counts operator new calls per call.
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarSet.h"
 #include "Avatar/SkinController.h"
@@ -22,6 +24,7 @@
 #include "AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <array>
 
@@ -78,9 +81,13 @@ void BM_UpdateSize(benchmark::State& state)
 {
     const QString name = AvatarName(state);
     state.SetLabel(name.toStdString());
+    const int saved = omp_get_max_threads();
+    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
+    omp_set_num_threads(threads);
     Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
     if (!Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) || !avatar.HasSizePresets()) {
         state.SkipWithError("the avatar did not load");
+        omp_set_num_threads(saved);
         return;
     }
     Tandrel::Body& body = avatar.GetBody();
@@ -95,7 +102,9 @@ void BM_UpdateSize(benchmark::State& state)
     const long allocations = TandrelBench::AllocationCount() - before;
     state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.counters["vertices"] = double(avatar.GetMainSkinController()->GetVertexCount());
+    state.counters["threads"] = threads;
     avatar.Clear();
+    omp_set_num_threads(saved);
 }
 
 void EachAvatar(benchmark::internal::Benchmark* bench)
@@ -109,7 +118,11 @@ void EachAvatar(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_ColladaLoad)->Apply(EachAvatar);
 BENCHMARK(BM_AvatarLoad)->Apply(EachAvatar);
-BENCHMARK(BM_UpdateSize)->Apply(EachAvatar);
+BENCHMARK(BM_UpdateSize)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 0}})
+    ->ArgNames({"avatar", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
