@@ -1,0 +1,144 @@
+// The shipped avatars (Data/Model/Avatar/Body/NAME), loaded headless the way
+// the program loads them.
+//
+// BM_ColladaLoad: reading one avatar's ".dae" into the scene root's lists
+// and a node tree; the tree and the assets it made are deleted untimed.
+// BM_AvatarLoad: the whole avatar as the program loads it (the ".dae", the
+// size file and the pose file), cleared untimed.
+// BM_UpdateSize: one Avatar::UpdateSize of the loaded avatar, the rebuild
+// every tick of the size morph runs, the waist alternating by 10 mm between
+// ticks, on one thread and on as many as the program takes (the scene's
+// set-up sets the thread count to the core count); the allocations counter
+// counts operator new calls per call.
+#include "Avatar/Avatar.h"
+#include "Avatar/AvatarSet.h"
+#include "Avatar/SkinController.h"
+#include "Common/Collada/ColladaLoader.h"
+#include "Common/NumericLocale.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
+
+#include <QApplication>
+#include <QString>
+
+#include "AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 5> kAvatars = {"woman_west", "woman_east", "man_west", "man_east", "kid"};
+
+QString AvatarName(const benchmark::State& state)
+{
+    return QLatin1String(kAvatars[static_cast<size_t>(state.range(0))]);
+}
+
+QString AvatarFolder(const QString& name)
+{
+    return QStringLiteral(TANDREL_BENCH_DATA_DIR "/Model/Avatar/Body/") + name;
+}
+
+void BM_ColladaLoad(benchmark::State& state)
+{
+    const QString name = AvatarName(state);
+    const QString path = AvatarFolder(name) + QLatin1Char('/') + name + QStringLiteral(".dae");
+    state.SetLabel(name.toStdString());
+    for (auto _ : state) {
+        ColladaLoader loader;
+        Tandrel::Transformer3D* model = loader.LoadFile(path, false, 1.0f, false);
+        state.PauseTiming();
+        if (!model) {
+            state.SkipWithError("the .dae did not load");
+            break;
+        }
+        Tandrel::DeleteTransformerChildren(model);
+        Tandrel::g_Library.DeleteUnreferencedAssets();
+        state.ResumeTiming();
+    }
+}
+
+void BM_AvatarLoad(benchmark::State& state)
+{
+    const QString name = AvatarName(state);
+    state.SetLabel(name.toStdString());
+    for (auto _ : state) {
+        const bool loaded = Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name);
+        state.PauseTiming();
+        Tandrel::g_Library.GetAvatar().Clear();
+        if (!loaded) {
+            state.SkipWithError("the avatar did not load");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_UpdateSize(benchmark::State& state)
+{
+    const QString name = AvatarName(state);
+    state.SetLabel(name.toStdString());
+    const int saved = omp_get_max_threads();
+    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
+    omp_set_num_threads(threads);
+    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    if (!Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) || !avatar.HasSizePresets()) {
+        state.SkipWithError("the avatar did not load");
+        omp_set_num_threads(saved);
+        return;
+    }
+    Tandrel::Body& body = avatar.GetBody();
+    const float waist = body.GetWaistWidth();
+    const long before = TandrelBench::AllocationCount();
+    bool wider = false;
+    for (auto _ : state) {
+        wider = !wider;
+        body.SetWaistWidth(wider ? waist + 10.0f : waist);
+        benchmark::DoNotOptimize(avatar.UpdateSize());
+    }
+    const long allocations = TandrelBench::AllocationCount() - before;
+    state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["vertices"] = double(avatar.GetMainSkinController()->GetVertexCount());
+    state.counters["threads"] = threads;
+    avatar.Clear();
+    omp_set_num_threads(saved);
+}
+
+void EachAvatar(benchmark::internal::Benchmark* bench)
+{
+    for (size_t i = 0; i < kAvatars.size(); ++i)
+        bench->Arg(static_cast<int64_t>(i));
+    bench->ArgName("avatar")->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_ColladaLoad)->Apply(EachAvatar);
+BENCHMARK(BM_AvatarLoad)->Apply(EachAvatar);
+BENCHMARK(BM_UpdateSize)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 0}})
+    ->ArgNames({"avatar", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    // Headless, as the program loads its avatar without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Tandrel::SetupNumericLocale();
+    Tandrel::g_Library.InitScene();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The avatar's nodes hold its skin controllers: they go before the scene
+    // root releases its lists.
+    Tandrel::g_Library.GetAvatar().Clear();
+    return 0;
+}
