@@ -171,6 +171,8 @@ protected:
 private:
     void RunDeferredStartup();
     void StepSimulation(ClothController& cloth);
+    // Animation mode: one tick of playback.
+    void PlayAnimationTick();
     void RunPendingImageSave();
     void WriteStatusLine();
     void Navigate(const vec2& position);
