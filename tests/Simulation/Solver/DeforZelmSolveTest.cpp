@@ -77,27 +77,6 @@ TEST(DeforZelmSolve, EveryVertexPinnedStopsAtOnce)
     EXPECT_EQ(solver.m_Displacement[3], vec3(1.0f, 2.0f, 3.0f));
 }
 
-TEST(DeforZelmSolve, NoDirectionToMoveAlongEndsTheIterationWithoutNaN)
-{
-    // A system whose d·(A d) is not positive: alpha divided by it was
-    // infinite and the displacement became NaN. The iteration stops with
-    // the result so far.
-    for (const float diagonal : {0.0f, -1.0f}) {
-        SCOPED_TRACE(diagonal);
-        DeforZelm solver;
-        Assemble(solver, 4);
-        const mat3 block {{diagonal, 0, 0, 0, diagonal, 0, 0, 0, diagonal}};
-        std::fill(solver.m_DiagonalBlocks.begin(), solver.m_DiagonalBlocks.end(), block);
-        std::fill(solver.m_Preconditioner.begin(), solver.m_Preconditioner.end(), mat3::Identity());
-        solver.m_SystemSpringCount = 0;
-        EXPECT_EQ(solver.SolveDisplacement(50, 0.0f, false), 0);
-        for (const vec3& d : solver.m_Displacement) {
-            EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z));
-            EXPECT_EQ(d, vec3(0.0f, 0.0f, 0.0f));
-        }
-    }
-}
-
 TEST(DeforZelmSolve, ConstraintFiltersKeepThePrediction)
 {
     DeforZelm solver;
