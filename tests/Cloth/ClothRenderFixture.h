@@ -67,8 +67,6 @@ protected:
         if (m_Cloth)
             m_Cloth->GetPatternList().Clear();
         m_Cloth.reset();
-        // The render meshes hold references on the patterns' materials.
-        ResetSceneRoot();
         for (auto& pattern : m_Patterns) {
             pattern->GetChildren().Clear();
             pattern->GetInternalShapes().Clear();
