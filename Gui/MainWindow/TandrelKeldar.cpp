@@ -184,13 +184,13 @@ void TandrelKeldar::CreateSplitterAndPanes()
 
 void TandrelKeldar::CreateToolBars()
 {
-    struct BarSpec {
+    struct ToolBarEntry {
         const char* title;
         QToolBar* TandrelKeldar::*member;
         bool in3DPane;
         bool hidden;
     };
-    const BarSpec bars[] = {
+    const ToolBarEntry bars[] = {
         {"Mode Change Toolbar", &TandrelKeldar::m_ModeChangeToolBar, true, false},
         {"Cloth Toolbar", &TandrelKeldar::m_ClothToolBar, true, false},
         {"Animation Save Load Toolbar", &TandrelKeldar::m_AnimationSaveLoadToolBar, true, true},
@@ -202,14 +202,14 @@ void TandrelKeldar::CreateToolBars()
         {"Seam Toolbar", &TandrelKeldar::m_SeamToolBar, false, false},
         {"Texture Toolbar", &TandrelKeldar::m_TextureToolBar, false, false},
     };
-    for (const BarSpec& spec : bars) {
-        DummyMainFrame* pane = spec.in3DPane ? m_3DPane : m_2DPane;
-        auto* bar = new QToolBar(tr(spec.title), pane);
-        bar->setObjectName(QLatin1String(spec.title));
+    for (const ToolBarEntry& entry : bars) {
+        DummyMainFrame* pane = entry.in3DPane ? m_3DPane : m_2DPane;
+        auto* bar = new QToolBar(tr(entry.title), pane);
+        bar->setObjectName(QLatin1String(entry.title));
         pane->addToolBar(Qt::TopToolBarArea, bar);
-        if (spec.hidden)
+        if (entry.hidden)
             bar->hide();
-        this->*spec.member = bar;
+        this->*entry.member = bar;
     }
     m_ModeChangeToolBar->setStyleSheet(QLatin1String(kModeChangeToolBarStyle));
 }

@@ -349,7 +349,7 @@ const Row kTextureRows[] = {
     Plain("TexturePositionY", "Position Y", M::Double),
 };
 
-struct GroupSpec {
+struct GroupEntry {
     const char* label;
     const char* key;
     bool fabric;
@@ -359,7 +359,7 @@ struct GroupSpec {
 
 // In creation order: the basic browser lists 1-15 and 18-24, the fabric
 // browser 16, 17 and 25.
-const GroupSpec kGroups[] = {
+const GroupEntry kGroups[] = {
     {"Info", "baseInfo", false, false, kInfoRows},
     {"Simulation Property", "simulationProperty", false, true, kSimulationRows},
     {"Wind Property", "Wind", false, true, kWindRows},
@@ -440,13 +440,13 @@ void PropertyPanels::BuildPropertyTrees()
         return m_GroupManager;
     };
 
-    for (const GroupSpec& spec : kGroups) {
-        const QString groupKey = QString::fromLatin1(spec.key);
-        QtProperty* group = m_GroupManager->addProperty(PanelText(spec.label));
+    for (const GroupEntry& entry : kGroups) {
+        const QString groupKey = QString::fromLatin1(entry.key);
+        QtProperty* group = m_GroupManager->addProperty(PanelText(entry.label));
         m_Groups[groupKey] = group;
         QtProperty* subGroup = nullptr;
         QtProperty* anchor = nullptr;
-        for (const Row& row : spec.rows) {
+        for (const Row& row : entry.rows) {
             QtAbstractPropertyManager* manager = managerOf(row.manager);
             QtProperty* property = manager->addProperty(RowLabel(row));
             auto* doubles = qobject_cast<QtDoublePropertyManager*>(manager);
@@ -491,10 +491,10 @@ void PropertyPanels::BuildPropertyTrees()
             if (row.flags & SubGroup)
                 subGroup = property;
         }
-        if (spec.fabric)
+        if (entry.fabric)
             AddToFabricBrowser(group, groupKey, true);
         else
-            AddToBasicBrowser(group, groupKey, spec.expanded);
+            AddToBasicBrowser(group, groupKey, entry.expanded);
     }
     m_BlendColorProperty = nullptr;
 }

@@ -24,7 +24,7 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr) const override;
 
-    // A copy of a (its spec and alpha) whose red, green and blue are
+    // A copy of a (its colour model and alpha) whose red, green and blue are
     // b * (100 - percent) / 100 + a * percent / 100, each quotient truncated.
     static QColor BlendColors(const QColor& a, const QColor& b, int percent);
     // Fills the rectangle with a vertical gradient, top to bottom, or with
