@@ -79,25 +79,30 @@ QString TitleBar::GetTitle() const
     return m_TitleLabel ? m_TitleLabel->text() : QString();
 }
 
+FrameCorners TestFrameCorners(
+    QWidget& bar, const QRect& frame, const QPoint& globalPosition, int distance, bool leftHeld, bool& resizing)
+{
+    FrameCorners corners;
+    corners.nearLeft = std::abs(globalPosition.x() - frame.left()) <= distance;
+    corners.nearRight = std::abs(globalPosition.x() - frame.right()) <= distance;
+    corners.nearTop = std::abs(globalPosition.y() - frame.top()) <= distance;
+    const bool onCorner = corners.nearTop && (corners.nearLeft || corners.nearRight);
+    if (onCorner)
+        bar.setCursor(corners.nearLeft ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+    else
+        bar.setCursor(Qt::ArrowCursor);
+    if (leftHeld)
+        resizing = onCorner;
+    return corners;
+}
+
 void TitleBar::TestCorners(const QPoint& globalPosition, bool leftHeld)
 {
     const QRect frame = parentWidget() ? parentWidget()->geometry() : geometry();
-    m_NearLeft = std::abs(globalPosition.x() - frame.left()) <= kCornerDistance;
-    m_NearRight = std::abs(globalPosition.x() - frame.right()) <= kCornerDistance;
-    m_NearTop = std::abs(globalPosition.y() - frame.top()) <= kCornerDistance;
-    if (m_NearLeft && m_NearTop) {
-        setCursor(Qt::SizeFDiagCursor);
-        if (leftHeld)
-            m_Resizing = true;
-    } else if (m_NearRight && m_NearTop) {
-        setCursor(Qt::SizeBDiagCursor);
-        if (leftHeld)
-            m_Resizing = true;
-    } else {
-        setCursor(Qt::ArrowCursor);
-        if (leftHeld)
-            m_Resizing = false;
-    }
+    const FrameCorners corners = TestFrameCorners(*this, frame, globalPosition, kCornerDistance, leftHeld, m_Resizing);
+    m_NearLeft = corners.nearLeft;
+    m_NearRight = corners.nearRight;
+    m_NearTop = corners.nearTop;
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event)

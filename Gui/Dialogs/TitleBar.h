@@ -47,6 +47,18 @@ private:
     bool m_NearTop = false;
 };
 
+// Which upper corners of a frame (global geometry) lie within distance of
+// the global mouse position. The bar shows the matching resize cursor (the
+// arrow elsewhere); with the left button held, resizing becomes whether the
+// press is on a corner, otherwise it is left as it is.
+struct FrameCorners {
+    bool nearLeft = false;
+    bool nearRight = false;
+    bool nearTop = false;
+};
+FrameCorners TestFrameCorners(
+    QWidget& bar, const QRect& frame, const QPoint& globalPosition, int distance, bool leftHeld, bool& resizing);
+
 // The frameless-dialog convention: dialog and frameless window flags and a
 // title bar with the dialog's window title as the menu bar of its layout
 // (which must exist). Returns the bar.

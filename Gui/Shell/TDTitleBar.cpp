@@ -1,5 +1,6 @@
 #include "Shell/TDTitleBar.h"
 
+#include "Dialogs/TitleBar.h"
 #include "Shell/TitleFrame.h"
 
 #include <QHBoxLayout>
@@ -97,24 +98,11 @@ void TDTitleBar::TestCorners(const QPoint& globalPosition, bool leftHeld)
         setCursor(Qt::ArrowCursor);
         return;
     }
-    const QRect frame = m_Frame->geometry();
-    const int right = frame.left() + frame.width() - 1;
-    m_NearLeft = qAbs(globalPosition.x() - frame.left()) <= kCornerDistance;
-    m_NearRight = qAbs(globalPosition.x() - right) <= kCornerDistance;
-    m_NearTop = qAbs(globalPosition.y() - frame.top()) <= kCornerDistance;
-    if (m_NearLeft && m_NearTop) {
-        setCursor(Qt::SizeFDiagCursor);
-        if (leftHeld)
-            m_Resizing = true;
-    } else if (m_NearRight && m_NearTop) {
-        setCursor(Qt::SizeBDiagCursor);
-        if (leftHeld)
-            m_Resizing = true;
-    } else {
-        setCursor(Qt::ArrowCursor);
-        if (leftHeld)
-            m_Resizing = false;
-    }
+    const Tandrel::FrameCorners corners = Tandrel::TestFrameCorners(
+        *this, m_Frame->geometry(), globalPosition, kCornerDistance, leftHeld, m_Resizing);
+    m_NearLeft = corners.nearLeft;
+    m_NearRight = corners.nearRight;
+    m_NearTop = corners.nearTop;
 }
 
 void TDTitleBar::mousePressEvent(QMouseEvent* event)
