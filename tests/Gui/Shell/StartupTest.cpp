@@ -84,6 +84,21 @@ protected:
 
     QString PeerFolder() const { return m_Runtime.path() + QStringLiteral("/tandrel-keldar-2"); }
 
+    // The environment of a started program: private runtime and configuration
+    // folders. Under the sanitizers its GL driver's leaks are traced with the
+    // slow unwinder, since the fast one cannot name the driver's frames and
+    // the suppressions then miss them.
+    QProcessEnvironment ProgramEnvironment(const QTemporaryDir& config) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("fast_unwind_on_malloc=0"));
+        return environment;
+    }
+
     QTemporaryDir m_Runtime;
     QString m_Token;
     ScriptedDialogs m_Dialogs;
@@ -123,10 +138,7 @@ TEST_F(StartupFixture, ASecondStartOfTheProgramHandsItsArgumentsToTheRunningOne)
     QSignalSpy received(&running, &Tandrel::SingleInstancePeer::MessageReceived);
     QTemporaryDir config;
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    second.setProcessEnvironment(environment);
+    second.setProcessEnvironment(ProgramEnvironment(config));
     const QString program = QStringLiteral(TANDREL_PROGRAM_PATH);
     second.start(program, {QStringLiteral("a"), QStringLiteral("b")});
     ASSERT_TRUE(second.waitForStarted(10000));
@@ -142,10 +154,7 @@ TEST_F(StartupFixture, TheProgramAloneWithOneArgumentEndsAtOnceWithoutAWindow)
 {
     QTemporaryDir config;
     QProcess start;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    start.setProcessEnvironment(environment);
+    start.setProcessEnvironment(ProgramEnvironment(config));
     start.start(QStringLiteral(TANDREL_PROGRAM_PATH), {QStringLiteral("garment.zpac")});
     ASSERT_TRUE(start.waitForFinished(60000));
     EXPECT_EQ(start.exitCode(), 0);
