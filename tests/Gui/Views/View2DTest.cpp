@@ -13,6 +13,7 @@
 #include "PatternEditor/Geometry/Memo.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 #include "Support/TestEnvironment.h"
 #include "Support/TestFiles.h"
@@ -152,16 +153,17 @@ bool HasPointNear(const std::vector<vec2>& points, vec2 wanted, float tolerance 
 }
 
 // A rectangle pattern in the view's editor whose corners lie on the widget
-// pixels (200, 150), (440, 150), (440, 330) and (200, 330); the editor lets
-// it go at the end.
+// pixels (200, 150), (440, 150), (440, 330) and (200, 330) unless given; the
+// editor lets it go at the end. Its first line is the bottom one.
 class PatternInView {
 public:
-    explicit PatternInView(View2D& scene)
+    // Corners at the left, right, top and bottom pixel given.
+    explicit PatternInView(View2D& scene, int left = 200, int right = 440, int top = 150, int bottom = 330)
         : m_Editor(*scene.GetPatternEditor())
     {
-        const std::vector<vec2> outline = {scene.ToPatternSpace(QPointF(200, 330)),
-            scene.ToPatternSpace(QPointF(440, 330)), scene.ToPatternSpace(QPointF(440, 150)),
-            scene.ToPatternSpace(QPointF(200, 150))};
+        const std::vector<vec2> outline = {scene.ToPatternSpace(QPointF(left, bottom)),
+            scene.ToPatternSpace(QPointF(right, bottom)), scene.ToPatternSpace(QPointF(right, top)),
+            scene.ToPatternSpace(QPointF(left, top))};
         m_Pattern = std::make_unique<Tandrel::Pattern>(outline, &m_Editor);
         m_Editor.AddChild(m_Pattern.get());
         m_Editor.GetPatternList().PushBack(m_Pattern.get());
@@ -746,4 +748,100 @@ TEST_F(View2DWindow, ARightPressWhileDrawingAFreeSeamTypesItsLength)
     EXPECT_EQ(Tandrel::g_MouseButtons, Tandrel::MOUSE_BUTTON_RIGHT);
     SendMouse(QEvent::MouseButtonRelease, QPoint(280, 330), Qt::RightButton, Qt::NoButton);
     SendKey(QEvent::KeyPress, Qt::Key_Escape);
+}
+
+TEST_F(View2DWindow, ARightPressWhileDraggingASeamEndTypesTheSeamLengthAndEndsTheDrag)
+{
+    StartViewTimer();
+    UseUnitPixels();
+    PatternInView first(Scene());
+    PatternInView second(Scene(), 20, 140, 380, 460);
+    // A seam over the middle half of the first pattern's bottom line
+    // (x -60 to 60 at y -90), paired with the second's.
+    auto* pair = new Tandrel::SeamLinePair;
+    Tandrel::Line* bottom = first.Get().GetLineList()[0];
+    pair->GetFirst().Setup(&first.Get(), vec3(1, 0, 0), bottom, bottom, 0.25f, 0.75f, true);
+    Tandrel::Line* other = second.Get().GetLineList()[0];
+    pair->GetSecond().Setup(&second.Get(), vec3(1, 0, 0), other, other, 0.0f, 1.0f, true);
+    Editor().GetSeamLinePairList().Add(pair);
+    // The list's reference goes before the scene root deletes the pair.
+    const std::unique_ptr<Tandrel::SeamLinePair, void (*)(Tandrel::SeamLinePair*)> reference(
+        pair, [](Tandrel::SeamLinePair* p) { p->ReleaseReference(); });
+    Editor().SetMode(PatternEditor::MODE_EDIT_SEAM_LINE);
+    const float picked = pair->GetFirst().GetLength(false);
+    ASSERT_NEAR(picked, 120.0f, 1e-3f);
+
+    // The seam's end dragged 12 further along the line.
+    SendMouse(QEvent::MouseButtonPress, QPoint(380, 330), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, QPoint(386, 330), Qt::NoButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, QPoint(392, 330), Qt::NoButton, Qt::LeftButton);
+    double distance = 0.0;
+    double length = 0.0;
+    {
+        const auto script = Script([&](QDialog& dialog) {
+            auto& translate = dynamic_cast<DialogTranslate&>(dialog);
+            distance = translate.GetDistanceBox()->value();
+            length = translate.GetLengthBox()->value();
+            translate.GetLengthBox()->setValue(150.0);
+            return AcceptAsShown(dialog);
+        });
+        SendMouse(QEvent::MouseButtonPress, QPoint(392, 330), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    }
+    ASSERT_EQ(m_Dialogs.size(), 1u);
+    EXPECT_EQ(m_Dialogs[0].title, QStringLiteral("Translation"));
+    EXPECT_TRUE(m_Dialogs[0].timerStopped);
+    EXPECT_TRUE(TimerRuns());
+    EXPECT_NEAR(distance, 12.0, 0.2);
+    EXPECT_NEAR(length, 132.0, 0.2);
+    EXPECT_NEAR(pair->GetFirst().GetLength(false), 150.0f, 0.5f);
+    // The drag is over: the input is cleared and nothing else follows.
+    EXPECT_EQ(Tandrel::g_MouseButtons, 0);
+    SendMouse(QEvent::MouseButtonRelease, QPoint(392, 330), Qt::RightButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, QPoint(392, 330), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_Dialogs.size(), 1u);
+    EXPECT_NEAR(pair->GetFirst().GetLength(false), 150.0f, 0.5f);
+}
+
+TEST_F(View2DWindow, F1OrARightPressDuringAPointDragOffersTheDragLengthAndADragBackOnlyEnds)
+{
+    StartViewTimer();
+    UseUnitPixels();
+    struct Case {
+        bool f1;
+        int moved; // pixels along x at the entry; 0: dragged away and back
+    };
+    for (const Case c : {Case {true, 12}, Case {false, 0}, Case {true, 0}}) {
+        PatternInView pattern(Scene());
+        const vec2 corner = pattern.Point(3);
+        SendMouse(QEvent::MouseButtonPress, QPoint(200, 150), Qt::LeftButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseMove, QPoint(212, 150), Qt::NoButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseMove, QPoint(200 + c.moved, 150), Qt::NoButton, Qt::LeftButton);
+        ASSERT_TRUE(Editor().HasPartialPointSelection());
+        m_Dialogs.clear();
+        double offered = 0.0;
+        {
+            const auto script = Script([&](QDialog& dialog) {
+                auto& translate = dynamic_cast<DialogTranslate&>(dialog);
+                offered = translate.GetDistanceBox()->value();
+                translate.GetDistanceBox()->setValue(20.0);
+                return AcceptAsShown(dialog);
+            });
+            if (c.f1)
+                SendKey(QEvent::KeyPress, Qt::Key_F1);
+            else
+                SendMouse(QEvent::MouseButtonPress, QPoint(200 + c.moved, 150), Qt::RightButton,
+                    Qt::LeftButton | Qt::RightButton);
+        }
+        EXPECT_EQ(m_Dialogs.size(), c.moved > 0 ? 1u : 0u) << c.f1 << c.moved;
+        EXPECT_TRUE(TimerRuns());
+        EXPECT_EQ(Tandrel::g_MouseButtons, 0) << c.f1 << c.moved;
+        // The gesture ended either way: the release moves nothing more.
+        SendMouse(QEvent::MouseButtonRelease, QPoint(200 + c.moved, 150), Qt::LeftButton, Qt::NoButton);
+        if (c.moved > 0) {
+            EXPECT_NEAR(offered, c.moved, 1e-3);
+            EXPECT_NEAR(pattern.Point(3).x, corner.x + 20.0f, 1e-3f);
+        } else {
+            EXPECT_EQ(pattern.Point(3), corner);
+        }
+    }
 }
