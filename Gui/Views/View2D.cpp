@@ -567,6 +567,10 @@ void View2D::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        OnDeletePattern();
+        break;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -595,6 +599,14 @@ void View2D::keyPressEvent(QKeyEvent* event)
         break;
     default:
         break;
+    }
+}
+
+void View2D::OnDeletePattern()
+{
+    if (PatternEditor* editor = GetPatternEditor()) {
+        editor->DeleteSelection();
+        Redraw();
     }
 }
 

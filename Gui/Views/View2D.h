@@ -47,6 +47,11 @@ public:
     int GetLastPressedButtons() const { return m_LastPressedButtons; }
     int GetPaintCount() const { return m_PaintCount; }
 
+public slots:
+    // Deletes what is selected (patterns, points, lines or seam lines)
+    // with undo; also the Delete and Backspace keys.
+    void OnDeletePattern();
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;

@@ -364,6 +364,19 @@ TEST_F(View2DWindow, ControlASelectsEveryPatternWithOneUndoRecord)
     EXPECT_FALSE(first.Get().IsSelected());
 }
 
+TEST_F(View2DWindow, DeleteAndBackspaceDeleteTheSelectionWithUndo)
+{
+    PatternInView pattern(Scene());
+    for (const int key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        SendKey(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        SendKey(QEvent::KeyPress, key);
+        EXPECT_TRUE(Editor().GetPatternList().IsEmpty()) << key;
+        Editor().Undo();
+        ASSERT_EQ(Editor().GetPatternList().Size(), 1u) << key;
+        Tandrel::g_Library.DeselectAll();
+    }
+}
+
 TEST_F(View2DWindow, EscapeLeavesThePasteToolForTheEditToolAndArrowsMoveTheSelection)
 {
     PatternInView pattern(Scene());
