@@ -23,13 +23,7 @@ struct PickedLine : TandrelTest::EditorInHeadlessWindow {
         m_Editor.SetPickedShape(&m_Pattern);
         EXPECT_TRUE(m_Pattern.PickLine(vec2(30, 0), 1.0f));
     }
-    std::vector<float> SplitXs() const
-    {
-        std::vector<float> xs;
-        for (const vec2& p : m_Pattern.GetSplitPositions())
-            xs.push_back(TandrelTest::Map(m_Pattern.GetWorldMatrix(), p).x);
-        return xs;
-    }
+    std::vector<float> SplitXs() const { return TandrelTest::SplitXs(m_Pattern); }
 
     Tandrel::Pattern& m_Pattern;
 };

@@ -9,6 +9,7 @@
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Editor/EditorFixtures.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Geometry/Memo.h"
 #include "PatternEditor/Lines/LineGeometry.h"
@@ -138,13 +139,16 @@ void SaveDialogPicture(QDialog& dialog, const char* name)
     dialog.hide();
 }
 
-std::vector<vec2> WorldPoints(const Tandrel::Shape2D& shape)
+using TandrelTest::WorldPoints;
+
+// A plain picture of the size and colour in the folder; its path.
+QString WritePicture(const QTemporaryDir& folder, const char* name, int width, int height, QColor colour)
 {
-    const mat3 m = shape.GetWorldMatrix();
-    std::vector<vec2> points;
-    for (const Tandrel::Point* point : shape.GetPointList())
-        points.push_back(Tandrel::LineGeometry::Transform(m, point->GetPosition()));
-    return points;
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return path;
 }
 
 bool HasPointNear(const std::vector<vec2>& points, vec2 wanted, float tolerance = 1e-3f)
@@ -612,10 +616,7 @@ TEST_F(View2DWindow, ThePrintTextureToolAsksThePrintedSizeAtTheImagesPixelsAndRe
     UseUnitPixels();
     PatternInView pattern(Scene());
     QTemporaryDir folder;
-    const QString picture = folder.filePath(QStringLiteral("print.png"));
-    QImage image(64, 32, QImage::Format_RGB32);
-    image.fill(QColor(200, 40, 40));
-    ASSERT_TRUE(image.save(picture));
+    const QString picture = WritePicture(folder, "print.png", 64, 32, QColor(200, 40, 40));
     struct Offered {
         QString title;
         double width;
@@ -682,10 +683,7 @@ TEST_F(View2DWindow, AnImageDroppedOnAPatternBecomesItsTextureAndOtherDropsChang
     UseUnitPixels();
     PatternInView pattern(Scene());
     QTemporaryDir folder;
-    const QString picture = folder.filePath(QStringLiteral("fabric.png"));
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    ASSERT_TRUE(image.save(picture));
+    const QString picture = WritePicture(folder, "fabric.png", 16, 16, QColor(40, 120, 200));
     const QString text = folder.filePath(QStringLiteral("notes.txt"));
     TandrelTest::WriteFileBytes(text, "not an image\n");
     const auto drop = [&](const QList<QUrl>& urls, const QPoint& at) {
