@@ -171,8 +171,8 @@ void DialogSetLineLength::DisconnectSpinBoxes()
     disconnect(m_RatioBoxes[1], &QDoubleSpinBox::valueChanged, this, &DialogSetLineLength::OnChangeRatio1);
     disconnect(m_SegmentLength, &QDoubleSpinBox::valueChanged, this,
         &DialogSetLineLength::OnSplitMoreThanTwoLinesAndChangeLineLength);
-    disconnect(m_LineCount, &QSpinBox::valueChanged, this,
-        &DialogSetLineLength::OnSplitMoreThanTwoLinesAndChangeLineSize);
+    disconnect(
+        m_LineCount, &QSpinBox::valueChanged, this, &DialogSetLineLength::OnSplitMoreThanTwoLinesAndChangeLineSize);
 }
 
 void DialogSetLineLength::PreviewTwoParts(double firstLength)

@@ -255,7 +255,8 @@ bool View2D::OfferSeamLength()
     const int mode = editor->GetMode();
     // Free sewing, and any seam tool with only Shift held, go on with the
     // seam after the entry.
-    const bool goesOn = mode == PatternEditor::MODE_FREE_SEWING || Tandrel::g_KeyModifiers == Tandrel::KEY_MODIFIER_SHIFT;
+    const bool goesOn
+        = mode == PatternEditor::MODE_FREE_SEWING || Tandrel::g_KeyModifiers == Tandrel::KEY_MODIFIER_SHIFT;
     float pickedLength = 0.0f;
     float editedLength = 0.0f;
     vec2 anchor;
@@ -305,7 +306,8 @@ void View2D::PressInsertTool(vec2 point)
     if (mode == PatternEditor::MODE_MEMO) {
         InsertMemoDlg dialog;
         if (RunInputDialog(dialog))
-            editor->AddMemo(hit, dialog.GetText(), Tandrel::LineGeometry::Transform(hit->GetInverseWorldMatrix(), point));
+            editor->AddMemo(
+                hit, dialog.GetText(), Tandrel::LineGeometry::Transform(hit->GetInverseWorldMatrix(), point));
         return;
     }
     {
@@ -345,8 +347,8 @@ void View2D::mousePressEvent(QGraphicsSceneMouseEvent* event)
     const vec2 point = ToPatternSpace(event->scenePos());
     if (IsExactMoveAsked())
         RunExactMove();
-    editor->ButtonDown(static_cast<int>(event->scenePos().y()), point, &m_CursorCode, false, nullptr,
-        ScreenPoint(*event));
+    editor->ButtonDown(
+        static_cast<int>(event->scenePos().y()), point, &m_CursorCode, false, nullptr, ScreenPoint(*event));
     if (!OfferSeamLength() && (Tandrel::g_MouseButtons & Tandrel::MOUSE_BUTTON_LEFT))
         PressInsertTool(point);
     UpdateCursor();
@@ -361,8 +363,8 @@ void View2D::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
         return;
     Tandrel::SetInputFromEvent(event->button(), event->modifiers());
     m_LastPressedButtons = Tandrel::g_MouseButtons;
-    editor->ButtonDown(static_cast<int>(event->scenePos().y()), ToPatternSpace(event->scenePos()), &m_CursorCode,
-        true, nullptr, ScreenPoint(*event));
+    editor->ButtonDown(static_cast<int>(event->scenePos().y()), ToPatternSpace(event->scenePos()), &m_CursorCode, true,
+        nullptr, ScreenPoint(*event));
     UpdateCursor();
     RedrawBothViews();
 }
@@ -669,8 +671,8 @@ void View2D::UpdateCursor()
     for (const CursorOfCode& cursor : kCursors) {
         if (cursor.code != m_CursorCode)
             continue;
-        m_Widget->setCursor(cursor.picture ? Tandrel::CursorPicture(cursor.picture, cursor.hotX, cursor.hotY)
-                                           : QCursor(cursor.shape));
+        m_Widget->setCursor(
+            cursor.picture ? Tandrel::CursorPicture(cursor.picture, cursor.hotX, cursor.hotY) : QCursor(cursor.shape));
         return;
     }
     m_Widget->setCursor(Tandrel::CursorPicture("EditPattern.png", 0, 0));

@@ -48,8 +48,8 @@ TextureShape2D* TextureShapeOf(PatternList& patterns, Shape2D* picked)
 
 // Each shape gets a texture of its own from the image, with one undo
 // record; false, with nothing changed, when the file cannot be read.
-bool LoadTextureOnto(PatternEditor& editor, const std::vector<TextureShape2D*>& shapes, const QString& path,
-    bool withUndo)
+bool LoadTextureOnto(
+    PatternEditor& editor, const std::vector<TextureShape2D*>& shapes, const QString& path, bool withUndo)
 {
     if (shapes.empty() || !QFile(path).open(QIODevice::ReadOnly))
         return false;

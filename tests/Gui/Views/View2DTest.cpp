@@ -102,8 +102,8 @@ protected:
         Tandrel::Camera& camera = *Editor().GetCamera();
         const vec3 eye = camera.GetEyePosition();
         camera.SetEyePosition(vec3(0.0f, 0.0f, eye.z));
-        camera.SetViewport(true, 0, 0, ViewWindow::kPaneWidth, ViewWindow::kPaneHeight,
-            ViewWindow::kPaneWidth / 2.0f, false, false);
+        camera.SetViewport(
+            true, 0, 0, ViewWindow::kPaneWidth, ViewWindow::kPaneHeight, ViewWindow::kPaneWidth / 2.0f, false, false);
         m_Window.Widget2D()->doneCurrent();
         ASSERT_EQ(Scene().ToPatternSpace(QPointF(322, 237)), vec2(2.0f, 3.0f));
     }
@@ -111,7 +111,8 @@ protected:
     std::unique_ptr<Tandrel::ModalDialogHookScope> Script(std::function<int(QDialog&)> answer)
     {
         return std::make_unique<Tandrel::ModalDialogHookScope>([this, answer](QDialog& dialog) {
-            m_Dialogs.push_back({dialog.objectName(), dialog.windowTitle(), !TimerRuns(), dialog.parentWidget() != nullptr});
+            m_Dialogs.push_back(
+                {dialog.objectName(), dialog.windowTitle(), !TimerRuns(), dialog.parentWidget() != nullptr});
             return answer(dialog);
         });
     }
@@ -165,9 +166,9 @@ public:
     explicit PatternInView(View2D& scene, int left = 200, int right = 440, int top = 150, int bottom = 330)
         : m_Editor(*scene.GetPatternEditor())
     {
-        const std::vector<vec2> outline = {scene.ToPatternSpace(QPointF(left, bottom)),
-            scene.ToPatternSpace(QPointF(right, bottom)), scene.ToPatternSpace(QPointF(right, top)),
-            scene.ToPatternSpace(QPointF(left, top))};
+        const std::vector<vec2> outline
+            = {scene.ToPatternSpace(QPointF(left, bottom)), scene.ToPatternSpace(QPointF(right, bottom)),
+                scene.ToPatternSpace(QPointF(right, top)), scene.ToPatternSpace(QPointF(left, top))};
         m_Pattern = std::make_unique<Tandrel::Pattern>(outline, &m_Editor);
         m_Editor.AddChild(m_Pattern.get());
         m_Editor.GetPatternList().PushBack(m_Pattern.get());
@@ -626,8 +627,8 @@ TEST_F(View2DWindow, ThePrintTextureToolAsksThePrintedSizeAtTheImagesPixelsAndRe
     std::vector<Offered> offered;
     const auto record = [&](QDialog& dialog) {
         auto& size = dynamic_cast<DialogCreateRectangle&>(dialog);
-        offered.push_back(
-            {size.windowTitle(), size.GetWidthBox()->value(), size.GetHeightBox()->value(), size.IsConstrainProportions()});
+        offered.push_back({size.windowTitle(), size.GetWidthBox()->value(), size.GetHeightBox()->value(),
+            size.IsConstrainProportions()});
     };
 
     // Accepted at half the width: the link keeps the height at half too.
