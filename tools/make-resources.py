@@ -49,8 +49,9 @@ def inside_polygon(px, py, pts):
 
 
 class Canvas:
-    def __init__(self, size=32):
+    def __init__(self, size=32, height=None):
         self.size = size
+        self.height = height or size
         self.ops = []
 
     # Each op: (test(px, py) -> bool, colour); later ops paint over earlier.
@@ -87,7 +88,7 @@ class Canvas:
 
     def rows(self):
         out = []
-        for py in range(self.size):
+        for py in range(self.height):
             row = []
             for px in range(self.size):
                 acc = [0.0, 0.0, 0.0, 0.0]
@@ -114,7 +115,7 @@ class Canvas:
         return out
 
     def save(self, path):
-        write_png(path, self.size, self.size, self.rows())
+        write_png(path, self.size, self.height, self.rows())
 
 
 ARROW = [(1, 1), (1, 17), (5, 13), (8, 20), (11, 19), (8, 12), (13, 12)]
@@ -272,6 +273,24 @@ def close_icon():
     return c
 
 
+def link_icon(linked):
+    """The rectangle dialog's proportion link beside its two rows: a bracket
+    from each row to a chain, closed while the link is on, broken while off."""
+    c = Canvas(20, 40)
+    grey = (90, 90, 90, 255)
+    c.polyline([(2, 6), (10, 6), (10, 11)], grey, 1.5)
+    c.polyline([(2, 34), (10, 34), (10, 29)], grey, 1.5)
+    if linked:
+        c.ring(10, 16, 4.5, BLUE, 2)
+        c.ring(10, 24, 4.5, BLUE, 2)
+    else:
+        c.ring(10, 14, 4, grey, 2, 330, 210)
+        c.ring(10, 26, 4, grey, 2, 150, 30)
+        c.line((6, 20), (8, 20), RED, 1.5)
+        c.line((12, 20), (14, 20), RED, 1.5)
+    return c
+
+
 def background(path, width=512, height=512):
     top = (178, 186, 198)
     bottom = (72, 76, 86)
@@ -323,6 +342,8 @@ def main():
     for name, canvas in cursors.items():
         canvas.save("Resources/Cursor/%s.png" % name)
     close_icon().save("Resources/Icon/icon_windows_close.png")
+    link_icon(True).save("Resources/Icon/link.png")
+    link_icon(False).save("Resources/Icon/delink.png")
     background("Data/Model/Environment/bg_all.png")
 
 

@@ -1,6 +1,7 @@
 // Radius and centre of a circle typed in place of a drag (circle and
-// inner-circle tools). The opener runs it modally and reads the result
-// when accepted.
+// inner-circle tools). Each box hands its value over when its editing
+// finishes (Return or focus loss); the opener runs the dialog modally and
+// reads the result when accepted.
 #pragma once
 
 #include <QDialog>
@@ -15,8 +16,14 @@ public:
     float GetCenterX() const { return m_CenterX; }
     float GetCenterY() const { return m_CenterY; }
     QDoubleSpinBox* GetRadiusBox() const { return m_RadiusBox; }
+    QDoubleSpinBox* GetXBox() const { return m_XBox; }
+    QDoubleSpinBox* GetYBox() const { return m_YBox; }
 
 private:
+    void OnChangeRadius();
+    void OnChangeX();
+    void OnChangeY();
+    // Accepting takes what the boxes show, edited or not.
     void SetValue();
 
     QDoubleSpinBox* m_RadiusBox = nullptr;

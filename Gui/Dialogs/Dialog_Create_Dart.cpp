@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kSmallest = 1.0;
 constexpr double kLargest = 10000.0;
+const QSize kDialogSize(190, 156);
 
 } // namespace
 
@@ -17,6 +18,7 @@ Dialog_Create_Dart::Dialog_Create_Dart(QWidget* parent)
 {
     setObjectName(QStringLiteral("Dialog_Create_Dart"));
     setWindowTitle(tr("Dart Creation"));
+    resize(kDialogSize);
     auto* layout = new QGridLayout(this);
     m_LeftBox = Tandrel::AddLengthRow(*layout, 0, tr("Width(Left)"), "dartLeftWidth", kSmallest, kLargest, kDefaultArm);
     m_RightBox

@@ -2,16 +2,22 @@
 
 #include "Views/View2D.h"
 
+#include "Dialogs/DialogCreateCircle.h"
+#include "Dialogs/DialogCreateRectangle.h"
 #include "Dialogs/DialogSetLineLength.h"
 #include "Dialogs/DialogTranslate.h"
+#include "Dialogs/Dialog_Create_Dart.h"
+#include "Dialogs/InsertMemoDlg.h"
 #include "Dialogs/ModalDialog.h"
 #include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Image.h"
+#include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Undo/UnReSelection.h"
 #include "Views/ViewInput.h"
@@ -23,9 +29,79 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using Tandrel::PatternEditor;
+
 namespace {
 
 constexpr GLbitfield kAllAttributes = 0xfffff;
+// Rectangles and darts: a release within this many pattern units of the
+// press along x or y is a click; circles: within this distance.
+constexpr float kClickExtent = 1.0f;
+constexpr float kCircleClickDistance = 2.0f;
+// Sizes the click dialogs start from (mm).
+constexpr float kRectangleSize = 500.0f;
+constexpr float kInnerRectangleSize = 100.0f;
+constexpr float kCircleRadius = 20.0f;
+constexpr float kInnerCircleRadius = 5.0f;
+// The insert tools pick the pattern under the press within this many
+// pixels, on its lines or inside it.
+constexpr float kInsertPickPixels = 4.0f;
+constexpr int kPickLinesAndInside = Tandrel::Shape2D::PICK_LINES | Tandrel::Shape2D::PICK_INSIDE;
+
+// The view timer stopped for the life of the pause; every modal dialog of
+// the window runs inside one.
+class TimerPause {
+public:
+    explicit TimerPause(Tandrel::MainFrameBase* frame)
+        : m_Frame(frame)
+    {
+        if (m_Frame)
+            m_Frame->StopSimulationTimer();
+    }
+    TimerPause(const TimerPause&) = delete;
+    TimerPause& operator=(const TimerPause&) = delete;
+    ~TimerPause()
+    {
+        if (m_Frame)
+            m_Frame->StartSimulationTimer();
+    }
+
+private:
+    Tandrel::MainFrameBase* m_Frame;
+};
+
+bool Accepted(QDialog& dialog)
+{
+    return Tandrel::RunModalDialog(dialog) == QDialog::Accepted;
+}
+
+void ClearInput()
+{
+    Tandrel::g_MouseButtons = 0;
+    Tandrel::g_KeyModifiers = 0;
+}
+
+// Pixel width and height of the image, 1 x 1 when it does not load.
+void ImagePixelSize(const QString& path, float& width, float& height)
+{
+    width = 1.0f;
+    height = 1.0f;
+    const Tandrel::Texture probe(path, QString());
+    if (!probe.HasLoadedImage())
+        return;
+    width = static_cast<float>(probe.GetImage()->GetWidth());
+    height = static_cast<float>(probe.GetImage()->GetHeight());
+}
+
+// x + a in double precision, stored as float.
+float Offset(float x, double a)
+{
+    return static_cast<float>(static_cast<double>(x) + a);
+}
 
 struct CursorOfCode {
     int code;
@@ -109,12 +185,8 @@ void View2D::RedrawBothViews()
 
 bool View2D::RunInputDialog(QDialog& dialog)
 {
-    if (GetMainFrame())
-        GetMainFrame()->StopSimulationTimer();
-    const bool accepted = Tandrel::RunModalDialog(dialog) == QDialog::Accepted;
-    if (GetMainFrame())
-        GetMainFrame()->StartSimulationTimer();
-    return accepted;
+    const TimerPause pause(GetMainFrame());
+    return Accepted(dialog);
 }
 
 void View2D::DrawGL(int width, int height)
@@ -158,19 +230,102 @@ vec2 View2D::ScreenPoint(const QGraphicsSceneMouseEvent& event)
 
 void View2D::RunExactMove()
 {
-    Tandrel::PatternEditor* editor = GetPatternEditor();
+    PatternEditor* editor = GetPatternEditor();
     vec2 offset;
     if (editor->GetDragOffset(offset)) {
-        const float length = offset.Length();
-        if (length > 0.0f) {
-            DialogTranslate dialog(m_MainWindow, 0.0f, length, editor->GetMode());
-            if (RunInputDialog(dialog))
-                editor->TranslateSelection(offset / length, dialog.GetDistance(), length);
+        {
+            const TimerPause pause(GetMainFrame());
+            const float length = offset.Length();
+            if (length > 0.0f) {
+                DialogTranslate dialog(m_MainWindow, 0.0f, length, editor->GetMode());
+                if (Accepted(dialog))
+                    editor->TranslateSelection(offset / length, dialog.GetDistance(), length);
+            }
         }
         editor->StartOverOperation();
     }
-    Tandrel::g_MouseButtons = 0;
-    Tandrel::g_KeyModifiers = 0;
+    ClearInput();
+}
+
+bool View2D::OfferSeamLength()
+{
+    PatternEditor* editor = GetPatternEditor();
+    if (!editor->IsSeamDragActive() || !Tandrel::MainFrameBase::IsPopupMenuBinding())
+        return false;
+    const int mode = editor->GetMode();
+    // Free sewing, and any seam tool with only Shift held, go on with the
+    // seam after the entry.
+    const bool goesOn
+        = mode == PatternEditor::MODE_FREE_SEWING || Tandrel::g_KeyModifiers == Tandrel::KEY_MODIFIER_SHIFT;
+    float pickedLength = 0.0f;
+    float editedLength = 0.0f;
+    vec2 anchor;
+    if (!editor->GetSeamMoveVector(pickedLength, editedLength, anchor)) {
+        if (!goesOn)
+            ClearInput();
+        return true;
+    }
+    {
+        const TimerPause pause(GetMainFrame());
+        if (pickedLength > 0.0f) {
+            const bool seamEdit = mode == PatternEditor::MODE_EDIT_SEAM_LINE;
+            DialogTranslate dialog(m_MainWindow, seamEdit ? editedLength : pickedLength,
+                seamEdit ? editedLength - pickedLength : pickedLength, mode);
+            if (Accepted(dialog)) {
+                if (seamEdit)
+                    editor->TranslateSeamLineByDistance(anchor, dialog.GetLength());
+                else
+                    editor->ReconnectSeamLine(
+                        anchor, dialog.GetLength(), (Tandrel::g_KeyModifiers & Tandrel::KEY_MODIFIER_SHIFT) != 0);
+            }
+        }
+    }
+    if (!goesOn) {
+        editor->StartOverOperation();
+        ClearInput();
+    }
+    return true;
+}
+
+Tandrel::Shape2D* View2D::PickShapeAt(vec2 point) const
+{
+    PatternEditor* editor = GetPatternEditor();
+    const float tolerance = editor->GetCamera()->PixelsToWorld(kInsertPickPixels);
+    return dynamic_cast<Tandrel::Shape2D*>(editor->PickTopmost(point, tolerance, false, kPickLinesAndInside));
+}
+
+void View2D::PressInsertTool(vec2 point)
+{
+    PatternEditor* editor = GetPatternEditor();
+    const int mode = editor->GetMode();
+    if (mode != PatternEditor::MODE_MEMO && mode != PatternEditor::MODE_PRINT_TEXTURE)
+        return;
+    Tandrel::Shape2D* hit = PickShapeAt(point);
+    if (!hit)
+        return;
+    if (mode == PatternEditor::MODE_MEMO) {
+        InsertMemoDlg dialog;
+        if (RunInputDialog(dialog))
+            editor->AddMemo(
+                hit, dialog.GetText(), Tandrel::LineGeometry::Transform(hit->GetInverseWorldMatrix(), point));
+        return;
+    }
+    {
+        const TimerPause pause(GetMainFrame());
+        const QString path = editor->GetPrintTextureFile();
+        float width = 1.0f;
+        float height = 1.0f;
+        ImagePixelSize(path, width, height);
+        DialogCreateRectangle dialog(m_MainWindow, tr("Create Print Texture"), width, height, true);
+        if (Accepted(dialog))
+            editor->PlacePrintTexture(
+                hit, path, static_cast<float>(dialog.GetWidth()), static_cast<float>(dialog.GetHeight()));
+        // The size probe's image, unless the new print holds it.
+        Tandrel::g_Library.GetImages().DeleteUnreferenced();
+    }
+    editor->SetMode(PatternEditor::MODE_EDIT_PATTERN);
+    if (GetMainFrame())
+        GetMainFrame()->CheckToolAction(PatternEditor::MODE_EDIT_PATTERN);
 }
 
 bool View2D::IsExactMoveAsked() const
@@ -192,8 +347,10 @@ void View2D::mousePressEvent(QGraphicsSceneMouseEvent* event)
     const vec2 point = ToPatternSpace(event->scenePos());
     if (IsExactMoveAsked())
         RunExactMove();
-    editor->ButtonDown(static_cast<int>(event->scenePos().y()), point, &m_CursorCode, false, nullptr,
-        ScreenPoint(*event));
+    editor->ButtonDown(
+        static_cast<int>(event->scenePos().y()), point, &m_CursorCode, false, nullptr, ScreenPoint(*event));
+    if (!OfferSeamLength() && (Tandrel::g_MouseButtons & Tandrel::MOUSE_BUTTON_LEFT))
+        PressInsertTool(point);
     UpdateCursor();
     RedrawBothViews();
 }
@@ -206,8 +363,8 @@ void View2D::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
         return;
     Tandrel::SetInputFromEvent(event->button(), event->modifiers());
     m_LastPressedButtons = Tandrel::g_MouseButtons;
-    editor->ButtonDown(static_cast<int>(event->scenePos().y()), ToPatternSpace(event->scenePos()), &m_CursorCode,
-        true, nullptr, ScreenPoint(*event));
+    editor->ButtonDown(static_cast<int>(event->scenePos().y()), ToPatternSpace(event->scenePos()), &m_CursorCode, true,
+        nullptr, ScreenPoint(*event));
     UpdateCursor();
     RedrawBothViews();
 }
@@ -237,8 +394,24 @@ void View2D::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     Tandrel::SetInputFromEvent(event->button(), event->modifiers());
     const int popup = editor->ButtonUp(ToPatternSpace(event->scenePos()));
-    if (editor->GetMode() == Tandrel::PatternEditor::MODE_ADD_POINT)
+    switch (editor->GetMode()) {
+    case PatternEditor::MODE_ADD_POINT:
         OfferLineSplit();
+        break;
+    case PatternEditor::MODE_RECTANGLE:
+    case PatternEditor::MODE_DART:
+    case PatternEditor::MODE_INNER_RECTANGLE:
+    case PatternEditor::MODE_CIRCLE:
+    case PatternEditor::MODE_INNER_CIRCLE:
+        if (!CreateDrawnShape()) {
+            editor->StartOverOperation();
+            RedrawBothViews();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     RedrawBothViews();
     if (popup == Tandrel::PatternEditor::POPUP_NONE)
         return;
@@ -263,6 +436,76 @@ void View2D::OfferLineSplit()
             editor->SplitLine();
     }
     editor->StartOverOperation();
+}
+
+bool View2D::CreateDrawnShape()
+{
+    PatternEditor* editor = GetPatternEditor();
+    const std::vector<vec2> drawn = editor->GetClickPoints();
+    if (drawn.empty())
+        return true;
+    const int mode = editor->GetMode();
+    const vec2 press = editor->GetButtonDownPosition();
+    const vec2 current = editor->GetCursorPosition();
+    const float dx = current.x - press.x;
+    const float dy = current.y - press.y;
+    const bool boxDrag = std::fabs(dx) > kClickExtent && std::fabs(dy) > kClickExtent;
+    std::vector<vec2> outline;
+    std::vector<std::int32_t> kinds;
+    vec2 reference = drawn.front();
+    switch (mode) {
+    case PatternEditor::MODE_RECTANGLE:
+    case PatternEditor::MODE_INNER_RECTANGLE:
+        if (boxDrag) {
+            outline = drawn;
+        } else {
+            const float size = mode == PatternEditor::MODE_RECTANGLE ? kRectangleSize : kInnerRectangleSize;
+            DialogCreateRectangle dialog(m_MainWindow, QString(), size, size, false);
+            if (!RunInputDialog(dialog))
+                return false;
+            const double w = dialog.GetWidth();
+            const double h = dialog.GetHeight();
+            outline = {press, vec2(press.x, Offset(press.y, -h)), vec2(Offset(press.x, w), Offset(press.y, -h)),
+                vec2(Offset(press.x, w), press.y)};
+        }
+        reference = outline.front();
+        break;
+    case PatternEditor::MODE_DART:
+        if (boxDrag && drawn.size() >= 2) {
+            const vec2 a = drawn[0];
+            const vec2 b = drawn[1];
+            const vec2 m = (a + b) * 0.5f;
+            outline = {vec2(m.x, a.y), vec2(a.x, m.y), vec2(m.x, b.y), vec2(b.x, m.y)};
+        } else {
+            Dialog_Create_Dart dialog(m_MainWindow);
+            if (!RunInputDialog(dialog))
+                return false;
+            outline = {vec2(press.x, Offset(press.y, dialog.GetUpHeight())),
+                vec2(Offset(press.x, -dialog.GetLeftWidth()), press.y),
+                vec2(press.x, Offset(press.y, -dialog.GetDownHeight())),
+                vec2(Offset(press.x, dialog.GetRightWidth()), press.y)};
+        }
+        reference = outline.front();
+        break;
+    default: // the circle tools
+        if (std::sqrt(dx * dx + dy * dy) > kCircleClickDistance) {
+            Tandrel::MakeCirclePolygon(press, (press - current).Length(), outline, kinds);
+        } else {
+            const float radius = mode == PatternEditor::MODE_CIRCLE ? kCircleRadius : kInnerCircleRadius;
+            DialogCreateCircle dialog(m_MainWindow, radius, press.x, press.y);
+            if (!RunInputDialog(dialog))
+                return false;
+            Tandrel::MakeCirclePolygon(
+                vec2(dialog.GetCenterX(), dialog.GetCenterY()), dialog.GetRadius(), outline, kinds);
+        }
+        break;
+    }
+    if (mode == PatternEditor::MODE_RECTANGLE || mode == PatternEditor::MODE_CIRCLE)
+        editor->CreatePatternsFromShapes(outline, kinds);
+    else
+        editor->CreateInnerShapes(reference, outline, kinds, mode == PatternEditor::MODE_DART);
+    editor->StartOverOperation();
+    return true;
 }
 
 void View2D::OpenPopupMenu(int popup, const QPoint& screen)
@@ -326,6 +569,10 @@ void View2D::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        OnDeletePattern();
+        break;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -354,6 +601,14 @@ void View2D::keyPressEvent(QKeyEvent* event)
         break;
     default:
         break;
+    }
+}
+
+void View2D::OnDeletePattern()
+{
+    if (PatternEditor* editor = GetPatternEditor()) {
+        editor->DeleteSelection();
+        Redraw();
     }
 }
 
@@ -402,8 +657,10 @@ void View2D::dropEvent(QGraphicsSceneDragDropEvent* event)
         event->ignore();
         return;
     }
-    if (Tandrel::Image::IsImageFile(path))
+    if (Tandrel::Image::IsImageFile(path)) {
+        GetPatternEditor()->DropTextureAt(path, ToPatternSpace(event->scenePos()));
         RedrawBothViews();
+    }
     Tandrel::AcceptProposedAction(*event);
 }
 
@@ -414,8 +671,8 @@ void View2D::UpdateCursor()
     for (const CursorOfCode& cursor : kCursors) {
         if (cursor.code != m_CursorCode)
             continue;
-        m_Widget->setCursor(cursor.picture ? Tandrel::CursorPicture(cursor.picture, cursor.hotX, cursor.hotY)
-                                           : QCursor(cursor.shape));
+        m_Widget->setCursor(
+            cursor.picture ? Tandrel::CursorPicture(cursor.picture, cursor.hotX, cursor.hotY) : QCursor(cursor.shape));
         return;
     }
     m_Widget->setCursor(Tandrel::CursorPicture("EditPattern.png", 0, 0));

@@ -15,6 +15,10 @@
 class QDialog;
 class QWidget;
 
+namespace Tandrel {
+class Shape2D;
+}
+
 class View2D : public QGraphicsScene, public Tandrel::View2DBase {
     Q_OBJECT
 
@@ -42,6 +46,11 @@ public:
     int GetViewHeight() const { return m_ViewHeight; }
     int GetLastPressedButtons() const { return m_LastPressedButtons; }
     int GetPaintCount() const { return m_PaintCount; }
+
+public slots:
+    // Deletes what is selected (patterns, points, lines or seam lines)
+    // with undo; also the Delete and Backspace keys.
+    void OnDeletePattern();
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -71,9 +80,20 @@ private:
     // The exact-move dialog over the current drag offset; both input
     // variables are cleared afterwards.
     void RunExactMove();
+    // A popup-binding press during a seam drag (tools 6 and 9): the typed
+    // length of the seam line. False when no seam drag is in progress.
+    bool OfferSeamLength();
+    // The left press of the insert-memo and print-texture tools.
+    void PressInsertTool(vec2 point);
+    // The pattern-window shape under the point (lines or inside), or null.
+    Tandrel::Shape2D* PickShapeAt(vec2 point) const;
     // Add-point tool release: the split-by-length dialog after a right
     // click on a line, then the operation starts over.
     void OfferLineSplit();
+    // Release of the rectangle, dart and circle tools: the drawn outline,
+    // or after a click the outline typed into the tool's dialog, becomes a
+    // pattern or an inner shape. False when the dialog was cancelled.
+    bool CreateDrawnShape();
     // The main window's 2D menu for an editor popup kind.
     void OpenPopupMenu(int popup, const QPoint& screen);
     // Control+A: every pattern selected, with undo.

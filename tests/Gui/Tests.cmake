@@ -3,8 +3,13 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 tandrel_add_test_suite(TandrelGuiTests
   Gui/Dialogs/CheckToUpdateTest.cpp
+  Gui/Dialogs/DialogCreateCircleTest.cpp
+  Gui/Dialogs/DialogCreateRectangleTest.cpp
   Gui/Dialogs/DialogGraphicOptionTest.cpp
   Gui/Dialogs/DialogMessageBoxTest.cpp
+  Gui/Dialogs/DialogSetLineLengthTest.cpp
+  Gui/Dialogs/DialogTitle.h
+  Gui/Dialogs/DialogTranslateTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
   Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp

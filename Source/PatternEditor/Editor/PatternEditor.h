@@ -581,6 +581,21 @@ public:
     int GetSeamColorIndex() const { return m_SeamColorIndex; }
     int GetGarmentFileKind() const { return m_GarmentFileKind; }
 
+    // --- Textures and print textures. Least forms, replaced on merge by
+    // the editor's own texture operations (PatternEditorTextureStub.cpp). ---
+    // The image the print-texture tool places.
+    const QString& GetPrintTextureFile() const { return m_PrintTextureFile; }
+    void SetPrintTextureFile(const QString& path) { m_PrintTextureFile = path; }
+    // The image becomes the texture of the pattern or print texture under
+    // the point (an inner shape's pattern), with undo; the message "No
+    // selected shapes. Please pick a shape to load the texture." when there
+    // is none.
+    void DropTextureAt(const QString& path, vec2 point);
+    // A width x height print texture of the image on the pattern at or
+    // above the shape, its top-left corner at the press point, with undo;
+    // nothing when the pattern would not validate with it.
+    void PlacePrintTexture(Shape2D* shape, const QString& path, float width, float height);
+
 private:
     // The patterns' draw style in the current tool mode.
     std::uint32_t PatternDrawStyle() const;

@@ -69,10 +69,17 @@ public:
     void PopupAvatarMenu(int x, int y) override { m_Popups.push_back({"Avatar", x, y}); }
     void Popup3DPatternMenu(int x, int y, bool) override { m_Popups.push_back({"3DPattern", x, y}); }
     void Popup2DViewMenu(int x, int y) override { m_Popups.push_back({"2DView", x, y}); }
+    void Popup2DPatternMenu(int x, int y) override { m_Popups.push_back({"2DPattern", x, y}); }
+    void Popup2DPointMenu(int x, int y) override { m_Popups.push_back({"2DPoint", x, y}); }
+    void Popup2DLineMenu(int x, int y) override { m_Popups.push_back({"2DLine", x, y}); }
+    void Popup2DSeamLineMenu(int x, int y) override { m_Popups.push_back({"2DSeamLine", x, y}); }
+    void Popup2DConnectedSeamLineMenu(int x, int y) override { m_Popups.push_back({"2DConnectedSeamLine", x, y}); }
+    void CheckToolAction(int toolCode) override { m_CheckedTools.push_back(toolCode); }
 
     // Recorded calls.
     std::vector<std::string> m_Calls;
     std::vector<Popup> m_Popups;
+    std::vector<int> m_CheckedTools;
     std::vector<QString> m_StatusLines;
     // Progress label and value at the end of each tick.
     std::vector<std::pair<QString, int>> m_TickProgress;

@@ -170,4 +170,13 @@ inline std::vector<vec2> WorldPoints(const Tandrel::Shape2D& shape)
     return points;
 }
 
+// World x of each split position the shape has prepared.
+inline std::vector<float> SplitXs(const Tandrel::Shape2D& shape)
+{
+    std::vector<float> xs;
+    for (const vec2& p : shape.GetSplitPositions())
+        xs.push_back(Map(shape.GetWorldMatrix(), p).x);
+    return xs;
+}
+
 } // namespace TandrelTest

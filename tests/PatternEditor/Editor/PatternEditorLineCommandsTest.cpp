@@ -22,13 +22,7 @@ struct PickedBottomLine : EditorInHeadlessWindow {
         EXPECT_TRUE(m_Pattern.PickLine(vec2(30, 0), 1.0f));
         m_Line = m_Pattern.GetPickedLine();
     }
-    std::vector<float> SplitXs() const
-    {
-        std::vector<float> xs;
-        for (const vec2& p : m_Pattern.GetSplitPositions())
-            xs.push_back(TandrelTest::Map(m_Pattern.GetWorldMatrix(), p).x);
-        return xs;
-    }
+    std::vector<float> SplitXs() const { return TandrelTest::SplitXs(m_Pattern); }
 
     Tandrel::Pattern& m_Pattern;
     Line* m_Line = nullptr;
