@@ -7,6 +7,7 @@
 #include "Cloth/StandInBodyShape.h"
 #include "Common/ErrorReport.h"
 #include "Common/SettingsStore.h"
+#include "Files/Garment/GarmentFile.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "SceneTree/SelectTreeCtrl.h"
@@ -34,8 +35,11 @@ void TandrelKeldar::LoadStartupProject()
         m_AvatarEditor->RestoreOnOpen();
         m_AvatarEditor->RestoreStyleSelection();
     }
-    scene->BuildDefaultScene();
-    LoadStartupScene();
+    Tandrel::PatternEditor* editor = m_View2DWidget->GetScene()->GetPatternEditor();
+    scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, !projectPath.isEmpty());
+    // The sample garment stands in only when the project brought none.
+    if (editor != nullptr && editor->GetPatternList().IsEmpty())
+        LoadStartupScene();
     if (m_AvatarEditor != nullptr)
         m_AvatarEditor->UpdateSizeTable();
     SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
