@@ -190,7 +190,7 @@ bool MainFrameBase::SaveProject(const QString& path)
 
     if (g_Library.GetAvatar().GetSkinRoot() != nullptr) {
         const QString avatarSet = SaveAvatarSetFile(path);
-        if (!avatarSet.isEmpty() && QFileInfo(avatarSet) != QFileInfo(path)) {
+        if (!avatarSet.isEmpty() && !NamesSameFile(avatarSet, path)) {
             items[QStringLiteral("Avatar")] = avatarSet;
             pack.append(avatarSet);
             written.append(avatarSet);

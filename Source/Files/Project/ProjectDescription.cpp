@@ -208,9 +208,10 @@ void ReadOldestForm(RecordCursor& cursor, ProjectDescription& d)
     // Values end at the first white space; a record not there leaves its
     // value unset.
     QString skin;
-    (void)(cursor.Literal("body: ") && cursor.Word(d.avatarModel) && cursor.Literal("motion: ")
-        && cursor.Word(d.animation) && cursor.Literal("pose: ") && cursor.Word(d.avatarPose)
-        && cursor.Literal("skn: ") && cursor.Word(skin) && cursor.Literal("cloth: ") && cursor.Word(d.garment));
+    // (A leading blank skips the line break, as the forms' "\n" does.)
+    (void)(cursor.Literal("body: ") && cursor.Word(d.avatarModel) && cursor.Literal(" motion: ")
+        && cursor.Word(d.animation) && cursor.Literal(" pose: ") && cursor.Word(d.avatarPose)
+        && cursor.Literal(" skn: ") && cursor.Word(skin) && cursor.Literal(" cloth: ") && cursor.Word(d.garment));
 }
 
 // Versions 1 to 5, in the records' file order.

@@ -7,6 +7,7 @@
 #include "Ingredient/Scene/Library.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -52,6 +53,16 @@ AnimationParameters SceneAnimationParameters()
 
 } // namespace
 
+bool NamesSameFile(const QString& first, const QString& second)
+{
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath()))
+        return true;
+    // Files that exist may be one under two names (links).
+    return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+}
+
 ProjectCompanions ProjectCompanionPaths(const QString& projectPath)
 {
     // Only a final ".zprj" goes; the same letters earlier in the name stay.
@@ -88,7 +99,7 @@ bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString
     // A value the reader would cut short makes a project that does not
     // read back; so does a description written over the project itself.
     const QString descriptionPath = Item(items, "LinkFile");
-    bool storable = descriptionPath != kNull && QFileInfo(descriptionPath) != QFileInfo(projectPath);
+    bool storable = descriptionPath != kNull && !NamesSameFile(descriptionPath, projectPath);
     for (const QString* value : {&description.avatarModel, &description.garment, &description.sceneProps,
              &description.animation, &description.pointCacheShapeName})
         storable = storable && IsStorableField(*value);

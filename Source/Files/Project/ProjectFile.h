@@ -21,6 +21,11 @@ struct ProjectCompanions {
 };
 ProjectCompanions ProjectCompanionPaths(const QString& projectPath);
 
+// Whether two paths name one file: the same absolute path, or, for files
+// that exist, the same file under two names. (Unlike comparing QFileInfo,
+// two missing files of different names differ.)
+bool NamesSameFile(const QString& first, const QString& second);
+
 // Writes the scene description at items["LinkFile"] and packs the list
 // (the description first) into the project. items holds "Avatar", "Cloth",
 // "SceneProp", "Animation" and "PointCache" ("NULL" for what the scene
