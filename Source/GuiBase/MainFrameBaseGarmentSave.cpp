@@ -75,6 +75,16 @@ QString WithSuffix(const QString& path, const QString& suffix)
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : ReplaceSuffix(path, suffix);
 }
 
+// The editor with its cloth synchronised; null, reported when the
+// synchronisation failed, when there is none to save from.
+PatternEditor* SynchronizedEditor(PatternEditor* editor)
+{
+    if (editor == nullptr || editor->Synchronize(true, true))
+        return editor;
+    ShowMessage(Translated("Failed to synchronize the pattern and cloth"));
+    return nullptr;
+}
+
 } // namespace
 
 PatternEditor* MainFrameBase::GetPatternEditor()
@@ -114,13 +124,9 @@ bool MainFrameBase::WriteClothFile(const QString& path)
 
 bool MainFrameBase::SavePacFile(const QString& path, bool copyImages)
 {
-    PatternEditor* editor = GetPatternEditor();
+    PatternEditor* editor = SynchronizedEditor(GetPatternEditor());
     if (editor == nullptr)
         return false;
-    if (!editor->Synchronize(true, true)) {
-        ShowMessage(Translated("Failed to synchronize the pattern and cloth"));
-        return false;
-    }
     if (copyImages) {
         const std::set<Image*> images = GarmentImages(*editor);
         const QFileInfo info(path);
@@ -137,13 +143,9 @@ bool MainFrameBase::SavePacFile(const QString& path, bool copyImages)
 
 bool MainFrameBase::SaveZpacFile(const QString& path)
 {
-    PatternEditor* editor = GetPatternEditor();
+    PatternEditor* editor = SynchronizedEditor(GetPatternEditor());
     if (editor == nullptr)
         return false;
-    if (!editor->Synchronize(true, true)) {
-        ShowMessage(Translated("Failed to synchronize the pattern and cloth"));
-        return false;
-    }
     QString working;
     MakeTempCopyPath(path, working);
     const QString garmentPath = WithSuffix(working, QStringLiteral("pac"));

@@ -204,14 +204,7 @@ void StoreImportSettings(const ProjectDescription& d)
 {
     d.avatarParameters.StoreIn(g_Library.GetAvatarImport());
     d.scenePropParameters.StoreIn(g_Library.GetScenePropImport());
-    AnimationImportSettings& animation = g_Library.GetAnimationImport();
-    const AnimationParameters& a = d.animationParameters;
-    animation.m_Scale = a.scale;
-    animation.m_Axes = {a.fromX, a.fromY, a.fromZ};
-    animation.m_Negate = {a.invertX, a.invertY, a.invertZ};
-    animation.m_FrameRate = a.frameRate;
-    animation.m_TimeScale = a.timeScale;
-    g_Library.SetMotionBlend(a.motionFlag);
+    d.animationParameters.StoreInScene();
     g_Library.SetPointCacheShapeName(d.pointCacheShapeName);
     for (int i = 0; i < ProjectItemCount; ++i)
         g_Library.GetProjectFlags()[static_cast<std::size_t>(i)] = d.embedded[static_cast<std::size_t>(i)];

@@ -2,6 +2,7 @@
 
 #include "Common/CNumericLocaleScope.h"
 #include "Common/StringIO.h"
+#include "Ingredient/Scene/Library.h"
 
 #include <cctype>
 #include <charconv>
@@ -265,6 +266,25 @@ QByteArray Field(const QString& value)
 }
 
 } // namespace
+
+AnimationParameters AnimationParameters::FromScene()
+{
+    const AnimationImportSettings& settings = g_Library.GetAnimationImport();
+    const ModelParameters m = ModelParameters::From(settings);
+    return {m.scale, m.fromX, m.fromY, m.fromZ, m.invertX, m.invertY, m.invertZ, g_Library.GetMotionBlend(),
+        settings.m_FrameRate, settings.m_TimeScale};
+}
+
+void AnimationParameters::StoreInScene() const
+{
+    AnimationImportSettings& settings = g_Library.GetAnimationImport();
+    // The animation settings keep their own flag.
+    const ModelParameters m {scale, settings.m_Flag, fromX, fromY, fromZ, invertX, invertY, invertZ};
+    m.StoreIn(settings);
+    settings.m_FrameRate = frameRate;
+    settings.m_TimeScale = timeScale;
+    g_Library.SetMotionBlend(motionFlag);
+}
 
 bool ReadProjectDescription(
     const QByteArray& text, ProjectDescription& d, const char*& message, bool& withPath)

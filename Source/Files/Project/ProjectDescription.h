@@ -27,6 +27,11 @@ struct AnimationParameters {
     bool motionFlag = false; // the motion blends in from the present pose
     float frameRate = 30.0f; // the ".pc2" reader's
     float timeScale = 1.0f; // the MDD and Maya-cache readers'
+
+    // The scene root's records: the last vertex-cache import settings and
+    // the motion readers' blend flag.
+    static AnimationParameters FromScene();
+    void StoreInScene() const;
 };
 
 // The seven embed flags, in the order the scene root keeps them: 1 the

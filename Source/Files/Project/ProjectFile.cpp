@@ -34,23 +34,6 @@ QString FileNameOf(const QString& path)
     return path == kNull ? kNull : QFileInfo(path).fileName();
 }
 
-AnimationParameters SceneAnimationParameters()
-{
-    const AnimationImportSettings& settings = g_Library.GetAnimationImport();
-    AnimationParameters parameters;
-    parameters.scale = settings.m_Scale;
-    parameters.fromX = settings.m_Axes[0];
-    parameters.fromY = settings.m_Axes[1];
-    parameters.fromZ = settings.m_Axes[2];
-    parameters.invertX = settings.m_Negate[0];
-    parameters.invertY = settings.m_Negate[1];
-    parameters.invertZ = settings.m_Negate[2];
-    parameters.motionFlag = g_Library.GetMotionBlend();
-    parameters.frameRate = settings.m_FrameRate;
-    parameters.timeScale = settings.m_TimeScale;
-    return parameters;
-}
-
 } // namespace
 
 bool NamesSameFile(const QString& first, const QString& second)
@@ -94,7 +77,7 @@ bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString
     description.animation = FileNameOf(Item(items, "Animation"));
     description.pointCacheShapeName = Item(items, "PointCache");
     description.scenePropParameters = ModelParameters::From(g_Library.GetScenePropImport());
-    description.animationParameters = SceneAnimationParameters();
+    description.animationParameters = AnimationParameters::FromScene();
 
     // A value the reader would cut short makes a project that does not
     // read back; so does a description written over the project itself.

@@ -5,6 +5,8 @@
 
 #include "Common/Compression.h"
 #include "Common/ZipArchive.h"
+#include "Ingredient/Content/Image.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Geometry/RecordFile.h"
 #include "Support/TestFiles.h"
 
@@ -302,4 +304,47 @@ TEST_F(GarmentFiles, MergingAddsTheFilesGarmentAndKeepsTheCurrentRecords)
     EXPECT_EQ(Cloth()->GetPatternList().Size(), 4u);
     EXPECT_EQ(Cloth()->GetVertexCount(), 2 * vertices);
     EXPECT_EQ(g_Library.GetFileRecord(SceneFileGarment).FilePath(), QStringLiteral("/garments/current.pac"));
+}
+
+TEST_F(GarmentFiles, TextureImagesTravelInThePackageOrIntoAFolderBesideTheFile)
+{
+    // Two images of one name in two folders, and one that is gone.
+    const QString checker = DataFolder() + QStringLiteral("/Collada/textures/checker.png");
+    ASSERT_TRUE(QDir().mkpath(Temp("a")) && QDir().mkpath(Temp("b")));
+    ASSERT_TRUE(QFile::copy(checker, Temp("a/print.png")) && QFile::copy(checker, Temp("b/print.png")));
+    // Listed in the scene root, as a texture loaded for a pattern is.
+    for (const auto& [pattern, path] : {std::pair {&m_Garment->GetFront(), Temp("a/print.png")},
+             std::pair {&m_Garment->GetBack(), Temp("b/print.png")}}) {
+        auto* texture = new Texture(path, QString());
+        g_Library.AddTexture(texture);
+        pattern->SetTexture(texture, 0);
+    }
+    BuildCloth();
+    ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("skirt.zpac")));
+    QStringList entries;
+    ASSERT_TRUE(UnzipArchive(Temp("skirt.zpac"), entries, true));
+    QStringList names;
+    for (const QString& entry : entries) {
+        names.append(QFileInfo(entry).fileName());
+        QFile::remove(entry);
+    }
+    EXPECT_EQ(names, (QStringList {QStringLiteral("skirt.tmp"), QStringLiteral("print.png"), QStringLiteral("print.png")}));
+    // The images are the scene's: the package save never deletes them.
+    EXPECT_TRUE(QFileInfo::exists(Temp("a/print.png")));
+    EXPECT_TRUE(QFileInfo::exists(Temp("b/print.png")));
+
+    ASSERT_TRUE(QFile::remove(Temp("b/print.png")));
+    ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("skirt.zpac")));
+    entries.clear();
+    ASSERT_TRUE(UnzipArchive(Temp("skirt.zpac"), entries, true));
+    EXPECT_EQ(entries.size(), 2);
+    for (const QString& entry : entries)
+        QFile::remove(entry);
+
+    // Copied beside a garment file, into the folder of its name without
+    // the last suffix; the texture points at its copy.
+    ASSERT_TRUE(m_Frame->SavePacFile(Temp("shirt.final.pac"), true));
+    EXPECT_TRUE(QFileInfo::exists(Temp("shirt.final/print.png")));
+    EXPECT_EQ(m_Garment->GetFront().GetTexture()->GetImage()->GetPath(), Temp("shirt.final/print.png"));
+    EXPECT_TRUE(QFileInfo::exists(Temp("shirt.final.pac")));
 }
