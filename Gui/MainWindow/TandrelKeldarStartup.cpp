@@ -19,6 +19,7 @@
 #include "Views/View3DWidget.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -36,7 +37,9 @@ void TandrelKeldar::LoadStartupProject()
         m_AvatarEditor->RestoreStyleSelection();
     }
     Tandrel::PatternEditor* editor = m_View2DWidget->GetScene()->GetPatternEditor();
-    scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, !projectPath.isEmpty());
+    // The shipped start-up project is not there yet: a missing file falls
+    // back to the sample scene without a message.
+    scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, QFileInfo::exists(projectPath));
     // The sample garment stands in only when the project brought none.
     if (editor != nullptr && editor->GetPatternList().IsEmpty())
         LoadStartupScene();
