@@ -7,6 +7,7 @@
 #include "Cloth/StandInBodyShape.h"
 #include "Common/ErrorReport.h"
 #include "Common/SettingsStore.h"
+#include "Files/Garment/GarmentFile.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "SceneTree/SelectTreeCtrl.h"
@@ -18,6 +19,7 @@
 #include "Views/View3DWidget.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -34,8 +36,13 @@ void TandrelKeldar::LoadStartupProject()
         m_AvatarEditor->RestoreOnOpen();
         m_AvatarEditor->RestoreStyleSelection();
     }
-    scene->BuildDefaultScene();
-    LoadStartupScene();
+    Tandrel::PatternEditor* editor = m_View2DWidget->GetScene()->GetPatternEditor();
+    // The shipped start-up project is not there yet: a missing file falls
+    // back to the sample scene without a message.
+    scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, QFileInfo::exists(projectPath));
+    // The sample garment stands in only when the project brought none.
+    if (editor != nullptr && editor->GetPatternList().IsEmpty())
+        LoadStartupScene();
     if (m_AvatarEditor != nullptr)
         m_AvatarEditor->UpdateSizeTable();
     SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());

@@ -341,6 +341,11 @@ public:
         const SeamLinePairList& pairs, const DeforZelmProperties& settings, const ClothControllerDisplayState& display,
         bool& notFitted);
     bool HasValidRecord() const { return m_RecordValid; }
+    // Whether the record at the file's position would read whole against
+    // these patterns and pairs, without touching the scene, the avatar or
+    // them; the file is left where it was.
+    static bool IsReadableRecord(FILE* file, unsigned version, const PatternList& patterns,
+        const SeamLinePairList& pairs, const DeforZelmProperties& settings);
     // False for a record saved without a cloth (no solver block, or an
     // empty one): the caller builds the cloth from the patterns.
     bool HasStoredCloth() const { return m_HasStoredCloth; }

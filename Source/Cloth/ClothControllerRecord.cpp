@@ -138,6 +138,20 @@ ClothController::ClothController(FILE* file, unsigned version, const std::vector
     m_PatternList.UpdateLineMeshPositions(m_Positions);
 }
 
+bool ClothController::IsReadableRecord(FILE* file, unsigned version, const PatternList& patterns,
+    const SeamLinePairList& pairs, const DeforZelmProperties& settings)
+{
+    const long start = std::ftell(file);
+    ClothController probe;
+    bool measured = false;
+    std::vector<float> measurements;
+    const bool ok = (HasNoSolverBlock(file, version) || probe.Read(file, static_cast<int>(version), {}, settings))
+        && probe.ReadMeasurements(file, version, measured, measurements) && probe.RecordFitsSolver(patterns, pairs);
+    probe.DiscardState();
+    std::fseek(file, start, SEEK_SET);
+    return ok;
+}
+
 bool ClothController::ReadMeasurements(FILE* file, unsigned version, bool& measured, std::vector<float>& values)
 {
     measured = false;
@@ -147,8 +161,10 @@ bool ClothController::ReadMeasurements(FILE* file, unsigned version, bool& measu
         return false;
     if (!measured)
         return true;
+    // The body has Avatar::MeasurementCount values; a larger count is no
+    // record of ours.
     std::int32_t count = 0;
-    if (!ReadInt32(file, count) || !HasBytesFor(file, count, MeasurementSize))
+    if (!ReadInt32(file, count) || count > Avatar::MeasurementCount || !HasBytesFor(file, count, MeasurementSize))
         return false;
     values.assign(static_cast<std::size_t>(count), 0.0f);
     for (float& value : values) {

@@ -29,12 +29,9 @@ public:
     }
 
 protected:
-    void CollectAvatarColliders(std::vector<Mesh*>& colliders) override
+    std::vector<Mesh*> CollectAvatarShapes() override
     {
-        if (m_OnAvatar)
-            View3DBase::CollectAvatarColliders(colliders);
-        else
-            colliders = m_Garment.GetColliders();
+        return m_OnAvatar ? View3DBase::CollectAvatarShapes() : m_Garment.GetColliders();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "Common/ZipArchive.h"
 
+#include "Common/AtomicSave.h"
 #include "Common/Paths.h"
 #include "Common/StringIO.h"
 
@@ -82,6 +83,20 @@ FILE* CreateUnpackedFile(const QString& target)
     return file;
 }
 
+void SetModificationTime(int descriptor, const tm_unz& date)
+{
+    const QDateTime time(QDate(static_cast<int>(date.tm_year), static_cast<int>(date.tm_mon) + 1,
+                             static_cast<int>(date.tm_mday)),
+        QTime(static_cast<int>(date.tm_hour), static_cast<int>(date.tm_min), static_cast<int>(date.tm_sec)));
+    if (!time.isValid())
+        return;
+    struct timespec times[2];
+    times[0].tv_sec = time.toSecsSinceEpoch();
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    futimens(descriptor, times);
+}
+
 bool CopyCurrentEntry(unzFile zip, FILE* target)
 {
     char buffer[kUnzipBlockSize] = {};
@@ -115,6 +130,10 @@ EntryResult UnpackCurrentEntry(unzFile zip, const unz_file_info& info, const cha
     }
     bool ok = CopyCurrentEntry(zip, file);
     unpacked.append(target);
+    // The entry's date becomes the file's, so that unpacking the same
+    // archive again gives a file that compares unchanged.
+    ok = std::fflush(file) == 0 && ok;
+    SetModificationTime(fileno(file), info.tmu_date);
     if (std::fclose(file) != 0)
         ok = false;
     // A checksum that does not match the data shows only here.
@@ -234,6 +253,25 @@ bool ZipFiles(const QString& archive, const QStringList& files)
     // that could be read.
     if (zipClose(zip, nullptr) != ZIP_OK)
         ok = false;
+    return ok;
+}
+
+bool ZipFilesInPlace(const QString& archive, const QStringList& files)
+{
+    QStringList packed;
+    for (const QString& path : files) {
+        if (!IsSameFile(path, archive))
+            packed.append(path);
+    }
+    QByteArray partial;
+    FILE* placeholder = OpenAtomicSave(archive, partial, false);
+    if (!placeholder)
+        return false;
+    std::fclose(placeholder);
+    const bool ok = ZipFiles(QFile::decodeName(partial), packed)
+        && std::rename(partial.constData(), QFile::encodeName(archive).constData()) == 0;
+    if (!ok)
+        unlink(partial.constData());
     return ok;
 }
 

@@ -24,5 +24,9 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 // a file that cannot be opened is left out. False when the archive cannot be
 // created or a read or write fails.
 bool ZipFiles(const QString& archive, const QStringList& files);
+// ZipFiles into a new file beside the archive, renamed over it only when
+// the whole archive was written; otherwise the old archive stays. A listed
+// file that is the archive itself is left out.
+bool ZipFilesInPlace(const QString& archive, const QStringList& files);
 
 } // namespace Tandrel

@@ -14,6 +14,10 @@ target_sources(TandrelSource PRIVATE
   Files/Dxf/DxfModel.h
   Files/ExchangeRoundTrip.cpp
   Files/ExchangeRoundTrip.h
+  Files/Garment/GarmentFile.cpp
+  Files/Garment/GarmentFile.h
+  Files/ModelParameters.cpp
+  Files/ModelParameters.h
   Files/ObjLoader.h
   Files/Pacx/PacxAvatarPresets.cpp
   Files/Pacx/PacxAvatarPresets.h
@@ -22,6 +26,10 @@ target_sources(TandrelSource PRIVATE
   Files/Pacx/PacxFileWrite.cpp
   Files/Pacx/PacxGarmentLoading.cpp
   Files/Pacx/PacxGarmentLoading.h
+  Files/Project/ProjectDescription.cpp
+  Files/Project/ProjectDescription.h
+  Files/Project/ProjectFile.cpp
+  Files/Project/ProjectFile.h
   Files/StlLoader.h
   Files/XmlReading.cpp
   Files/XmlReading.h

@@ -14,6 +14,7 @@ class QSettings;
 namespace Tandrel {
 
 class Element;
+class PatternEditor;
 class View2DBase;
 class View3DBase;
 
@@ -87,6 +88,30 @@ public:
     virtual void ShowAvatarEditorAtStart() { }
 
     void SetModified(bool modified) { m_Modified = modified; }
+
+    // --- Garment and project saves (MainFrameBaseGarmentSave.cpp). Each
+    // file is written beside its target and renamed over it only when it
+    // is whole; a failure is reported and the old file stays. ---
+    // The 2D view's pattern editor; null without one.
+    PatternEditor* GetPatternEditor();
+    // The garment file: header, the editor's patterns and seam-line pairs,
+    // the cloth state and the avatar's measurements. Patterns without a
+    // cloth get one built first, as a garment file cannot tell a missing
+    // cloth state apart; false (nothing written) when none can be built,
+    // when the editor's part fails or the file cannot be written. The
+    // progress bar stays shown for the caller to finish.
+    bool WriteClothFile(const QString& path);
+    // Synchronises, copies the texture images into the folder named after
+    // the file when asked, writes the garment file. False, reported, when
+    // it was not written.
+    bool SavePacFile(const QString& path, bool copyImages);
+    // The zipped package: the garment file and the pose file made in the
+    // temporary folder, packed with the texture images, then removed.
+    bool SaveZpacFile(const QString& path);
+    // The project: the scene description, the avatar set, the garment
+    // package, the scene-prop files and the animation file packed into
+    // path; the companion files are written beside it and removed again.
+    bool SaveProject(const QString& path);
 
     // Writes every missing key of "View Control" / "3D ViewControl" with its
     // default on a settings object of the area "preference"; existing values

@@ -13,6 +13,7 @@
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Content/Light.h"
 #include "Ingredient/Content/Texture.h"
+#include "Ingredient/Content/WindController.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
 
@@ -60,6 +61,17 @@ SceneGraph::SceneGraph()
 
 SceneGraph::~SceneGraph()
 {
+    // The scene root may already have let it go; only this scene's own
+    // controller is taken out.
+    ControllerLibrary& controllers = g_Library.GetControllers();
+    if (m_WindController && controllers.Contains(m_WindController) && m_WindController->GetId() == m_WindControllerId) {
+        if (m_Root)
+            m_Root->RemoveController(m_WindController);
+        if (g_Library.GetWindController() == m_WindController)
+            g_Library.SetWindController(nullptr);
+        controllers.Erase(m_WindController);
+    }
+    m_WindController = nullptr;
     if (m_Root) {
         m_Root->DeleteChildrenRecursive();
         m_Root->DetachFromParent();

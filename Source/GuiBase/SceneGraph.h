@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class CPBuffer;
 class FramebufferObject;
@@ -31,8 +32,13 @@ namespace Tandrel {
 
 class Camera;
 class Light;
+class MatShape;
+class Mesh;
+class PatternEditor;
 class Texture;
 class Transformer3D;
+class WindController;
+struct ModelParameters;
 
 // Pass codes of the scene's draw operation.
 enum DrawPass { DrawPassAll = 0, DrawPassTransparent = 1, DrawPassOpaque = 2 };
@@ -56,10 +62,14 @@ public:
     static constexpr float kShadowNear = 2000.0f;
     static constexpr float kShadowFar = 7000.0f;
 
+    // Light presets of ApplyLightPreset.
+    static constexpr int kLightPresetCount = 4;
+
     SceneGraph();
     SceneGraph(const SceneGraph&) = delete;
     SceneGraph& operator=(const SceneGraph&) = delete;
-    ~SceneGraph();
+    // Also takes the wind controller it made out of the scene root.
+    virtual ~SceneGraph();
 
     // Once, with the 3D widget's context current: GLEW, the unit count, the
     // GL defaults, the background, the program and the shadow target.
@@ -71,12 +81,56 @@ public:
     void SetBackgroundImage(const QString& path);
     void ResetPick();
 
-    // The scene without a project: the camera as a child of the root, its
-    // eye at (0, 920, 3000), and the default lights.
+    // --- Default scene (SceneGraphDefaultScene.cpp) ---
+    // Once per run: the simulation settings listed under the root, the
+    // camera, the start-up project when loadProject is set (read at path
+    // into editor, its garment's id into clothId), then the camera placed
+    // at (0, 920, 3000) looking down -z whatever the project held, light
+    // preset 0 and the wind controller.
+    void BuildDefaultScene(const QString& path, PatternEditor* editor, QString& clothId, bool loadProject);
+    // The scene without a project.
     void BuildDefaultScene();
-    // Two or three lights under the root for the preset (0 to 3), exactly
-    // one casting the shadow; then the light gizmos follow m_ShowLight.
-    void SetupLightsAndCamera(int sceneType, int preset);
+    // Replaces the root's lights by preset 0 to 3 (another value keeps
+    // them); then the light gizmos follow m_ShowLight.
+    void ApplyLightPreset(int preset);
+    // A child of the root with its world matrix; null is ignored.
+    void AttachLight(Light* light);
+
+    // --- Files into the scene (SceneGraphGarment.cpp, SceneGraphProject.cpp,
+    // SceneGraphAnimation.cpp) ---
+    // A garment file (binary or gzip text) or package into the editor and
+    // the 3D scene, in place of the current garment or merged into it. A
+    // newer, corrupted or damaged file is refused with a message before
+    // anything changes.
+    void LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
+        int poseMode);
+    // A project archive (or a plain scene description) into the scene;
+    // items unchanged since their last load are skipped. False, reported,
+    // when the description cannot be read.
+    bool LoadProject(const QString& path, PatternEditor* editor, QString& clothId);
+    // The motion controller's instances replaced by those of an animation
+    // file, the time at the start of its range; a file that does not read
+    // keeps the instances there were.
+    void LoadAnimFile(const QString& path, bool clothRange);
+    // The reader of the animation file chosen by its suffix.
+    void LoadAnimation(const QString& path, const QString& shapeName, float scale, int fromX, int fromY, int fromZ,
+        bool invertX, bool invertY, bool invertZ, bool clothRange, bool motionFlag, float frameRate,
+        float timeScale);
+    // The colliders of a new garment: every skin of the avatar, then the
+    // ground. A new list.
+    virtual std::vector<Mesh*> CollectAvatarShapes();
+
+    // --- Avatar, scene-prop and vertex-cache loaders ---
+    void LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
+        bool invertY, bool invertZ, bool add);
+    void LoadAccessory(const QString& path, const ModelParameters& parameters);
+    Transformer3D* LoadSceneProp(const QString& path, const ModelParameters& parameters);
+    void LoadMdd(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ, bool invertX,
+        bool invertY, bool invertZ, float timeScale);
+    void LoadPointCache2(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
+        bool invertX, bool invertY, bool invertZ, float frameRate);
+    void LoadMayaCache(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
+        bool invertX, bool invertY, bool invertZ, float timeScale);
 
     // The scene root's motion controller and current cloth.
     void PlayAnimation();
@@ -165,6 +219,9 @@ protected:
     void ClampShadowCopyToWindow();
 
     Camera* m_Camera = nullptr;
+    // Made by BuildDefaultScene; owned by the scene root's controllers.
+    WindController* m_WindController = nullptr;
+    int m_WindControllerId = 0;
     cwc::glShaderManager* m_ShaderManager = nullptr;
     cwc::glShader* m_Shader = nullptr;
     int m_ShadowReady = 0;
@@ -227,5 +284,9 @@ QString SceneDataPath(const char* relativePath);
 // at start 0 and the cloth simulation stops. The recording flag lives in
 // the motion controller.
 void ToggleClothRecording(SceneGraph& sceneGraph, bool on);
+
+// Writes the avatar set for a ".ZPrj" or ".avt" path and returns the
+// archive written; empty when nothing was written.
+QString SaveAvatarSetFile(const QString& path);
 
 } // namespace Tandrel

@@ -7,9 +7,14 @@ target_sources(TandrelSource PRIVATE
   GuiBase/InputState.h
   GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
+  GuiBase/MainFrameBaseGarmentSave.cpp
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
+  GuiBase/SceneGraphAnimation.cpp
   GuiBase/SceneGraphDefaultScene.cpp
+  GuiBase/SceneGraphGarment.cpp
+  GuiBase/SceneGraphLeastLoaders.cpp
+  GuiBase/SceneGraphProject.cpp
   GuiBase/SceneGraphRecording.cpp
   GuiBase/SceneGraphRender.cpp
   GuiBase/Text.cpp

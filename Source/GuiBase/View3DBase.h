@@ -162,8 +162,9 @@ public:
 
 protected:
     // The colliders of a garment built while there is no current cloth:
-    // the avatar's skins and the scene root's ground.
-    virtual void CollectAvatarColliders(std::vector<Mesh*>& colliders);
+    // the avatar's skins (the stand-in body while the avatar has none) and
+    // the scene root's ground.
+    std::vector<Mesh*> CollectAvatarShapes() override;
 
     void SetInteractionMode(int mode) { m_InteractionMode = mode; }
     void SetTimer(QTimer* timer) { m_Timer = timer; }

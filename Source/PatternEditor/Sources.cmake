@@ -12,7 +12,9 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorInput.cpp
   PatternEditor/Editor/PatternEditorLineCommands.cpp
   PatternEditor/Editor/PatternEditorListChanges.cpp
+  PatternEditor/Editor/PatternEditorLoading.cpp
   PatternEditor/Editor/PatternEditorPacx.cpp
+  PatternEditor/Editor/PatternEditorSaving.cpp
   PatternEditor/Editor/PatternEditorSeamCommands.cpp
   PatternEditor/Editor/PatternEditorSeamMatching.cpp
   PatternEditor/Editor/PatternEditorSeamPreparation.cpp

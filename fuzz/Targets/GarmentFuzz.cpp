@@ -1,19 +1,11 @@
-// A whole garment file opened the way the garment loader opens one: the
-// opener that tells plain, gzip and zip packages apart, the version and
-// header fields, the pattern list and seam-line pairs into a pattern
-// editor, and the cloth controller's record when the editor holds
-// patterns. Until the loader of garment files exists this target follows
-// its steps itself; it then calls the loader instead.
+// A whole garment file through the garment loader, as the garment open
+// command hands it over: plain, gzip text or zip package, into a pattern
+// editor and a scene of its own, replacing nothing. The cloth and the
+// patterns are released again after the input, as a new garment would
+// release them.
 #include "FuzzTarget.h"
-#include "ReadScope.h"
+#include "GarmentLoading.h"
 #include "SeedGarment.h"
-
-#include "Cloth/ClothController.h"
-#include "Common/BinaryIO.h"
-#include "Common/Compression.h"
-#include "Common/Paths.h"
-#include "Common/StringIO.h"
-#include "Common/ZipArchive.h"
 
 #include <QFile>
 
@@ -21,88 +13,9 @@
 
 namespace {
 
-constexpr std::uint32_t CurrentVersion = 75;
-constexpr std::uint32_t FirstBinaryVersion = 50;
-constexpr std::uint32_t FirstClothIdVersion = 61;
-constexpr std::uint32_t FirstSaveFormatVersion = 63;
-
-// The garment file to read by the opener's kind; null when there is none.
-FILE* OpenGarment(const QString& path, const QString& tempPath, int& kind, QStringList& unpacked)
-{
-    FILE* file = Tandrel::OpenGarmentFile(path, tempPath, kind, unpacked, true);
-    if (file == nullptr)
-        return nullptr;
-    if (kind == Tandrel::GarmentFileGzip)
-        return file;
-    std::fclose(file);
-    QString garment = path;
-    if (kind == Tandrel::GarmentFileZip) {
-        garment.clear();
-        for (const QString& entry : unpacked) {
-            if (entry.endsWith(QStringLiteral(".tmp"), Qt::CaseInsensitive))
-                garment = entry;
-        }
-        if (garment.isEmpty())
-            return nullptr;
-    }
-    return std::fopen(QFile::encodeName(garment).constData(), "rb");
-}
-
-bool ReadVersion(FILE* file, int kind, std::uint32_t& version)
-{
-    if (kind != Tandrel::GarmentFileGzip)
-        return Tandrel::ReadUInt32(file, version);
-    int value = 0;
-    if (std::fscanf(file, "Tandrel Pattern and Cloth File Format %d\n", &value) != 1)
-        return false;
-    version = static_cast<std::uint32_t>(value);
-    return true;
-}
-
-void ReadGarment(FILE* file, int kind)
-{
-    std::uint32_t version = 0;
-    if (!ReadVersion(file, kind, version) || version == 0 || version > CurrentVersion)
-        return;
-    std::int32_t saveFormat = 0;
-    QString clothId;
-    if (version >= FirstSaveFormatVersion && !Tandrel::ReadInt32(file, saveFormat))
-        return;
-    if (version >= FirstClothIdVersion && !Tandrel::ReadString(file, clothId))
-        return;
-
-    TandrelFuzz::EditorScope scope;
-    Tandrel::PatternEditor& editor = scope.Editor();
-    if (!editor.GetPatternList().Read(file, version, &editor, "/garments/a.pac", 0, 0)
-        || !editor.GetSeamLinePairList().Read(file, version, &editor, 0, 0))
-        return;
-    if (version < FirstBinaryVersion) {
-        char line[16] = {};
-        if (std::fgets(line, sizeof(line), file) == nullptr)
-            return;
-    }
-    if (editor.GetPatternList().IsEmpty())
-        return;
-    bool notFitted = false;
-    Tandrel::ClothController controller(file, version, {}, editor.GetPatternList(), editor.GetSeamLinePairList(),
-        Tandrel::g_Library.GetSimulationProperties().GetSolverProperties(), Tandrel::ClothControllerDisplayState(),
-        notFitted);
-}
-
 void Run(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = TandrelFuzz::WriteInputFile(data, size, QStringLiteral("garment.pac"));
-    QString tempPath;
-    Tandrel::MakeTempFileName(path, tempPath);
-    int kind = Tandrel::GarmentFilePlain;
-    QStringList unpacked;
-    if (FILE* file = OpenGarment(path, tempPath, kind, unpacked)) {
-        ReadGarment(file, kind);
-        std::fclose(file);
-    }
-    QFile::remove(tempPath);
-    for (const QString& entry : unpacked)
-        QFile::remove(entry);
+    TandrelFuzz::LoadGarmentFile(TandrelFuzz::WriteInputFile(data, size, QStringLiteral("garment.pac")));
 }
 
 std::string Gzipped(const std::string& bytes)
@@ -116,21 +29,20 @@ std::string Gzipped(const std::string& bytes)
     return TandrelFuzz::FileBytes(path);
 }
 
-std::string Packaged(const std::string& garment)
+// The garment as its versions before the measurement block (64), before
+// the save format (62) and before the cloth id (60) wrote it, for a garment
+// without patterns: the records in between are the same.
+std::string EmptyGarment(std::uint32_t version)
 {
-    const QString folder = TandrelFuzz::ScratchFolder();
-    QFile file(folder + QStringLiteral("shirt.pac"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(garment.data(), qint64(garment.size())) != qint64(garment.size()))
-        return {};
-    file.close();
-    QFile pose(folder + QStringLiteral("shirt.pos"));
-    if (!pose.open(QIODevice::WriteOnly) || pose.write("pose") != 4)
-        return {};
-    pose.close();
-    const QString archive = folder + QStringLiteral("shirt.zpac");
-    if (!Tandrel::ZipFiles(archive, {file.fileName(), pose.fileName()}))
-        return {};
-    return TandrelFuzz::FileBytes(archive);
+    std::string bytes(reinterpret_cast<const char*>(&version), 4);
+    if (version >= 63)
+        bytes += std::string("\x03\0\0\0", 4);
+    if (version >= 61)
+        bytes += std::string("\x02\0\0\0id", 6);
+    bytes += std::string(8, '\0');
+    if (version >= 65)
+        bytes += '\0';
+    return bytes;
 }
 
 void Seeds(TandrelFuzz::SeedSet& seeds)
@@ -138,9 +50,11 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
     const TandrelFuzz::SeedRecords& records = TandrelFuzz::Records();
     seeds.Add("seed-garment.pac", records.garment);
     seeds.Add("without-cloth.pac", records.garmentWithoutCloth);
-    seeds.Add("seed-garment.zpac", Packaged(records.garment));
+    seeds.Add("seed-garment.zpac", TandrelFuzz::PackagedGarment(records.garment, "pose"));
     seeds.Add("text-header.gz", Gzipped("Tandrel Pattern and Cloth File Format 48\nPatternCount: 0\n"
-                                        "SeamLinePairCount: 0\nDeforZelm\n"));
+                                        "SeamLinePairCount 0\nDeforZelm\n"));
+    for (const std::uint32_t version : {60u, 62u, 64u, 65u})
+        seeds.Add("empty-v" + std::to_string(version) + ".pac", EmptyGarment(version));
 }
 
 } // namespace

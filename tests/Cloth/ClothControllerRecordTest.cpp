@@ -138,6 +138,8 @@ TEST(ClothControllerRecord, DamagedRecordIsRefusedWithAMessageAndChangesNothing)
             }},
         {"measurement count past the file", [](PinnedCloth& c) { return WithMeasurements(c.RecordBytes(), 26, 25); }},
         {"negative measurement count", [](PinnedCloth& c) { return WithMeasurements(c.RecordBytes(), -1, 0); }},
+        {"more measurements than the avatar has",
+            [](PinnedCloth& c) { return WithMeasurements(c.RecordBytes(), 26, 26); }},
         {"a pattern missing from the vertex sum",
             [](PinnedCloth& c) {
                 c.Patterns().RemoveAt(0);

@@ -7,8 +7,16 @@ tandrel_add_test_suite(TandrelFilesTests
   Files/Dxf/DxfModelTest.cpp
   Files/Dxf/DxfTestText.h
   Files/ExchangeRoundTripTest.cpp
+  Files/Garment/GarmentFileTest.cpp
+  Files/Garment/GarmentFixture.h
+  Files/Garment/GarmentRoundTripTest.cpp
   Files/Pacx/PacxAvatarPresetsTest.cpp
   Files/Pacx/PacxFileReadTest.cpp
   Files/Pacx/PacxFileWriteTest.cpp
   Files/Pacx/PacxGarmentLoadingTest.cpp
+  Files/Project/ProjectDescriptionTest.cpp
+  Files/Project/ProjectFileTest.cpp
 )
+# The garment and project tests set up the scene root, which reads the
+# program's presets beside the test program.
+add_dependencies(TandrelFilesTests TandrelRuntimeData)

@@ -268,7 +268,7 @@ TEST_F(SceneGraphTest, SetShowLightShowsOrHidesEveryLightGizmo)
             EXPECT_TRUE(light->IsVisible());
         }
     }
-    EXPECT_EQ(lights, 3);
+    EXPECT_EQ(lights, 2);
     graph.SetShowLight(false);
     for (Tandrel::Transformer* child : graph.GetRoot()->GetChildren()) {
         if (auto* light = dynamic_cast<Light*>(child)) {

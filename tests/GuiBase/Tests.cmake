@@ -4,6 +4,7 @@ tandrel_add_test_suite(TandrelGuiBaseTests
   GuiBase/MainFrameBaseTest.cpp
   GuiBase/RunModeScope.h
   GuiBase/SceneGraphRecordingTest.cpp
+  GuiBase/SceneGraphSetUpTest.cpp
   GuiBase/SceneGraphTest.cpp
   GuiBase/TextTest.cpp
   GuiBase/TextureModesTest.cpp

@@ -104,6 +104,7 @@ void Library::InitDefaults()
     m_AnimationImport = AnimationImportSettings();
     m_ScenePropImport = ImportSettings();
     m_PointCachePath = kNoPath;
+    m_PointCacheShapeName = kNoPath;
 }
 
 void Library::InitScene()

@@ -274,6 +274,9 @@ public:
     ImportSettings& GetScenePropImport() { return m_ScenePropImport; }
     const QString& GetPointCachePath() const { return m_PointCachePath; }
     void SetPointCachePath(const QString& path) { m_PointCachePath = path; }
+    // The shape the last vertex cache was applied to; "NULL" for none.
+    const QString& GetPointCacheShapeName() const { return m_PointCacheShapeName; }
+    void SetPointCacheShapeName(const QString& name) { m_PointCacheShapeName = name; }
     std::array<bool, 7>& GetProjectFlags() { return m_ProjectFlags; }
     // Whether the motion last loaded blends in from the present pose; the
     // project writer saves it.
@@ -345,6 +348,7 @@ private:
     AnimationImportSettings m_AnimationImport;
     ImportSettings m_ScenePropImport;
     QString m_PointCachePath;
+    QString m_PointCacheShapeName;
     std::array<bool, 7> m_ProjectFlags {};
     int m_AnimationCounter = 0;
     bool m_MotionBlend = false;

@@ -101,7 +101,7 @@ void PatternEditor::Clear()
     m_SavedUndoIndex = -1;
     m_AutoSync = false;
     m_SeamColorIndex = 0;
-    m_GarmentFileKind = 0;
+    m_GarmentSaveFormat = 0;
     StartOverOperation();
     m_Mode = MODE_EDIT_PATTERN;
     m_Show2DSeamLine = false;

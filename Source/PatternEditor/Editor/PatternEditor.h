@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <vector>
@@ -564,6 +565,34 @@ public:
     // GID written is appended to gids.
     bool WriteXml(QXmlStreamWriter& writer, std::vector<std::int32_t>& gids);
 
+    // --- Garment streams (PatternEditorLoading.cpp, PatternEditorSaving.cpp) ---
+    // The import kinds of ImportDXF.
+    static constexpr int IMPORT_GARMENT_STREAM = 0;
+    static constexpr int IMPORT_DXF = 1;
+    static constexpr int IMPORT_PARTNER_XML = 2;
+    // Scale and axis swap of a DXF import.
+    struct DxfImportOptions {
+        float scale = 1.0f;
+        int swap = 0;
+    };
+    // One import as one undo record, auto-synchronisation held off
+    // meanwhile. Merging synchronises first and keeps the document;
+    // otherwise the editor is cleared. The garment-stream kind reads the
+    // pattern list and the seam-line pairs at the file's position (texture
+    // records look for missing images beside path). The other kinds do
+    // nothing yet. False when the stream's records did not read.
+    bool ImportDXF(FILE* file, std::uint32_t version, bool merge, const QString& path,
+        const DxfImportOptions& options, int kind, bool synchronizeAfter);
+    // Synchronises quietly, then writes the pattern list and the seam-line
+    // pairs of a garment file; false, shown as "Error. Failed to save
+    // file.", when the synchronisation fails. The caller marks the position
+    // saved once the whole file is in place.
+    bool SaveGarment(FILE* file, const QString& path);
+    // The form the current garment is saved over: 0 garment file, 1 with
+    // its images copied beside it, 3 zipped package.
+    int GetGarmentSaveFormat() const { return m_GarmentSaveFormat; }
+    void SetGarmentSaveFormat(int format) { m_GarmentSaveFormat = format; }
+
     // --- Document ---
     PatternList& GetPatternList() { return m_PatternList; }
     const PatternList& GetPatternList() const { return m_PatternList; }
@@ -579,7 +608,6 @@ public:
     TextureEdit& GetTextureEdit() { return m_TextureEdit; }
     TextureEdit& GetPrintTextureEdit() { return m_PrintTextureEdit; }
     int GetSeamColorIndex() const { return m_SeamColorIndex; }
-    int GetGarmentFileKind() const { return m_GarmentFileKind; }
 
     // --- Textures and print textures. Least forms, replaced on merge by
     // the editor's own texture operations (PatternEditorTextureStub.cpp). ---
@@ -849,7 +877,7 @@ private:
     bool m_CurvePointMode = false;
     std::vector<vec2> m_GuideLines;
     int m_ZoomDragCoordinate = 0;
-    int m_GarmentFileKind = 0;
+    int m_GarmentSaveFormat = 0;
     // Snapping: the grid over the target edges, the target edges of
     // m_SnapPattern and the moving edges of the dragged item.
     EdgeVoxel m_EdgeVoxel;

@@ -1,7 +1,10 @@
 #include "PatternEditor/Patterns/PatternList.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/BinaryIO.h"
+#include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -95,6 +98,26 @@ void PatternList::CollectPatternTextures(std::vector<Texture*>& textures) const
         if (Texture* texture = pattern->GetTexture())
             textures.push_back(texture);
     }
+}
+
+void PatternList::CollectTextures(std::set<Image*>& images) const
+{
+    const auto add = [&images](const TextureShape2D& shape) {
+        if (const Texture* texture = shape.GetTexture(); texture && texture->GetImage())
+            images.insert(texture->GetImage());
+    };
+    for (const Pattern* pattern : *this) {
+        add(*pattern);
+        for (const PrintTexture* print : pattern->GetPrintTextures())
+            add(*print);
+    }
+}
+
+void PatternList::WriteBinary(FILE* file) const
+{
+    WriteInt32(file, static_cast<std::int32_t>(Size()));
+    for (Pattern* pattern : *this)
+        pattern->WriteBinary(file);
 }
 
 void PatternList::CopyTo(std::vector<Pattern*>& patterns) const

@@ -7,7 +7,9 @@
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace Tandrel {
 class DxfBlock;
 class DxfModel;
 class DxfPolyline;
+class Image;
 class Pan;
 class PatternEditor;
 class Texture;
@@ -46,6 +49,12 @@ public:
     void SetModeFlag(bool flag);
     vec3 GetSelectedParticleCentre() const;
     void CollectPatternTextures(std::vector<Texture*>& textures) const;
+    // The images of every pattern's texture and of its print textures.
+    void CollectTextures(std::set<Image*>& images) const;
+    // The pattern count (int32), then each pattern's record; the caller
+    // renumbers the editor's children first, as the seam records name
+    // patterns by child index.
+    void WriteBinary(FILE* file) const;
     void CopyTo(std::vector<Pattern*>& patterns) const;
     // The sum of the patterns' mesh vertex counts.
     std::uint32_t GetTotalVertexCount() const;

@@ -1,0 +1,38 @@
+// The project archive (".ZPrj"): the names of the files a project save
+// writes beside it, and the writer of the scene description and the
+// archive. The loader is SceneGraph::LoadProject.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace Tandrel {
+
+// The files of a project save, beside the project: its name without a
+// final ".zprj" (in any case) followed by ".osw", "__.avt", "__.zpac" and
+// "__.anm". None of them is ever the project itself.
+struct ProjectCompanions {
+    QString description;
+    QString avatarSet;
+    QString package;
+    QString animation;
+};
+ProjectCompanions ProjectCompanionPaths(const QString& projectPath);
+
+// Whether two paths name one file: the same absolute path, or, for files
+// that exist, the same file under two names. (Unlike comparing QFileInfo,
+// two missing files of different names differ.)
+bool NamesSameFile(const QString& first, const QString& second);
+
+// Writes the scene description at items["LinkFile"] and packs the list
+// (the description first) into the project. items holds "Avatar", "Cloth",
+// "SceneProp", "Animation" and "PointCache" ("NULL" for what the scene
+// lacks), flags their embed flags. The import settings come from the scene
+// root. The description is removed again. False, reported, when the
+// description or the archive could not be written; the old project stays.
+bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString>& items,
+    const std::map<QString, int>& flags, const QStringList& pack);
+
+} // namespace Tandrel

@@ -1,0 +1,276 @@
+// A garment file or package into the pattern editor and the 3D scene: the
+// patterns and seam-line pairs through the editor's import, the cloth read
+// back from the file's solver state, in place of the current garment or
+// merged into it; and the colliders a new garment drapes on.
+#include "GuiBase/SceneGraph.h"
+
+#include "Avatar/SkinController.h"
+#include "Cloth/ClothController.h"
+#include "Common/Compression.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Files/Garment/GarmentFile.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Patterns/Pattern.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace Tandrel {
+
+namespace {
+
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate("SceneGraph", text);
+}
+
+// The garment file of a path opened for reading, whatever its form, with
+// the temporary files the opening made; they go with it.
+class OpenedGarment {
+public:
+    explicit OpenedGarment(const QString& path)
+    {
+        MakeTempFileName(path, m_TempPath);
+        FILE* opened = OpenGarmentFile(path, m_TempPath, m_Kind, m_Members, true);
+        if (opened == nullptr) {
+            // A missing file says nothing; a damaged one is refused.
+            m_Damaged = m_Kind == GarmentFileGzip;
+            return;
+        }
+        if (m_Kind == GarmentFileGzip) {
+            m_File = opened;
+            return;
+        }
+        std::fclose(opened);
+        QString garment = path;
+        if (m_Kind == GarmentFileZip) {
+            garment = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".tmp"));
+            m_PosePath = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".pos"));
+            m_Damaged = garment.isEmpty();
+            if (garment.isEmpty())
+                return;
+            m_PackageGarment = garment;
+        }
+        m_File = std::fopen(QFile::encodeName(garment).constData(), "rb");
+    }
+    OpenedGarment(const OpenedGarment&) = delete;
+    OpenedGarment& operator=(const OpenedGarment&) = delete;
+    // The texture images a package brought stay in the temporary folder:
+    // the garment's textures may find theirs there.
+    ~OpenedGarment()
+    {
+        if (m_File)
+            std::fclose(m_File);
+        if (m_Kind == GarmentFileGzip)
+            QFile::remove(m_TempPath);
+        if (!m_PackageGarment.isEmpty())
+            QFile::remove(m_PackageGarment);
+        if (!m_PosePath.isEmpty())
+            QFile::remove(m_PosePath);
+    }
+
+    FILE* File() const { return m_File; }
+    bool IsTextForm() const { return m_Kind == GarmentFileGzip; }
+    bool IsDamaged() const { return m_Damaged; }
+    const QString& PosePath() const { return m_PosePath; }
+
+private:
+    QString m_TempPath;
+    int m_Kind = GarmentFilePlain;
+    QStringList m_Members;
+    QString m_PackageGarment;
+    QString m_PosePath;
+    FILE* m_File = nullptr;
+    bool m_Damaged = false;
+};
+
+void FinishProgress()
+{
+    SetProgress(Translated("Completed"), 100);
+    ShowProgressBar(false);
+}
+
+void Refuse(const char* message)
+{
+    ShowProgressBar(false);
+    ShowMessage(Translated(message));
+}
+
+// Older files lack data the present cloth derives from the patterns.
+void BringClothUpToDate(ClothController& cloth, std::uint32_t version)
+{
+    if (version <= GarmentFile::LastVersionWithoutInternalLineEdges)
+        cloth.MapInternalLinesToEdges();
+    if (version <= GarmentFile::LastVersionWithoutLineEdges)
+        cloth.MapPatternLinesToEdges();
+    if (version <= GarmentFile::LastVersionWithoutBendingScales) {
+        for (SeamLinePair* pair : cloth.GetSeamLinePairList())
+            pair->ApplyBendingScale(&cloth);
+        for (Pattern* pattern : cloth.GetPatternList()) {
+            for (Shape2D* shape : pattern->GetInternalShapes())
+                shape->ApplyInnerBendingScale(&cloth);
+        }
+    }
+    if (version <= GarmentFile::LastVersionWithoutBendingRest)
+        cloth.InitBendingRest();
+}
+
+} // namespace
+
+std::vector<Mesh*> SceneGraph::CollectAvatarShapes()
+{
+    std::vector<SkinController*> skins;
+    g_Library.GetAvatar().CollectSkinControllers(skins);
+    std::vector<Mesh*> colliders(skins.begin(), skins.end());
+    colliders.push_back(&g_Library.GetGround());
+    return colliders;
+}
+
+void SceneGraph::LoadGarment(
+    const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose, int poseMode)
+{
+    if (editor == nullptr) {
+        ShowProgressBar(false);
+        return;
+    }
+    ShowProgressBar(true);
+    SetProgress(Translated("Loading Cloth"), 1);
+    OpenedGarment garment(path);
+    FILE* file = garment.File();
+    if (file == nullptr) {
+        if (garment.IsDamaged())
+            Refuse("Failed to load because of this file is corrupted");
+        else
+            FinishProgress();
+        return;
+    }
+
+    GarmentFile::Header header;
+    if (!GarmentFile::ReadVersion(file, garment.IsTextForm(), header.version) || header.version == 0) {
+        Refuse("Failed to load because of this file is corrupted");
+        return;
+    }
+    if (header.version > GarmentFile::CurrentVersion) {
+        Refuse("Failed to load because this file was created by higher version.");
+        return;
+    }
+    const std::uint32_t version = header.version;
+    // Every record is read once into a scratch editor first, so that a
+    // damaged file changes nothing.
+    if (!GarmentFile::ReadHeaderFields(file, header) || !GarmentFile::IsReadableBody(file, version, path)) {
+        Refuse("Failed to load because of this file is corrupted");
+        return;
+    }
+
+    Avatar& avatar = g_Library.GetAvatar();
+    const bool hasAvatar = avatar.GetSkinRoot() != nullptr;
+    if (!garment.PosePath().isEmpty() && QFile::exists(garment.PosePath()) && hasAvatar && loadPose)
+        avatar.LoadPoseFile(garment.PosePath(), false, poseMode);
+    if (!merge)
+        clothId = header.clothId;
+    if (version < GarmentFile::FirstThickBorderVersion)
+        ShowMessage(Translated("This file was created in very initial version. For safety drape again patterns using "
+                               "\"Initilalize Pattern Arrangement\" function if they include inner shapes like "
+                               "pockets or buttons."));
+
+    const std::size_t patternsBefore = editor->GetPatternList().Size();
+    const std::size_t pairsBefore = editor->GetSeamLinePairList().Size();
+    editor->ImportDXF(file, version, merge, path, PatternEditor::DxfImportOptions(),
+        PatternEditor::IMPORT_GARMENT_STREAM, false);
+    if (!merge)
+        editor->SetGarmentSaveFormat(header.saveFormat);
+    ResetPick();
+    SetProgressValue(40);
+    if (version <= GarmentFile::LastTextVersion)
+        GarmentFile::SkipTextClothLine(file);
+
+    // The patterns and pairs this file added, and those the stream's cloth
+    // state describes.
+    PatternList addedPatterns;
+    for (std::size_t i = merge ? patternsBefore : 0; i < editor->GetPatternList().Size(); ++i)
+        addedPatterns.PushBack(editor->GetPatternList()[i]);
+    SeamLinePairList addedPairs;
+    for (std::size_t i = merge ? pairsBefore : 0; i < editor->GetSeamLinePairList().Size(); ++i)
+        addedPairs.PushBack(editor->GetSeamLinePairList()[i]);
+
+    const DeforZelmProperties settings(g_Library.GetSimulationProperties().GetSolverProperties());
+    const bool thickBorder = version >= GarmentFile::FirstThickBorderVersion;
+    bool notFitted = false;
+    bool built = false;
+    ClothController* current = g_Library.GetClothController();
+    const bool hadCloth = current != nullptr;
+    if (merge && hadCloth) {
+        g_Library.ResetAnimationRecords();
+        ClothControllerDisplayState display;
+        display.Assign(*current);
+        auto* second = new ClothController(file, version, {}, addedPatterns, addedPairs, settings, display, notFitted);
+        SetProgressValue(70);
+        if (second->HasValidRecord() && second->HasStoredCloth()) {
+            if (MatShape* shape = current->GetRenderShape()) {
+                shape->DetachFromParent();
+                g_Library.RemoveMatShape(shape);
+                current->SetRenderShape(nullptr);
+            }
+            current->MergeController(*second);
+            editor->AttachClothController(current);
+            ClothControllerDisplayState shapeDisplay;
+            shapeDisplay.m_DisplayMode = current->m_DisplayMode;
+            if (MatShape* shape = current->CreateClothShape(thickBorder, shapeDisplay))
+                m_Root->AddSceneObject(shape);
+            built = true;
+        }
+        delete second;
+    } else {
+        std::vector<Mesh*> colliders;
+        ClothControllerDisplayState display;
+        if (current != nullptr) {
+            colliders = current->GetColliders();
+            display.Assign(*current);
+        } else {
+            colliders = CollectAvatarShapes();
+        }
+        // The replaced garment's cloth leaves the scene even when the file
+        // brings none. Merging into a scene without a cloth, the file's
+        // patterns are the ones its state describes.
+        g_Library.RemoveClothController(current);
+        if (!addedPatterns.IsEmpty()) {
+            auto* cloth = new ClothController(
+                file, version, colliders, addedPatterns, addedPairs, settings, display, notFitted);
+            SetProgressValue(70);
+            if (cloth->HasValidRecord() && cloth->HasStoredCloth()) {
+                g_Library.AddController(cloth);
+                m_Root->AddController(cloth);
+                editor->AttachClothController(cloth);
+                if (MatShape* shape = cloth->CreateClothShape(thickBorder, display))
+                    m_Root->AddSceneObject(shape);
+                built = true;
+            } else {
+                // Saved without a cloth: the next synchronisation builds one.
+                delete cloth;
+            }
+        }
+    }
+    if (notFitted && hasAvatar)
+        ShowMessage(Translated("Can't fit the garment to the avatar since the Avatar Size Data is not loaded. Please "
+                               "load the Avatar Size Data first to fit the garment."));
+
+    SetProgressValue(90);
+    if (built) {
+        BringClothUpToDate(*g_Library.GetClothController(), version);
+        // The cloth matches the patterns as loaded, unless a merge left
+        // patterns that had no cloth out of it.
+        if (!merge || hadCloth || patternsBefore == 0)
+            editor->ClearChangeFlags();
+    }
+    if (!merge) {
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(path);
+        editor->MarkSaved();
+    }
+    FinishProgress();
+}
+
+} // namespace Tandrel

@@ -1,0 +1,258 @@
+// Projects written by the main frame's save and read into the scene: the
+// companion names, the archive and its description, the items found in the
+// archive or on disk, items that are not loaded twice, and descriptions
+// refused before any item is touched.
+#include "Files/Project/ProjectFile.h"
+
+#include "Common/ZipArchive.h"
+#include "Files/Garment/GarmentFixture.h"
+#include "Files/Project/ProjectDescription.h"
+#include "Support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Tandrel;
+using namespace TandrelTest;
+
+namespace {
+
+class ProjectFiles : public GarmentFixture {
+protected:
+    bool LoadProject(const QString& path) { return View().LoadProject(path, &Editor(), ClothId); }
+    QStringList FilesInFolder() const { return QDir(m_Folder.path()).entryList(QDir::Files, QDir::Name); }
+    // The bare names of the archive's entries, in archive order; the
+    // unpacked files are removed again.
+    static QStringList EntryNames(const QString& archive)
+    {
+        QStringList entries;
+        EXPECT_TRUE(UnzipArchive(archive, entries, true));
+        QStringList names;
+        for (const QString& entry : entries) {
+            names.append(QFileInfo(entry).fileName());
+            QFile::remove(entry);
+        }
+        return names;
+    }
+    static QByteArray EntryText(const QString& archive, int index)
+    {
+        QStringList entries;
+        EXPECT_TRUE(UnzipArchive(archive, entries, true));
+        const QByteArray text = entries.size() > index ? QByteArray::fromStdString(FileBytes(entries[index])) : QByteArray();
+        for (const QString& entry : entries)
+            QFile::remove(entry);
+        return text;
+    }
+    // The skirt with its cloth, saved as a project.
+    void SaveSkirtProject(const char* name)
+    {
+        BuildCloth();
+        ASSERT_TRUE(m_Frame->SaveProject(Temp(name)));
+    }
+    QString GarmentRecord() const { return g_Library.GetFileRecord(SceneFileGarment).FilePath(); }
+};
+
+} // namespace
+
+TEST(ProjectCompanions, OnlyAFinalProjectSuffixIsReplacedInAnyCase)
+{
+    struct Case {
+        const char* project;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"/p/walk.ZPrj", "/p/walk"},
+        {"/p/walk.zprj", "/p/walk"},
+        {"/p/walk.ZPRJ", "/p/walk"},
+        {"/p/walk.zprj.ZPrj", "/p/walk.zprj"},
+        {"/p/walk.ZPrj.bak", "/p/walk.ZPrj.bak"},
+        {"/p.zprj/walk", "/p.zprj/walk"},
+        {"/p/walk", "/p/walk"},
+    };
+    for (const Case& c : cases) {
+        const ProjectCompanions companions = ProjectCompanionPaths(QString::fromLatin1(c.project));
+        const QString base = QString::fromLatin1(c.base);
+        EXPECT_EQ(companions.description, base + QStringLiteral(".osw")) << c.project;
+        EXPECT_EQ(companions.avatarSet, base + QStringLiteral("__.avt")) << c.project;
+        EXPECT_EQ(companions.package, base + QStringLiteral("__.zpac")) << c.project;
+        EXPECT_EQ(companions.animation, base + QStringLiteral("__.anm")) << c.project;
+        for (const QString& companion :
+            {companions.description, companions.avatarSet, companions.package, companions.animation})
+            EXPECT_FALSE(NamesSameFile(companion, QString::fromLatin1(c.project))) << c.project;
+    }
+    // Missing files are one file only under one path.
+    EXPECT_TRUE(NamesSameFile(QStringLiteral("/p/./walk.osw"), QStringLiteral("/p/walk.osw")));
+    EXPECT_TRUE(NamesSameFile(QStringLiteral("/p/q/../walk.osw"), QStringLiteral("/p/walk.osw")));
+    EXPECT_FALSE(NamesSameFile(QStringLiteral("/p/walk.osw"), QStringLiteral("/p/walk.ZPrj")));
+}
+
+TEST_F(ProjectFiles, SavingLeavesTheArchiveAloneWithItsDescriptionFirst)
+{
+    SaveSkirtProject("walk.ZPrj");
+    EXPECT_EQ(MessageTexts(), std::vector<QString> {});
+    EXPECT_EQ(FilesInFolder(), QStringList {QStringLiteral("walk.ZPrj")});
+    EXPECT_EQ(EntryNames(Temp("walk.ZPrj")), (QStringList {QStringLiteral("walk.osw"), QStringLiteral("walk__.zpac")}));
+    const QByteArray description = EntryText(Temp("walk.ZPrj"), 0);
+    EXPECT_TRUE(description.startsWith("OSW File Version: 6|^^|Avatar link: 1|^^|AvatarModel: NULL|^^|Cloth link: 1|^^|"
+                                       "ClothModel: walk__.zpac|^^|SceneProp link: 1|^^|ScenePropModel: NULL|^^|"
+                                       "ScenePropModelParameter: 1.000000 0 0 1 2 0 0 0|^^|"))
+        << description.constData();
+    EXPECT_TRUE(description.endsWith("|^^|Animation: NULL|^^|AnimationParameter: 1.000000 0 1 2 0 0 0 0 30.000000 "
+                                     "1.000000|^^|PointCacheShapeName: NULL|^^|"))
+        << description.constData();
+    // The records name the files as the project holds them.
+    EXPECT_EQ(GarmentRecord(), Temp("walk__.zpac"));
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileMotion).FilePath(), QStringLiteral("NULL"));
+}
+
+TEST_F(ProjectFiles, TheGarmentComesBackAndIsNotLoadedAgainWhileUnchanged)
+{
+    SaveSkirtProject("walk.ZPrj");
+    const GarmentPicture saved = Picture();
+    View().ClearCloth();
+    Editor().Clear();
+    g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("NULL"));
+    ClothId = QStringLiteral("other");
+
+    ASSERT_TRUE(LoadProject(Temp("walk.ZPrj")));
+    EXPECT_TRUE(MessageTexts().empty());
+    ExpectSame(Picture(), saved, "project");
+    EXPECT_EQ(ClothId, QStringLiteral("skirt-id"));
+    EXPECT_EQ(GarmentRecord(), GetTempFolderPath() + QStringLiteral("walk__.zpac"));
+    // The four links of the description; no avatar set gave the others.
+    EXPECT_EQ(g_Library.GetProjectFlags(), (std::array<bool, 7> {true, false, true, true, true, false, false}));
+
+    // Unpacked again, the package has its old date and size: the garment
+    // stays as it is.
+    const std::vector<Pattern*> patterns(Editor().GetPatternList().begin(), Editor().GetPatternList().end());
+    ClothController* cloth = Cloth();
+    ASSERT_TRUE(LoadProject(Temp("walk.ZPrj")));
+    EXPECT_EQ(std::vector<Pattern*>(Editor().GetPatternList().begin(), Editor().GetPatternList().end()), patterns);
+    EXPECT_EQ(Cloth(), cloth);
+}
+
+TEST_F(ProjectFiles, APlainDescriptionLoadsItsItemsFromDisk)
+{
+    BuildCloth();
+    ASSERT_TRUE(m_Frame->WriteClothFile(Temp("skirt.pac")));
+    View().ClearCloth();
+    Editor().Clear();
+    const QByteArray skirt = QFile::encodeName(Temp("skirt.pac"));
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::vector<QString> messages;
+        const char* shapeName; // the import settings reach the scene root
+        float scenePropScale;
+    };
+    const Case cases[] = {
+        {"version 4", "OSW File Version: 4\nAvatar link: 0\nAvatarModel: NULL\n"
+                      "AvatarModelParameter: 1.000000 0 0 1 2 0 0 0\nAvatarSize link: 0\nAvatarSize: NULL\n"
+                      "Cloth link: 0\nClothModel: " + skirt + "\nSceneProp link: 0\nScenePropModel: NULL\n"
+                      "ScenePropModelParameter: 2.000000 1 0 1 2 0 0 0\nAnimation link: 0\nAnimation: NULL\n"
+                      "AnimationParameter: 1.000000 0 1 2 0 0 0 0 30.000000 1.000000\nPointCacheShapeName: Shirt\n"
+                      "Pan link: 0\nPan: /missing/body.pan\nArrangement point link: 1\nArrangement point: NULL\n",
+            {QStringLiteral("Invalid Arrangement Bounding Volume file path.")}, "Shirt", 2.0f},
+        // The oldest form names its files plainly.
+        {"oldest form", "body: NULL\nmotion: NULL\npose: NULL\nskn: NULL\ncloth: " + skirt + "\n", {}, "NULL", 1.0f},
+    };
+    for (const Case& c : cases) {
+        View().ClearCloth();
+        Editor().Clear();
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("NULL"));
+        MessageBoxes().Clear();
+        WriteFileBytes(Temp("plain.ZPrj"), c.text.toStdString());
+        ASSERT_TRUE(LoadProject(Temp("plain.ZPrj"))) << c.name;
+        EXPECT_EQ(MessageTexts(), c.messages) << c.name;
+        EXPECT_EQ(Editor().GetPatternList().Size(), 2u) << c.name;
+        EXPECT_NE(Cloth(), nullptr) << c.name;
+        EXPECT_EQ(GarmentRecord(), Temp("skirt.pac")) << c.name;
+        EXPECT_EQ(g_Library.GetPointCacheShapeName(), QString::fromLatin1(c.shapeName)) << c.name;
+        EXPECT_EQ(g_Library.GetScenePropImport().m_Scale, c.scenePropScale) << c.name;
+    }
+}
+
+TEST_F(ProjectFiles, RefusedDescriptionsTouchNoItem)
+{
+    SaveSkirtProject("walk.ZPrj");
+    const QByteArray good = EntryText(Temp("walk.ZPrj"), 0);
+    ASSERT_FALSE(good.isEmpty());
+    g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("/garments/current.pac"));
+    const auto packed = [this](const char* name, const QByteArray& description) {
+        const QString folder = Temp(name);
+        QDir().mkpath(folder);
+        const QString osw = folder + QStringLiteral("/walk.osw");
+        WriteFileBytes(osw, description.toStdString());
+        EXPECT_TRUE(ZipFiles(Temp(name) + QStringLiteral(".ZPrj"), {osw}));
+        return Temp(name) + QStringLiteral(".ZPrj");
+    };
+    QByteArray escaping = good;
+    escaping.replace("ClothModel: walk__.zpac", "ClothModel: ../walk__.zpac");
+    QByteArray newer = good;
+    newer.replace("Version: 6", "Version: 7");
+    QByteArray withSet = good;
+    withSet.replace("AvatarModel: NULL", "AvatarModel: walk__.avt");
+    struct Case {
+        const char* name;
+        QString path;
+        std::vector<QString> messages;
+    };
+    const Case cases[] = {
+        {"version 7", packed("newer", newer),
+            {QStringLiteral("Failed to load the Project file because this file was created by higher version.")}},
+        {"name outside the archive", packed("escaping", escaping),
+            {QStringLiteral("Failed to load the Project(.ZPrj) file because Invalid format File")}},
+        {"no version line", packed("noversion", "ClothModel: walk__.zpac|^^|"),
+            {QStringLiteral("Failed to read ZPrj File Version - ") + GetTempFolderPath() + QStringLiteral("walk.osw")}},
+        {"avatar set missing", packed("noset", withSet),
+            {QStringLiteral("Failed to load AVT file")}},
+        {"missing file", Temp("missing.ZPrj"), {QStringLiteral("Failed to open ZPrj file - ") + Temp("missing.ZPrj")}},
+    };
+    for (const Case& c : cases) {
+        MessageBoxes().Clear();
+        EXPECT_FALSE(LoadProject(c.path)) << c.name;
+        EXPECT_EQ(MessageTexts(), c.messages) << c.name;
+        EXPECT_EQ(GarmentRecord(), QStringLiteral("/garments/current.pac")) << c.name;
+        EXPECT_EQ(Editor().GetPatternList().Size(), 2u) << c.name;
+    }
+    // An archive without entries says nothing.
+    MessageBoxes().Clear();
+    WriteFileBytes(Temp("none.ZPrj"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    EXPECT_FALSE(LoadProject(Temp("none.ZPrj")));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ProjectFiles, AProjectThatCannotBeWrittenWholeKeepsTheOldOne)
+{
+    WriteFileBytes(Temp("walk.ZPrj"), "old project");
+    const QString description = Temp("walk.osw");
+    const QString failure = QStringLiteral("Failed to save ZPrj file - ") + Temp("walk.ZPrj");
+    const std::map<QString, int> flags {{QStringLiteral("Avatar"), 1}, {QStringLiteral("Cloth"), 1},
+        {QStringLiteral("SceneProp"), 1}, {QStringLiteral("Animation"), 1}};
+    struct Case {
+        const char* name;
+        std::map<QString, QString> items;
+    };
+    const Case cases[] = {
+        // The reader would cut these values short.
+        {"bar in a scene prop", {{QStringLiteral("LinkFile"), description}, {QStringLiteral("SceneProp"), QStringLiteral("a|b.obj")}}},
+        {"caret in the shape name", {{QStringLiteral("LinkFile"), description}, {QStringLiteral("PointCache"), QStringLiteral("a^b")}}},
+        {"description in a missing folder", {{QStringLiteral("LinkFile"), Temp("missing/walk.osw")}}},
+        {"description over the project", {{QStringLiteral("LinkFile"), Temp("walk.ZPrj")}}},
+    };
+    for (const Case& c : cases) {
+        MessageBoxes().Clear();
+        EXPECT_FALSE(SaveProjectFile(Temp("walk.ZPrj"), c.items, flags, {description})) << c.name;
+        EXPECT_EQ(MessageTexts(), std::vector<QString> {failure}) << c.name;
+        EXPECT_EQ(FileBytes(Temp("walk.ZPrj")), "old project") << c.name;
+        EXPECT_EQ(FilesInFolder(), QStringList {QStringLiteral("walk.ZPrj")}) << c.name;
+    }
+    // With everything storable the project is replaced and the description
+    // removed.
+    MessageBoxes().Clear();
+    EXPECT_TRUE(SaveProjectFile(Temp("walk.ZPrj"), {{QStringLiteral("LinkFile"), description}}, flags, {description}));
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(FilesInFolder(), QStringList {QStringLiteral("walk.ZPrj")});
+    EXPECT_EQ(EntryNames(Temp("walk.ZPrj")), QStringList {QStringLiteral("walk.osw")});
+}
