@@ -48,10 +48,11 @@ class View3DWidget;
 
 namespace Tandrel {
 class Element;
+class PatternEditor;
 class PropertyPanels;
 class SampleGarment;
 class StandInBodyShape;
-}
+} // namespace Tandrel
 
 class TandrelKeldar : public QMainWindow, public Tandrel::MainFrameBase, public Ui::TandrelKeldarClass {
     Q_OBJECT
@@ -153,6 +154,7 @@ public slots:
     // Status.
     void OnShowFrameRate();
 
+public:
     // What the constructor built, for start-up and tests.
     TitleFrame* GetTitleFrame() const { return m_TitleFrame; }
     View3DWidget* GetView3DWidget() const { return m_View3DWidget; }
@@ -202,9 +204,13 @@ private:
 
     // Context menus (TandrelKeldarContextMenus.cpp).
     void BuildPopupMenus();
+    // The 2D view's pattern editor; null before the view or its editor exists.
+    Tandrel::PatternEditor* Get2DPatternEditor() const;
     // Run modes (TandrelKeldarRunModes.cpp): the connections of the mode,
     // pane, tool-bar and play controls.
     void ConnectRunModeControls();
+    // The 2D view, then the 3D view without force (TandrelKeldarState.cpp).
+    void RedrawBothViews();
 
     // The garment and body shown until the project loader exists
     // (TandrelKeldarStartup.cpp).

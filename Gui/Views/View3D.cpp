@@ -25,7 +25,6 @@
 
 using Tandrel::g_Library;
 
-
 namespace {
 
 // Every attribute group.

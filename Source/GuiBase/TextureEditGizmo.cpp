@@ -28,12 +28,12 @@ constexpr GLint kStippleFactor = 4;
 constexpr GLushort kStipplePattern = 0xAAAA;
 
 // The resize cursors in the order a turn of 45 degrees steps through them.
-constexpr int kCursorCycle[] = {InteractionResizeVertical, InteractionResizeFalling, InteractionResizeHorizontal,
-    InteractionResizeRising};
+constexpr int kCursorCycle[]
+    = {InteractionResizeVertical, InteractionResizeFalling, InteractionResizeHorizontal, InteractionResizeRising};
 
-constexpr int kBaseCursor[TextureEditGizmo::kHandleCount] = {InteractionResizeVertical, InteractionResizeRising,
-    InteractionResizeHorizontal, InteractionResizeFalling, InteractionResizeVertical, InteractionResizeRising,
-    InteractionResizeHorizontal, InteractionResizeFalling};
+constexpr int kBaseCursor[TextureEditGizmo::kHandleCount]
+    = {InteractionResizeVertical, InteractionResizeRising, InteractionResizeHorizontal, InteractionResizeFalling,
+        InteractionResizeVertical, InteractionResizeRising, InteractionResizeHorizontal, InteractionResizeFalling};
 
 bool IsCorner(int handle)
 {
@@ -121,8 +121,8 @@ int TextureEditGizmo::HandleCursor(int name) const
 {
     const int handle = HandleOf(name);
     const int base = handle >= 0 ? kBaseCursor[handle] : kBaseCursor[BottomRight];
-    const int start = static_cast<int>(std::find(std::begin(kCursorCycle), std::end(kCursorCycle), base)
-        - std::begin(kCursorCycle));
+    const int start = static_cast<int>(
+        std::find(std::begin(kCursorCycle), std::end(kCursorCycle), base) - std::begin(kCursorCycle));
     return kCursorCycle[(start + CursorSteps(m_Angle)) % 4];
 }
 
@@ -180,7 +180,6 @@ void TextureEditGizmo::DrawGuideLines() const
     glVertex3f(0, 0, 0);
     glVertex3f(0, r - kAxisShortOfTop, 0);
     glEnd();
-
 }
 
 void TextureEditGizmo::Draw(bool pick, int x, int y) const
@@ -194,7 +193,7 @@ void TextureEditGizmo::Draw(bool pick, int x, int y) const
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     const vec2 s = camera->WorldToScreen(m_Centre);
-    const GLint viewport[4]
+    GLint viewport[4]
         = {camera->GetViewportX(), camera->GetViewportY(), camera->GetViewportWidth(), camera->GetViewportHeight()};
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

@@ -99,8 +99,8 @@ public:
 
     // A square from the origin spanned by two axes; its far edges end at
     // the corner u + v, the one from u in aColour, the one from v in bColour.
-    void Plane(int handle, const vec3& u, const vec3& v, const vec3& colour, const vec3& aColour,
-        const vec3& bColour) const
+    void Plane(
+        int handle, const vec3& u, const vec3& v, const vec3& colour, const vec3& aColour, const vec3& bColour) const
     {
         const bool highlighted = Begin(handle);
         const vec3 a = u * kPlaneSize;

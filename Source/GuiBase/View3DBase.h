@@ -307,7 +307,6 @@ private:
     vec2 TexturePivot(const Pattern& pattern) const;
     // The gizmo may be drawn for this picked element.
     bool ShowsGizmoFor(Element& element) const;
-    void DrawGizmoHandles(bool pick) const;
     void RedrawView2D() const;
     // After the simulation steps of a tick: stops the recording when the
     // motion ended, then records the tick's garment frame.

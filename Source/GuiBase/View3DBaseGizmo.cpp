@@ -88,7 +88,7 @@ void View3DBase::DrawGizmo(bool pick, int x, int y)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     const Camera& camera = *m_Camera;
-    const GLint viewport[4]
+    GLint viewport[4]
         = {camera.GetViewportX(), camera.GetViewportY(), camera.GetViewportWidth(), camera.GetViewportHeight()};
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -125,8 +125,8 @@ void View3DBase::DrawGizmo(bool pick, int x, int y)
 vec3 View3DBase::ViewRay(const vec2& position) const
 {
     const vec3 eye = m_Camera->GetEyePosition();
-    vec3 ray = m_Camera->NdcToWorld(m_Camera->ScreenToNdc(position.x, static_cast<float>(m_ViewHeight) - position.y))
-        - eye;
+    vec3 ray
+        = m_Camera->NdcToWorld(m_Camera->ScreenToNdc(position.x, static_cast<float>(m_ViewHeight) - position.y)) - eye;
     ray.Normalize();
     return ray;
 }
@@ -147,7 +147,8 @@ vec3 View3DBase::DragInPlane(const vec2& position, const vec2& previous, const v
         m_Camera->GetEyePosition(), ViewRay(position), ViewRay(previous), pivot, normal);
 }
 
-float View3DBase::DragRotationAngle(const vec2& position, const vec2& previous, const vec3& pivot, const vec3& axis) const
+float View3DBase::DragRotationAngle(
+    const vec2& position, const vec2& previous, const vec3& pivot, const vec3& axis) const
 {
     if (!m_Camera)
         return 0.0f;

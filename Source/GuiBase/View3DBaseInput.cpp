@@ -46,10 +46,10 @@ bool IsSewingTool(int tool)
 }
 
 // The hover cursors of the transform gizmo handles (GizmoHandle order).
-constexpr int kHandleHoverModes[GizmoHandleCount] = {InteractionResizeHorizontal, InteractionResizeVertical,
-    InteractionResizeVertical, InteractionMove, InteractionMove, InteractionMove, InteractionRotate,
-    InteractionRotate, InteractionRotate, InteractionResizeHorizontal, InteractionResizeVertical,
-    InteractionResizeVertical, InteractionResizeRising};
+constexpr int kHandleHoverModes[GizmoHandleCount]
+    = {InteractionResizeHorizontal, InteractionResizeVertical, InteractionResizeVertical, InteractionMove,
+        InteractionMove, InteractionMove, InteractionRotate, InteractionRotate, InteractionRotate,
+        InteractionResizeHorizontal, InteractionResizeVertical, InteractionResizeVertical, InteractionResizeRising};
 
 } // namespace
 
@@ -110,8 +110,8 @@ void View3DBase::Navigate(const vec2& position)
         Redraw(false);
     } else if (MainFrameBase::IsPanBinding()) {
         if (m_Camera)
-            m_Camera->Navigate(Camera::NavigatePan, m_ViewWidth, m_ViewHeight, vec2(dx, dy), vec3(0, 0, 0),
-                vec3(0, 1, 0));
+            m_Camera->Navigate(
+                Camera::NavigatePan, m_ViewWidth, m_ViewHeight, vec2(dx, dy), vec3(0, 0, 0), vec3(0, 1, 0));
         m_InteractionMode = InteractionPan;
         Redraw(false);
     } else if (MainFrameBase::IsRotateBinding()) {
@@ -205,8 +205,8 @@ void View3DBase::DragPatternIn3D(const vec2& position)
             -(position.y - m_PressPos.y) / static_cast<float>(std::max(m_ViewHeight, 1)) * 2.0f);
         m_SeamOverlayOffset
             = m_Camera->NdcToWorldOffset(ndc) * (m_Camera->DistanceToEye(cloth.GetPickedPoint()) / m_Camera->GetNear());
-        const vec2 point = cloth.GetPickedPatternPoint2D()
-            + vec2(position.x - m_PressPos.x, -(position.y - m_PressPos.y));
+        const vec2 point
+            = cloth.GetPickedPatternPoint2D() + vec2(position.x - m_PressPos.x, -(position.y - m_PressPos.y));
         int cursor = 0;
         editor->MouseMove(static_cast<int>(position.y), point, vec2(0, 0), true, &cursor);
         RedrawView2D();
@@ -263,8 +263,8 @@ void View3DBase::ReleaseLeftButton(Element* element, const vec2& position)
             }
         } else if (clothPiece) {
             Pattern* pattern = cloth ? cloth->GetPatternOfMatMesh(static_cast<MatMesh*>(element)) : nullptr;
-            if (tool == PatternEditor::MODE_EDIT_TEXTURE && g_RunMode == 2 && ready && pattern
-                && pattern->GetTexture() && (position - m_PressPos).Length() > kShortestTextureDrag) {
+            if (tool == PatternEditor::MODE_EDIT_TEXTURE && g_RunMode == 2 && ready && pattern && pattern->GetTexture()
+                && (position - m_PressPos).Length() > kShortestTextureDrag) {
                 std::vector<TextureShape2D*> collected;
                 pattern->CollectSelectedSiblings(collected);
                 std::vector<TextureShape2D*> shapes;

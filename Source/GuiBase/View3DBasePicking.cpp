@@ -6,6 +6,7 @@
 
 #include "GuiBase/View3DBase.h"
 
+#include "Common/ErrorReport.h"
 #include "Cloth/ClothController.h"
 #include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
@@ -115,7 +116,7 @@ int View3DBase::RunSelectionPass(int x, int y, int mode)
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);
-    const GLint viewport[4]
+    GLint viewport[4]
         = {camera.GetViewportX(), camera.GetViewportY(), camera.GetViewportWidth(), camera.GetViewportHeight()};
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -200,8 +201,7 @@ void View3DBase::PickAndStartDrag(const vec2& position, const vec2& screenPositi
     if (const int handle = GizmoHandleOf(name); handle >= 0) {
         // Edge-on rings turn by the sideways drag; the world axis is used in
         // local mode too.
-        if ((m_GizmoMode == GizmoWorld || m_GizmoMode == GizmoLocal) && handle >= GizmoXRing
-            && handle <= GizmoZRing) {
+        if ((m_GizmoMode == GizmoWorld || m_GizmoMode == GizmoLocal) && handle >= GizmoXRing && handle <= GizmoZRing) {
             const vec3 axes[3] = {vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1)};
             m_RingEdgeOn = std::fabs(axes[handle - GizmoXRing].Dot(ray)) < kEdgeOnCosine;
         }
@@ -337,8 +337,7 @@ void View3DBase::StartPatternToolIn3D(const vec2& position, const vec2& screenPo
         g_Library.DeselectAll();
         m_PickedName = 0;
         RestoreSeamLineStates(*editor, seamLines);
-        const vec2 point
-            = cloth->PickPatternPoint2D(static_cast<int>(position.x), viewY, m_ViewHeight, pattern);
+        const vec2 point = cloth->PickPatternPoint2D(static_cast<int>(position.x), viewY, m_ViewHeight, pattern);
         editor->ButtonDown(viewY, point, &cursor, false, pattern, screenPosition);
     } else {
         return;

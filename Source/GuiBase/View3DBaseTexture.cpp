@@ -91,7 +91,8 @@ bool View3DBase::DragTexture(const vec2& position)
         for (std::size_t i = 0; i < saved; ++i) {
             TextureShape2D* shape = shapes[i];
             const vec2 target(stretch.x * m_SavedTextureScales[i].x, stretch.y * m_SavedTextureScales[i].y);
-            shape->ScaleTexture(target - shape->GetTextureScale(), shape == pattern ? pivot : shape->GetBoundingBoxCenter());
+            shape->ScaleTexture(
+                target - shape->GetTextureScale(), shape == pattern ? pivot : shape->GetBoundingBoxCenter());
             shape->UploadTextureCoordinates();
         }
     } else {
