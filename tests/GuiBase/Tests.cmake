@@ -6,7 +6,10 @@ tandrel_add_test_suite(TandrelGuiBaseTests
   GuiBase/SceneGraphRecordingTest.cpp
   GuiBase/SceneGraphTest.cpp
   GuiBase/TextTest.cpp
+  GuiBase/TextureEditGizmoTest.cpp
   GuiBase/TextureModesTest.cpp
+  GuiBase/TransformGizmoTest.cpp
+  GuiBase/View3DBaseNavigationTest.cpp
   GuiBase/View3DBaseTest.cpp
 )
 # The renderer reads its shaders and background beside the test program.
