@@ -43,7 +43,9 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/PropertyBrowser/RecordingHost.cpp
   Gui/PropertyBrowser/RecordingHost.h
   Gui/PropertyBrowser/Tree/QtTreePropertyBrowserTest.cpp
+  Gui/Views/DressedScene.h
   Gui/Views/View2DTest.cpp
+  Gui/Views/View3DInteractionTest.cpp
   Gui/Views/View3DTest.cpp
   Gui/Views/ViewWindow.cpp
   Gui/Views/ViewWindow.h
