@@ -60,6 +60,12 @@ add_dependencies(TandrelGuiTests TandrelRuntimeData)
 # notice and the whole start-up. A program of its own, because starting the
 # program sets application-wide state (style, font, style sheet).
 tandrel_add_test_suite(TandrelShellTests
+  Cloth/AllocationCounter.cpp
+  Cloth/AllocationCounter.h
+  Gui/MainWindow/BuiltWindow.h
+  Gui/MainWindow/TandrelKeldarMenusTest.cpp
+  Gui/MainWindow/TandrelKeldarRunModesTest.cpp
+  Gui/MainWindow/TandrelKeldarStateTest.cpp
   Gui/MainWindow/TandrelKeldarTest.cpp
   Gui/Shell/AccessTokenTest.cpp
   Gui/Shell/CommandLineTest.cpp
