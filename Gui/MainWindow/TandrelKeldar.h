@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -209,6 +210,12 @@ private:
     // Run modes (TandrelKeldarRunModes.cpp): the connections of the mode,
     // pane, tool-bar and play controls.
     void ConnectRunModeControls();
+    // The nine tool bars that have a visibility action, with it.
+    struct ToolBarAction {
+        QToolBar* TandrelKeldar::*bar;
+        QAction* Ui::TandrelKeldarClass::*action;
+    };
+    static const std::array<ToolBarAction, 9>& ToolBarActions();
     // The 2D view, then the 3D view without force (TandrelKeldarState.cpp).
     void RedrawBothViews();
 

@@ -427,22 +427,7 @@ void TandrelKeldar::UpdateMenu()
         actionAvatar_Sizing_Controller->setChecked(true);
     }
     // 15. Tool bars.
-    struct ToolBarAction {
-        QToolBar* TandrelKeldar::*bar;
-        QAction* Ui::TandrelKeldarClass::*action;
-    };
-    static constexpr ToolBarAction kToolBarActions[] = {
-        {&TandrelKeldar::m_ClothToolBar, &Ui::TandrelKeldarClass::action_ToolBarSimulation},
-        {&TandrelKeldar::m_AvatarToolBar, &Ui::TandrelKeldarClass::action_ToolBarAvatar},
-        {&TandrelKeldar::m_3DPatternToolBar, &Ui::TandrelKeldarClass::action_ToolBar3DPattern},
-        {&TandrelKeldar::m_AnimationPlayToolBar, &Ui::TandrelKeldarClass::action_AnimationPlay},
-        {&TandrelKeldar::m_AnimationSaveLoadToolBar, &Ui::TandrelKeldarClass::action_SaveLoad},
-        {&TandrelKeldar::m_ModeChangeToolBar, &Ui::TandrelKeldarClass::action_ModeChange},
-        {&TandrelKeldar::m_2DPatternToolBar, &Ui::TandrelKeldarClass::action_ToolBarPatternDesign},
-        {&TandrelKeldar::m_SeamToolBar, &Ui::TandrelKeldarClass::action_ToolBarSeam},
-        {&TandrelKeldar::m_TextureToolBar, &Ui::TandrelKeldarClass::action_ToolBarTexture},
-    };
-    for (const ToolBarAction& entry : kToolBarActions)
+    for (const ToolBarAction& entry : ToolBarActions())
         (this->*entry.action)->setChecked(!(this->*entry.bar)->isHidden());
     // 16. The pin under the picked cloth vertex.
     if (cloth != nullptr) {

@@ -113,12 +113,6 @@ constexpr SpeedIcon kSpeedIcons[] = {
         ":TandrelKeldar/Resources/Icon/8xb.png"},
 };
 
-// A tool bar with the action that shows it.
-struct ToolBarVisibility {
-    WindowToolBar bar;
-    FormAction action;
-};
-
 bool InSimulationMode()
 {
     return Tandrel::g_RunMode == 1 || Tandrel::g_RunMode == 2;
@@ -138,6 +132,22 @@ void RestAllParticles(Tandrel::ClothController& cloth)
 
 } // namespace
 
+const std::array<TandrelKeldar::ToolBarAction, 9>& TandrelKeldar::ToolBarActions()
+{
+    static const std::array<ToolBarAction, 9> actions = {{
+        {&TandrelKeldar::m_ModeChangeToolBar, &Ui::TandrelKeldarClass::action_ModeChange},
+        {&TandrelKeldar::m_ClothToolBar, &Ui::TandrelKeldarClass::action_ToolBarSimulation},
+        {&TandrelKeldar::m_AnimationSaveLoadToolBar, &Ui::TandrelKeldarClass::action_SaveLoad},
+        {&TandrelKeldar::m_AnimationPlayToolBar, &Ui::TandrelKeldarClass::action_AnimationPlay},
+        {&TandrelKeldar::m_AvatarToolBar, &Ui::TandrelKeldarClass::action_ToolBarAvatar},
+        {&TandrelKeldar::m_3DPatternToolBar, &Ui::TandrelKeldarClass::action_ToolBar3DPattern},
+        {&TandrelKeldar::m_2DPatternToolBar, &Ui::TandrelKeldarClass::action_ToolBarPatternDesign},
+        {&TandrelKeldar::m_SeamToolBar, &Ui::TandrelKeldarClass::action_ToolBarSeam},
+        {&TandrelKeldar::m_TextureToolBar, &Ui::TandrelKeldarClass::action_ToolBarTexture},
+    }};
+    return actions;
+}
+
 void TandrelKeldar::ConnectRunModeControls()
 {
     connect(
@@ -153,18 +163,7 @@ void TandrelKeldar::ConnectRunModeControls()
     connect(actionShow_Frame_Rate, &QAction::triggered, this, &TandrelKeldar::OnShowFrameRate);
     // Checking a visibility action shows its tool bar. Unique, so that the
     // window's other connections may make the same one.
-    static const ToolBarVisibility kToolBarVisibility[] = {
-        {&TandrelKeldar::m_ModeChangeToolBar, &Ui::TandrelKeldarClass::action_ModeChange},
-        {&TandrelKeldar::m_ClothToolBar, &Ui::TandrelKeldarClass::action_ToolBarSimulation},
-        {&TandrelKeldar::m_AnimationSaveLoadToolBar, &Ui::TandrelKeldarClass::action_SaveLoad},
-        {&TandrelKeldar::m_AnimationPlayToolBar, &Ui::TandrelKeldarClass::action_AnimationPlay},
-        {&TandrelKeldar::m_AvatarToolBar, &Ui::TandrelKeldarClass::action_ToolBarAvatar},
-        {&TandrelKeldar::m_3DPatternToolBar, &Ui::TandrelKeldarClass::action_ToolBar3DPattern},
-        {&TandrelKeldar::m_2DPatternToolBar, &Ui::TandrelKeldarClass::action_ToolBarPatternDesign},
-        {&TandrelKeldar::m_SeamToolBar, &Ui::TandrelKeldarClass::action_ToolBarSeam},
-        {&TandrelKeldar::m_TextureToolBar, &Ui::TandrelKeldarClass::action_ToolBarTexture},
-    };
-    for (const ToolBarVisibility& entry : kToolBarVisibility)
+    for (const ToolBarAction& entry : ToolBarActions())
         connect(this->*entry.action, &QAction::toggled, this->*entry.bar, &QToolBar::setVisible, Qt::UniqueConnection);
 }
 

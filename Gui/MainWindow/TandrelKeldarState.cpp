@@ -41,22 +41,31 @@ void TandrelKeldar::SetTitleText(const QString& text)
         m_TitleFrame->GetTitleBar()->SetTitleText(text);
 }
 
+namespace {
+
+// The other view's Qt scene loses focus, this one's takes it, then its pane
+// holds the keyboard focus (and shows the highlight border).
+void FocusView(QGraphicsScene* other, QGraphicsScene* view, QWidget* paneCentral)
+{
+    if (other != nullptr)
+        other->clearFocus();
+    if (view != nullptr)
+        view->setFocus(Qt::OtherFocusReason);
+    paneCentral->setFocus();
+}
+
+} // namespace
+
 void TandrelKeldar::Focus3DView()
 {
-    if (m_View2DWidget != nullptr && m_View2DWidget->GetScene() != nullptr)
-        m_View2DWidget->GetScene()->clearFocus();
-    if (m_View3DWidget != nullptr && m_View3DWidget->GetScene() != nullptr)
-        m_View3DWidget->GetScene()->setFocus(Qt::OtherFocusReason);
-    m_3DPaneCentral->setFocus();
+    FocusView(m_View2DWidget != nullptr ? m_View2DWidget->GetScene() : nullptr,
+        m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr, m_3DPaneCentral);
 }
 
 void TandrelKeldar::Focus2DView()
 {
-    if (m_View3DWidget != nullptr && m_View3DWidget->GetScene() != nullptr)
-        m_View3DWidget->GetScene()->clearFocus();
-    if (m_View2DWidget != nullptr && m_View2DWidget->GetScene() != nullptr)
-        m_View2DWidget->GetScene()->setFocus(Qt::OtherFocusReason);
-    m_2DPaneCentral->setFocus();
+    FocusView(m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr,
+        m_View2DWidget != nullptr ? m_View2DWidget->GetScene() : nullptr, m_2DPaneCentral);
 }
 
 void TandrelKeldar::RedrawBothViews()

@@ -2,6 +2,7 @@
 
 #include "GuiBase/TextureEditGizmo.h"
 
+#include "GuiBase/TransformGizmo.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Element.h"
@@ -16,10 +17,6 @@ namespace Tandrel {
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29577951308232f;
-constexpr float kArcStepDegrees = 5.0f;
-// The pick region of the gizmo (pixels).
-constexpr double kPickRegion = 8.0;
-constexpr double kOrthoDepth = 1000.0;
 // Guide lines stop short of their handles (pixels).
 constexpr float kGuideShortOfBottom = 3.0f;
 constexpr float kGuideShortOfSide = 3.5f;
@@ -149,13 +146,7 @@ void TextureEditGizmo::Drag(int name, const vec2& mouse, const vec3& centre)
 
 void TextureEditGizmo::DrawCircleXY(float radius, float degrees)
 {
-    const int n = static_cast<int>(degrees / kArcStepDegrees) + 2;
-    glBegin(GL_LINE_STRIP);
-    for (int i = 0; i < n; ++i) {
-        const float a = degrees * static_cast<float>(i) / static_cast<float>(n - 1) / kDegreesPerRadian;
-        glVertex3f(radius * std::cos(a), radius * std::sin(a), 0.0f);
-    }
-    glEnd();
+    TransformGizmo::DrawArc(radius, degrees);
 }
 
 void TextureEditGizmo::DrawGuideLines() const
@@ -193,17 +184,7 @@ void TextureEditGizmo::Draw(bool pick, int x, int y) const
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     const vec2 s = camera->WorldToScreen(m_Centre);
-    GLint viewport[4]
-        = {camera->GetViewportX(), camera->GetViewportY(), camera->GetViewportWidth(), camera->GetViewportHeight()};
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    if (pick)
-        gluPickMatrix(x, y, kPickRegion, kPickRegion, viewport);
-    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -kOrthoDepth, kOrthoDepth);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    TransformGizmo::PushPixelProjection(*camera, pick, x, y);
     glTranslatef(s.x, s.y, 0.0f);
     glRotatef(m_Angle, 0.0f, 0.0f, 1.0f);
 
@@ -242,10 +223,7 @@ void TextureEditGizmo::Draw(bool pick, int x, int y) const
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     DrawCircleXY(r, 360.0f);
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    TransformGizmo::PopPixelProjection();
     glPopAttrib();
 }
 

@@ -5,6 +5,7 @@
 #include "Common/GLHelpers.h"
 #include "Common/TransformMatrices.h"
 #include "GuiBase/View3DBase.h"
+#include "Ingredient/Content/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr float kDegreesPerRadian = 57.29577951308232f;
 constexpr float kArcStepDegrees = 5.0f;
+constexpr double kPixelDepth = 1000.0;
 constexpr int kTipSlices = 10;
 constexpr int kTipStacks = 5;
 // The slanted z axis: 20 degrees about x after -14 degrees about y.
@@ -158,6 +160,29 @@ private:
 };
 
 } // namespace
+
+void PushPixelProjection(const Camera& camera, bool pick, int x, int y)
+{
+    GLint viewport[4]
+        = {camera.GetViewportX(), camera.GetViewportY(), camera.GetViewportWidth(), camera.GetViewportHeight()};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    if (pick)
+        gluPickMatrix(x, y, kPickRegion, kPickRegion, viewport);
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -kPixelDepth, kPixelDepth);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void PopPixelProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
 
 void DrawArc(float radius, float degrees)
 {

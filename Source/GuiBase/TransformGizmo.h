@@ -11,6 +11,8 @@
 
 namespace Tandrel {
 
+class Camera;
+
 namespace TransformGizmo {
 
 // Pixels in the gizmo frame.
@@ -28,6 +30,16 @@ using HandleNames = std::array<int, 13>;
 // The handles of a gizmo mode (0 world, 1 screen, 2 local, 3 scale), each
 // under its name, in the drawing order of that mode.
 void DrawHandles(int mode, const HandleNames& names, int highlightedName);
+// Width and height in pixels of a gizmo's pick region, centred on the
+// cursor.
+constexpr double kPickRegion = 8.0;
+
+// Pushes both matrices and projects the camera's viewport in pixels
+// (left = viewport x, bottom = viewport y, depth -1000 to 1000), in pick
+// form under the pick region centred on (x, y); the model-view is the
+// identity. PopPixelProjection puts both back.
+void PushPixelProjection(const Camera& camera, bool pick, int x, int y);
+void PopPixelProjection();
 // A line strip in the xy plane of trunc(degrees / 5) + 2 vertices from 0 to
 // the angle inclusive.
 void DrawArc(float radius, float degrees);

@@ -28,8 +28,6 @@ namespace {
 constexpr float kRingTurnPerPixel = 0.007f;
 // The scale handles change the factor by this per pixel.
 constexpr float kScalePerPixel = 1.0f / 1000.0f;
-constexpr double kGizmoPickRegion = 8.0;
-constexpr double kOrthoDepth = 1000.0;
 
 bool IsSewingTool(int tool)
 {
@@ -88,17 +86,7 @@ void View3DBase::DrawGizmo(bool pick, int x, int y)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     const Camera& camera = *m_Camera;
-    GLint viewport[4]
-        = {camera.GetViewportX(), camera.GetViewportY(), camera.GetViewportWidth(), camera.GetViewportHeight()};
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    if (pick)
-        gluPickMatrix(x, y, kGizmoPickRegion, kGizmoPickRegion, viewport);
-    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -kOrthoDepth, kOrthoDepth);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    TransformGizmo::PushPixelProjection(camera, pick, x, y);
     const vec2 s = camera.WorldToScreen(m_PickedPosition);
     if (m_GizmoMode == GizmoScreen || m_GizmoMode == GizmoScale) {
         glTranslatef(s.x, s.y, 0.0f);
@@ -114,10 +102,7 @@ void View3DBase::DrawGizmo(bool pick, int x, int y)
         glMultMatrixf(frame.Data());
     }
     TransformGizmo::DrawHandles(m_GizmoMode, m_GizmoNames, m_PickedName);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    TransformGizmo::PopPixelProjection();
     glPopAttrib();
     glUseProgram(static_cast<GLuint>(program));
 }

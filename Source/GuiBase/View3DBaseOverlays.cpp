@@ -8,6 +8,7 @@
 
 #include "Cloth/ClothController.h"
 #include "GuiBase/Text.h"
+#include "GuiBase/TransformGizmo.h"
 #include "Ingredient/Content/Arrangement.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/MatShape.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kPressureMapMode = 5;
 constexpr int kStrainMapMode = 6;
-constexpr double kOrthoDepth = 1000.0;
 // The legend: a bar of four colour bands beside the top right corner, its
 // labels to its right (pixels).
 constexpr float kBarWidth = 30.0f;
@@ -159,21 +159,13 @@ void View3DBase::DrawOverlay()
     if (!m_Camera)
         return;
     const Camera& camera = *m_Camera;
-    const int vx = camera.GetViewportX();
-    const int vy = camera.GetViewportY();
     const int width = camera.GetViewportWidth();
     const int height = camera.GetViewportHeight();
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(vx, vx + width, vy, vy + height, -kOrthoDepth, kOrthoDepth);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    TransformGizmo::PushPixelProjection(camera, false, 0, 0);
     const std::vector<QString> labels = LegendLabels();
     if (!labels.empty()) {
         glTranslatef(static_cast<float>(width) - kBarWidth - kBarRightMargin,
@@ -197,10 +189,7 @@ void View3DBase::DrawOverlay()
             g_Text10.Render2D(at, labels[static_cast<std::size_t>(k)].toUtf8().constData());
         }
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    TransformGizmo::PopPixelProjection();
     glPopAttrib();
 }
 

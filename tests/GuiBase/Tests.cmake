@@ -11,6 +11,7 @@ tandrel_add_test_suite(TandrelGuiBaseTests
   GuiBase/TransformGizmoTest.cpp
   GuiBase/View3DBaseNavigationTest.cpp
   GuiBase/View3DBaseTest.cpp
+  GuiBase/ViewControlSettingScope.h
 )
 # The renderer reads its shaders and background beside the test program.
 add_dependencies(TandrelGuiBaseTests TandrelRuntimeData)

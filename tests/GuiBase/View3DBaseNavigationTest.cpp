@@ -9,6 +9,7 @@
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "GuiBase/ViewControlSettingScope.h"
 #include "Support/HeadlessMainFrame.h"
 
 #include <QVariant>
@@ -23,34 +24,7 @@ using TandrelTest::HeadlessMainFrame;
 
 namespace {
 
-// One zoom setting of "3D ViewControl" for a test; the old value returns.
-class ZoomSettingScope {
-public:
-    ZoomSettingScope(const char* key, const QVariant& value)
-        : m_Key(QStringLiteral("View Control/3D ViewControl/") + QString::fromLatin1(key))
-    {
-        Tandrel::SettingsArea settings("preference");
-        m_Old = settings.value(m_Key);
-        if (value.isValid())
-            settings.setValue(m_Key, value);
-        else
-            settings.remove(m_Key);
-    }
-    ~ZoomSettingScope()
-    {
-        Tandrel::SettingsArea settings("preference");
-        if (m_Old.isValid())
-            settings.setValue(m_Key, m_Old);
-        else
-            settings.remove(m_Key);
-    }
-    ZoomSettingScope(const ZoomSettingScope&) = delete;
-    ZoomSettingScope& operator=(const ZoomSettingScope&) = delete;
-
-private:
-    QString m_Key;
-    QVariant m_Old;
-};
+using ZoomSettingScope = TandrelTest::ViewControlSettingScope;
 
 // A headless view with its own camera at (0, 0, 1000) looking at the origin.
 class Navigation : public ::testing::Test {
@@ -182,11 +156,7 @@ TEST(View3DBase, TheNearestHitIsTheRecordWithTheSmallestMinimumDepth)
 TEST(View3DBase, TheLegendLabelsTheColourMapsOnly)
 {
     const TandrelTest::ClothHooksScope hooks;
-    Tandrel::ShapeSceneHooks shapeHooks = Tandrel::Shape2D::SceneHooks();
-    Tandrel::PatternClothHooks clothHooks = Tandrel::Pattern::ClothHooks();
-    Tandrel::ClothController::FillRenderHooks(shapeHooks, clothHooks);
-    Tandrel::Shape2D::SetSceneHooks(shapeHooks);
-    Tandrel::Pattern::SetClothHooks(clothHooks);
+    TandrelTest::AddClothRenderHooks();
     Tandrel::SampleDrape drape;
     ASSERT_TRUE(drape.Build());
     Tandrel::ClothController& cloth = *drape.GetCloth();

@@ -44,8 +44,9 @@ TEST_F(BuiltWindow, TheThreeDimensionalPatternMenuHoldsItsThreeSubmenusAndTheRes
     // The same seam-line items in the 3D and the 2D seam-line menus.
     EXPECT_EQ(Window().Get3DSeamLineMenu()->actions().size(), 9);
     for (QAction* action : Window().Get3DSeamLineMenu()->actions()) {
-        if (!action->isSeparator())
+        if (!action->isSeparator()) {
             EXPECT_TRUE(Window().Get2DSeamLineMenu()->actions().contains(action));
+        }
     }
     for (QMenu* menu : {Window().GetSceneMenu(), Window().GetPinMenu(), Window().GetAvatarMenu(),
              Window().Get2DViewMenu(), Window().Get2DPatternMenu(), Window().Get2DPointMenu(), Window().Get2DLineMenu(),
