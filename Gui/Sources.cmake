@@ -49,8 +49,11 @@ target_sources(TandrelGui PRIVATE
   GuiResources.h
   MainWindow/TandrelKeldar.cpp
   MainWindow/TandrelKeldar.h
+  MainWindow/TandrelKeldarContextMenus.cpp
   MainWindow/TandrelKeldarEvents.cpp
+  MainWindow/TandrelKeldarRunModes.cpp
   MainWindow/TandrelKeldarStartup.cpp
+  MainWindow/TandrelKeldarState.cpp
   MainWindow/TandrelKeldarToolBars.cpp
   Panels/FabricPropertySliders.cpp
   Panels/PropertyPanels.cpp

@@ -2,11 +2,14 @@
 // Xvfb here): the frame of the default scene with the sample skirt on the
 // stand-in body at 1280 x 720, with and without shadows and with a 4096 or a
 // 1024 shadow map; the paints per second while the real view timer steps
-// the simulation (one paint per tick is the aim); and one view-control
-// binding test, which reads the settings store on every call. Needs a
-// display (DISPLAY, or run under xvfb-run).
+// the simulation (one paint per tick is the aim); one view-control binding
+// test, which reads the settings store on every call; and the selection
+// pass a hover runs over the skirt (cloth only, as a sewing tool in 3D
+// does) against the skirt's triangle count. Needs a display (DISPLAY, or
+// run under xvfb-run).
 #include "Common/TDGL.h"
 
+#include "Cloth/ClothController.h"
 #include "Cloth/SampleGarment.h"
 #include "Cloth/StandInBodyShape.h"
 #include "Common/NumericLocale.h"
@@ -14,6 +17,8 @@
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/InputState.h"
 #include "GuiBase/SceneGraph.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Views/GraphicsView.h"
@@ -28,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -40,7 +47,9 @@ constexpr int kHeight = 720;
 // and the sample skirt built on it.
 class DressedView {
 public:
-    DressedView(bool shadow, int largestShadowMap)
+    DressedView(
+        bool shadow, int largestShadowMap, float particleDistance = Tandrel::SampleGarment::DefaultParticleDistance)
+        : m_Garment(particleDistance)
     {
         Tandrel::SceneGraph::SetFramebufferCheck([largestShadowMap](int size) {
             return size > largestShadowMap ? GL_FRAMEBUFFER_UNSUPPORTED_EXT
@@ -105,7 +114,9 @@ BENCHMARK(BM_DefaultSceneFrame)
     ->ArgNames({"shadow", "map"})
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // The real 15 ms timer steps the skirt for two seconds per iteration.
 void BM_PaintsWhileSimulating(benchmark::State& state)
@@ -153,6 +164,52 @@ void BM_RotateBindingTest(benchmark::State& state)
     Tandrel::g_MouseButtons = 0;
 }
 BENCHMARK(BM_RotateBindingTest)->Unit(benchmark::kMicrosecond);
+
+// Arg: the skirt's particle distance (mm); a finer skirt has more triangles.
+// One hover's selection pass at the middle of the front piece, cloth only.
+void BM_HoverPickOnCloth(benchmark::State& state)
+{
+    DressedView view(false, 4096, static_cast<float>(state.range(0)));
+    View3D& scene = view.Scene();
+    view.Widget().makeCurrent();
+    scene.DrawGL(kWidth, kHeight);
+    const Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController();
+    if (!cloth || !scene.GetCamera()) {
+        state.SkipWithError("no cloth");
+        return;
+    }
+    // The front-most particle near the middle of the skirt's height, inside
+    // the front piece rather than on its edge.
+    float low = 1e9f;
+    float high = -1e9f;
+    for (const vec3& p : cloth->m_Positions) {
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    const float middle = 0.5f * (low + high);
+    vec3 front(0, 0, -1e9f);
+    for (const vec3& p : cloth->m_Positions) {
+        if (std::fabs(p.x) < 40.0f && std::fabs(p.y - middle) < 40.0f && p.z > front.z)
+            front = p;
+    }
+    const vec2 pixel = scene.GetCamera()->WorldToScreen(front);
+    // The first selection pass also sets the driver's select path up.
+    int hits = scene.PickAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y), Tandrel::PickCloth);
+    for (auto _ : state)
+        hits = scene.PickAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y), Tandrel::PickCloth);
+    view.Widget().doneCurrent();
+    state.counters["triangles"] = static_cast<double>(cloth->GetTriangleCount());
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_HoverPickOnCloth)
+    ->Arg(30)
+    ->Arg(15)
+    ->Arg(8)
+    ->ArgNames({"mm"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

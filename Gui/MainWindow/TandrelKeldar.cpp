@@ -118,6 +118,7 @@ TandrelKeldar::TandrelKeldar(QObject* application, TitleFrame* titleFrame, QWidg
 
     CreateKeptDialogs();
     BuildPopupMenus();
+    ConnectRunModeControls();
 
     Tandrel::SettingsArea preference("preference");
     ApplyLanguageCheckState(preference);

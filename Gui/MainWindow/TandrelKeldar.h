@@ -8,9 +8,12 @@
 // it once; every widget it makes is a Qt child (the graphic option dialog,
 // which has no parent, and the two view widgets are deleted explicitly).
 //
-// Construction (TandrelKeldar.cpp), tool bars and popups
-// (TandrelKeldarToolBars.cpp), events and teardown (TandrelKeldarEvents.cpp),
-// the deferred start-up (TandrelKeldarStartup.cpp).
+// Construction (TandrelKeldar.cpp), tool bars (TandrelKeldarToolBars.cpp),
+// events and teardown (TandrelKeldarEvents.cpp), the deferred start-up
+// (TandrelKeldarStartup.cpp), the context menus (TandrelKeldarContextMenus
+// .cpp), the run modes, tool-bar states and panes (TandrelKeldarRunModes.cpp),
+// the trees, property panel, focus, title and status
+// (TandrelKeldarState.cpp).
 #pragma once
 
 #include "Form/TandrelKeldarClass.h"
@@ -19,6 +22,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -45,10 +49,11 @@ class View3DWidget;
 
 namespace Tandrel {
 class Element;
+class PatternEditor;
 class PropertyPanels;
 class SampleGarment;
 class StandInBodyShape;
-}
+} // namespace Tandrel
 
 class TandrelKeldar : public QMainWindow, public Tandrel::MainFrameBase, public Ui::TandrelKeldarClass {
     Q_OBJECT
@@ -68,11 +73,6 @@ public:
     // Tandrel::MainFrameBase.
     Tandrel::View3DBase* GetView3D() override;
     Tandrel::View2DBase* GetView2D() override;
-    void SetStatusText(const QString& text) override;
-    void SetTitleText(const QString& text) override;
-    void RebuildAllTrees(Tandrel::Element* select) override;
-    void RebuildSceneTree(Tandrel::Element* select) override;
-    void RefreshSceneTree() override;
     void LoadStartupProject() override;
     void ShowAvatarEditorAtStart() override;
     // 0 nothing to save, 1 No, 2 Cancel; asks only when modified.
@@ -82,6 +82,80 @@ public:
     // hidden and disabled.
     void SetEditIn3DToolsEnabled(bool on);
 
+    // --- Context menus (TandrelKeldarContextMenus.cpp). Each popup adjusts
+    // its menu and shows it at the global position without waiting. ---
+    void PopupSceneMenu(int x, int y) override;
+    void Popup3DPatternMenu(int x, int y, bool arrangementMissing) override;
+    void PopupPinMenu(int x, int y) override;
+    void Popup3DSeamLineMenu(int x, int y) override;
+    void PopupAvatarMenu(int x, int y) override;
+    void Popup2DViewMenu(int x, int y) override;
+    void Popup2DPatternMenu(int x, int y) override;
+    void Popup2DPointMenu(int x, int y) override;
+    void Popup2DLineMenu(int x, int y) override;
+    void Popup2DSeamLineMenu(int x, int y) override;
+    void Popup2DConnectedSeamLineMenu(int x, int y) override;
+    // The menus by their popup, for tests and the object browser.
+    QMenu* Get3DPatternMenu() const { return m_3DPatternMenu; }
+    QMenu* GetPinMenu() const { return m_PinMenu; }
+    QMenu* Get3DSeamLineMenu() const { return m_3DSeamLineMenu; }
+    QMenu* GetAvatarMenu() const { return m_AvatarMenu; }
+    QMenu* Get2DViewMenu() const { return m_2DViewMenu; }
+    QMenu* Get2DPatternMenu() const { return m_2DPatternMenu; }
+    QMenu* Get2DPointMenu() const { return m_2DPointMenu; }
+    QMenu* Get2DLineMenu() const { return m_2DLineMenu; }
+    QMenu* Get2DSeamLineMenu() const { return m_2DSeamLineMenu; }
+    QMenu* Get2DConnectedSeamLineMenu() const { return m_2DConnectedSeamLineMenu; }
+    QMenu* GetActivateMenu() const { return m_ActivateMenu; }
+    QMenu* GetFreezeMenu() const { return m_FreezeMenu; }
+
+    // --- Run modes, tool-bar states and panes (TandrelKeldarRunModes.cpp) ---
+    // The check states of the tool-bar actions from the program state; runs
+    // every tick, reads flags only, allocates nothing.
+    void UpdateToolBar() override;
+    void CheckToolAction(int toolCode) override;
+    void DockAnimationEditor();
+
+    // --- Trees, property panel, focus, title, status
+    // (TandrelKeldarState.cpp) ---
+    void SetStatusText(const QString& text) override;
+    void SetTitleText(const QString& text) override;
+    void Focus3DView() override;
+    void Focus2DView() override;
+    void SelectInSceneTree(Tandrel::Element* element) override;
+    void SelectInTrees(Tandrel::Element* element) override;
+    void ShowElementProperty(Tandrel::Element* element) override;
+    void RebuildSceneTree(Tandrel::Element* select) override;
+    void RefreshSceneTree() override;
+    void RebuildAllTrees(Tandrel::Element* select) override;
+    void SelectElements(const std::vector<Tandrel::Element*>& elements) override;
+    void UpdateAnimationEditor() override;
+    // Shows the list in the property panels, then redraws both views.
+    void UpdatePropertyPanel(const std::vector<Tandrel::Element*>& elements);
+    // The elements that stand for the given one in the property panel.
+    void CollectRelatedElements(Tandrel::Element* element, std::vector<Tandrel::Element*>& out);
+    // The property groups of the listed elements; the panels fill them.
+    void UpdatePropertyBrowser(const std::vector<Tandrel::Element*>& elements);
+    const std::vector<Tandrel::Element*>& GetSelectedElements() const { return m_SelectedElements; }
+    const QString& GetTitleText() const { return m_TitleText; }
+
+public slots:
+    // Context menus: menu check states and texts from the program state.
+    void UpdateMenu();
+    // Run modes and panes.
+    void OnChangeToolBarToSimulationMode();
+    void OnChangeToolBarToAnimationMode();
+    void OnToolBarOrientationChanged(Qt::Orientation orientation);
+    void OnSpeedIconChanged(QAction* action);
+    void OnChangeAnimationPlayMode(const QString& text);
+    void OnShow2DWindow();
+    void OnShow3DWindow();
+    void OnSwichingWindow();
+    void ShowAnimationEdit(bool show);
+    // Status.
+    void OnShowFrameRate();
+
+public:
     // What the constructor built, for start-up and tests.
     TitleFrame* GetTitleFrame() const { return m_TitleFrame; }
     View3DWidget* GetView3DWidget() const { return m_View3DWidget; }
@@ -128,7 +202,22 @@ private:
     void FillToolBars();
     QToolButton* MakeMenuButton(QAction* defaultAction, std::initializer_list<QAction*> items, QMenu* submenu);
     QWidget* BuildArrangementBar(const std::vector<QString>& texts, const QSize& minimumButtonSize, bool expanding);
+
+    // Context menus (TandrelKeldarContextMenus.cpp).
     void BuildPopupMenus();
+    // The 2D view's pattern editor; null before the view or its editor exists.
+    Tandrel::PatternEditor* Get2DPatternEditor() const;
+    // Run modes (TandrelKeldarRunModes.cpp): the connections of the mode,
+    // pane, tool-bar and play controls.
+    void ConnectRunModeControls();
+    // The nine tool bars that have a visibility action, with it.
+    struct ToolBarAction {
+        QToolBar* TandrelKeldar::*bar;
+        QAction* Ui::TandrelKeldarClass::*action;
+    };
+    static const std::array<ToolBarAction, 9>& ToolBarActions();
+    // The 2D view, then the 3D view without force (TandrelKeldarState.cpp).
+    void RedrawBothViews();
 
     // The garment and body shown until the project loader exists
     // (TandrelKeldarStartup.cpp).

@@ -1,5 +1,5 @@
-// The deferred start-up run by the first tick of the 3D view's timer, the
-// title and status texts, the tree rebuilds and the save question.
+// The deferred start-up run by the first tick of the 3D view's timer and the
+// save question.
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AvatarDialogs/DialogAvatarEditor.h"
@@ -10,9 +10,6 @@
 #include "Files/Garment/GarmentFile.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
-#include "SceneTree/SelectTreeCtrl.h"
-#include "Shell/TDTitleBar.h"
-#include "Shell/TitleFrame.h"
 #include "Views/View2D.h"
 #include "Views/View2DWidget.h"
 #include "Views/View3D.h"
@@ -20,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTabWidget>
 
 void TandrelKeldar::LoadStartupProject()
@@ -103,33 +99,6 @@ void TandrelKeldar::ShowAvatarEditorAtStart()
     m_AvatarEditor->avatarEditor->setCurrentIndex(0);
     m_AvatarEditor->show();
     m_AvatarEditor->activateWindow();
-}
-
-void TandrelKeldar::SetStatusText(const QString& text)
-{
-    m_FpsLabel->setText(text);
-}
-
-void TandrelKeldar::SetTitleText(const QString& text)
-{
-    m_TitleText = text;
-    if (m_TitleFrame != nullptr)
-        m_TitleFrame->GetTitleBar()->SetTitleText(text);
-}
-
-void TandrelKeldar::RebuildAllTrees(Tandrel::Element* select)
-{
-    RebuildSceneTree(select);
-}
-
-void TandrelKeldar::RebuildSceneTree(Tandrel::Element* select)
-{
-    m_SceneTree->BuildSceneTree(&Tandrel::g_Library.GetRoot(), select);
-}
-
-void TandrelKeldar::RefreshSceneTree()
-{
-    RebuildSceneTree(nullptr);
 }
 
 int TandrelKeldar::AskSaveChanges()

@@ -1,6 +1,6 @@
 // The contents of the ten tool bars, the three tool buttons with menus, the
-// play controls, the button bars of the two arrangement trees and the empty
-// popup menus; what the actions do is wired with the window's connections.
+// play controls and the button bars of the two arrangement trees; what the
+// actions do is wired with the window's connections.
 #include "MainWindow/TandrelKeldar.h"
 
 #include <QAction>
@@ -152,24 +152,4 @@ QWidget* TandrelKeldar::BuildArrangementBar(
     layout->addWidget(toolBar);
     bar->setStyleSheet(QLatin1String(kArrangementBarStyle));
     return bar;
-}
-
-void TandrelKeldar::BuildPopupMenus()
-{
-    m_SceneMenu = new QMenu(this);
-    m_3DPatternMenu = new QMenu(this);
-    m_ActivateMenu = new QMenu(tr("Activate"), this);
-    m_3DPatternMenu->addMenu(m_ActivateMenu);
-    m_FreezeMenu = new QMenu(QStringLiteral("Freeze"), this);
-    m_3DPatternMenu->addMenu(m_FreezeMenu);
-    m_3DPatternMenu->addMenu(new QMenu(tr("Pin"), this));
-    m_AvatarMenu = new QMenu(this);
-    m_2DViewMenu = new QMenu(this);
-    m_2DPatternMenu = new QMenu(this);
-    m_PinMenu = new QMenu(this);
-    m_3DSeamLineMenu = new QMenu(this);
-    m_2DPointMenu = new QMenu(this);
-    m_2DLineMenu = new QMenu(this);
-    m_2DSeamLineMenu = new QMenu(this);
-    m_2DConnectedSeamLineMenu = new QMenu(this);
 }

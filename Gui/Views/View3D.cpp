@@ -6,6 +6,7 @@
 #include "GuiBase/FramebufferObject.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
+#include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Content/PatternMatMesh.h"
@@ -17,12 +18,12 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QKeyEvent>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
 using Tandrel::g_Library;
-
 
 namespace {
 
@@ -118,7 +119,40 @@ void View3D::DrawGL(int width, int height)
     glDisable(GL_SCISSOR_TEST);
     SetGLDefaults();
     Render(static_cast<unsigned>(width), static_cast<unsigned>(height), IsStereo());
+    DrawOverlays();
     glPopAttrib();
+}
+
+void View3D::DrawOverlays()
+{
+    Tandrel::Camera* camera = GetCamera();
+    if (!camera)
+        return;
+    // The world-space overlays under the camera of the frame, without the
+    // scene's program.
+    glUseProgram(0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    camera->ApplyProjection(false, false);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera->ApplyViewMatrix(false, false);
+    DrawSeamOverlay();
+    DrawArrangementSurfaces();
+    DrawArrangementPoints();
+    Draw();
+    DrawOverlay();
+}
+
+bool View3D::MakeGLCurrent()
+{
+    auto* widget = qobject_cast<QOpenGLWidget*>(m_Widget);
+    if (!widget || !widget->context())
+        return false;
+    widget->makeCurrent();
+    return true;
 }
 
 void View3D::drawBackground(QPainter* painter, const QRectF&)
@@ -153,6 +187,8 @@ void View3D::mousePressEvent(QGraphicsSceneMouseEvent* event)
         GetMainFrame()->Focus3DView();
     Tandrel::SetInputFromEvent(event->button(), event->modifiers());
     const QPointF position = event->scenePos();
+    // Picking draws a selection pass.
+    MakeGLCurrent();
     ButtonDown(vec2(static_cast<float>(position.x()), static_cast<float>(position.y())),
         vec2(static_cast<float>(event->screenPos().x()), static_cast<float>(event->screenPos().y())));
 }
@@ -164,6 +200,7 @@ void View3D::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         return;
     Tandrel::SetInputFromEvent(event->buttons(), event->modifiers());
     const QPointF position = event->scenePos();
+    MakeGLCurrent();
     MouseMove(vec2(static_cast<float>(position.x()), static_cast<float>(position.y())));
 }
 
@@ -174,6 +211,7 @@ void View3D::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     // The view base still sees the input of the press or move before.
     const QPointF position = event->scenePos();
+    MakeGLCurrent();
     ButtonUp(vec2(static_cast<float>(position.x()), static_cast<float>(position.y())),
         vec2(static_cast<float>(event->screenPos().x()), static_cast<float>(event->screenPos().y())));
     if (m_Widget)

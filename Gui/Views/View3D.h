@@ -32,8 +32,12 @@ public:
     void CreateTimer() override;
     void Redraw(bool force) override;
 
-    // The native GL frame (all attributes pushed and popped around it).
+    // The native GL frame (all attributes pushed and popped around it):
+    // the scene, then the overlays.
     void DrawGL(int width, int height);
+    // Makes the 3D widget's context current for a selection pass outside
+    // the paint; false before the widget has one.
+    bool MakeGLCurrent();
     // The window's size in red over the frame, while switched on.
     void DrawFrameLabels(QPainter& painter, int width, int height) const;
 
@@ -60,6 +64,7 @@ private slots:
 
 private:
     void RedrawBothViews();
+    void DrawOverlays();
     void SelectAllClothPieces();
 
     QWidget* m_Widget = nullptr;

@@ -23,10 +23,16 @@ target_sources(TandrelSource PRIVATE
   GuiBase/TextureEditGizmo.h
   GuiBase/TextureModes.cpp
   GuiBase/TextureModes.h
+  GuiBase/TransformGizmo.cpp
+  GuiBase/TransformGizmo.h
   GuiBase/View2DBase.h
   GuiBase/View3DBase.cpp
   GuiBase/View3DBase.h
+  GuiBase/View3DBaseGizmo.cpp
   GuiBase/View3DBaseInput.cpp
+  GuiBase/View3DBaseOverlays.cpp
+  GuiBase/View3DBasePicking.cpp
+  GuiBase/View3DBaseTexture.cpp
   GuiBase/glShader.cpp
   GuiBase/glShader.h
   GuiBase/glShaderManager.cpp

@@ -74,12 +74,6 @@ void View3DBase::SetViewSize(int width, int height)
     m_ViewHeight = height;
 }
 
-void View3DBase::SetRenderFrameSize(float width, float height)
-{
-    m_RenderFrameWidth = width;
-    m_RenderFrameHeight = height;
-}
-
 void View3DBase::ResetImageSaveRequest()
 {
     const QString secondPath = m_ImageSave.secondPath;
@@ -327,25 +321,6 @@ void View3DBase::ApplyClothDisplayState(ClothController& cloth)
         m_Root->AddSceneObject(shape);
     if (m_MainFrame)
         m_MainFrame->RebuildSceneTree(nullptr);
-}
-
-void View3DBase::SyncPickedObject()
-{
-    ClothController* cloth = g_Library.GetClothController();
-    if (!cloth)
-        return;
-    for (Pattern* pattern : cloth->GetPatternList()) {
-        if (!pattern->IsSelected())
-            continue;
-        if (MatMesh* mesh = pattern->GetMatMesh()) {
-            m_PickedId = mesh->GetId();
-            if (Element::FindElement(m_PickedId) == mesh)
-                m_PickedPosition = mesh->GetPosition();
-        }
-        return;
-    }
-    if (dynamic_cast<PatternMatMesh*>(Element::FindElement(m_PickedId)))
-        ResetPick();
 }
 
 } // namespace Tandrel

@@ -2,12 +2,19 @@
 // driver of the program: it finishes start-up on its first call, prepares a
 // new garment in place, steps the simulation, plays animation and writes
 // the status line), the operations that recreate, clear and re-sew the
-// simulated garment, the mouse navigation of the camera, and the state the
-// 3D interaction shares. It derives from the renderer; the 3D window
-// derives from it and supplies the Qt timer, the repaint, the cursor and
-// the context menu through the virtual operations. The headless drape
-// drives the tick itself. The main frame is the window's and outlives the
-// view; the cloth controllers belong to the scene root.
+// simulated garment, and the mouse: camera navigation, picking through the
+// GL selection buffer, dragging objects and the two gizmos, and the
+// overlays drawn after the scene. It derives from the renderer; the 3D
+// window derives from it and supplies the Qt timer, the repaint, the
+// cursor and the context menu through the virtual operations. The headless
+// drape drives the tick itself. The main frame is the window's and outlives
+// the view; the cloth controllers belong to the scene root.
+//
+// The tick and the garment (View3DBase.cpp), the mouse handlers
+// (View3DBaseInput.cpp), picking (View3DBasePicking.cpp), the transform
+// gizmo (View3DBaseGizmo.cpp), the texture drag (View3DBaseTexture.cpp) and
+// the overlays (View3DBaseOverlays.cpp). Every GL operation here needs the
+// 3D widget's context current.
 #pragma once
 
 #include "Cloth/ClothDraping.h"
@@ -20,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QObject;
@@ -28,8 +36,10 @@ class QTimer;
 namespace Tandrel {
 
 class ClothController;
+class Element;
 class MainFrameBase;
 class Mesh;
+class Pattern;
 class PatternEditor;
 class StandInBody;
 
@@ -46,8 +56,39 @@ enum InteractionMode {
     InteractionZoom = 2,
     InteractionRotate = 3,
     InteractionMoveObject = 4,
+    InteractionResizeRising = 5,
+    InteractionResizeVertical = 6,
+    InteractionResizeFalling = 7,
+    InteractionResizeHorizontal = 8,
+    InteractionMove = 9,
     InteractionGizmoTranslate = 30,
 };
+
+// Orientation of the transform gizmo (m_GizmoMode).
+enum GizmoMode { GizmoWorld = 0, GizmoScreen = 1, GizmoLocal = 2, GizmoScale = 3 };
+
+// The handles of the transform gizmo, in the order of m_GizmoNames; the
+// first six translate.
+enum GizmoHandle {
+    GizmoXAxis,
+    GizmoYAxis,
+    GizmoZAxis,
+    GizmoXYPlane,
+    GizmoYZPlane,
+    GizmoXZPlane,
+    GizmoXRing,
+    GizmoYRing,
+    GizmoZRing,
+    GizmoXScale,
+    GizmoYScale,
+    GizmoZScale,
+    GizmoXYScale,
+    GizmoHandleCount
+};
+
+// What PickAt draws: the transform gizmo only, the current cloth only, or
+// the whole scene with the arrangement boards and points and the gizmo.
+enum PickMode { PickGizmo = 0, PickCloth = 1, PickScene = 2 };
 
 // A batch image capture waiting for the end of the current motion; the
 // fields are those of the main frame's SaveBatchImages.
@@ -67,8 +108,11 @@ class View3DBase : public SceneGraph {
 public:
     // Indices into the phase times.
     enum Phase { PhaseStep, PhaseForces, PhaseIntegration, PhaseProximity, PhaseSelfCollision, PhaseObjectCollision };
-    static constexpr int kGizmoHandleCount = 13;
-    static constexpr int kSelectBufferSize = 512;
+    static constexpr int kGizmoHandleCount = GizmoHandleCount;
+    // Words of the selection buffer at first; a pass that overflows it is
+    // run again with twice the words, up to the largest size.
+    static constexpr std::size_t kSelectBufferSize = 512;
+    static constexpr std::size_t kLargestSelectBuffer = std::size_t(1) << 22;
     // Radians of orbit per pixel of mouse movement.
     static constexpr float kOrbitPerPixel = -0.007f;
     static constexpr double kZoomDragFactor = 10.0;
@@ -111,9 +155,10 @@ public:
     void SetImageSaveRequest(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& secondPath, int distanceOffset, int heightOffset);
     const ImageSaveRequest& GetImageSaveRequest() const { return m_ImageSave; }
-    // The render frame lock of the 3D viewport (the output frame's aspect).
-    void SetShowRenderFrame(bool show) { m_ShowRenderFrame = show; }
-    void SetRenderFrameSize(float width, float height);
+    // The render frame lock of the 3D viewport (the output frame's aspect);
+    // returns the flag now set.
+    bool SetShowRenderFrame(bool show);
+    void SetRenderFrameSize(unsigned width, unsigned height);
     // Until avatars exist: the body whose skin a garment built without a
     // current cloth collides with, besides the ground; null for none. Not
     // owned; it must outlive the garments built on it.
@@ -123,16 +168,67 @@ public:
     // counts as released.
     void ResetDragState();
     // The first selected pattern of the current cloth becomes the picked
-    // object.
+    // object; without one a picked cloth piece is no longer picked.
     void SyncPickedObject();
 
-    // Mouse input in window pixels (y downwards); the program-wide input
-    // variables describe the event.
+    // --- Mouse input in window pixels (y downwards); the program-wide
+    // input variables describe the event (View3DBaseInput.cpp). ---
     void ButtonDown(const vec2& position, const vec2& screenPosition);
     void MouseMove(const vec2& position);
     void ButtonUp(const vec2& position, const vec2& screenPosition);
     // Qt's wheel units, 120 per notch.
     void WheelZoom(float delta);
+
+    // --- Picking (View3DBasePicking.cpp) ---
+    // The hit count of a selection pass at the GL pixel (x, y), y upwards;
+    // -1 without a camera, negative when even the largest buffer overflows.
+    int PickAt(int x, int y, int mode);
+    // The name of the hit with the smallest minimum depth (the first on a
+    // tie); -1 for no hit or a negative count.
+    static int NearestPickHit(int count, std::span<const std::uint32_t> buffer);
+    std::span<const std::uint32_t> GetSelectBuffer() const { return m_SelectBuffer; }
+    // Resolves what lies under the cursor and starts the matching action.
+    void PickAndStartDrag(const vec2& position, const vec2& screenPosition);
+    // Deselects everything; the change is one selection undo record.
+    void DeselectAllWithUndo();
+    // Saves the placement of every print texture a texture edit on this
+    // cloth piece moves.
+    void PickClothTextureShape(Element* element);
+    // The picked position becomes that of the element with the picked id.
+    void UpdatePickedPosition();
+
+    // --- Transform gizmo (View3DBaseGizmo.cpp). Positions are window
+    // pixels (y downwards), the pivot a world point. ---
+    // The gizmo of the picked element; in pick form under an 8 x 8 pixel
+    // region centred on the GL pixel (x, y).
+    void DrawGizmo(bool pick, int x, int y);
+    vec3 DragOnAxis(const vec2& position, const vec2& previous, const vec3& pivot, const vec3& axis) const;
+    vec3 DragInPlane(const vec2& position, const vec2& previous, const vec3& pivot, const vec3& normal) const;
+    // Radians, positive counter-clockwise about the axis.
+    float DragRotationAngle(const vec2& position, const vec2& previous, const vec3& pivot, const vec3& axis) const;
+    // The sideways drag length on the near plane, used as radians when the
+    // ring is seen edge-on.
+    float EdgeOnRotationAngle(const vec2& position, const vec2& previous, const vec3& pivot, const vec3& axis) const;
+    // The unit ray from the eye through a window position.
+    vec3 ViewRay(const vec2& position) const;
+    int GetGizmoName(int handle) const { return m_GizmoNames[static_cast<std::size_t>(handle)]; }
+    // The handle of a gizmo name, -1 for any other name.
+    int GizmoHandleOf(int name) const;
+    void SetGizmoMode(int mode) { m_GizmoMode = mode; }
+    bool IsRingEdgeOn() const { return m_RingEdgeOn; }
+
+    // --- Overlays drawn after the scene (View3DBaseOverlays.cpp) ---
+    // The displaced outline of a pattern dragged with the edit-pattern tool.
+    void DrawSeamOverlay();
+    void DrawArrangementSurfaces();
+    void DrawArrangementPoints();
+    // The scene draw pass of the gizmo.
+    void Draw();
+    // The colour legend of the pressure and strain maps.
+    void DrawOverlay();
+    // The three legend labels from top to bottom for the current settings;
+    // empty unless the current cloth shows a pressure or strain map.
+    static std::vector<QString> LegendLabels();
 
     bool IsDraping() const { return m_Draping.IsActive(); }
     bool IsButtonDown() const { return m_ButtonDown; }
@@ -143,11 +239,20 @@ public:
     bool IsStereo() const { return m_Stereo; }
     void SetStereo(bool stereo) { m_Stereo = stereo; }
     int GetGizmoMode() const { return m_GizmoMode; }
+    bool IsSeamOverlayDrag() const { return m_SeamOverlayDrag; }
+    const vec3& GetSeamOverlayOffset() const { return m_SeamOverlayOffset; }
+    const vec3& GetPressRayOrigin() const { return m_PressRayOrigin; }
+    const vec3& GetPressRayDirection() const { return m_PressRayDir; }
     int GetViewWidth() const { return m_ViewWidth; }
     int GetViewHeight() const { return m_ViewHeight; }
     void SetViewSize(int width, int height);
     bool IsGizmoName(int name) const;
+    TextureEditGizmo& GetTextureGizmo() { return m_TextureGizmo; }
     const TextureEditGizmo& GetTextureGizmo() const { return m_TextureGizmo; }
+    // Placements of the print textures at the start of a texture edit.
+    const std::vector<vec2>& GetSavedTextureOffsets() const { return m_SavedTextureOffsets; }
+    const std::vector<vec2>& GetSavedTextureScales() const { return m_SavedTextureScales; }
+    const std::vector<float>& GetSavedTextureAngles() const { return m_SavedTextureAngles; }
     // Seconds, of the last simulating tick.
     float GetPhaseTime(Phase phase) const { return m_PhaseTimes[phase]; }
     // The frame-rate and phase-time line of the last tick.
@@ -167,6 +272,8 @@ protected:
     std::vector<Mesh*> CollectAvatarShapes() override;
 
     void SetInteractionMode(int mode) { m_InteractionMode = mode; }
+    // The 2D view's editor, else the scene root's; null without either.
+    PatternEditor* FindPatternEditor() const;
     void SetTimer(QTimer* timer) { m_Timer = timer; }
 
 private:
@@ -177,6 +284,31 @@ private:
     void RunPendingImageSave();
     void WriteStatusLine();
     void Navigate(const vec2& position);
+    void Hover(const vec2& position);
+    // False when the event is dropped whole (no cursor update, no new
+    // previous position).
+    bool Drag(const vec2& position);
+    void DragPatternIn3D(const vec2& position);
+    void MoveInScreenPlane(Element& element, const vec2& position);
+    void DragGizmoHandle(Element& element, int handle, const vec2& position);
+    bool DragTexture(const vec2& position);
+    void ReleaseLeftButton(Element* element, const vec2& position);
+    // One selection pass into the buffer as it is.
+    int RunSelectionPass(int x, int y, int mode);
+    // The hover cursor of a gizmo handle name (transform or texture gizmo).
+    int HandleHoverMode(int name) const;
+    // Steps 8 and 9 of a press: an element or a transform-gizmo handle.
+    void PickElement(Element& element, const vec3& eye, const vec3& ray, const vec2& position,
+        const vec2& screenPosition);
+    // False when the texture frame cannot be mapped onto the hit triangle.
+    bool StartTextureEdit(Element& picked, const vec3& eye, const vec3& ray);
+    void StartPatternToolIn3D(const vec2& position, const vec2& screenPosition);
+    // The pattern-plane point under the texture gizmo's centre (the pivot
+    // of the picked piece's own texture).
+    vec2 TexturePivot(const Pattern& pattern) const;
+    // The gizmo may be drawn for this picked element.
+    bool ShowsGizmoFor(Element& element) const;
+    void RedrawView2D() const;
     // After the simulation steps of a tick: stops the recording when the
     // motion ended, then records the tick's garment frame.
     void StopRecordingAtMotionEnd(bool motionEnded);
@@ -205,7 +337,7 @@ private:
     ClothDraping m_Draping;
     bool m_ButtonDown = false;
     int m_InteractionMode = InteractionNone;
-    std::array<std::uint32_t, kSelectBufferSize> m_SelectBuffer {};
+    std::vector<std::uint32_t> m_SelectBuffer = std::vector<std::uint32_t>(kSelectBufferSize);
     bool m_SeamOverlayDrag = false;
     vec3 m_SeamOverlayOffset;
     QObject* m_MainWindow = nullptr;

@@ -18,6 +18,18 @@ inline void InstallClothHooks()
     Tandrel::Pattern::SetClothHooks(cloth);
 }
 
+// The scene and pattern hooks as they are, with the cloth controller's
+// render-mesh hooks added, so that patterns built into a cloth get render
+// meshes.
+inline void AddClothRenderHooks()
+{
+    Tandrel::ShapeSceneHooks scene = Tandrel::Shape2D::SceneHooks();
+    Tandrel::PatternClothHooks cloth = Tandrel::Pattern::ClothHooks();
+    Tandrel::ClothController::FillRenderHooks(scene, cloth);
+    Tandrel::Shape2D::SetSceneHooks(scene);
+    Tandrel::Pattern::SetClothHooks(cloth);
+}
+
 struct ClothHooksScope {
     ClothHooksScope() { InstallClothHooks(); }
     ClothHooksScope(const ClothHooksScope&) = delete;

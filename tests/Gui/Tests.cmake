@@ -48,7 +48,9 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/PropertyBrowser/RecordingHost.cpp
   Gui/PropertyBrowser/RecordingHost.h
   Gui/PropertyBrowser/Tree/QtTreePropertyBrowserTest.cpp
+  Gui/Views/DressedScene.h
   Gui/Views/View2DTest.cpp
+  Gui/Views/View3DInteractionTest.cpp
   Gui/Views/View3DTest.cpp
   Gui/Views/ViewWindow.cpp
   Gui/Views/ViewWindow.h
@@ -63,6 +65,12 @@ add_dependencies(TandrelGuiTests TandrelRuntimeData)
 # notice and the whole start-up. A program of its own, because starting the
 # program sets application-wide state (style, font, style sheet).
 tandrel_add_test_suite(TandrelShellTests
+  Cloth/AllocationCounter.cpp
+  Cloth/AllocationCounter.h
+  Gui/MainWindow/BuiltWindow.h
+  Gui/MainWindow/TandrelKeldarMenusTest.cpp
+  Gui/MainWindow/TandrelKeldarRunModesTest.cpp
+  Gui/MainWindow/TandrelKeldarStateTest.cpp
   Gui/MainWindow/TandrelKeldarTest.cpp
   Gui/Shell/AccessTokenTest.cpp
   Gui/Shell/CommandLineTest.cpp

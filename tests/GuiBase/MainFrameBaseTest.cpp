@@ -1,6 +1,7 @@
 #include "GuiBase/MainFrameBase.h"
 
 #include "GuiBase/View3DBase.h"
+#include "GuiBase/ViewControlSettingScope.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Undo/UndoRecordFixtures.h"
 #include "Support/HeadlessMainFrame.h"
@@ -22,28 +23,7 @@ using TandrelTest::SHIFT_KEY;
 namespace {
 
 // One binding written for the test and put back afterwards.
-class BindingScope {
-public:
-    BindingScope(const char* key, int value)
-        : m_Key(QStringLiteral("View Control/3D ViewControl/") + QString::fromLatin1(key))
-    {
-        Tandrel::SettingsArea settings("preference");
-        m_Old = settings.value(m_Key);
-        settings.setValue(m_Key, value);
-    }
-    ~BindingScope()
-    {
-        Tandrel::SettingsArea settings("preference");
-        if (m_Old.isValid())
-            settings.setValue(m_Key, m_Old);
-        else
-            settings.remove(m_Key);
-    }
-
-private:
-    QString m_Key;
-    QVariant m_Old;
-};
+using BindingScope = TandrelTest::ViewControlSettingScope;
 
 } // namespace
 

@@ -325,11 +325,7 @@ TEST(View3DBase, ClothRecordedOnAMovingAvatarReplaysFrameForFrameFromItsFile)
 TEST(View3DBase, PickFollowsTheFirstSelectedClothPiece)
 {
     const TandrelTest::ClothHooksScope hooks;
-    Tandrel::ShapeSceneHooks shapeHooks = Tandrel::Shape2D::SceneHooks();
-    Tandrel::PatternClothHooks clothHooks = Tandrel::Pattern::ClothHooks();
-    Tandrel::ClothController::FillRenderHooks(shapeHooks, clothHooks);
-    Tandrel::Shape2D::SetSceneHooks(shapeHooks);
-    Tandrel::Pattern::SetClothHooks(clothHooks);
+    TandrelTest::AddClothRenderHooks();
     SampleDrape drape;
     ASSERT_TRUE(drape.Build());
     View3DBase& view = drape.GetView();

@@ -47,9 +47,9 @@ void PatternMatMesh::Deselect()
 
 vec3 PatternMatMesh::GetPosition() const
 {
-    // The bounds of the selected patterns' particles are the controller's;
-    // until it gives them the mesh has no position of its own.
-    return vec3 {0.0f, 0.0f, 0.0f};
+    // The selected patterns move together: their particles' middle.
+    const ClothController* cloth = GetClothController();
+    return cloth ? cloth->GetPatternList().GetSelectedParticleCentre() : vec3 {0.0f, 0.0f, 0.0f};
 }
 
 void PatternMatMesh::Pick(const vec3& rayOrigin, const vec3& rayDirection, int* outId)

@@ -454,6 +454,14 @@ public:
     bool GetMirrorPaste() const { return m_MirrorPaste; }
     void ToggleInsertPrintTexture() { m_InsertPrintTextureToggle = !m_InsertPrintTextureToggle; }
     int GetMode() const { return m_Mode; }
+    // Set by the 3D edit commands from synchronising the patterns with the
+    // cloth when a 3D tool is chosen; the 3D view hands the mouse to the
+    // tools only while it is set.
+    void SetReadyFor3DEdit(bool ready) { m_ReadyFor3DEdit = ready; }
+    bool IsReadyFor3DEdit() const { return m_ReadyFor3DEdit; }
+    // Ends the operation in progress without starting over (the 3D view
+    // after a seam-line edit).
+    void ClearOperationInProgress() { m_DrawingStarted = false; }
     // The sewing tools' state that the cloth draws in 3D.
     const SeamLinePairList& GetNewSeamLinePairList() const { return m_NewSeamLinePairList; }
     Shape2D* GetHoverShape() const { return m_HoverShape; }
@@ -856,6 +864,7 @@ private:
     float m_SeamStartParameter = 0.0f;
     bool m_SeamDirectionSet = false;
     bool m_DrawingStarted = false;
+    bool m_ReadyFor3DEdit = false;
     vec2 m_PasteOffset {0.0f, 0.0f};
     Shape2D* m_HoverShape = nullptr;
     // Index into the seam colour table; only grows until Clear.

@@ -257,11 +257,14 @@ void PatternEditor::CreateSharedSeamLinePairs(SeamLinePairList& out)
 
 void PatternEditor::CollectShownPatterns(std::vector<Pattern*>& out, std::vector<bool>& hiddenFlags) const
 {
+    // The patterns hidden in 3D, each with the visibility its new render
+    // mesh takes: they stay hidden, and every other pattern keeps the
+    // visible mesh it is built with.
     for (Pattern* pattern : m_PatternList) {
-        if (pattern->IsHidden())
+        if (!pattern->IsHidden())
             continue;
         out.push_back(pattern);
-        hiddenFlags.push_back(!pattern->IsShown());
+        hiddenFlags.push_back(false);
     }
 }
 

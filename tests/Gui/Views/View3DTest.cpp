@@ -13,6 +13,7 @@
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Views/View2D.h"
 #include "Views/View3DWidget.h"
+#include "Views/DressedScene.h"
 #include "Views/ViewWindow.h"
 
 #include "Common/Paths.h"
@@ -38,50 +39,12 @@
 #include <memory>
 
 using Tandrel::g_Library;
+using TandrelTest::DressedScene;
 using TandrelTest::ViewWindow;
 
 using TandrelTest::RunModeScope;
 
 namespace {
-
-// The sample skirt in the 2D view's editor on the stand-in body, which is
-// drawn in the avatar's place and collides with the cloth.
-class DressedScene {
-public:
-    explicit DressedScene(ViewWindow& window)
-        : m_Window(window)
-        , m_Garment(*window.Scene2D()->GetPatternEditor())
-        , m_Body(std::make_unique<Tandrel::StandInBodyShape>(m_Garment.GetBody()))
-    {
-        View3D& scene = *window.Scene3D();
-        scene.BuildDefaultScene();
-        scene.GetRoot()->AddSceneObject(m_Body.get());
-        Tandrel::View3DBase::SetStandInBody(&m_Garment.GetBody());
-    }
-    ~DressedScene()
-    {
-        m_Window.Scene3D()->StartTimer(false);
-        m_Window.Scene3D()->ClearCloth();
-        m_Body->DetachFromParent();
-        Tandrel::View3DBase::SetStandInBody(nullptr);
-    }
-
-    bool BuildCloth()
-    {
-        if (!m_Garment.MeshPatterns())
-            return false;
-        m_Window.Scene3D()->RebuildCloth(m_Garment.GetEditor(), false);
-        return g_Library.GetClothController() != nullptr;
-    }
-
-    Tandrel::SampleGarment& Garment() { return m_Garment; }
-    Tandrel::StandInBodyShape& Body() { return *m_Body; }
-
-private:
-    ViewWindow& m_Window;
-    Tandrel::SampleGarment m_Garment;
-    std::unique_ptr<Tandrel::StandInBodyShape> m_Body;
-};
 
 // The image pixel of a GL window pixel (y up).
 QRgb PixelAt(const QImage& image, const vec2& glPixel)
