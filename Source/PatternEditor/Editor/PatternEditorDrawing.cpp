@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace Tandrel {
@@ -254,17 +255,15 @@ void PatternEditor::Print(QPainter* painter, int width, int height)
     const float hw = m_Camera->GetHalfWidth();
     const float hh = m_Camera->GetHalfHeight();
     // y grows upwards on the page.
-    painter->setWindow(static_cast<int>(-hw), static_cast<int>(hh), static_cast<int>(2.0f * hw),
-        static_cast<int>(-2.0f * hh));
+    painter->setWindow(
+        static_cast<int>(-hw), static_cast<int>(hh), static_cast<int>(2.0f * hw), static_cast<int>(-2.0f * hh));
     const mat4& view = m_Camera->GetLocalMatrix();
     painter->translate(view[12], view[13]);
     QPen pen(Qt::black, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     pen.setCosmetic(true);
     painter->setPen(pen);
-    const std::uint32_t style = m_Mode == MODE_EDIT_SEAM_LINE || m_Mode == MODE_EDIT_TEXTURE
-            || m_Mode == MODE_TEXTURE_SHAPE
-        ? 2
-        : 0;
+    const std::uint32_t style
+        = m_Mode == MODE_EDIT_SEAM_LINE || m_Mode == MODE_EDIT_TEXTURE || m_Mode == MODE_TEXTURE_SHAPE ? 2 : 0;
     m_PatternList.DrawPainter(painter, (m_DisplayFlags & DISPLAY_TEXTURE) != 0, (m_DisplayFlags & DISPLAY_MESH) != 0,
         m_AutoSync ? 1 : 0, style);
 }

@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace Tandrel {

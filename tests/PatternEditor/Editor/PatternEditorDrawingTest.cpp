@@ -174,8 +174,7 @@ TEST_F(EditorDrawing, AnAvatarListThatCannotBeHadSkipsTheLayerInsteadOfEndingThe
     glBegin(GL_POINTS);
     EXPECT_NO_THROW(editor.UpdateAvatarDisplayList());
     glEnd();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) { }
     EXPECT_EQ(editor.GetAvatarDisplayList(), 0u);
     Look(editor, vec2(0, 1000), 600);
     editor.SetViewGrid(false);

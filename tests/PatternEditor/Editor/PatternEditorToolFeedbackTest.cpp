@@ -46,7 +46,8 @@ bool Near(vec2 a, vec2 b, float tolerance = 0.05f)
 int CountSegments(const std::vector<FeedbackLine>& lines, vec2 a, vec2 b)
 {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const FeedbackLine& l) {
-        return (Near(l.from.position, a) && Near(l.to.position, b)) || (Near(l.from.position, b) && Near(l.to.position, a));
+        return (Near(l.from.position, a) && Near(l.to.position, b))
+            || (Near(l.from.position, b) && Near(l.to.position, a));
     }));
 }
 
@@ -101,8 +102,8 @@ TEST_F(EditorDrawing, RectangleAndDartToolsPreviewTheirClosedShapes)
     window.m_Mouse.Press(vec2(-100, -50));
     window.m_Mouse.Move(vec2(100, 80));
     std::vector<FeedbackLine> lines = LinesOf(Capture(editor), kPatternPreview);
-    const vec2 corners[4] = {ToWindow(vec2(-100, -50)), ToWindow(vec2(-100, 80)), ToWindow(vec2(100, 80)),
-        ToWindow(vec2(100, -50))};
+    const vec2 corners[4]
+        = {ToWindow(vec2(-100, -50)), ToWindow(vec2(-100, 80)), ToWindow(vec2(100, 80)), ToWindow(vec2(100, -50))};
     ASSERT_EQ(lines.size(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(CountSegments(lines, corners[i], corners[(i + 1) % 4]), 1) << i;
@@ -245,9 +246,10 @@ TEST_F(EditorDrawing, TheSewingToolsWriteTheSummedLengthsOfTheValidSeamLinesBesi
         ASSERT_EQ(plain.lines.size(), shifted.lines.size());
         bool differs = false;
         for (std::size_t i = 0; i < plain.lines.size(); ++i)
-            differs = differs || !TandrelTest::IsColour(plain.lines[i].from.colour,
-                          vec3(shifted.lines[i].from.colour[0], shifted.lines[i].from.colour[1],
-                              shifted.lines[i].from.colour[2]));
+            differs = differs
+                || !TandrelTest::IsColour(plain.lines[i].from.colour,
+                    vec3(shifted.lines[i].from.colour[0], shifted.lines[i].from.colour[1],
+                        shifted.lines[i].from.colour[2]));
         EXPECT_TRUE(differs);
     }
 }
@@ -303,8 +305,8 @@ TEST_F(EditorDrawing, ThePastePreviewIsTheBufferMirroredAboutItsCentreThenMovedA
     // centre x 50; the shape's from (-140, -140) to (-80, -100), centre
     // x -110.
     editor.GetCopyPatternList().PushBack(new Pattern({vec2(0, 0), vec2(100, 0), vec2(0, 50)}, &editor));
-    editor.GetCopyShapeList().PushBack(new Tandrel::Shape2D(
-        {vec2(-140, -140), vec2(-80, -140), vec2(-140, -100)}, nullptr, &editor, true, false));
+    editor.GetCopyShapeList().PushBack(
+        new Tandrel::Shape2D({vec2(-140, -140), vec2(-80, -140), vec2(-140, -100)}, nullptr, &editor, true, false));
     editor.SetMode(PatternEditor::MODE_PASTE);
     const auto hasVertex = [&](const Feedback& feedback, vec2 world) {
         for (const FeedbackLine& line : feedback.lines) {
@@ -364,7 +366,8 @@ TEST_F(EditorDrawing, SplitPreviewsMarkTheHoveredLineInTheirToolsColour)
         const Feedback feedback = Capture(window.m_Editor);
         bool marked = false;
         for (const TandrelTest::FeedbackVertex& point : feedback.points)
-            marked = marked || (TandrelTest::IsColour(point.colour, c.colour) && Near(point.position, ToWindow(vec2(30, 80))));
+            marked = marked
+                || (TandrelTest::IsColour(point.colour, c.colour) && Near(point.position, ToWindow(vec2(30, 80))));
         EXPECT_TRUE(marked);
     }
 }
