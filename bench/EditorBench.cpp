@@ -20,7 +20,8 @@
 // BM_DrawPatternWindow: one paint of the pattern window (Set2DGLState and
 // PatternEditor::Draw, then glFinish) at 1280 x 800 into a framebuffer on
 // the machine's OpenGL, for 10 and 50 meshed panels with their seams, line
-// lengths and names shown, in the edit tool. BM_BuildGridDisplayList: the
+// lengths and names shown, in the edit tool; 0 panels is the empty window
+// (clear and grid), the baseline. BM_BuildGridDisplayList: the
 // grid list compiled at grid size 0.1 (80,002 segments), and
 // BM_CallGridDisplayList that list drawn once. These need a display (run
 // under xvfb-run where there is none); without an OpenGL context they are
@@ -462,7 +463,7 @@ void BM_CallGridDisplayList(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DrawPatternWindow)->ArgName("patterns")->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPatternWindow)->ArgName("patterns")->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildGridDisplayList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallGridDisplayList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->ArgName("target_edges")->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
