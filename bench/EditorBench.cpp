@@ -16,6 +16,18 @@
 // snapshots and copies of the pattern and pair lists, in an editor that
 // holds 10 and 50 patterns. stack_kib_per_1000_edits is the heap the undo
 // stack has grown by after 1,000 of these edits (500 adds, 500 deletes).
+//
+// BM_DrawPatternWindow: one paint of the pattern window (Set2DGLState and
+// PatternEditor::Draw, then glFinish) at 1280 x 800 into a framebuffer on
+// the machine's OpenGL, for 10 and 50 meshed panels with their seams, line
+// lengths and names shown, in the edit tool; 0 panels is the empty window
+// (clear and grid), the baseline. BM_BuildGridDisplayList: the
+// grid list compiled at grid size 0.1 (80,002 segments), and
+// BM_CallGridDisplayList that list drawn once. These need a display (run
+// under xvfb-run where there is none); without an OpenGL context they are
+// skipped.
+#include "Common/TDGL.h"
+
 #include "Cloth/ClothController.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
@@ -26,9 +38,15 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
+#include "PatternEditor/Shapes/LabelText.h"
 #include "PatternEditor/Undo/UnReFunction.h"
+#include "GuiBase/Text.h"
 
 #include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
 
 #include "AllocationCounter.h"
 
@@ -282,6 +300,172 @@ void BM_AddDeletePattern(benchmark::State& state)
     editor.Clear();
 }
 
+namespace {
+
+// A compatibility-profile context on an offscreen surface with a window-
+// sized framebuffer, made once for the run; null without OpenGL.
+class DrawingContext {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 800;
+
+    static DrawingContext* Get()
+    {
+        // Never destroyed: the GL objects must not outlive the application
+        // object in a static destructor.
+        static DrawingContext* context = new DrawingContext;
+        return context->m_Framebuffer ? context : nullptr;
+    }
+    void Bind() { m_Framebuffer->bind(); }
+
+private:
+    DrawingContext()
+    {
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setVersion(2, 1);
+        format.setDepthBufferSize(24);
+        m_Surface.setFormat(format);
+        m_Surface.create();
+        m_Context.setFormat(format);
+        if (!m_Context.create() || !m_Context.makeCurrent(&m_Surface))
+            return;
+        glewExperimental = GL_TRUE;
+        if (glewInit() != GLEW_OK)
+            return;
+        QOpenGLFramebufferObjectFormat fboFormat;
+        fboFormat.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        m_Framebuffer = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, fboFormat);
+        // The labels through the program's bitmap fonts, as its start-up
+        // installs them.
+        Tandrel::LoadProgramFonts();
+        Tandrel::SetLabelRenderer([](const vec3& position, const QString& text, int pointSize) {
+            Tandrel::Text& font = pointSize <= Tandrel::LENGTH_LABEL_POINT_SIZE ? Tandrel::g_Text10
+                : pointSize <= Tandrel::CLOTH_LABEL_POINT_SIZE                   ? Tandrel::g_Text12
+                                                                                 : Tandrel::g_Text15;
+            const float at[3] = {position.x, position.y, position.z};
+            font.RenderWide3D(at, reinterpret_cast<const char16_t*>(text.utf16()));
+        });
+    }
+
+    QOffscreenSurface m_Surface;
+    QOpenGLContext m_Context;
+    std::unique_ptr<QOpenGLFramebufferObject> m_Framebuffer;
+};
+
+// The run's context with its framebuffer bound; false (the benchmark
+// skipped) without OpenGL.
+bool BindDrawingContext(benchmark::State& state)
+{
+    DrawingContext* context = DrawingContext::Get();
+    if (!context) {
+        state.SkipWithError("no OpenGL context");
+        return false;
+    }
+    context->Bind();
+    return true;
+}
+
+// Panels of 300 x 450 mm in rows of ten, each sewn to the next along its
+// sides, meshed at 30 mm as a synchronised garment is.
+struct DrawScene {
+    explicit DrawScene(int panels)
+    {
+        constexpr int perRow = 10;
+        for (int i = 0; i < panels; ++i) {
+            const float x = static_cast<float>(i % perRow) * 400.0f;
+            const float y = static_cast<float>(i / perRow) * 550.0f;
+            auto pattern = std::make_unique<Pattern>(
+                std::vector<vec2> {{x, y}, {x + 300.0f, y}, {x + 250.0f, y + 450.0f}, {x + 50.0f, y + 450.0f}},
+                &editor);
+            pattern->SetName(QStringLiteral("Panel %1").arg(i));
+            pattern->SetMeshResolution(PanelScene::ParticleDistance);
+            editor.AddChild(pattern.get());
+            editor.GetPatternList().PushBack(pattern.get());
+            patterns.push_back(std::move(pattern));
+        }
+        for (std::size_t i = 0; i + 1 < patterns.size(); ++i) {
+            Tandrel::SeamLine first;
+            Tandrel::SeamLine second;
+            Tandrel::Line* right = patterns[i]->GetLineList()[1];
+            Tandrel::Line* left = patterns[i + 1]->GetLineList()[3];
+            first.Setup(patterns[i].get(), Tandrel::SeamLine::DefaultColour(), right, right, 0.0f, 1.0f, true);
+            second.Setup(patterns[i + 1].get(), Tandrel::SeamLine::DefaultColour(), left, left, 1.0f, 0.0f, false);
+            seams.push_back(std::make_unique<Tandrel::SeamLinePair>(first, second));
+            editor.GetSeamLinePairList().PushBack(seams.back().get());
+        }
+        meshed = editor.BuildClothMeshes(false, false);
+        editor.SetShow2DSeamLine(true);
+        editor.SetShowLineLength(true);
+        editor.SetShowPatternName(true);
+        editor.FitScreen();
+    }
+    ~DrawScene()
+    {
+        editor.Clear();
+        for (const std::unique_ptr<Pattern>& pattern : patterns)
+            pattern->ClearSegments();
+        seams.clear();
+        patterns.clear();
+    }
+
+    PatternEditor editor;
+    std::vector<std::unique_ptr<Pattern>> patterns;
+    std::vector<std::unique_ptr<Tandrel::SeamLinePair>> seams;
+    bool meshed = false;
+};
+
+void BM_DrawPatternWindow(benchmark::State& state)
+{
+    if (!BindDrawingContext(state))
+        return;
+    InstallShapeHooks();
+    DrawScene scene(static_cast<int>(state.range(0)));
+    long triangles = 0;
+    for (const std::unique_ptr<Pattern>& pattern : scene.patterns)
+        triangles += pattern->GetTriangleCount();
+    for (auto _ : state) {
+        Tandrel::Set2DGLState();
+        scene.editor.Draw(DrawingContext::kWidth, DrawingContext::kHeight);
+        glFinish();
+    }
+    state.counters["meshed"] = scene.meshed ? 1.0 : 0.0;
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_BuildGridDisplayList(benchmark::State& state)
+{
+    if (!BindDrawingContext(state))
+        return;
+    PatternEditor editor;
+    editor.SetGridSize(0.1f);
+    for (auto _ : state) {
+        editor.BuildGridDisplayList();
+        glFinish();
+    }
+    state.counters["segments"] = 2.0 * std::floor(2.0 * PatternEditor::GRID_EXTENT / editor.GetMajorGridSize() + 1.0) + 2.0;
+}
+
+void BM_CallGridDisplayList(benchmark::State& state)
+{
+    if (!BindDrawingContext(state))
+        return;
+    PatternEditor editor;
+    editor.SetGridSize(0.1f);
+    editor.FitScreen();
+    for (auto _ : state) {
+        Tandrel::Set2DGLState();
+        editor.Draw(DrawingContext::kWidth, DrawingContext::kHeight);
+        glFinish();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DrawPatternWindow)->ArgName("patterns")->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGridDisplayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallGridDisplayList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->ArgName("target_edges")->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SynchronisedPush)->ArgName("patterns")->Arg(2)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddDeletePattern)->ArgName("patterns")->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
@@ -290,8 +474,12 @@ int main(int argc, char** argv)
 {
     // The editor's settings, its progress bar calls and the cloth's render
     // shape need the application object; nothing is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The drawing benchmarks take the display's OpenGL (GLX, which GLEW
+    // loads its entry points through) when there is a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_glx");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -23,6 +23,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorSewingTools.cpp
   PatternEditor/Editor/PatternEditorSnapping.cpp
   PatternEditor/Editor/PatternEditorTextureStub.cpp
+  PatternEditor/Editor/PatternEditorToolFeedback.cpp
   PatternEditor/Editor/PatternEditorUndo.cpp
   PatternEditor/Editor/SewingRecord.h
   PatternEditor/Editor/TraceLoopResult.h

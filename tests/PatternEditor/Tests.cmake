@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelPatternEditorTests
+  PatternEditor/Editor/DrawingFixture.h
   PatternEditor/Editor/EditorFixtures.h
   PatternEditor/Editor/PatternEditorChangeLevelsTest.cpp
   PatternEditor/Editor/PatternEditorClothBuildTest.cpp
@@ -13,6 +14,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Editor/PatternEditorSewingToolsTest.cpp
   PatternEditor/Editor/PatternEditorSnappingTest.cpp
   PatternEditor/Editor/PatternEditorTest.cpp
+  PatternEditor/Editor/PatternEditorToolFeedbackTest.cpp
   PatternEditor/Editor/PatternEditorUndoTest.cpp
   PatternEditor/Geometry/DummyShape2DTest.cpp
   PatternEditor/Geometry/EdgeVoxelTest.cpp

@@ -467,16 +467,40 @@ public:
     Shape2D* GetHoverShape() const { return m_HoverShape; }
     int GetSeamLineIndex() const { return m_SeamLineIndex; }
 
-    // --- Painting the pattern window (PatternEditorDrawing.cpp) ---
-    // The whole window at width x height pixels: the background image, the
-    // grid, the patterns, the seam lines, line lengths and names, under the
-    // editor's orthographic camera. Needs a current context.
+    // --- Painting and printing the pattern window (PatternEditorDrawing.cpp,
+    // the tool previews in PatternEditorToolFeedback.cpp) ---
+    // The whole window at width x height pixels, under the editor's
+    // orthographic camera, in this order: avatar outline, background image,
+    // grid, patterns, seam lines, working copies, rubber band, the current
+    // tool's preview, line lengths, names, memos and the dimension lines of
+    // a point drag. Reads only; needs a current context.
     void Draw(int width, int height);
-    // --- Grid display list (PatternEditorDrawing.cpp) ---
+    // The patterns' outlines into the painter, y up, for a page of
+    // width x height device pixels; the camera keeps the page's viewport
+    // until the next Draw.
+    void Print(QPainter* painter, int width, int height);
     // Recompiles the grid list; with no current context nothing is compiled
     // and the list stays 0 (the grid layer is then skipped).
     void BuildGridDisplayList();
     GLuint GetGridDisplayList() const { return m_GridDisplayList; }
+    // Recompiles the avatar's outline list from the scene's avatar; needs
+    // the shared context current. Without an avatar the old list stays.
+    // When no list name can be had the layer is skipped (and logged).
+    void UpdateAvatarDisplayList();
+    GLuint GetAvatarDisplayList() const { return m_AvatarDisplayList; }
+    // Centres and zooms the camera on the shapes' common box; an empty list
+    // leaves it. The callers redraw.
+    void FitCameraToShapes(const Shape2DList& shapes);
+    void FitScreen();
+    void FitSelectedScreen();
+
+    // --- Drawing inputs that no tool of this file sets ---
+    // The background image of the pattern window: one reference is taken
+    // on the texture and the old one's given back; null removes it.
+    void SetBackgroundTexture(Texture* texture);
+    // The paste tool's offset of the copy buffer's preview (pattern units).
+    void SetPasteOffset(const vec2& offset) { m_PasteOffset = offset; }
+    const vec2& GetPasteOffset() const { return m_PasteOffset; }
 
     // --- Undo stack and synchronisation (PatternEditorUndo.cpp) ---
     // Takes ownership of a record whose edit has been applied and makes it
@@ -635,6 +659,24 @@ public:
 private:
     // The patterns' draw style in the current tool mode.
     std::uint32_t PatternDrawStyle() const;
+    // Layers of Draw (PatternEditorDrawing.cpp).
+    void DrawBackgroundImage();
+    void DrawWorkingCopies();
+    // Tool previews (PatternEditorToolFeedback.cpp).
+    void DrawRubberBand();
+    void DrawToolFeedback();
+    void DrawGuideLines();
+    void DrawOutlineInProgress(const vec3& colour);
+    void DrawClosedClickStrip(const vec3& colour);
+    void DrawDartPreview();
+    void DrawCirclePreview(const vec3& colour);
+    void DrawPendingSeams();
+    void DrawEditToolFeedback();
+    void DrawAddPointPreview();
+    void DrawTextureGizmos();
+    void DrawPastePreview();
+    void DrawDimensionLines();
+    bool ShowsDimensionLines();
     // Frees what the editor holds outside its members; destructor only.
     void ReleaseResources();
     void DeleteUndoRecords();

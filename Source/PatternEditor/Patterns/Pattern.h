@@ -413,6 +413,9 @@ public:
     void DrawLineLengthsPainter(QPainter* painter) override;
     // The name in black, centred on the outline's bounding rectangle.
     void DrawNameGL();
+    // The memos of the pattern and of its inner shapes at their world
+    // places.
+    void UpdateAllMemoPositions();
     // 3D overlays on the solver positions of the current cloth.
     void DrawLineMeshStripsGL(std::span<const vec3> positions, std::int32_t markEnds);
     // The lines' 3D lengths at the middle of their mesh points.

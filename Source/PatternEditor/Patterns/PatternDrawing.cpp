@@ -198,6 +198,13 @@ void Pattern::DrawNameGL()
     glPopAttrib();
 }
 
+void Pattern::UpdateAllMemoPositions()
+{
+    DrawMemos();
+    for (Shape2D* shape : m_InternalShapes)
+        shape->DrawMemos();
+}
+
 void Pattern::DrawLineMeshStripsGL(std::span<const vec3> positions, std::int32_t markEnds)
 {
     if (!GetSelectedFlag())

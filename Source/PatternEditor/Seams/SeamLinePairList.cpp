@@ -109,4 +109,10 @@ void SeamLinePairList::Add(SeamLinePair* pair)
     pair->AddReference();
 }
 
+void SeamLinePairList::Draw2D(int style, bool showLength) const
+{
+    for (const SeamLinePair* pair : *this)
+        pair->Draw2D(style, showLength);
+}
+
 } // namespace Tandrel

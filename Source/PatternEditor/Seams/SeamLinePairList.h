@@ -52,6 +52,8 @@ public:
     void ClearPickFlagsExcept(const SeamLine* seamLine);
     // Appends, registers the pair with the scene root and counts it.
     void Add(SeamLinePair* pair);
+    // SeamLinePair::Draw2D on every pair in list order.
+    void Draw2D(int style, bool showLength) const;
 
     // --- Sewing one side onto several (SeamLineDistribution.cpp) ---
     // Cuts source into consecutive pieces, one per pair of this list (all
