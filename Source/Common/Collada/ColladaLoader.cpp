@@ -11,6 +11,8 @@
 #include "Ingredient/Scene/Transformer3D.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QXmlStreamReader>
 
 using namespace Tandrel;
 using namespace Tandrel::ColladaDom;
@@ -28,6 +30,20 @@ constexpr float kQuarterTurn = 1.5707964f;
 // An authoring tool whose transparency values mean opacity.
 constexpr const char* kSketchUpTool = "Google SketchUp";
 constexpr int kSketchUpToolLength = 15;
+
+// The document parser of the DOM library does not come back from some inputs
+// that are not well-formed XML; such a file never reaches it. A file that
+// cannot be opened is left to the library, which refuses it.
+bool IsWellFormedXmlOrUnreadable(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
 
 } // namespace
 
@@ -85,6 +101,8 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
     g_Logger.Print("Start Collada File (%s) Loading\n", localPath.constData());
 
     const std::string uri = FileUri(path);
+    if (!IsWellFormedXmlOrUnreadable(path))
+        return FailLoad(uri, "Load failed: the file is not well-formed XML\n");
     const daeInt result = m_DAE->load(uri.c_str());
     if (result != DAE_OK && result != DAE_ERR_COLLECTION_ALREADY_EXISTS)
         return FailLoad(uri, "Load failed in COLLADA DOM\n");

@@ -71,7 +71,10 @@ TEST_F(ColladaLoaderFrame, UnitOfZeroMetresIsIgnoredAndTheCallersScaleMultiplies
 
 TEST_F(ColladaLoaderFrame, RefusedDocumentsGiveNullWithoutAMessage)
 {
-    for (const char* name : {"truncated.dae", "no_scene.dae", "missing_visual_scene.dae", "no_such_file.dae"}) {
+    // The last three are not well-formed XML; the document parser of the
+    // DOM library never came back from them.
+    for (const char* name : {"truncated.dae", "no_scene.dae", "missing_visual_scene.dae", "no_such_file.dae",
+             "ampersand_in_text.dae", "ampersand_at_end.dae", "bare_ampersand_in_a_cut_document.dae"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Load(name), nullptr);
     }
