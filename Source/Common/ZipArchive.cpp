@@ -1,5 +1,6 @@
 #include "Common/ZipArchive.h"
 
+#include "Common/AtomicSave.h"
 #include "Common/Paths.h"
 #include "Common/StringIO.h"
 
@@ -123,6 +124,15 @@ EntryResult UnpackCurrentEntry(unzFile zip, const unz_file_info& info, const cha
     return ok ? EntryResult::Unpacked : EntryResult::Failed;
 }
 
+// The latest date an entry may carry, from SOURCE_DATE_EPOCH; invalid when
+// the variable is not set to a number.
+QDateTime LatestEntryDate()
+{
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    return ok && epoch >= 0 ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC) : QDateTime();
+}
+
 zip_fileinfo EntryDate(const QDateTime& modified)
 {
     zip_fileinfo info = {};
@@ -203,10 +213,13 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 
 bool ZipFiles(const QString& archive, const QStringList& files)
 {
+    const QDateTime latest = LatestEntryDate();
     QList<QDateTime> modified;
     modified.reserve(files.size());
-    for (const QString& path : files)
-        modified.append(QFileInfo(path).lastModified());
+    for (const QString& path : files) {
+        const QDateTime date = QFileInfo(path).lastModified();
+        modified.append(latest.isValid() && !(date < latest) ? latest : date);
+    }
 
     zipFile zip = zipOpen2(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE, nullptr, nullptr);
     if (!zip)
@@ -235,6 +248,18 @@ bool ZipFiles(const QString& archive, const QStringList& files)
     if (zipClose(zip, nullptr) != ZIP_OK)
         ok = false;
     return ok;
+}
+
+bool ZipFilesAtomically(const QString& archive, const QStringList& files)
+{
+    QByteArray partial;
+    FILE* placeholder = OpenAtomicSave(archive, partial, false);
+    if (!placeholder)
+        return false;
+    // The archive is written under the placeholder's name; the placeholder
+    // itself takes no bytes and only carries the rename.
+    const bool ok = ZipFiles(QFile::decodeName(partial), files);
+    return FinishAtomicSave(placeholder, partial, archive, ok);
 }
 
 } // namespace Tandrel
