@@ -14,10 +14,12 @@
 #pragma once
 
 #include "Common/Vector.h"
+#include "Ingredient/Scene/ModelParameters.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class CPBuffer;
 class FramebufferObject;
@@ -31,6 +33,7 @@ namespace Tandrel {
 
 class Camera;
 class Light;
+class Mesh;
 class Texture;
 class Transformer3D;
 
@@ -115,6 +118,33 @@ public:
     // glCheckFramebufferStatusEXT unless a test stands in for a driver.
     using FramebufferCheck = std::function<unsigned(int size)>;
     static void SetFramebufferCheck(FramebufferCheck check);
+
+    // --- Avatar, accessory and scene-prop loading (SceneGraphAvatarFiles.cpp) ---
+    // An avatar model (".dae", ".obj", ".stl") or an avatar file (".avt")
+    // with its import settings: add places the model beside the present
+    // one, otherwise it replaces the avatar. The model is read before the
+    // present avatar changes, so a file that fails to read, or a suffix of
+    // none of these kinds, leaves the scene as it was with a warning.
+    void LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
+        bool invertY, bool invertZ, bool add);
+    // An avatar file: its model through LoadAvatar, then its accessories,
+    // size, arrangement and pose files and skin properties. True when the
+    // model was loaded.
+    bool LoadAvatarFile(const QString& path, bool add);
+    // Reads a COLLADA file; with a parent, its scene hangs under the parent,
+    // or, for an accessory, the accessory node moves under its avatar joint.
+    // The loaded scene's root, which the caller owns, or null.
+    Transformer3D* LoadColladaScene(
+        Transformer3D* parent, const QString& path, bool makeSkins, float scale, bool accessory);
+    // Puts the accessory node under its joint of the avatar's first model,
+    // in place of the accessories there; an avatar without that joint gets
+    // nothing and a warning.
+    void AttachAccessoryToJoint(Transformer3D* accessory, const QString& path);
+    // A COLLADA accessory onto the avatar; its skins collide with the cloth.
+    void LoadAccessory(const QString& path, const ModelParameters& parameters);
+    // A COLLADA, OBJ or STL file as a node "Scene Prop <id>" under the root;
+    // null when it was not read.
+    Transformer3D* LoadSceneProp(const QString& path, const ModelParameters& parameters);
 
     // Members read by the main window and the 3D interaction.
     Transformer3D* GetRoot() const { return m_Root; }
@@ -219,6 +249,20 @@ template <typename T> bool SafeDelete(T** pointer)
 // The files the renderer reads, resolved against the application's folder
 // (never the working folder, so no other folder supplies shader code).
 QString SceneDataPath(const char* relativePath);
+
+// --- Avatar, accessory and scene-prop loading (SceneGraphAvatarFiles.cpp) ---
+// The skin meshes of every skin controller under the avatar's skin root
+// (the stand-in body's skin while there are none and it is set), then the
+// ground: the colliders of a new cloth.
+std::vector<Mesh*> CollectAvatarShapes();
+// Removes the skins of the node's subtree from the cloth and the scene
+// root, then deletes the subtree and the node.
+void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node);
+// An OBJ or STL mesh with as many vertices as one of the avatar's skins,
+// played as the avatar motion: a morph from the skin's present shape to the
+// mesh over frameCount / 30 s.
+void LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
+    int fromZ, bool invertX, bool invertY, bool invertZ);
 
 // Switches cloth recording, only in run mode 1 (simulation). On: a new
 // recorded garment (of the current cloth, or of none) on the recording

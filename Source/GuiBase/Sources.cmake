@@ -9,6 +9,7 @@ target_sources(TandrelSource PRIVATE
   GuiBase/MainFrameBase.h
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
+  GuiBase/SceneGraphAvatarFiles.cpp
   GuiBase/SceneGraphDefaultScene.cpp
   GuiBase/SceneGraphRecording.cpp
   GuiBase/SceneGraphRender.cpp

@@ -251,16 +251,6 @@ void View3DBase::SetSimulating(bool on)
     SetClothSimulating(on);
 }
 
-void View3DBase::CollectAvatarColliders(std::vector<Mesh*>& colliders)
-{
-    std::vector<SkinController*> skins;
-    g_Library.GetAvatar().CollectSkinControllers(skins);
-    colliders.insert(colliders.end(), skins.begin(), skins.end());
-    if (skins.empty() && s_StandInBody)
-        colliders.push_back(&s_StandInBody->GetSkin());
-    colliders.push_back(&g_Library.GetGround());
-}
-
 void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
 {
     ResetPick();
@@ -272,7 +262,7 @@ void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
         colliders = current->GetColliders();
         display.Assign(*current);
     } else {
-        CollectAvatarColliders(colliders);
+        colliders = CollectAvatarShapes();
     }
     display.m_HiddenPatterns.clear();
     display.m_HiddenPatternShownFlags.clear();

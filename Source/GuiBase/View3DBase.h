@@ -161,10 +161,6 @@ public:
     void SetShowFrameLabels(bool show) { m_ShowFrameLabels = show; }
 
 protected:
-    // The colliders of a garment built while there is no current cloth:
-    // the avatar's skins and the scene root's ground.
-    virtual void CollectAvatarColliders(std::vector<Mesh*>& colliders);
-
     void SetInteractionMode(int mode) { m_InteractionMode = mode; }
     void SetTimer(QTimer* timer) { m_Timer = timer; }
 
