@@ -14,7 +14,22 @@ target_sources(TandrelSource PRIVATE
   Files/Dxf/DxfModel.h
   Files/ExchangeRoundTrip.cpp
   Files/ExchangeRoundTrip.h
-  Files/ObjLoader.h
+  Files/Mesh/CacheBytes.h
+  Files/Mesh/MeshAxes.cpp
+  Files/Mesh/MeshAxes.h
+  Files/Mesh/MeshExportOptions.h
+  Files/Mesh/MeshFileNames.cpp
+  Files/Mesh/MeshFileNames.h
+  Files/Mesh/MtlLoader.cpp
+  Files/Mesh/MtlLoader.h
+  Files/Mesh/ObjLoader.cpp
+  Files/Mesh/ObjLoader.h
+  Files/Mesh/ObjText.cpp
+  Files/Mesh/ObjText.h
+  Files/Mesh/StlLoader.cpp
+  Files/Mesh/StlLoader.h
+  Files/Mesh/VertexCacheReaders.cpp
+  Files/Mesh/VertexCacheReaders.h
   Files/Pacx/PacxAvatarPresets.cpp
   Files/Pacx/PacxAvatarPresets.h
   Files/Pacx/PacxFile.h
@@ -22,7 +37,6 @@ target_sources(TandrelSource PRIVATE
   Files/Pacx/PacxFileWrite.cpp
   Files/Pacx/PacxGarmentLoading.cpp
   Files/Pacx/PacxGarmentLoading.h
-  Files/StlLoader.h
   Files/XmlReading.cpp
   Files/XmlReading.h
 )

@@ -7,6 +7,12 @@ tandrel_add_test_suite(TandrelFilesTests
   Files/Dxf/DxfModelTest.cpp
   Files/Dxf/DxfTestText.h
   Files/ExchangeRoundTripTest.cpp
+  Files/Mesh/MeshFileNamesTest.cpp
+  Files/Mesh/MeshFileTest.h
+  Files/Mesh/MtlLoaderTest.cpp
+  Files/Mesh/ObjLoaderTest.cpp
+  Files/Mesh/StlLoaderTest.cpp
+  Files/Mesh/VertexCacheReadersTest.cpp
   Files/Pacx/PacxAvatarPresetsTest.cpp
   Files/Pacx/PacxFileReadTest.cpp
   Files/Pacx/PacxFileWriteTest.cpp
