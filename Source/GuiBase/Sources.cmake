@@ -7,9 +7,11 @@ target_sources(TandrelSource PRIVATE
   GuiBase/InputState.h
   GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
+  GuiBase/MainFrameBaseMeshExport.cpp
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
   GuiBase/SceneGraphDefaultScene.cpp
+  GuiBase/SceneGraphMeshFiles.cpp
   GuiBase/SceneGraphRecording.cpp
   GuiBase/SceneGraphRender.cpp
   GuiBase/Text.cpp
