@@ -91,8 +91,8 @@ const QString& LargeObjPath()
                 const int b = a + 1;
                 const int c = a + kObjSide + 1;
                 const int d = a + kObjSide;
-                std::fprintf(out, "f %d/%d/1 %d/%d/1 %d/%d/1\nf %d/%d/1 %d/%d/1 %d/%d/1\n", a, a, b, b, c, c, a, a,
-                    c, c, d, d);
+                std::fprintf(
+                    out, "f %d/%d/1 %d/%d/1 %d/%d/1\nf %d/%d/1 %d/%d/1 %d/%d/1\n", a, a, b, b, c, c, a, a, c, c, d, d);
             }
         }
         std::fclose(out);
@@ -107,9 +107,8 @@ const QString& LargeStlPath()
         const QString file = TempPath("tandrel-mesh-bench.stl");
         FILE* out = std::fopen(QFile::encodeName(file).constData(), "wb");
         std::fputs("solid grid\n", out);
-        const auto corner = [out](int i, int j) {
-            std::fprintf(out, "vertex %d.5 %d.25 %s\n", i, j, j % 2 == 0 ? "0" : "-0");
-        };
+        const auto corner
+            = [out](int i, int j) { std::fprintf(out, "vertex %d.5 %d.25 %s\n", i, j, j % 2 == 0 ? "0" : "-0"); };
         for (int j = 0; j < kStlSquares; ++j) {
             for (int i = 0; i < kStlSquares; ++i) {
                 std::fputs("facet normal 0 0 1\nouter loop\n", out);
@@ -255,7 +254,8 @@ void BM_ExportCache(benchmark::State& state)
     for (auto _ : state) {
         bool written = false;
         if (kind == Maya)
-            written = recording.frame.ExportMayaCache(path, shapes, recording.frames.get(), 0, kCacheFrames - 1, options);
+            written
+                = recording.frame.ExportMayaCache(path, shapes, recording.frames.get(), 0, kCacheFrames - 1, options);
         else if (kind == PointCache2)
             written
                 = recording.frame.ExportPointCache2(path, shapes, recording.frames.get(), 0, kCacheFrames - 1, options);
@@ -277,7 +277,12 @@ BENCHMARK(BM_ReadLargeObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadLargeStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadFileBytes)->Arg(0)->Arg(1)->ArgName("stl")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportCache)->Arg(Maya)->Arg(PointCache2)->Arg(Mdd)->ArgName("kind")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ExportCache)
+    ->Arg(Maya)
+    ->Arg(PointCache2)
+    ->Arg(Mdd)
+    ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 int main(int argc, char** argv)

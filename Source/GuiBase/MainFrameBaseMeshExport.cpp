@@ -151,7 +151,8 @@ QString UniquePictureName(const QString& source, std::set<QString>& used)
     const QString base = QFileInfo(name).completeBaseName();
     const QString suffix = QFileInfo(name).suffix();
     for (int n = 1; used.count(name) != 0; ++n)
-        name = base + QLatin1Char('_') + QString::number(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        name
+            = base + QLatin1Char('_') + QString::number(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     used.insert(name);
     return name;
 }
@@ -188,8 +189,8 @@ void PutBig(unsigned char*& at, uint32_t value)
 // The frame's positions converted and scaled, in the given order (or in
 // index order), three floats each in the byte order asked; with negateZ
 // the converted z is stored negated.
-void ConvertFrame(const std::vector<vec3>& frame, const std::vector<uint32_t>* order,
-    const MeshExportOptions& options, bool bigEndian, bool negateZ, std::vector<unsigned char>& bytes)
+void ConvertFrame(const std::vector<vec3>& frame, const std::vector<uint32_t>* order, const MeshExportOptions& options,
+    bool bigEndian, bool negateZ, std::vector<unsigned char>& bytes)
 {
     const size_t count = order ? order->size() : frame.size();
     bytes.resize(12 * count);

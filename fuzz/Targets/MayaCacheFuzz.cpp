@@ -23,8 +23,8 @@ void Run(const std::uint8_t* data, std::size_t size)
     const QString description = TandrelFuzz::WriteInputFile(input.Data(), described, QStringLiteral("cache.xml"));
     if (described == 0)
         QFile::remove(description);
-    const QString path = TandrelFuzz::WriteInputFile(
-        input.Data() + described, input.Size() - described, QStringLiteral("cache.mc"));
+    const QString path
+        = TandrelFuzz::WriteInputFile(input.Data() + described, input.Size() - described, QStringLiteral("cache.mc"));
     Tandrel::VertexCacheFrames frames;
     Tandrel::ReadMayaCache(path, Tandrel::VertexCacheImport(), frames);
 }

@@ -58,7 +58,8 @@ protected:
 TEST_F(ObjExport, ASequenceWritesOneFilePerFrameNamingTheFirstMaterialFile)
 {
     Record(12);
-    ASSERT_TRUE(m_Frame.ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options));
+    ASSERT_TRUE(
+        m_Frame.ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options));
     QStringList frames;
     for (int k = 1; k <= 12; ++k)
         frames << QStringLiteral("shirt_%1.obj").arg(k, 7, 10, QLatin1Char('0'));
@@ -80,7 +81,9 @@ TEST_F(ObjExport, ASequenceWritesOneFilePerFrameNamingTheFirstMaterialFile)
         EXPECT_NEAR(z, m_Rest[0].z + static_cast<float>(k), 1e-4f) << k;
         EXPECT_EQ(Lines(text, "vn ").size(), m_Rest.size());
     }
-    EXPECT_EQ(Bytes(QStringLiteral("shirt_0000001.mtl")).rfind("# MTL Exporter v1.0 by Halvard at Trevik - Fenwold Inc.\n", 0), 0u);
+    EXPECT_EQ(Bytes(QStringLiteral("shirt_0000001.mtl"))
+                  .rfind("# MTL Exporter v1.0 by Halvard at Trevik - Fenwold Inc.\n", 0),
+        0u);
     EXPECT_TRUE(TakeMessages().empty());
 }
 
@@ -264,7 +267,8 @@ TEST_F(ObjExport, FilesThatCannotBeWrittenAreReportedAndKeepWhatWasThere)
     EXPECT_FALSE(m_Frame.ExportObjSequence(PathOf(QStringLiteral("missing/one.obj")), {m_Render}, nullptr, m_Options));
     const std::vector<QString> messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("2 files could not be saved, among them "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("2 files could not be saved, among them ")))
+        << messages[0].toStdString();
 
     // A folder where the file should go stays a folder.
     QDir(m_Folder.path()).mkpath(QStringLiteral("taken.obj"));
@@ -280,7 +284,8 @@ TEST_F(ObjExport, ARecordingOfAnotherGarmentIsRefused)
 {
     Record(3);
     m_Cloth->m_Positions.push_back(vec3 {0, 0, 0});
-    EXPECT_FALSE(m_Frame.ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options));
+    EXPECT_FALSE(
+        m_Frame.ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options));
     m_Cloth->m_Positions.pop_back();
     EXPECT_EQ(TakeMessages().size(), 1u);
     EXPECT_TRUE(Files().isEmpty());

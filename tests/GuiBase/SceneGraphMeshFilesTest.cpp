@@ -105,8 +105,8 @@ TEST_F(CacheImport, AMissingTargetOrFileOrAnAxisPastZToTwoImportsNothing)
     const QString path = DataFolder() + QStringLiteral("/mesh/three-points.mdd");
     const QString before = g_Library.GetAnimationImport().m_CacheFile.FilePath();
     EXPECT_FALSE(m_SceneGraph.LoadMdd(path, nullptr, 1.0f, 0, 1, 2, false, false, false, 1.0f));
-    EXPECT_FALSE(m_SceneGraph.LoadMdd(PathOf(QStringLiteral("none.mdd")), m_Render, 1.0f, 0, 1, 2, false, false,
-        false, 1.0f));
+    EXPECT_FALSE(
+        m_SceneGraph.LoadMdd(PathOf(QStringLiteral("none.mdd")), m_Render, 1.0f, 0, 1, 2, false, false, false, 1.0f));
     EXPECT_EQ(g_Library.GetAnimationImport().m_CacheFile.FilePath(), before);
     // The file that is not there says so.
     EXPECT_EQ(TakeMessages(), std::vector<QString> {QStringLiteral("Failed to load file")});

@@ -311,19 +311,17 @@ private:
         const AttributeUse texCoordUse = UseOf(m_TexCoordIndices.size(), corners);
         const AttributeUse normalUse = UseOf(m_NormalIndices.size(), corners);
         if (texCoordUse == UsedBySome || normalUse == UsedBySome) {
-            uses.someCounts[mesh.FaceSizes().size()] = {static_cast<uint32_t>(m_TexCoordIndices.size()),
-                static_cast<uint32_t>(m_NormalIndices.size())};
+            uses.someCounts[mesh.FaceSizes().size()]
+                = {static_cast<uint32_t>(m_TexCoordIndices.size()), static_cast<uint32_t>(m_NormalIndices.size())};
         }
         uses.uses.push_back(static_cast<uint8_t>(texCoordUse | (normalUse << 2)));
         mesh.FaceSizes().push_back(static_cast<uint32_t>(corners));
         mesh.PositionIndices().insert(mesh.PositionIndices().end(), m_Corners.begin(), m_Corners.end());
-        mesh.TexCoordIndices().insert(
-            mesh.TexCoordIndices().end(), m_TexCoordIndices.begin(), m_TexCoordIndices.end());
+        mesh.TexCoordIndices().insert(mesh.TexCoordIndices().end(), m_TexCoordIndices.begin(), m_TexCoordIndices.end());
         mesh.NormalIndices().insert(mesh.NormalIndices().end(), m_NormalIndices.begin(), m_NormalIndices.end());
     }
 
-    static void KeepFacesInside(
-        ObjMesh& mesh, const FaceUses& uses, size_t positions, size_t texCoords, size_t normals)
+    static void KeepFacesInside(ObjMesh& mesh, const FaceUses& uses, size_t positions, size_t texCoords, size_t normals)
     {
         ObjMesh kept;
         kept.SetMaterialName(mesh.GetMaterialName());
@@ -334,11 +332,11 @@ private:
             return std::all_of(indices.begin() + static_cast<std::ptrdiff_t>(first),
                 indices.begin() + static_cast<std::ptrdiff_t>(first + count), [size](uint32_t i) { return i < size; });
         };
-        const auto append = [](std::vector<uint32_t>& to, const std::vector<uint32_t>& from, size_t first,
-                                size_t count) {
-            to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(first),
-                from.begin() + static_cast<std::ptrdiff_t>(first + count));
-        };
+        const auto append
+            = [](std::vector<uint32_t>& to, const std::vector<uint32_t>& from, size_t first, size_t count) {
+                  to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(first),
+                      from.begin() + static_cast<std::ptrdiff_t>(first + count));
+              };
         for (size_t f = 0; f < mesh.FaceSizes().size(); ++f) {
             const size_t corners = mesh.FaceSizes()[f];
             const uint8_t use = uses.uses[f];

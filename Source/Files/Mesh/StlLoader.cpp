@@ -127,8 +127,8 @@ bool FindFacetRest(FILE* file)
 
 } // namespace
 
-StlLoader::StlLoader(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ,
-    bool invertX, bool invertY, bool invertZ)
+StlLoader::StlLoader(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
+    bool invertY, bool invertZ)
 {
     const MeshAxes axes(fromX, fromY, fromZ, invertX, invertY, invertZ);
     if (!axes.IsValid()) {
@@ -153,8 +153,8 @@ bool StlLoader::LooksBinary(const unsigned char* head, size_t headSize, int64_t 
         return true;
     if (headSize < kBinaryHeaderBytes)
         return false;
-    const uint32_t facets = uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16
-        | uint32_t(head[83]) << 24;
+    const uint32_t facets
+        = uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 | uint32_t(head[83]) << 24;
     return fileSize == static_cast<int64_t>(kBinaryHeaderBytes) + kBinaryFacetBytes * int64_t(facets);
 }
 

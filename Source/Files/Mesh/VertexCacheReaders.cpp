@@ -81,8 +81,8 @@ bool IsFinite(const vec3& v)
 
 // count vertices of three floats in the byte order into a new frame; false
 // for a short file or a position that is not finite.
-bool ReadFrame(const CacheFile& file, int64_t count, bool bigEndian, bool negateZ,
-    const VertexCacheImport& settings, std::vector<unsigned char>& bytes, std::vector<vec3>& frame)
+bool ReadFrame(const CacheFile& file, int64_t count, bool bigEndian, bool negateZ, const VertexCacheImport& settings,
+    std::vector<unsigned char>& bytes, std::vector<vec3>& frame)
 {
     bytes.resize(static_cast<size_t>(count * kVertexBytes));
     if (!file.Read(bytes.data(), bytes.size()))

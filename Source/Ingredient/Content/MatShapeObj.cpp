@@ -179,8 +179,8 @@ void MatShape::WriteObjFaces(FILE* file, int32_t vertexOffset, int32_t normalOff
         return;
     std::fprintf(file, "g %s\n", GetName().toLocal8Bit().constData());
     if (const ClothController* cloth = GetClothController()) {
-        WriteClothFaces(file, *cloth, vertexOffset, normalOffset, textureOffset, weldSeams, reverseWinding,
-            skipDegenerate);
+        WriteClothFaces(
+            file, *cloth, vertexOffset, normalOffset, textureOffset, weldSeams, reverseWinding, skipDegenerate);
         return;
     }
     for (size_t i = 0; i < m_Meshes.Size(); ++i) {

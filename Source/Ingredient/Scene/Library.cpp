@@ -291,9 +291,9 @@ Material* Library::ReadMaterial(FILE* file, const QString& folder, unsigned vers
 Material* Library::CreateMaterialFromMtl(const MtlMaterial& record)
 {
     auto* material = new Material(record.m_Material);
-    const std::pair<const QString*, int> maps[] = {{&record.m_AmbientMapPath, TextureKindAmbient},
-        {&record.m_DiffuseMapPath, TextureKindDiffuse}, {&record.m_SpecularMapPath, TextureKindSpecular},
-        {&record.m_AlphaMapPath, TextureKindTransparent}};
+    const std::pair<const QString*, int> maps[]
+        = {{&record.m_AmbientMapPath, TextureKindAmbient}, {&record.m_DiffuseMapPath, TextureKindDiffuse},
+            {&record.m_SpecularMapPath, TextureKindSpecular}, {&record.m_AlphaMapPath, TextureKindTransparent}};
     for (const auto& [path, kind] : maps) {
         if (path->isEmpty())
             continue;

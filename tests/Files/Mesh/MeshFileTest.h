@@ -28,7 +28,10 @@ protected:
         return path;
     }
     QString PathOf(const QString& name) const { return m_Folder.filePath(name); }
-    static QString Fixture(const char* name) { return DataFolder() + QStringLiteral("/mesh/") + QString::fromUtf8(name); }
+    static QString Fixture(const char* name)
+    {
+        return DataFolder() + QStringLiteral("/mesh/") + QString::fromUtf8(name);
+    }
     // The texts of the message boxes shown since the last call.
     static std::vector<QString> TakeMessages()
     {

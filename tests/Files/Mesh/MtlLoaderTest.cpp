@@ -88,8 +88,9 @@ TEST_F(MtlLoaderTest, ANumberThatDoesNotReadEndsTheLibraryAndBindsNothing)
     EXPECT_FALSE(loader.IsLoaded());
     EXPECT_EQ(loader.Materials().size(), 3u);
 
-    const ObjLoader obj(Write(QStringLiteral("model.obj"), "mtllib looks.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n"),
-        1.0f, true, false, 0, 1, 2, false, false, false, nullptr);
+    const ObjLoader obj(
+        Write(QStringLiteral("model.obj"), "mtllib looks.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n"), 1.0f,
+        true, false, 0, 1, 2, false, false, false, nullptr);
     ASSERT_TRUE(obj.IsLoaded());
     EXPECT_EQ(obj.Meshes()[0].GetMaterialIndex(), -1);
     EXPECT_TRUE(TakeMessages().empty());

@@ -148,7 +148,8 @@ TEST_F(ObjLoaderTest, GroupsAndMaterialNamesStartRunsOnlyWhenFacesFollow)
     EXPECT_EQ(named->Meshes()[0].GetMaterialName(), QStringLiteral("b"));
     EXPECT_EQ(named->Meshes()[0].GetMaterialIndex(), -1);
 
-    const auto grouped = Load(std::string(kFivePositions) + "g one\nf 1 2 3\ng two\ng three\nf 2 3 4\no four\nf 3 4 5\n");
+    const auto grouped
+        = Load(std::string(kFivePositions) + "g one\nf 1 2 3\ng two\ng three\nf 2 3 4\no four\nf 3 4 5\n");
     ASSERT_EQ(grouped->Meshes().size(), 2u);
     EXPECT_TRUE(grouped->Meshes()[0].GetMaterialName().isEmpty());
     // An object name does not end the run.
@@ -320,8 +321,8 @@ TEST_F(ObjLoaderTest, OverlongLinesAndTokensAreCutAtTheBuffer)
 {
     const std::string longName(3000, 'n');
     const std::string longToken = "1" + std::string(2000, '0');
-    const auto loader = Load(
-        "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl " + longName + "\nf 1 2 3 " + longToken + "\nf 3 2 1\n");
+    const auto loader
+        = Load("v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl " + longName + "\nf 1 2 3 " + longToken + "\nf 3 2 1\n");
     ASSERT_TRUE(loader->IsLoaded());
     EXPECT_EQ(loader->Meshes()[0].GetMaterialName().size(), 1023);
     // The cut token is one index far past the positions: its face goes, the

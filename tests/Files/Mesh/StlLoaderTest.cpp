@@ -34,8 +34,8 @@ protected:
     }
     static std::unique_ptr<StlLoader> LoadPath(const QString& path, const Conversion& c = {})
     {
-        return std::make_unique<StlLoader>(path, c.scale, c.autoScale, c.from[0], c.from[1], c.from[2], c.invert[0],
-            c.invert[1], c.invert[2]);
+        return std::make_unique<StlLoader>(
+            path, c.scale, c.autoScale, c.from[0], c.from[1], c.from[2], c.invert[0], c.invert[1], c.invert[2]);
     }
 };
 
@@ -66,8 +66,8 @@ TEST_F(StlLoaderTest, TwoSolidsWithWindowsLineEndsExponentsAndAFourCornerFacet)
 
 TEST_F(StlLoaderTest, OnlyExactlyEqualPositionsAreWelded)
 {
-    const auto loader = Load(Facet("0 0 1", {"0 0 0", "1 0 0", "0 1 0"})
-        + Facet("0 0 1", {"-0 -0 0", "1.0000001 0 0", "0 1 0"}));
+    const auto loader
+        = Load(Facet("0 0 1", {"0 0 0", "1 0 0", "0 1 0"}) + Facet("0 0 1", {"-0 -0 0", "1.0000001 0 0", "0 1 0"}));
     ASSERT_TRUE(loader->IsLoaded());
     EXPECT_EQ(loader->Positions().size(), 4u);
     EXPECT_EQ(loader->Meshes()[0].PositionIndices(), (Indices {0, 1, 2, 0, 3, 2}));
