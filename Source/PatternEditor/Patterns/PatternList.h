@@ -45,6 +45,8 @@ public:
     void RemoveDeletedPatterns();
     void SetModeFlag(bool flag);
     vec3 GetSelectedParticleCentre() const;
+    // Centre of the union of the patterns' world boxes.
+    vec2 GetBoundingBoxCenter() const;
     void CollectPatternTextures(std::vector<Texture*>& textures) const;
     void CopyTo(std::vector<Pattern*>& patterns) const;
     // The sum of the patterns' mesh vertex counts.
