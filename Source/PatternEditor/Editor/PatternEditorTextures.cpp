@@ -47,13 +47,11 @@ bool IsReadableFile(const QString& path)
     return file.open(QIODevice::ReadOnly);
 }
 
-// Drops a texture nobody took.
-void DiscardTexture(Texture* texture)
+// Lets go of the hold on each texture; one that nobody else took is freed.
+void ReleaseAll(const std::vector<Texture*>& textures)
 {
-    if (!texture)
-        return;
-    texture->AddReference();
-    g_Library.ReleaseTexture(texture);
+    for (Texture* texture : textures)
+        g_Library.ReleaseTexture(texture);
 }
 
 // One reference more on every texture an undo record keeps from before.
@@ -72,15 +70,18 @@ bool PatternEditor::LoadTexture(const std::vector<TextureShape2D*>& shapes, cons
     if (shapes.empty() || !IsReadableFile(path))
         return false;
     // Every texture is loaded before any shape changes, so that a file that
-    // is no image leaves the shapes as they were.
+    // is no image leaves the shapes as they were. Each is held until its
+    // shape has it: a shape that lets its old texture go makes the library
+    // free every texture nobody references.
     std::vector<Texture*> loaded;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         Texture* texture = g_Library.LoadTexture(path, QString());
         if (!texture) {
-            std::for_each(loaded.begin(), loaded.end(), DiscardTexture);
+            ReleaseAll(loaded);
             Tandrel::ShowMessage(Tr("The file is not an image that can be read: %1").arg(path));
             return false;
         }
+        texture->AddReference();
         loaded.push_back(texture);
     }
     std::vector<Texture*> before;
@@ -91,6 +92,7 @@ bool PatternEditor::LoadTexture(const std::vector<TextureShape2D*>& shapes, cons
     }
     for (std::size_t i = 0; i < shapes.size(); ++i)
         shapes[i]->SetTexture(loaded[i], 0);
+    ReleaseAll(loaded);
     if (withUndo)
         PushUndo(new UnReLoadTexture(this, shapes, before));
     return true;

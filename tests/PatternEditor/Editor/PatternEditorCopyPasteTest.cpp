@@ -35,10 +35,21 @@ struct ThreePanels : EditorInHeadlessWindow {
         m_AB = Sew(SeamRun(m_A, 0.25f, 0.5f, true), SeamRun(m_B, 0.75f, 1.0f, false));
         m_BC = Sew(SeamRun(m_B, 0.25f, 0.5f, true), SeamRun(m_C, 0.75f, 1.0f, false));
     }
+    // The fixture's own reference on its pairs goes; a record that still
+    // holds one keeps its pair until the editor deletes the record.
+    ~ThreePanels()
+    {
+        m_Editor.GetSeamLinePairList().Clear();
+        for (SeamLinePair* pair : m_Sewn)
+            Tandrel::g_Library.ReleaseSeamLinePair(pair);
+    }
+    ThreePanels(const ThreePanels&) = delete;
+    ThreePanels& operator=(const ThreePanels&) = delete;
     SeamLinePair* Sew(const Tandrel::SeamLine& first, const Tandrel::SeamLine& second)
     {
         auto* pair = new SeamLinePair(first, second);
         m_Editor.GetSeamLinePairList().Add(pair);
+        m_Sewn.push_back(pair);
         return pair;
     }
     static void SelectWhole(Shape2D& shape) { shape.Select(); }
@@ -48,6 +59,7 @@ struct ThreePanels : EditorInHeadlessWindow {
     Pattern& m_C;
     SeamLinePair* m_AB = nullptr;
     SeamLinePair* m_BC = nullptr;
+    std::vector<SeamLinePair*> m_Sewn;
 };
 
 // Point-for-point comparison of two outlines in the pattern window.

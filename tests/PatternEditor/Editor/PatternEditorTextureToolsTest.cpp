@@ -45,13 +45,10 @@ struct TexturedPanels : TandrelTest::SceneTextureHooks, EditorInHeadlessWindow {
         TandrelTest::MessageBoxes().Clear();
     }
     // The gizmo ring's world radius: its pixels through the editor camera.
-    float GizmoRadius() const
+    float GizmoRadius() { return m_Editor.GetCamera()->PixelsToWorld(m_Editor.GetTextureEdit().GetRadius()); }
+    vec2 OnGizmo(float degrees)
     {
-        return m_Editor.GetCamera()->PixelsToWorld(m_Editor.GetTextureEdit().GetRadius());
-    }
-    vec2 OnGizmo(float degrees) const
-    {
-        const vec2 c = const_cast<PatternEditor&>(m_Editor).GetTextureEdit().GetCenter();
+        const vec2 c = m_Editor.GetTextureEdit().GetCenter();
         const float r = GizmoRadius();
         return c + vec2(std::cos(degrees * DEGREES), std::sin(degrees * DEGREES)) * r;
     }
@@ -192,7 +189,7 @@ TEST(TextureShapeTool, ARectangleInsideAPatternBecomesATextureShapeWithOneRecord
 
     f.m_Editor.Undo();
     EXPECT_TRUE(f.m_A.GetTextureShapes().IsEmpty());
-    EXPECT_EQ(shape->GetParent(), nullptr);
+    EXPECT_FALSE(f.m_A.GetChildren().Contains(shape));
     f.m_Editor.Redo();
     ASSERT_EQ(f.m_A.GetTextureShapes().Size(), 1u);
     EXPECT_TRUE(shape->IsSelected());

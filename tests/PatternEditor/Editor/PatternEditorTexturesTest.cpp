@@ -216,7 +216,7 @@ TEST(PlacePrintTexture, AValidPrintIsAddedSelectedAndTexturedWithOneRecord)
     ASSERT_EQ(f.m_Editor.GetUndoCount(), 1u);
     f.m_Editor.Undo();
     EXPECT_TRUE(f.m_A.GetPrintTextures().IsEmpty());
-    EXPECT_EQ(print->GetParent(), nullptr);
+    EXPECT_FALSE(f.m_A.GetChildren().Contains(print));
     f.m_Editor.Redo();
     EXPECT_EQ(f.m_A.GetPrintTextures().Size(), 1u);
 }

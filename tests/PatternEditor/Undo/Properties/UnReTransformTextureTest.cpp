@@ -2,6 +2,7 @@
 
 #include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Editor/EditorFixtures.h"
+#include "Support/TestEnvironment.h"
 
 #include <QDir>
 
