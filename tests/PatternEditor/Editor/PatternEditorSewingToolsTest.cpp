@@ -107,6 +107,30 @@ TEST(SeamCommands, ReverseWithNothingSelectedStillPushesATopologyRecord)
     EXPECT_FALSE(f.m_Editor.TranslateSeamLine(vec2(0, 0)));
 }
 
+TEST(SeamCommands, HidingAndShowingArePlainRecordsThatUndo)
+{
+    TwoPanels f;
+    f.SewClick(vec2(100, 50));
+    f.SewClick(vec2(200, 50));
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+    Tandrel::SeamLinePair& pair = *f.m_Editor.GetSeamLinePairList()[0];
+    Tandrel::g_Library.DeselectAll();
+    pair.Select();
+    f.m_Editor.SetSeamLineVisible(false);
+    EXPECT_FALSE(pair.IsVisible());
+    f.m_Editor.ShowAllSeamLines();
+    EXPECT_TRUE(pair.IsVisible());
+    // Nothing left to show: no record.
+    f.m_Editor.ShowAllSeamLines();
+    ASSERT_EQ(f.m_Editor.GetUndoCount(), 3u);
+    EXPECT_EQ(f.m_Editor.GetUndoRecord(1)->GetUpdateLevel(), 0);
+    EXPECT_EQ(f.m_Editor.GetUndoRecord(2)->GetUpdateLevel(), 0);
+    f.m_Editor.Undo();
+    EXPECT_FALSE(pair.IsVisible());
+    f.m_Editor.Undo();
+    EXPECT_TRUE(pair.IsVisible());
+}
+
 TEST(SeamCommands, MovesByDistanceOnAShapeWithoutOutlineLengthAreRefused)
 {
     EditorInHeadlessWindow window;
