@@ -5,6 +5,7 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditor.h
   PatternEditor/Editor/PatternEditorChangeLevels.cpp
   PatternEditor/Editor/PatternEditorClothBuild.cpp
+  PatternEditor/Editor/PatternEditorCopyPaste.cpp
   PatternEditor/Editor/PatternEditorCreation.cpp
   PatternEditor/Editor/PatternEditorDrawing.cpp
   PatternEditor/Editor/PatternEditorDrawingTools.cpp
@@ -22,10 +23,13 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorSettings.cpp
   PatternEditor/Editor/PatternEditorSewingTools.cpp
   PatternEditor/Editor/PatternEditorSnapping.cpp
-  PatternEditor/Editor/PatternEditorTextureStub.cpp
   PatternEditor/Editor/PatternEditorToolFeedback.cpp
+  PatternEditor/Editor/PatternEditorTextureTools.cpp
+  PatternEditor/Editor/PatternEditorTextures.cpp
   PatternEditor/Editor/PatternEditorUndo.cpp
   PatternEditor/Editor/SewingRecord.h
+  PatternEditor/Editor/TextileCoordinationFile.cpp
+  PatternEditor/Editor/TextileCoordinationFile.h
   PatternEditor/Editor/TraceLoopResult.h
   PatternEditor/Geometry/DummyShape2D.cpp
   PatternEditor/Geometry/DummyShape2D.h

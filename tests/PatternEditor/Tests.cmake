@@ -3,6 +3,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Editor/EditorFixtures.h
   PatternEditor/Editor/PatternEditorChangeLevelsTest.cpp
   PatternEditor/Editor/PatternEditorClothBuildTest.cpp
+  PatternEditor/Editor/PatternEditorCopyPasteTest.cpp
   PatternEditor/Editor/PatternEditorCreationTest.cpp
   PatternEditor/Editor/PatternEditorDrawingTest.cpp
   PatternEditor/Editor/PatternEditorDrawingToolsTest.cpp
@@ -15,7 +16,10 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Editor/PatternEditorSnappingTest.cpp
   PatternEditor/Editor/PatternEditorTest.cpp
   PatternEditor/Editor/PatternEditorToolFeedbackTest.cpp
+  PatternEditor/Editor/PatternEditorTextureToolsTest.cpp
+  PatternEditor/Editor/PatternEditorTexturesTest.cpp
   PatternEditor/Editor/PatternEditorUndoTest.cpp
+  PatternEditor/Editor/TextileCoordinationFileTest.cpp
   PatternEditor/Geometry/DummyShape2DTest.cpp
   PatternEditor/Geometry/EdgeVoxelTest.cpp
   PatternEditor/Geometry/MemoTest.cpp
@@ -98,6 +102,8 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Shapes/TextureShape2DTest.cpp
   PatternEditor/Shapes/TextureShapeTest.cpp
   PatternEditor/Undo/Lists/HierarchyDepositTest.cpp
+  PatternEditor/Undo/Properties/UnReSetArrangementPointTest.cpp
+  PatternEditor/Undo/Properties/UnReTransformTextureTest.cpp
   PatternEditor/Undo/UnReAddCubicControlPointTest.cpp
   PatternEditor/Undo/UnReChangeToCurveTest.cpp
   PatternEditor/Undo/UnReDeleteCubicControlPointTest.cpp

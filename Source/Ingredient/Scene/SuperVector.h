@@ -60,6 +60,23 @@ public:
     bool Owns() const { return m_Owns; }
     void SetOwns(bool owns) { m_Owns = owns; }
 
+    // The swap-style undo records' list operations. A view holds the other
+    // list's objects in order with its owning flag; what this list held is
+    // let go, never deleted. An exchange makes two lists change places
+    // whole. Neither creates nor deletes an object.
+    void AssignViewOf(const SuperVector& other)
+    {
+        if (this == &other)
+            return;
+        m_Items = other.m_Items;
+        m_Owns = other.m_Owns;
+    }
+    void ExchangeItemsWith(SuperVector& other)
+    {
+        std::swap(m_Items, other.m_Items);
+        std::swap(m_Owns, other.m_Owns);
+    }
+
     // Deletes every non-null object when asked to or when the list owns
     // them (in list order), then empties the list.
     void Clear(bool deleteElements = false)

@@ -164,9 +164,7 @@ void PatternEditor::ReleaseResources()
         m_BackgroundTexture = nullptr;
     }
     ClearSelectedShapeList();
-    m_CopyPatternList.Clear(true);
-    m_CopyShapeList.Clear(true);
-    m_CopySeamLinePairList.Clear(true);
+    EmptyCopyBuffer();
     m_SegmentSetList.Clear(true);
     DeleteUndoRecords();
 }

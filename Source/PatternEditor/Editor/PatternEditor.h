@@ -39,7 +39,10 @@ class ClothController;
 struct SewingRecord;
 struct TraceLoopResult;
 class MainFrameBase;
+class PrintTexture;
 class Texture;
+class TextureShape;
+class TextureShape2D;
 class UnReFunction;
 class View2DBase;
 
@@ -98,10 +101,12 @@ public:
     static constexpr int CURSOR_SEGMENT_SEWING = 20;
     static constexpr int CURSOR_FREE_SEWING = 21;
     static constexpr int CURSOR_EDIT_SEAM_LINE = 22;
+    static constexpr int CURSOR_EDIT_TEXTURE = 23;
     static constexpr int CURSOR_DART = 24;
     static constexpr int CURSOR_EDIT_CURVE = 25;
     static constexpr int CURSOR_CIRCLE = 26;
     static constexpr int CURSOR_INNER_CIRCLE = 27;
+    static constexpr int CURSOR_INSERT_PRINT_TEXTURE = 28;
     static constexpr int CURSOR_TRANSFORM_PATTERN = 29;
     // Popup kinds ButtonUp returns; the 2D view opens the matching menu.
     static constexpr int POPUP_NONE = 0;
@@ -350,6 +355,73 @@ public:
     void AddInnerShapesAndSeamLinePairs(Pattern* pattern, const Shape2DList& shapes, const SeamLinePairList& pairs);
     void AddInnerShapes(Pattern* pattern, const Shape2DList& shapes);
 
+    // --- Copy and paste (PatternEditorCopyPaste.cpp). The copy buffer
+    // owns copies that are in no document: patterns without parent, shapes
+    // in pattern-window coordinates with identity matrices, and pairs
+    // between those copies whose pattern (for shape pairs) the paste
+    // supplies. It survives Clear and NewDocument. ---
+    // The fully selected patterns with their pairs; the qualifying inner
+    // shapes of the first partly selected pattern with theirs.
+    void CopySelection();
+    // Fully selected outlines as plain shapes, to be pasted as inner
+    // shapes; no pairs.
+    void CopyAsInnerShape();
+    // Fully selected patterns, and the fully selected closed child shapes
+    // of the others as new patterns; no pairs.
+    void CopyAsPattern();
+    // Every pair of the editor whose two seam lines lie on the patterns
+    // (or on the shapes); out is emptied first and does not own them.
+    void CollectSeamPairsInside(const PatternList& patterns, SeamLinePairList& out) const;
+    void CollectSeamPairsOfPatterns(const Shape2DList& shapes, SeamLinePairList& out) const;
+    // New pairs carried from the sources onto the targets at the same list
+    // positions; out is emptied first (deleting what it owns).
+    void CopySeamPairsOfSelectionB(const PatternList& sources, const SeamLinePairList& pairs,
+        const PatternList& targets, SeamLinePairList& out) const;
+    void CopySeamPairsOfSelection(const Shape2DList& sources, const SeamLinePairList& pairs, Pattern* pattern,
+        const Shape2DList& targets, SeamLinePairList& out) const;
+    const vec2& GetPasteOffset() const { return m_PasteOffset; }
+
+    // --- Textures and print textures (PatternEditorTextures.cpp). Each
+    // change is one undo record; a refusal changes nothing. ---
+    // A texture of its own from the image for every shape. False for an
+    // empty list or a path that is not a readable file; an existing file
+    // that is no readable image is reported and also changes nothing.
+    bool LoadTexture(const std::vector<TextureShape2D*>& shapes, const QString& path, bool withUndo);
+    // Takes the textures off the selected patterns and their selected
+    // print textures; one record even when none was selected.
+    void RemoveTextures(const std::vector<Pattern*>& patterns);
+    // The image on every selected texture shape beside the shape.
+    void SetShapeTexture(TextureShape2D* shape, const QString& path);
+    // An image file dropped on the pattern window at the point.
+    void DropTextureAt(const QString& path, vec2 point);
+    // The pattern for a picked pattern or inner shape, the print texture
+    // for a picked print texture; else null.
+    TextureShape2D* GetPickedTextureShape() const;
+    void LoadPrintTextureImage(PrintTexture* print, const QString& path, bool withUndo);
+    // RemoveTextures on the patterns with a selected texture; nothing when
+    // there are none.
+    void DeleteTexture();
+    // A width x height print texture with its top-left corner at the press,
+    // on the pattern of the shape, when the pattern stays valid (messages
+    // shown); it becomes the only selection.
+    void PlacePrintTexture(Shape2D* shape, const QString& path, float width, float height);
+    void AddPrintTextureWithUndo(Pattern* pattern, PrintTexture* print);
+    // The record owns the shape from here on.
+    void AddTextureShape(Pattern* pattern, TextureShape* shape);
+    // The particle distance (mm, at least 1) of every pattern; returns the
+    // distance used. Nothing is pushed for no patterns.
+    float SetMeshResolution(const std::vector<Pattern*>& patterns, float distance);
+    void SetPrintTextureFile(const QString& path) { m_PrintTextureFile = path; }
+    const QString& GetPrintTextureFile() const { return m_PrintTextureFile; }
+
+    // --- Textile coordination file ".tco" (TextileCoordinationFile.cpp) ---
+    // One record per pattern: its texture's image and placement. Written
+    // beside the path and renamed over it.
+    void SaveTextileCoordinationFile(const QString& path);
+    // The stored textures onto the patterns by list position, as one undo
+    // record; the whole file is read and checked before anything changes.
+    void LoadTextileCoordinationFile(const QString& path);
+
     // --- Seam-line commands (PatternEditorSeamCommands.cpp) ---
     // Show, hide, activate: one record for the pairs whose flag changes,
     // none when nothing does; activating ends in a synchronisation.
@@ -500,7 +572,6 @@ public:
     void SetBackgroundTexture(Texture* texture);
     // The paste tool's offset of the copy buffer's preview (pattern units).
     void SetPasteOffset(const vec2& offset) { m_PasteOffset = offset; }
-    const vec2& GetPasteOffset() const { return m_PasteOffset; }
 
     // --- Undo stack and synchronisation (PatternEditorUndo.cpp) ---
     // Takes ownership of a record whose edit has been applied and makes it
@@ -641,21 +712,6 @@ public:
     TextureEdit& GetPrintTextureEdit() { return m_PrintTextureEdit; }
     int GetSeamColorIndex() const { return m_SeamColorIndex; }
 
-    // --- Textures and print textures. Least forms, replaced on merge by
-    // the editor's own texture operations (PatternEditorTextureStub.cpp). ---
-    // The image the print-texture tool places.
-    const QString& GetPrintTextureFile() const { return m_PrintTextureFile; }
-    void SetPrintTextureFile(const QString& path) { m_PrintTextureFile = path; }
-    // The image becomes the texture of the pattern or print texture under
-    // the point (an inner shape's pattern), with undo; the message "No
-    // selected shapes. Please pick a shape to load the texture." when there
-    // is none.
-    void DropTextureAt(const QString& path, vec2 point);
-    // A width x height print texture of the image on the pattern at or
-    // above the shape, its top-left corner at the press point, with undo;
-    // nothing when the pattern would not validate with it.
-    void PlacePrintTexture(Shape2D* shape, const QString& path, float width, float height);
-
 private:
     // The patterns' draw style in the current tool mode.
     std::uint32_t PatternDrawStyle() const;
@@ -756,6 +812,24 @@ private:
     bool AddInnerShapeIfValid(Pattern* pattern, const std::vector<vec2>& points,
         const std::vector<std::int32_t>& kinds, bool closed, bool hole);
     template <typename Visit> void ForEachTraceLine(Visit visit);
+
+    // Texture tools (PatternEditorTextureTools.cpp).
+    bool PressEditTexture(vec2 point, int* cursorId);
+    bool MoveEditTexture(vec2 moveDelta, int* cursorId);
+    void ReleaseEditTexture();
+    // The texture placements of the shapes, in order, into the members of
+    // the drag.
+    void RecordTexturePlacements(const std::vector<TextureShape2D*>& shapes);
+    bool PressTextureShape(vec2 point);
+    bool MoveTextureShape();
+    void ReleaseTextureShape();
+
+    // Paste tool and copy buffer (PatternEditorCopyPaste.cpp).
+    void EmptyCopyBuffer();
+    bool MovePaste();
+    void ReleasePaste();
+    void PastePatterns();
+    void PasteShapes();
 
     // Sewing tools (PatternEditorSewingTools.cpp).
     bool PressSegmentSewing();
@@ -935,9 +1009,15 @@ private:
     std::vector<LineEdge> m_LineEdges;
     std::vector<LineEdge> m_SegmentEdges;
     vec2 m_SnappedDragOffset {0.0f, 0.0f};
-    // Gizmos of the pattern textures (shown) and the print textures.
+    // The texture gizmo (shown) and the drag tracker of tool 11, shown
+    // during rotate and scale drags.
     TextureEdit m_TextureEdit;
     TextureEdit m_PrintTextureEdit;
+    // Texture placements of the selected sibling texture shapes at the
+    // press of tool 11, in sibling order.
+    std::vector<vec2> m_TexturePositions;
+    std::vector<vec2> m_TextureScales;
+    std::vector<float> m_TextureAngles;
     int m_DisplayFlags = DEFAULT_DISPLAY_FLAGS;
     bool m_DoubleClick = false;
     // Imported lines that are not patterns: the trace tool's material.

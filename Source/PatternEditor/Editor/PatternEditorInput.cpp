@@ -611,8 +611,7 @@ void PatternEditor::KeyUp(int key)
     }
 }
 
-// --- Tool dispatch: the drawing, sewing, texture and paste tools slot in
-// here as further cases. ---
+// --- Tool dispatch ---
 
 bool PatternEditor::PressTool(vec2 point, int* cursorId, Pattern* patternFrom3D)
 {
@@ -649,6 +648,17 @@ bool PatternEditor::PressTool(vec2 point, int* cursorId, Pattern* patternFrom3D)
     case MODE_EDIT_SEAM_LINE:
         *cursorId = CURSOR_EDIT_SEAM_LINE;
         return PressEditSeamLine(point);
+    case MODE_EDIT_TEXTURE:
+        return PressEditTexture(point, cursorId);
+    case MODE_TEXTURE_SHAPE:
+        return PressTextureShape(point);
+    case MODE_PRINT_TEXTURE:
+        // The 2D view places the print texture after this press.
+        *cursorId = CURSOR_EDIT_TEXTURE;
+        return true;
+    case MODE_PASTE:
+        *cursorId = CURSOR_EDIT_PATTERN;
+        return true;
     default:
         return true;
     }
@@ -687,6 +697,15 @@ bool PatternEditor::MoveTool(bool firstDrag, vec2 moveDelta, int* cursorId)
     case MODE_EDIT_SEAM_LINE:
         *cursorId = CURSOR_EDIT_SEAM_LINE;
         return MoveEditSeamLine(firstDrag);
+    case MODE_EDIT_TEXTURE:
+        return MoveEditTexture(moveDelta, cursorId);
+    case MODE_TEXTURE_SHAPE:
+        return MoveTextureShape();
+    case MODE_PRINT_TEXTURE:
+        *cursorId = CURSOR_INSERT_PRINT_TEXTURE;
+        return true;
+    case MODE_PASTE:
+        return MovePaste();
     default:
         return false;
     }
@@ -703,6 +722,15 @@ void PatternEditor::ReleaseTool(vec2 point)
         return;
     case MODE_EDIT_SEAM_LINE:
         ReleaseEditSeamLine();
+        return;
+    case MODE_EDIT_TEXTURE:
+        ReleaseEditTexture();
+        return;
+    case MODE_TEXTURE_SHAPE:
+        ReleaseTextureShape();
+        return;
+    case MODE_PASTE:
+        ReleasePaste();
         return;
     default:
         return;

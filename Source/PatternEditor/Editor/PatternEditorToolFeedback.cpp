@@ -69,19 +69,6 @@ vec3 OnPlane(const vec2& p)
     return {p.x, p.y, 0.0f};
 }
 
-// The centre of the union of the shapes' stored (world) boxes.
-template <typename List> vec2 BoxCentre(const List& shapes)
-{
-    vec2 low(FLT_MAX, FLT_MAX);
-    vec2 high(-FLT_MAX, -FLT_MAX);
-    for (const Shape2D* shape : shapes) {
-        const BoundingRectangle& box = shape->GetBoundingRectangle();
-        low = vec2(std::min(low.x, box.m_MinX), std::min(low.y, box.m_MinY));
-        high = vec2(std::max(high.x, box.m_MaxX), std::max(high.y, box.m_MaxY));
-    }
-    return (low + high) * 0.5f;
-}
-
 // The buffer's place under the cursor: mirrored left to right about its
 // box centre first when asked, then moved by the offset.
 void ApplyPasteTransform(bool mirror, const vec2& centre, const vec2& offset)
@@ -93,27 +80,6 @@ void ApplyPasteTransform(bool mirror, const vec2& centre, const vec2& offset)
     } else {
         glTranslatef(offset.x, offset.y, 0.0f);
     }
-}
-
-// The pattern (or print texture) a picked shape stands for: a pattern or
-// one of its inner shapes gives the pattern, a print texture itself.
-TextureShape2D* FindTextureShapeOf(const PatternList& patterns, const Shape2D* picked)
-{
-    if (picked == nullptr)
-        return nullptr;
-    for (Pattern* pattern : patterns) {
-        if (picked == pattern)
-            return pattern;
-        for (const Shape2D* inner : pattern->GetInternalShapes()) {
-            if (picked == inner)
-                return pattern;
-        }
-        for (PrintTexture* print : pattern->GetPrintTextures()) {
-            if (picked == print)
-                return print;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -313,7 +279,7 @@ void PatternEditor::DrawAddPointPreview()
 
 void PatternEditor::DrawTextureGizmos()
 {
-    const TextureShape2D* target = FindTextureShapeOf(m_PatternList, m_PickedShape);
+    const TextureShape2D* target = GetPickedTextureShape();
     if (target == nullptr || target->GetTexture() == nullptr)
         return;
     m_TextureEdit.DrawGL(false);
@@ -325,12 +291,12 @@ void PatternEditor::DrawPastePreview()
     // The pattern buffer wins when both are filled.
     if (!m_CopyPatternList.IsEmpty()) {
         glPushMatrix();
-        ApplyPasteTransform(m_MirrorPaste, BoxCentre(m_CopyPatternList), m_PasteOffset);
+        ApplyPasteTransform(m_MirrorPaste, m_CopyPatternList.GetBoundingBoxCenter(), m_PasteOffset);
         m_CopyPatternList.Draw2D(kPastePatternFlags, 0, kPastePatternStyle);
         glPopMatrix();
     } else if (!m_CopyShapeList.IsEmpty()) {
         glPushMatrix();
-        ApplyPasteTransform(m_MirrorPaste, BoxCentre(m_CopyShapeList), m_PasteOffset);
+        ApplyPasteTransform(m_MirrorPaste, m_CopyShapeList.GetBoundingBoxCenter(), m_PasteOffset);
         for (Shape2D* shape : m_CopyShapeList)
             shape->DrawGL(kPasteShapeMode, kPasteShapeFlags);
         glPopMatrix();

@@ -31,10 +31,7 @@ void LineList::AssignView(const LineList& other)
 {
     if (this == &other)
         return;
-    SetOwns(false);
-    Clear();
-    Items() = other.Items();
-    SetOwns(other.Owns());
+    AssignViewOf(other);
     m_pointList = other.m_pointList;
     m_totalLength = other.m_totalLength;
     m_meshOutlineLength = other.m_meshOutlineLength;
@@ -42,10 +39,7 @@ void LineList::AssignView(const LineList& other)
 
 void LineList::ExchangeWith(LineList& other)
 {
-    std::swap(Items(), other.Items());
-    const bool owns = Owns();
-    SetOwns(other.Owns());
-    other.SetOwns(owns);
+    ExchangeItemsWith(other);
     std::swap(m_pointList, other.m_pointList);
     std::swap(m_totalLength, other.m_totalLength);
     std::swap(m_meshOutlineLength, other.m_meshOutlineLength);

@@ -84,6 +84,9 @@ public:
     // through the scene tree) and pins, but no mesh, arrangement or cloth
     // link (PatternCopy.cpp).
     Pattern(const Pattern& source, bool mirror, const vec2& offset, CopyKind kind = CopyKind::Outline);
+    // A pattern of another shape's outline (not a hole), with the shape's
+    // local matrix; nothing else of the shape is taken.
+    explicit Pattern(const Shape2D& outline);
     // Closed outlines drawn or imported in the pattern plane, not holes.
     Pattern(const std::vector<vec2>& positions, PatternEditor* editor);
     Pattern(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds, PatternEditor* editor);

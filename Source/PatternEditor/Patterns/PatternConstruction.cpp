@@ -28,6 +28,14 @@ Pattern::Pattern(const Pattern& source, bool mirror, const vec2& offset, CopyKin
         CopyMembersFrom(source);
 }
 
+Pattern::Pattern(const Shape2D& outline)
+{
+    CopyFrom(outline, false, vec2(0.0f, 0.0f), nullptr);
+    Init();
+    SetHole(false);
+    ResetColor();
+}
+
 Pattern::Pattern(const std::vector<vec2>& positions, PatternEditor* editor)
 {
     BuildPolygon(positions, nullptr, editor, true, false);

@@ -92,6 +92,11 @@ vec3 PatternList::GetSelectedParticleCentre() const
     return any ? (low + high) * 0.5f : vec3(0, 0, 0);
 }
 
+vec2 PatternList::GetBoundingBoxCenter() const
+{
+    return UnionBoxCentre(*this);
+}
+
 void PatternList::CollectPatternTextures(std::vector<Texture*>& textures) const
 {
     for (Pattern* pattern : *this) {

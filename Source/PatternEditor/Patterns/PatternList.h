@@ -48,6 +48,8 @@ public:
     void RemoveDeletedPatterns();
     void SetModeFlag(bool flag);
     vec3 GetSelectedParticleCentre() const;
+    // Centre of the union of the patterns' world boxes.
+    vec2 GetBoundingBoxCenter() const;
     void CollectPatternTextures(std::vector<Texture*>& textures) const;
     // The images of every pattern's texture and of its print textures.
     void CollectTextures(std::set<Image*>& images) const;

@@ -10,10 +10,7 @@ void SeamLinePairList::AssignView(const SeamLinePairList& other)
 {
     if (this == &other)
         return;
-    SetOwns(false);
-    Clear();
-    Items() = other.Items();
-    SetOwns(other.Owns());
+    AssignViewOf(other);
     m_PickedPair = other.m_PickedPair;
     m_PickedSeamLine = other.m_PickedSeamLine;
     m_SeamsBuilt = other.m_SeamsBuilt;
@@ -22,10 +19,7 @@ void SeamLinePairList::AssignView(const SeamLinePairList& other)
 
 void SeamLinePairList::ExchangeWith(SeamLinePairList& other)
 {
-    std::swap(Items(), other.Items());
-    const bool owns = Owns();
-    SetOwns(other.Owns());
-    other.SetOwns(owns);
+    ExchangeItemsWith(other);
     std::swap(m_PickedPair, other.m_PickedPair);
     std::swap(m_PickedSeamLine, other.m_PickedSeamLine);
     std::swap(m_SeamsBuilt, other.m_SeamsBuilt);

@@ -421,6 +421,11 @@ bool IsPatternOrHole(const Shape2D& shape)
     return shape.GetType() == ElementType2DPattern || shape.IsHole();
 }
 
+vec2 Shape2DList::GetBoundingBoxCenter() const
+{
+    return UnionBoxCentre(*this);
+}
+
 Shape2D* Shape2DList::FindByGid(int gid) const
 {
     for (Shape2D* shape : *this) {

@@ -533,6 +533,8 @@ public:
     Shape2DList& operator=(const Shape2DList&) = delete;
 
     Shape2D* FindByGid(int gid) const;
+    // Centre of the union of the shapes' world boxes (children included).
+    vec2 GetBoundingBoxCenter() const;
     void Transform(int kind, const float* amounts, int option, const vec2& pivot);
     void RemoveDeletedShapes();
     vec2 GetHandleAnchor(int anchor) const;
@@ -561,6 +563,21 @@ public:
     // and refreshes it there.
     void Attach(Shape2D* shape, Pattern* parent);
 };
+
+// Centre of the union of the world boxes of the shapes, each box updated
+// with its children first; (0, 0) for no shapes.
+template <typename Shapes> vec2 UnionBoxCentre(const Shapes& shapes)
+{
+    if (shapes.IsEmpty())
+        return vec2(0.0f, 0.0f);
+    BoundingRectangle box;
+    box.SetEmpty();
+    for (Shape2D* shape : shapes) {
+        shape->UpdateBoundingBox(true);
+        box.Merge(shape->GetBoundingRectangle());
+    }
+    return box.GetCenter();
+}
 
 template <typename Visit> void Shape2D::ForEachChildShape(Visit visit) const
 {

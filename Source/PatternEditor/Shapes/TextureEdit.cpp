@@ -54,6 +54,7 @@ void TextureEdit::Setup(PatternEditor* editor)
     m_Radius = DEFAULT_RADIUS;
     m_Angle = 0.0f;
     m_Scale = vec2(1.0f, 1.0f);
+    m_DragStartAngle = 0.0f;
     m_Editor = editor;
 
     // The ring is one closed curve through points of the circle, the first

@@ -44,7 +44,16 @@ public:
     float GetRadius() const { return m_Radius; }
     float GetAngle() const { return m_Angle; }
     const vec2& GetScale() const { return m_Scale; }
+    void SetScale(const vec2& scale) { m_Scale = scale; }
+    // The ring is centred on its node's origin, so this is also the centre
+    // of its box.
+    vec2 GetCenter() const { return vec2(m_LocalMatrix[6], m_LocalMatrix[7]); }
+    // Degrees from the centre to the press that began a rotate or scale
+    // drag.
+    float GetDragStartAngle() const { return m_DragStartAngle; }
+    void SetDragStartAngle(float degrees) { m_DragStartAngle = degrees; }
     int GetLastPickedHandle() const { return m_PickedHandle; }
+    void SetPickedHandle(int handle) { m_PickedHandle = handle; }
     const vec2& GetHandleOffset(int handle) const { return m_HandleOffsets[static_cast<std::size_t>(handle)]; }
 
 private:
@@ -60,6 +69,7 @@ private:
     float m_Angle = 0.0f; // degrees
     vec2 m_Scale {1.0f, 1.0f};
     int m_PickedHandle = PICKED_NONE;
+    float m_DragStartAngle = 0.0f; // degrees
 };
 
 } // namespace Tandrel

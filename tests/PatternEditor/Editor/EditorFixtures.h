@@ -7,6 +7,8 @@
 #include "Cloth/SampleGarment.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
@@ -141,6 +143,24 @@ struct SkirtInHeadlessWindow {
     HeadlessMainFrame m_Frame;
     EditorMouse m_Mouse {m_Garment.GetEditor()};
     Tandrel::ClothController m_RecordedCloth;
+};
+
+// Textures find their images through the scene root and materials hand
+// their textures to it, as after start-up; put back when the test ends.
+struct SceneTextureHooks {
+    SceneTextureHooks()
+    {
+        Tandrel::Texture::SetImageLibrary(&Tandrel::g_Library.GetImages());
+        Tandrel::Material::SetTextureHooks([](Tandrel::Texture* texture) { Tandrel::g_Library.AddTexture(texture); },
+            [](Tandrel::Texture* texture) { Tandrel::g_Library.ReleaseTexture(texture); });
+    }
+    ~SceneTextureHooks()
+    {
+        Tandrel::Texture::SetImageLibrary(nullptr);
+        Tandrel::Material::SetTextureHooks(nullptr, nullptr);
+    }
+    SceneTextureHooks(const SceneTextureHooks&) = delete;
+    SceneTextureHooks& operator=(const SceneTextureHooks&) = delete;
 };
 
 // Outline positions in the pattern window, counter-clockwise.

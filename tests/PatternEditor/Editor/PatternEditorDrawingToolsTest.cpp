@@ -37,6 +37,18 @@ TEST(PolygonTool, ThreeClicksAndOneNearTheFirstMakeATriangle)
     EXPECT_TRUE(tool.m_Editor.GetClickPoints().empty());
 }
 
+TEST(PolygonTool, DeleteTakesBackTheLastClickOnly)
+{
+    PolygonTool tool;
+    tool.Clicks({vec2(0, 0), vec2(100, 0), vec2(500, 500)});
+    tool.m_Editor.DeleteSelection();
+    EXPECT_EQ(tool.m_Editor.GetClickPoints(), (std::vector<vec2> {vec2(0, 0), vec2(100, 0)}));
+    EXPECT_EQ(tool.m_Editor.GetUndoCount(), 0u);
+    tool.Clicks({vec2(50, 80), vec2(1, 1)});
+    ASSERT_EQ(tool.m_Editor.GetPatternList().Size(), 1u);
+    EXPECT_EQ(tool.m_Editor.GetPatternList()[0]->GetPointList().Size(), 3u);
+}
+
 TEST(PolygonTool, ADuplicateSecondPointIsRefusedWhenClosing)
 {
     PolygonTool tool;

@@ -2,6 +2,7 @@
 
 #include "PatternEditor/Editor/EditorFixtures.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -105,5 +106,21 @@ TEST(UnfoldOnLine, CurvedLinesAndPrintTexturesAreRefusedWithTheirMessages)
     ASSERT_EQ(TandrelTest::MessageBoxes().Messages().size(), 1u);
     EXPECT_EQ(TandrelTest::MessageBoxes().Messages()[0].text,
         QStringLiteral("It is impossible to unfold the shape on the selected line."));
+    EXPECT_EQ(window.m_Editor.GetUndoCount(), records);
+
+    // A print texture's straight edge: mirroring it is refused.
+    TandrelTest::MessageBoxes().Clear();
+    Tandrel::Pattern& panel = window.AddPattern(Rectangle(vec2(200, 0), vec2(300, 100)));
+    auto* print = new Tandrel::PrintTexture(&window.m_Editor, &panel, 20.0f, 10.0f, 220.0f, 50.0f);
+    panel.AddChild(print);
+    panel.GetPrintTextures().PushBack(print);
+    panel.GetPrintTextureOwners().PushBack(print);
+    panel.GetPrintTextureOwners().SetOwns(true);
+    const std::size_t printPoints = print->GetPointList().Size();
+    window.m_Editor.UnfoldOnLine(print, print->GetLineList()[0], false);
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        std::vector<QString> {QStringLiteral("It is impossible to mirror the shape on the selected line.")});
+    EXPECT_EQ(print->GetPointList().Size(), printPoints);
+    EXPECT_EQ(panel.GetPrintTextures().Size(), 1u);
     EXPECT_EQ(window.m_Editor.GetUndoCount(), records);
 }

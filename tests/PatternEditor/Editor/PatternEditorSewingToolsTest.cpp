@@ -6,6 +6,8 @@
 #include "PatternEditor/Undo/UnReFunction.h"
 #include "Support/TestEnvironment.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <gtest/gtest.h>
 
 using Tandrel::Line;
@@ -23,11 +25,17 @@ struct TwoPanels : EditorInHeadlessWindow {
         TandrelTest::MessageBoxes().Clear();
         m_Editor.SetMode(PatternEditor::MODE_SEGMENT_SEWING);
     }
-    void SewClick(vec2 p, int modifiers = 0)
+    void SewClick(vec2 p, int modifiers = 0, bool doubleClick = false)
     {
         m_Mouse.Move(p, modifiers);
-        m_Mouse.Press(p, TandrelTest::LEFT_BUTTON, modifiers);
+        m_Mouse.Press(p, TandrelTest::LEFT_BUTTON, modifiers, doubleClick);
         m_Mouse.Release(p, modifiers);
+    }
+    // A double click: a click, then a second press that reports it.
+    void SewDoubleClick(vec2 p)
+    {
+        SewClick(p);
+        SewClick(p, 0, true);
     }
     Tandrel::Pattern& m_Left;
     Tandrel::Pattern& m_Right;
@@ -99,6 +107,30 @@ TEST(SeamCommands, ReverseWithNothingSelectedStillPushesATopologyRecord)
     EXPECT_FALSE(f.m_Editor.TranslateSeamLine(vec2(0, 0)));
 }
 
+TEST(SeamCommands, HidingAndShowingArePlainRecordsThatUndo)
+{
+    TwoPanels f;
+    f.SewClick(vec2(100, 50));
+    f.SewClick(vec2(200, 50));
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+    Tandrel::SeamLinePair& pair = *f.m_Editor.GetSeamLinePairList()[0];
+    Tandrel::g_Library.DeselectAll();
+    pair.Select();
+    f.m_Editor.SetSeamLineVisible(false);
+    EXPECT_FALSE(pair.IsVisible());
+    f.m_Editor.ShowAllSeamLines();
+    EXPECT_TRUE(pair.IsVisible());
+    // Nothing left to show: no record.
+    f.m_Editor.ShowAllSeamLines();
+    ASSERT_EQ(f.m_Editor.GetUndoCount(), 3u);
+    EXPECT_EQ(f.m_Editor.GetUndoRecord(1)->GetUpdateLevel(), 0);
+    EXPECT_EQ(f.m_Editor.GetUndoRecord(2)->GetUpdateLevel(), 0);
+    f.m_Editor.Undo();
+    EXPECT_FALSE(pair.IsVisible());
+    f.m_Editor.Undo();
+    EXPECT_TRUE(pair.IsVisible());
+}
+
 TEST(SeamCommands, MovesByDistanceOnAShapeWithoutOutlineLengthAreRefused)
 {
     EditorInHeadlessWindow window;
@@ -114,4 +146,88 @@ TEST(SeamCommands, MovesByDistanceOnAShapeWithoutOutlineLengthAreRefused)
     EXPECT_FALSE(editor.ReconnectSeamLine(vec2(5, 5), 10.0f, false));
     EXPECT_TRUE(editor.GetClickPoints().empty());
     EXPECT_EQ(editor.GetUndoCount(), 0u);
+}
+
+TEST(SegmentSewing, OneToManyCutsTheFirstSideInProportionToTheOthers)
+{
+    TwoPanels f;
+    // A third, taller panel: its left side is 300 long, B's is 100.
+    f.AddPattern(Rectangle(vec2(400, 0), vec2(500, 300)));
+    f.SewClick(vec2(100, 50));
+    f.SewClick(vec2(200, 50), TandrelTest::SHIFT_KEY);
+    f.SewClick(vec2(400, 150), TandrelTest::SHIFT_KEY);
+    EXPECT_TRUE(f.m_Editor.GetSeamLinePairList().IsEmpty());
+    f.m_Mouse.Key(Qt::Key_Shift, TandrelTest::SHIFT_KEY);
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 2u);
+    const Tandrel::SeamLinePair& toB = *f.m_Editor.GetSeamLinePairList()[0];
+    const Tandrel::SeamLinePair& toC = *f.m_Editor.GetSeamLinePairList()[1];
+    EXPECT_EQ(toB.GetFirst().GetShape(), &f.m_Left);
+    EXPECT_EQ(toC.GetFirst().GetShape(), &f.m_Left);
+    EXPECT_NEAR(toB.GetFirst().GetLength(false), 25.0f, 0.5f);
+    EXPECT_NEAR(toC.GetFirst().GetLength(false), 75.0f, 0.5f);
+    EXPECT_EQ(f.m_Editor.GetUndoCount(), 1u);
+}
+
+TEST(FreeSewing, DoubleClicksAsSecondClicksSewWholeLoops)
+{
+    TwoPanels f;
+    f.m_Editor.SetMode(PatternEditor::MODE_FREE_SEWING);
+    f.SewDoubleClick(vec2(50, 0));
+    f.SewDoubleClick(vec2(250, 0));
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+    const Tandrel::SeamLinePair& pair = *f.m_Editor.GetSeamLinePairList()[0];
+    EXPECT_EQ(pair.GetFirst().GetShape(), &f.m_Left);
+    EXPECT_EQ(pair.GetSecond().GetShape(), &f.m_Right);
+    EXPECT_TRUE(pair.GetFirst().IsWholeLoop(false));
+    EXPECT_TRUE(pair.GetSecond().IsWholeLoop(false));
+    EXPECT_NEAR(pair.GetFirst().GetLength(false), 400.0f, 0.5f);
+    EXPECT_EQ(f.m_Editor.GetUndoCount(), 1u);
+}
+
+TEST(FreeSewing, AbnormalConnectionsAreRefusedAndTheToolStartsOver)
+{
+    struct Case {
+        const char* name;
+        std::vector<vec2> clicks;
+    };
+    const Case cases[] = {
+        // A plain second click on the first point gives an empty side.
+        {"second click on the first point", {vec2(50, 0), vec2(50, 0)}},
+        // The second side starts strictly inside the first, on one shape.
+        {"second side inside the first", {vec2(10, 0), vec2(90, 0), vec2(50, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPanels f;
+        f.m_Editor.SetMode(PatternEditor::MODE_FREE_SEWING);
+        for (const vec2& click : c.clicks)
+            f.SewClick(click);
+        EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QStringLiteral("Abnormal seam connection.")});
+        EXPECT_TRUE(f.m_Editor.GetSeamLinePairList().IsEmpty());
+        EXPECT_TRUE(f.m_Editor.GetClickPoints().empty());
+        EXPECT_EQ(f.m_Editor.GetUndoCount(), 0u);
+    }
+}
+
+TEST(SeamCommands, AMoveOfNothingOnAPickedSeamEndChangesNothing)
+{
+    TwoPanels f;
+    f.SewClick(vec2(100, 50));
+    f.SewClick(vec2(200, 50));
+    ASSERT_EQ(f.m_Editor.GetSeamLinePairList().Size(), 1u);
+    const Tandrel::SeamLinePair& pair = *f.m_Editor.GetSeamLinePairList()[0];
+    const float start = pair.GetFirst().GetStartPosition(false);
+    const float end = pair.GetFirst().GetEndPosition(false);
+    f.m_Editor.SetMode(PatternEditor::MODE_EDIT_SEAM_LINE);
+    // Press on the seam near its start end; a release where it began.
+    f.m_Mouse.Move(vec2(100, 5));
+    f.m_Mouse.Press(vec2(100, 5));
+    ASSERT_NE(f.m_Editor.GetSeamLinePairList().GetPickedSeamLine(), nullptr);
+    EXPECT_FALSE(f.m_Editor.TranslateSeamLine(vec2(0, 0)));
+    f.m_Mouse.Release(vec2(100, 5));
+    EXPECT_FLOAT_EQ(pair.GetFirst().GetStartPosition(false), start);
+    EXPECT_FLOAT_EQ(pair.GetFirst().GetEndPosition(false), end);
+    EXPECT_EQ(f.m_Editor.GetUndoCount(), 1u);
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
 }

@@ -15,20 +15,12 @@ namespace Tandrel {
 
 template <typename List> void AssignView(List& to, const List& from)
 {
-    if (&to == &from)
-        return;
-    to.SetOwns(false);
-    to.Clear();
-    to.Items() = from.Items();
-    to.SetOwns(from.Owns());
+    to.AssignViewOf(from);
 }
 
 template <typename List> void ExchangeLists(List& a, List& b)
 {
-    std::swap(a.Items(), b.Items());
-    const bool owns = a.Owns();
-    a.SetOwns(b.Owns());
-    b.SetOwns(owns);
+    a.ExchangeItemsWith(b);
 }
 
 inline void AssignView(LineList& to, const LineList& from)
