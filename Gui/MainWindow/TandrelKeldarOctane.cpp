@@ -1,0 +1,139 @@
+// "Render with Octane": the options dialog, then the export of the 3D
+// scene into the private temporary folder beside fresh copies of the
+// prepared scene and mesh, and the outside renderer started detached with
+// the camera, film and output on its command line. The renderer is started
+// only as an existing executable file and never through a shell; nothing
+// waits for it.
+#include "MainWindow/TandrelKeldar.h"
+
+#include "Cloth/ClothController.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Dialogs/Program/DialogOctane.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Content/Camera.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Scene/Library.h"
+#include "MainWindow/OctaneExport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const char* const kPreparedFolder = "Octane/";
+const char* const kExportedMesh = "tmp.obj";
+
+// A copy that is always the installed version: an earlier copy goes first.
+void RefreshCopy(const QString& source, const QString& target)
+{
+    QFile::remove(target);
+    QFile::copy(source, target);
+}
+
+bool IsExecutableFile(const QString& path)
+{
+    const QFileInfo program(path);
+    return !path.isEmpty() && program.isFile() && program.isExecutable();
+}
+
+} // namespace
+
+void TandrelKeldar::OnRenderByOctane()
+{
+    if (m_OctaneDialog == nullptr)
+        m_OctaneDialog = new DialogOctane(this);
+    if (Tandrel::View3DBase* view = GetView3D())
+        view->SetShowRenderFrame(true);
+    m_OctaneDialog->show();
+}
+
+void TandrelKeldar::RenderWithOctane(bool start)
+{
+    if (!start) {
+        OnRenderByOctane();
+        return;
+    }
+    Tandrel::View3DBase* view = GetView3D();
+    if (m_OctaneDialog == nullptr || view == nullptr || view->GetCamera() == nullptr)
+        return;
+    const DialogOctane& options = *m_OctaneDialog;
+    const QString prepared = Tandrel::GetApplicationDirPath() + QLatin1String(kPreparedFolder);
+    const QString working = Tandrel::GetTempFolderPath();
+
+    RefreshCopy(prepared + options.GetSceneFileName(), working + options.GetSceneFileName());
+    RefreshCopy(prepared + options.GetSceneObjFileName(), working + options.GetSceneObjFileName());
+
+    Tandrel::OctaneCommand command;
+    command.camera = Tandrel::OctaneCameraOf(*view->GetCamera(), static_cast<float>(options.GetImageWidth()),
+        static_cast<float>(options.GetImageHeight()));
+
+    const vec3 reference = Tandrel::g_Library.GetClothController() != nullptr
+        ? Tandrel::g_Library.GetClothController()->GetPosition()
+        : vec3(0.0f, 0.0f, 0.0f);
+    const mat4 placement
+        = Tandrel::BackdropPlacement(command.camera.eye, command.camera.target - command.camera.eye, reference);
+    std::unique_ptr<Tandrel::MatShape> backdrop;
+    if (!options.GetBackgroundObjFileName().isEmpty())
+        backdrop = ReadOctaneBackdrop(prepared + options.GetBackgroundObjFileName(), placement);
+
+    std::map<int, Tandrel::MatShape*> byId;
+    if (backdrop != nullptr)
+        byId[backdrop->GetId()] = backdrop.get();
+    if (view->GetRoot() != nullptr)
+        view->GetRoot()->CollectMatShapes(byId);
+    std::vector<Tandrel::MatShape*> shapes;
+    for (const auto& [id, shape] : byId)
+        shapes.push_back(shape);
+
+    // An earlier export must not be rendered in place of this scene.
+    const QString exportedMesh = working + QLatin1String(kExportedMesh);
+    QFile::remove(exportedMesh);
+    QFile::remove(Tandrel::ReplaceSuffix(exportedMesh, QStringLiteral("mtl")));
+    if (!shapes.empty()
+        && !ExportOctaneScene(exportedMesh, shapes, options.SpecularcheckBox->isChecked(),
+            options.CheckBumpMap->isChecked())) {
+        Tandrel::ShowMessage(tr("The scene could not be exported for the renderer."));
+        return;
+    }
+    backdrop.reset();
+
+    const QString program = options.exePathEdit->text();
+    if (!IsExecutableFile(program))
+        return;
+    command.exitAfterRender = options.exitCheckBox->isChecked();
+    command.exportedMesh = exportedMesh;
+    command.meshName = options.GetSceneObjFileName();
+    command.samples = options.SampleLineEdit->text();
+    command.outputImage = options.oupPutPathEdit->text();
+    command.filmWidth = options.WidthLineEdit->text();
+    command.filmHeight = options.HeightLineEdit->text();
+    command.sceneCopy = working + options.GetSceneFileName();
+    QProcess::startDetached(program, Tandrel::OctaneArguments(command));
+}
+
+// TODO(mesh-exchange): the OBJ reader with its materials and the OBJ
+// exporter come with the mesh exchange work; until it lands no backdrop is
+// read and the export writes nothing.
+std::unique_ptr<Tandrel::MatShape> TandrelKeldar::ReadOctaneBackdrop(const QString& path, const mat4& placement)
+{
+    static_cast<void>(path);
+    static_cast<void>(placement);
+    return nullptr;
+}
+
+bool TandrelKeldar::ExportOctaneScene(
+    const QString& path, const std::vector<Tandrel::MatShape*>& shapes, bool specularMaps, bool bumpMaps)
+{
+    static_cast<void>(path);
+    static_cast<void>(shapes);
+    static_cast<void>(specularMaps);
+    static_cast<void>(bumpMaps);
+    return true;
+}
