@@ -18,27 +18,6 @@ namespace Tandrel {
 
 namespace {
 
-// The headless view: without the avatar the stand-in body takes its place
-// among the colliders.
-class SampleView : public View3DBase {
-public:
-    SampleView(SampleGarment& garment, bool onAvatar)
-        : m_Garment(garment)
-        , m_OnAvatar(onAvatar)
-    {
-    }
-
-protected:
-    std::vector<Mesh*> CollectAvatarShapes() override
-    {
-        return m_OnAvatar ? View3DBase::CollectAvatarShapes() : m_Garment.GetColliders();
-    }
-
-private:
-    SampleGarment& m_Garment;
-    bool m_OnAvatar;
-};
-
 constexpr int StatusEvery = 10;
 
 double Seconds(std::chrono::steady_clock::duration d)
@@ -50,8 +29,13 @@ double Seconds(std::chrono::steady_clock::duration d)
 
 SampleDrape::SampleDrape(float particleDistance, bool onAvatar)
     : m_Garment(particleDistance)
-    , m_View(std::make_unique<SampleView>(m_Garment, onAvatar))
+    , m_View(std::make_unique<View3DBase>())
+    , m_PreviousStandIn(View3DBase::GetStandInBody())
 {
+    // Off the avatar, the garment's own body stands in for the avatar's
+    // skins among the colliders.
+    if (!onAvatar)
+        View3DBase::SetStandInBody(&m_Garment.GetBody());
     if (!g_ProgressBar) {
         m_OwnProgressBar = std::make_unique<TDProgressBar>();
         g_ProgressBar = m_OwnProgressBar.get();
@@ -61,6 +45,8 @@ SampleDrape::SampleDrape(float particleDistance, bool onAvatar)
 SampleDrape::~SampleDrape()
 {
     m_View->ClearCloth();
+    if (View3DBase::GetStandInBody() == &m_Garment.GetBody())
+        View3DBase::SetStandInBody(m_PreviousStandIn);
     if (g_ProgressBar == m_OwnProgressBar.get())
         g_ProgressBar = nullptr;
 }

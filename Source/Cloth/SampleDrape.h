@@ -36,7 +36,8 @@ public:
 
     using Output = std::function<void(const QString&)>;
 
-    // onAvatar: the scene's avatar collides instead of the stand-in body.
+    // onAvatar: the scene's avatar collides; otherwise the garment's own
+    // body stands in while the scene has no avatar skins.
     explicit SampleDrape(float particleDistance = SampleGarment::DefaultParticleDistance, bool onAvatar = false);
     SampleDrape(const SampleDrape&) = delete;
     SampleDrape& operator=(const SampleDrape&) = delete;
@@ -82,6 +83,7 @@ private:
     SampleGarment m_Garment;
     std::unique_ptr<View3DBase> m_View;
     std::unique_ptr<TDProgressBar> m_OwnProgressBar;
+    StandInBody* m_PreviousStandIn = nullptr;
     std::vector<std::pair<QString, int>> m_ProgressLog;
     double m_BuildSeconds = 0.0;
     double m_SettleSeconds = 0.0;

@@ -215,4 +215,10 @@ bool IsGarmentFileOutsideTemp(TDFileInfo info)
     return folder != GetTempFolderPath() && folder != QLatin1String("./");
 }
 
+bool IsBareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 } // namespace Tandrel

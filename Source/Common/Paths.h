@@ -28,6 +28,9 @@ QString GetTempFolderPath();
 bool EnsurePrivateFolder(const QString& path);
 // The path with the final suffix of its file name (after the last '.')
 // replaced by newSuffix; a name without a suffix is kept.
+// A file name without any folder: not empty, neither "." nor "..", without
+// either separator or a NUL; what descriptors and archive entries may name.
+bool IsBareFileName(const QString& name);
 QString ReplaceSuffix(const QString& path, const QString& newSuffix);
 // Temporary folder + file name + ".tmp": where the compressed writers write
 // before compressing into place.

@@ -142,6 +142,15 @@ EntryResult UnpackCurrentEntry(unzFile zip, const unz_file_info& info, const cha
     return ok ? EntryResult::Unpacked : EntryResult::Failed;
 }
 
+// The latest date an entry may carry, from SOURCE_DATE_EPOCH; invalid when
+// the variable is not set to a number.
+QDateTime LatestEntryDate()
+{
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    return ok && epoch >= 0 ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC) : QDateTime();
+}
+
 zip_fileinfo EntryDate(const QDateTime& modified)
 {
     zip_fileinfo info = {};
@@ -222,10 +231,13 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 
 bool ZipFiles(const QString& archive, const QStringList& files)
 {
+    const QDateTime latest = LatestEntryDate();
     QList<QDateTime> modified;
     modified.reserve(files.size());
-    for (const QString& path : files)
-        modified.append(QFileInfo(path).lastModified());
+    for (const QString& path : files) {
+        const QDateTime date = QFileInfo(path).lastModified();
+        modified.append(latest.isValid() && !(date < latest) ? latest : date);
+    }
 
     zipFile zip = zipOpen2(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE, nullptr, nullptr);
     if (!zip)
@@ -267,12 +279,10 @@ bool ZipFilesInPlace(const QString& archive, const QStringList& files)
     FILE* placeholder = OpenAtomicSave(archive, partial, false);
     if (!placeholder)
         return false;
-    std::fclose(placeholder);
-    const bool ok = ZipFiles(QFile::decodeName(partial), packed)
-        && std::rename(partial.constData(), QFile::encodeName(archive).constData()) == 0;
-    if (!ok)
-        unlink(partial.constData());
-    return ok;
+    // The archive is written under the placeholder's name; the placeholder
+    // itself takes no bytes and only carries the rename.
+    const bool ok = ZipFiles(QFile::decodeName(partial), packed);
+    return FinishAtomicSave(placeholder, partial, archive, ok);
 }
 
 } // namespace Tandrel

@@ -20,8 +20,10 @@ namespace Tandrel {
 bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFolder);
 
 // Creates the archive with one deflated entry per listed file, in list order,
-// named by the bare file name and dated with the file's last-modified time;
-// a file that cannot be opened is left out. False when the archive cannot be
+// named by the bare file name and dated with the file's last-modified time
+// (no later than SOURCE_DATE_EPOCH, seconds since 1970 in UTC, when that
+// variable is set, so that a build can make the same bytes again); a file
+// that cannot be opened is left out. False when the archive cannot be
 // created or a read or write fails.
 bool ZipFiles(const QString& archive, const QStringList& files);
 // ZipFiles into a new file beside the archive, renamed over it only when

@@ -7,7 +7,7 @@
 
 namespace Tandrel {
 
-ModelParameters ModelParameters::From(const ImportSettings& settings)
+ModelParameters ModelParametersFrom(const ImportSettings& settings)
 {
     ModelParameters parameters;
     parameters.scale = settings.m_Scale;
@@ -21,12 +21,12 @@ ModelParameters ModelParameters::From(const ImportSettings& settings)
     return parameters;
 }
 
-void ModelParameters::StoreIn(ImportSettings& settings) const
+void StoreModelParameters(const ModelParameters& p, ImportSettings& settings)
 {
-    settings.m_Scale = scale;
-    settings.m_Flag = autoScale;
-    settings.m_Axes = {fromX, fromY, fromZ};
-    settings.m_Negate = {invertX, invertY, invertZ};
+    settings.m_Scale = p.scale;
+    settings.m_Flag = p.autoScale;
+    settings.m_Axes = {p.fromX, p.fromY, p.fromZ};
+    settings.m_Negate = {p.invertX, p.invertY, p.invertZ};
 }
 
 QByteArray ModelParametersText(const ModelParameters& p)

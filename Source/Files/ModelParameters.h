@@ -1,7 +1,9 @@
-// The eight import settings every avatar model, accessory and scene-prop
-// load travels with, and their text form in avatar sets and projects. A
-// plain value; the scene root keeps the last ones used (as ImportSettings).
+// The text form of the import settings in avatar sets and projects, and the
+// conversion from the animation import settings, which keep the same values
+// in their own layout.
 #pragma once
+
+#include "Ingredient/Scene/ModelParameters.h"
 
 #include <QByteArray>
 
@@ -9,20 +11,8 @@ namespace Tandrel {
 
 struct ImportSettings;
 
-struct ModelParameters {
-    float scale = 1.0f; // applied when autoScale is off
-    bool autoScale = false;
-    // The source axis (0 x, 1 y, 2 z) of the new x, y and z: a permutation.
-    int fromX = 0;
-    int fromY = 1;
-    int fromZ = 2;
-    bool invertX = false;
-    bool invertY = false;
-    bool invertZ = false;
-
-    static ModelParameters From(const ImportSettings& settings);
-    void StoreIn(ImportSettings& settings) const;
-};
+ModelParameters ModelParametersFrom(const ImportSettings& settings);
+void StoreModelParameters(const ModelParameters& parameters, ImportSettings& settings);
 
 // "%f %d %d %d %d %d %d %d" with "." as the decimal point and the flags as
 // 0 or 1: "1.000000 0 0 1 2 0 0 0" for the defaults.

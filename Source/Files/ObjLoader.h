@@ -6,6 +6,8 @@
 
 #include "Common/Vector.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +38,17 @@ private:
 
 class ObjLoader {
 public:
+    ObjLoader() = default;
+    // Reads the file with the import settings (the eight values of
+    // ModelParameters, with the materials flag after the scale and an
+    // optional transform last); IsLoaded tells whether it was read.
+    ObjLoader(const QString& path, float scale, bool readMaterials, bool autoScale, int fromX, int fromY, int fromZ,
+        bool invertX, bool invertY, bool invertZ, const mat4* transform);
+    virtual ~ObjLoader() = default;
+    ObjLoader(const ObjLoader&) = default;
+    ObjLoader& operator=(const ObjLoader&) = default;
+
+    bool IsLoaded() const { return m_Loaded; }
     std::vector<vec3>& Positions() { return m_Positions; }
     const std::vector<vec3>& Positions() const { return m_Positions; }
     std::vector<vec2>& TexCoords() { return m_TexCoords; }
@@ -44,6 +57,7 @@ public:
     const std::vector<ObjMesh>& Meshes() const { return m_Meshes; }
 
 private:
+    bool m_Loaded = false;
     std::vector<vec3> m_Positions;
     std::vector<vec2> m_TexCoords;
     std::vector<ObjMesh> m_Meshes;

@@ -2,6 +2,8 @@ target_sources(TandrelSource PRIVATE
   Files/Amx/AmxReader.cpp
   Files/Amx/AmxReader.h
   Files/Amx/AmxRecords.h
+  Files/AvatarSetFile.cpp
+  Files/AvatarSetFile.h
   Files/Dxf/DxfBlock.cpp
   Files/Dxf/DxfBlock.h
   Files/Dxf/DxfDrawing.cpp
@@ -18,6 +20,7 @@ target_sources(TandrelSource PRIVATE
   Files/Garment/GarmentFile.h
   Files/ModelParameters.cpp
   Files/ModelParameters.h
+  Files/MeshLoadersStandIn.cpp
   Files/ObjLoader.h
   Files/Pacx/PacxAvatarPresets.cpp
   Files/Pacx/PacxAvatarPresets.h

@@ -6,6 +6,8 @@
 
 #include "Common/Vector.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -27,12 +29,23 @@ private:
 
 class StlLoader {
 public:
+    StlLoader() = default;
+    // Reads the file with the eight values of ModelParameters; IsLoaded
+    // tells whether it was read.
+    StlLoader(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
+        bool invertY, bool invertZ);
+    virtual ~StlLoader() = default;
+    StlLoader(const StlLoader&) = default;
+    StlLoader& operator=(const StlLoader&) = default;
+
+    bool IsLoaded() const { return m_Loaded; }
     std::vector<vec3>& Positions() { return m_Positions; }
     const std::vector<vec3>& Positions() const { return m_Positions; }
     std::vector<StlMesh>& Meshes() { return m_Meshes; }
     const std::vector<StlMesh>& Meshes() const { return m_Meshes; }
 
 private:
+    bool m_Loaded = false;
     std::vector<vec3> m_Positions;
     std::vector<StlMesh> m_Meshes;
 };

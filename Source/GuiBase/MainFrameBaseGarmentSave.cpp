@@ -10,6 +10,7 @@
 #include "Common/SettingsStore.h"
 #include "Common/Units.h"
 #include "Common/ZipArchive.h"
+#include "Files/AvatarSetFile.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Project/ProjectFile.h"
 #include "GuiBase/View2DBase.h"

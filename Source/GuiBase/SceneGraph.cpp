@@ -59,6 +59,19 @@ SceneGraph::SceneGraph()
 {
 }
 
+namespace {
+
+bool IsInSubtree(const Transformer* node, const Transformer* root)
+{
+    for (; node; node = node->GetParent()) {
+        if (node == root)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 SceneGraph::~SceneGraph()
 {
     // The scene root may already have let it go; only this scene's own
@@ -73,6 +86,14 @@ SceneGraph::~SceneGraph()
     }
     m_WindController = nullptr;
     if (m_Root) {
+        // The avatar and the scene props the loaders hung under the root go
+        // with it; the scene root forgets them first.
+        if (IsInSubtree(g_Library.GetAvatar().GetSkinRoot(), m_Root))
+            g_Library.GetAvatar().Clear();
+        for (auto& [id, holder] : g_Library.GetKeyedObjects()) {
+            if (holder && IsInSubtree(holder->m_Root, m_Root))
+                holder->m_Root = nullptr;
+        }
         m_Root->DeleteChildrenRecursive();
         m_Root->DetachFromParent();
         delete m_Root;

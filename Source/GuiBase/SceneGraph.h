@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Common/Vector.h"
+#include "Ingredient/Scene/ModelParameters.h"
 
 #include <QString>
 
@@ -116,15 +117,8 @@ public:
     void LoadAnimation(const QString& path, const QString& shapeName, float scale, int fromX, int fromY, int fromZ,
         bool invertX, bool invertY, bool invertZ, bool clothRange, bool motionFlag, float frameRate,
         float timeScale);
-    // The colliders of a new garment: every skin of the avatar, then the
-    // ground. A new list.
-    virtual std::vector<Mesh*> CollectAvatarShapes();
 
-    // --- Avatar, scene-prop and vertex-cache loaders ---
-    void LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
-        bool invertY, bool invertZ, bool add);
-    void LoadAccessory(const QString& path, const ModelParameters& parameters);
-    Transformer3D* LoadSceneProp(const QString& path, const ModelParameters& parameters);
+    // --- Vertex-cache loaders ---
     void LoadMdd(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ, bool invertX,
         bool invertY, bool invertZ, float timeScale);
     void LoadPointCache2(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
@@ -169,6 +163,33 @@ public:
     // glCheckFramebufferStatusEXT unless a test stands in for a driver.
     using FramebufferCheck = std::function<unsigned(int size)>;
     static void SetFramebufferCheck(FramebufferCheck check);
+
+    // --- Avatar, accessory and scene-prop loading (SceneGraphAvatarFiles.cpp) ---
+    // An avatar model (".dae", ".obj", ".stl") or an avatar file (".avt")
+    // with its import settings: add places the model beside the present
+    // one, otherwise it replaces the avatar. The model is read before the
+    // present avatar changes, so a file that fails to read, or a suffix of
+    // none of these kinds, leaves the scene as it was with a warning.
+    void LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
+        bool invertY, bool invertZ, bool add);
+    // An avatar file: its model through LoadAvatar, then its accessories,
+    // size, arrangement and pose files and skin properties. True when the
+    // model was loaded.
+    bool LoadAvatarFile(const QString& path, bool add);
+    // Reads a COLLADA file; with a parent, its scene hangs under the parent,
+    // or, for an accessory, the accessory node moves under its avatar joint.
+    // The loaded scene's root, which the caller owns, or null.
+    Transformer3D* LoadColladaScene(
+        Transformer3D* parent, const QString& path, bool makeSkins, float scale, bool accessory);
+    // Puts the accessory node under its joint of the avatar's first model,
+    // in place of the accessories there; an avatar without that joint gets
+    // nothing and a warning.
+    void AttachAccessoryToJoint(Transformer3D* accessory, const QString& path);
+    // A COLLADA accessory onto the avatar; its skins collide with the cloth.
+    void LoadAccessory(const QString& path, const ModelParameters& parameters);
+    // A COLLADA, OBJ or STL file as a node "Scene Prop <id>" under the root;
+    // null when it was not read.
+    Transformer3D* LoadSceneProp(const QString& path, const ModelParameters& parameters);
 
     // Members read by the main window and the 3D interaction.
     Transformer3D* GetRoot() const { return m_Root; }
@@ -277,6 +298,20 @@ template <typename T> bool SafeDelete(T** pointer)
 // (never the working folder, so no other folder supplies shader code).
 QString SceneDataPath(const char* relativePath);
 
+// --- Avatar, accessory and scene-prop loading (SceneGraphAvatarFiles.cpp) ---
+// The skin meshes of every skin controller under the avatar's skin root
+// (the stand-in body's skin while there are none and it is set), then the
+// ground: the colliders of a new cloth.
+std::vector<Mesh*> CollectAvatarShapes();
+// Removes the skins of the node's subtree from the cloth and the scene
+// root, then deletes the subtree and the node.
+void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node);
+// An OBJ or STL mesh with as many vertices as one of the avatar's skins,
+// played as the avatar motion: a morph from the skin's present shape to the
+// mesh over frameCount / 30 s.
+void LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
+    int fromZ, bool invertX, bool invertY, bool invertZ);
+
 // Switches cloth recording, only in run mode 1 (simulation). On: a new
 // recorded garment (of the current cloth, or of none) on the recording
 // controller, its first frame at the motion controller's time (0 without
@@ -284,9 +319,5 @@ QString SceneDataPath(const char* relativePath);
 // at start 0 and the cloth simulation stops. The recording flag lives in
 // the motion controller.
 void ToggleClothRecording(SceneGraph& sceneGraph, bool on);
-
-// Writes the avatar set for a ".ZPrj" or ".avt" path and returns the
-// archive written; empty when nothing was written.
-QString SaveAvatarSetFile(const QString& path);
 
 } // namespace Tandrel

@@ -121,15 +121,6 @@ void BringClothUpToDate(ClothController& cloth, std::uint32_t version)
 
 } // namespace
 
-std::vector<Mesh*> SceneGraph::CollectAvatarShapes()
-{
-    std::vector<SkinController*> skins;
-    g_Library.GetAvatar().CollectSkinControllers(skins);
-    std::vector<Mesh*> colliders(skins.begin(), skins.end());
-    colliders.push_back(&g_Library.GetGround());
-    return colliders;
-}
-
 void SceneGraph::LoadGarment(
     const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose, int poseMode)
 {

@@ -202,8 +202,8 @@ bool TakeItem(SceneFile file, const QString& value)
 
 void StoreImportSettings(const ProjectDescription& d)
 {
-    d.avatarParameters.StoreIn(g_Library.GetAvatarImport());
-    d.scenePropParameters.StoreIn(g_Library.GetScenePropImport());
+    g_Library.GetAvatarImport() = d.avatarParameters;
+    g_Library.GetScenePropImport() = d.scenePropParameters;
     d.animationParameters.StoreInScene();
     g_Library.SetPointCacheShapeName(d.pointCacheShapeName);
     for (int i = 0; i < ProjectItemCount; ++i)

@@ -11,6 +11,7 @@ target_sources(TandrelSource PRIVATE
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
   GuiBase/SceneGraphAnimation.cpp
+  GuiBase/SceneGraphAvatarFiles.cpp
   GuiBase/SceneGraphDefaultScene.cpp
   GuiBase/SceneGraphGarment.cpp
   GuiBase/SceneGraphLeastLoaders.cpp

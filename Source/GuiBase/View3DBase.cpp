@@ -245,15 +245,6 @@ void View3DBase::SetSimulating(bool on)
     SetClothSimulating(on);
 }
 
-std::vector<Mesh*> View3DBase::CollectAvatarShapes()
-{
-    std::vector<Mesh*> colliders = SceneGraph::CollectAvatarShapes();
-    // The ground stays last.
-    if (colliders.size() == 1 && s_StandInBody)
-        colliders.insert(colliders.begin(), &s_StandInBody->GetSkin());
-    return colliders;
-}
-
 void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
 {
     ResetPick();

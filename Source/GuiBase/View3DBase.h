@@ -266,11 +266,6 @@ public:
     void SetShowFrameLabels(bool show) { m_ShowFrameLabels = show; }
 
 protected:
-    // The colliders of a garment built while there is no current cloth:
-    // the avatar's skins (the stand-in body while the avatar has none) and
-    // the scene root's ground.
-    std::vector<Mesh*> CollectAvatarShapes() override;
-
     void SetInteractionMode(int mode) { m_InteractionMode = mode; }
     // The 2D view's editor, else the scene root's; null without either.
     PatternEditor* FindPatternEditor() const;

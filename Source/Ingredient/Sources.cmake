@@ -69,6 +69,7 @@ target_sources(TandrelSource PRIVATE
   Ingredient/Scene/Library.h
   Ingredient/Scene/LibraryPanFiles.cpp
   Ingredient/Scene/LibraryStepping.cpp
+  Ingredient/Scene/ModelParameters.h
   Ingredient/Scene/ObjectSelectionState.cpp
   Ingredient/Scene/ObjectSelectionState.h
   Ingredient/Scene/SceneObject.cpp

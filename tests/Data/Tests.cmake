@@ -2,4 +2,9 @@ tandrel_add_test_suite(TandrelDataTests
   Data/AvatarBoardsTest.cpp
   Data/AvatarDataTest.cpp
   Data/AvatarFiles.h
+  Data/AvatarPackingTest.cpp
 )
+# The packing test runs the packer of the shipped avatar files.
+target_link_libraries(TandrelDataTests PRIVATE TandrelAvatarPacking)
+target_compile_definitions(TandrelDataTests PRIVATE TANDREL_PACK_AVATARS="$<TARGET_FILE:TandrelPackAvatars>")
+add_dependencies(TandrelDataTests TandrelPackAvatars)

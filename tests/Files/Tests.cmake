@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelFilesTests
   Files/Amx/AmxReaderTest.cpp
+  Files/AvatarSetFileTest.cpp
   Files/Dxf/DxfBlockTest.cpp
   Files/Dxf/DxfDrawingTest.cpp
   Files/Dxf/DxfExporterTest.cpp

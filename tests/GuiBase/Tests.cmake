@@ -3,6 +3,7 @@ tandrel_add_test_suite(TandrelGuiBaseTests
   GuiBase/FramebufferObjectTest.cpp
   GuiBase/MainFrameBaseTest.cpp
   GuiBase/RunModeScope.h
+  GuiBase/SceneGraphAvatarFilesTest.cpp
   GuiBase/SceneGraphRecordingTest.cpp
   GuiBase/SceneGraphSetUpTest.cpp
   GuiBase/SceneGraphTest.cpp

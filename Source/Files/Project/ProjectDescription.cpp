@@ -270,7 +270,7 @@ QByteArray Field(const QString& value)
 AnimationParameters AnimationParameters::FromScene()
 {
     const AnimationImportSettings& settings = g_Library.GetAnimationImport();
-    const ModelParameters m = ModelParameters::From(settings);
+    const ModelParameters m = ModelParametersFrom(settings);
     return {m.scale, m.fromX, m.fromY, m.fromZ, m.invertX, m.invertY, m.invertZ, g_Library.GetMotionBlend(),
         settings.m_FrameRate, settings.m_TimeScale};
 }
@@ -280,7 +280,7 @@ void AnimationParameters::StoreInScene() const
     AnimationImportSettings& settings = g_Library.GetAnimationImport();
     // The animation settings keep their own flag.
     const ModelParameters m {scale, settings.m_Flag, fromX, fromY, fromZ, invertX, invertY, invertZ};
-    m.StoreIn(settings);
+    StoreModelParameters(m, settings);
     settings.m_FrameRate = frameRate;
     settings.m_TimeScale = timeScale;
     g_Library.SetMotionBlend(motionFlag);
@@ -378,12 +378,6 @@ QByteArray ProjectDescriptionText(const ProjectDescription& d)
     text += "AnimationParameter: " + QByteArray(animation) + kSeparator;
     text += "PointCacheShapeName: " + Field(d.pointCacheShapeName) + kSeparator;
     return text;
-}
-
-bool IsBareFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 bool IsStorableField(const QString& value)

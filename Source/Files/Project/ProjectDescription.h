@@ -94,9 +94,6 @@ bool ReadAvatarSetDescription(const QByteArray& text, ProjectDescription& descri
 // encoding).
 QByteArray ProjectDescriptionText(const ProjectDescription& description);
 
-// A name an archive entry can have: not empty, not "." or "..", without
-// either separator.
-bool IsBareFileName(const QString& name);
 // A value the text can hold: a path field stops at '|' or '^' and holds at
 // most MaxFieldBytes bytes.
 bool IsStorableField(const QString& value);

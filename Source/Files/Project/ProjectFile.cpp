@@ -76,7 +76,7 @@ bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString
     description.sceneProps = Item(items, "SceneProp");
     description.animation = FileNameOf(Item(items, "Animation"));
     description.pointCacheShapeName = Item(items, "PointCache");
-    description.scenePropParameters = ModelParameters::From(g_Library.GetScenePropImport());
+    description.scenePropParameters = g_Library.GetScenePropImport();
     description.animationParameters = AnimationParameters::FromScene();
 
     // A value the reader would cut short makes a project that does not

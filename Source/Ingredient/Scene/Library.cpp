@@ -27,7 +27,8 @@ int Library::s_SeamLinePairSerial = 0;
 
 namespace {
 
-const QString kNoPath = QStringLiteral("NULL");
+// Constant-initialised: g_Library, built above, sets its records with it.
+constexpr QLatin1String kNoPath("NULL");
 
 // Pressure conversions from kPa.
 constexpr float kGramForcePerSquareCentimetrePerKilopascal = 10.204082f;
@@ -100,9 +101,9 @@ void Library::InitDefaults()
     m_ParticleDistance = 20.0f;
     for (TDFileInfo& record : m_FileRecords)
         record.SetFile(kNoPath);
-    m_AvatarImport = ImportSettings();
+    m_AvatarImport = ModelParameters();
     m_AnimationImport = AnimationImportSettings();
-    m_ScenePropImport = ImportSettings();
+    m_ScenePropImport = ModelParameters();
     m_PointCachePath = kNoPath;
     m_PointCacheShapeName = kNoPath;
 }

@@ -16,6 +16,7 @@
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/ControllerLibrary.h"
 #include "Ingredient/Scene/ElementVector.h"
+#include "Ingredient/Scene/ModelParameters.h"
 #include "Ingredient/Content/ImageLibrary.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Content/Material.h"
@@ -269,9 +270,11 @@ public:
     void SetArrangementPointRadius(float radius) { m_ArrangementPointRadius = radius; }
     float GetParticleDistance() const { return m_ParticleDistance; } // mm
     void SetParticleDistance(float distance) { m_ParticleDistance = distance; }
-    ImportSettings& GetAvatarImport() { return m_AvatarImport; }
+    // Of the last avatar model or accessory loaded.
+    ModelParameters& GetAvatarImport() { return m_AvatarImport; }
     AnimationImportSettings& GetAnimationImport() { return m_AnimationImport; }
-    ImportSettings& GetScenePropImport() { return m_ScenePropImport; }
+    // Of the last scene prop loaded.
+    ModelParameters& GetScenePropImport() { return m_ScenePropImport; }
     const QString& GetPointCachePath() const { return m_PointCachePath; }
     void SetPointCachePath(const QString& path) { m_PointCachePath = path; }
     // The shape the last vertex cache was applied to; "NULL" for none.
@@ -344,9 +347,9 @@ private:
     float m_ParticleDistance = 20.0f; // mm
     std::array<TDFileInfo, SceneFileCount> m_FileRecords;
     std::map<int, TDFileInfo> m_KeyedFileRecords;
-    ImportSettings m_AvatarImport;
+    ModelParameters m_AvatarImport;
     AnimationImportSettings m_AnimationImport;
-    ImportSettings m_ScenePropImport;
+    ModelParameters m_ScenePropImport;
     QString m_PointCachePath;
     QString m_PointCacheShapeName;
     std::array<bool, 7> m_ProjectFlags {};

@@ -1,3 +1,4 @@
+#include "Common/Paths.h"
 #include "Files/Project/ProjectDescription.h"
 
 #include <gtest/gtest.h>

@@ -169,7 +169,7 @@ TEST_F(ProjectFiles, APlainDescriptionLoadsItsItemsFromDisk)
         EXPECT_NE(Cloth(), nullptr) << c.name;
         EXPECT_EQ(GarmentRecord(), Temp("skirt.pac")) << c.name;
         EXPECT_EQ(g_Library.GetPointCacheShapeName(), QString::fromLatin1(c.shapeName)) << c.name;
-        EXPECT_EQ(g_Library.GetScenePropImport().m_Scale, c.scenePropScale) << c.name;
+        EXPECT_EQ(g_Library.GetScenePropImport().scale, c.scenePropScale) << c.name;
     }
 }
 

@@ -1,0 +1,317 @@
+#include "Files/AvatarSetFile.h"
+
+#include "Common/CNumericLocaleScope.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Common/StringIO.h"
+#include "Common/ZipArchive.h"
+#include "Ingredient/Content/MatMesh.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
+#include "Ingredient/Scene/Library.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace Tandrel {
+
+namespace {
+
+const QString kNone = QStringLiteral("NULL");
+// The texture kinds whose images travel with the model.
+const int kPackedTextureKinds[]
+    = {TextureKindPattern, TextureKindDiffuse, TextureKindAmbient, TextureKindSpecular, TextureKindTransparent};
+
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate("AvatarSetFile", text);
+}
+
+// The descriptor text read the way the records' scanf forms read it.
+class RecordCursor {
+public:
+    explicit RecordCursor(const QByteArray& text)
+        : m_Text(text)
+    {
+    }
+
+    // A blank of the literal matches any run of white space, also none.
+    bool Literal(const char* literal)
+    {
+        qsizetype at = m_At;
+        for (const char* c = literal; *c; ++c) {
+            if (*c == ' ') {
+                at = SkipSpace(at);
+                continue;
+            }
+            if (at >= m_Text.size() || m_Text[at] != *c)
+                return false;
+            ++at;
+        }
+        m_At = at;
+        return true;
+    }
+    bool Int(int& value)
+    {
+        const char* begin = m_Text.constData() + m_At;
+        char* end = nullptr;
+        errno = 0;
+        const long read = std::strtol(begin, &end, 10);
+        if (end == begin || errno == ERANGE || read < INT_MIN || read > INT_MAX)
+            return false;
+        value = static_cast<int>(read);
+        m_At += end - begin;
+        return true;
+    }
+    // Only finite values count as read.
+    bool Float(float& value)
+    {
+        const char* begin = m_Text.constData() + m_At;
+        char* end = nullptr;
+        const float read = std::strtof(begin, &end);
+        if (end == begin || !std::isfinite(read))
+            return false;
+        value = read;
+        m_At += end - begin;
+        return true;
+    }
+    bool Flag(bool& value)
+    {
+        int read = 0;
+        if (!Int(read))
+            return false;
+        value = read != 0;
+        return true;
+    }
+    // At least one character up to the first '|', '^' or the end; tooLong
+    // when there are more than the limit.
+    bool Name(QString& name, bool& tooLong)
+    {
+        const qsizetype begin = m_At;
+        qsizetype at = begin;
+        while (at < m_Text.size() && m_Text[at] != '|' && m_Text[at] != '^' && m_Text[at] != '\0')
+            ++at;
+        if (at == begin)
+            return false;
+        if (at - begin > AvatarSet::kNameLimit) {
+            tooLong = true;
+            return false;
+        }
+        name = DecodeStoredText(m_Text.constData() + begin, at - begin);
+        m_At = at;
+        return true;
+    }
+
+private:
+    qsizetype SkipSpace(qsizetype at) const
+    {
+        while (at < m_Text.size() && std::isspace(static_cast<unsigned char>(m_Text[at])))
+            ++at;
+        return at;
+    }
+
+    const QByteArray& m_Text;
+    qsizetype m_At = 0;
+};
+
+bool ReadModelParameters(RecordCursor& cursor, ModelParameters& p)
+{
+    const auto axis = [&cursor](int& value) { return cursor.Int(value) && value >= 0 && value <= 2; };
+    return cursor.Literal("ModelParameter: ") && cursor.Float(p.scale) && cursor.Flag(p.autoScale) && axis(p.fromX)
+        && axis(p.fromY) && axis(p.fromZ) && cursor.Flag(p.invertX) && cursor.Flag(p.invertY) && cursor.Flag(p.invertZ);
+}
+
+bool IsSet(const TDFileInfo& record)
+{
+    return record.FilePath() != kNone;
+}
+
+QString NameOf(const TDFileInfo& record)
+{
+    return IsSet(record) ? record.FileName() : kNone;
+}
+
+// The path with its last four characters (".dae" of a shoe, ".obj" of a
+// model) replaced by the suffix.
+QString WithSuffix(const QString& path, const char* oldSuffix, const char* newSuffix)
+{
+    if (path.endsWith(QLatin1String(oldSuffix), Qt::CaseInsensitive))
+        return path.left(path.size() - 4) + QLatin1String(newSuffix);
+    return ReplaceSuffix(path, QLatin1String(newSuffix + 1));
+}
+
+// The image files of the packed texture kinds in the avatar's render
+// shapes, accessories included, each once, in the shapes' id order.
+QStringList AvatarTextureFiles()
+{
+    std::map<int, MatShape*> shapes;
+    g_Library.GetAvatar().VisitSkinRoot(shapes);
+    QStringList files;
+    for (const auto& [id, shape] : shapes) {
+        for (MatMesh* mesh : shape->Meshes()) {
+            const Material* material = mesh->GetMaterial();
+            for (int kind : kPackedTextureKinds) {
+                const Texture* texture = material ? material->FindTexture(kind) : nullptr;
+                const QString image = texture ? texture->GetImagePath() : QString();
+                if (!image.isEmpty() && !files.contains(image))
+                    files.append(image);
+            }
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+QByteArray WriteAvatarSet(const AvatarSet& set)
+{
+    const CNumericLocaleScope numbers;
+    const ModelParameters& p = set.parameters;
+    char parameters[256];
+    std::snprintf(parameters, sizeof parameters, "ModelParameter: %f %d %d %d %d %d %d %d|^^|Property: %f %f %f|^^|",
+        static_cast<double>(p.scale), p.autoScale ? 1 : 0, p.fromX, p.fromY, p.fromZ, p.invertX ? 1 : 0,
+        p.invertY ? 1 : 0, p.invertZ ? 1 : 0, static_cast<double>(set.skinOffset),
+        static_cast<double>(set.staticFriction), static_cast<double>(set.kineticFriction));
+    const auto record
+        = [](const char* key, const QString& value) { return QByteArray(key) + EncodeStoredText(value) + "|^^|"; };
+    return QByteArray("Version: 1|^^|") + record("Model: ", set.model) + parameters + record("Size: ", set.size)
+        + record("Pose: ", set.pose) + record("ArrangementBV: ", set.arrangementBV)
+        + record("ArrangementPoint: ", set.arrangementPoint) + record("Accessory: 0 ", set.hair)
+        + record("Accessory: 1 ", set.leftShoe) + record("Accessory: 2 ", set.rightShoe);
+}
+
+AvatarSetRead ReadAvatarSet(const QByteArray& text, AvatarSet& set)
+{
+    const CNumericLocaleScope numbers;
+    RecordCursor cursor(text);
+    bool tooLong = false;
+    const auto name = [&cursor, &tooLong](const char* key, QString& value) {
+        return cursor.Literal(key) && cursor.Name(value, tooLong) && cursor.Literal("|^^|");
+    };
+    int version = 0;
+    const bool head
+        = cursor.Literal("Version: ") && cursor.Int(version) && cursor.Literal("|^^|") && name("Model: ", set.model);
+    if (tooLong)
+        return AvatarSetRead::NameTooLong;
+    ModelParameters parameters;
+    if (!head || !ReadModelParameters(cursor, parameters)) {
+        set.model = kNone;
+        return AvatarSetRead::NoModelParameter;
+    }
+    set.parameters = parameters;
+    if (!cursor.Literal("|^^|"))
+        return AvatarSetRead::Read;
+    float values[3] = {};
+    set.hasProperties
+        = cursor.Literal("Property: ") && cursor.Float(values[0]) && cursor.Float(values[1]) && cursor.Float(values[2]);
+    if (!set.hasProperties)
+        return AvatarSetRead::Read;
+    set.skinOffset = values[0];
+    set.staticFriction = values[1];
+    set.kineticFriction = values[2];
+    if (cursor.Literal("|^^|") && name("Size: ", set.size) && name("Pose: ", set.pose)
+        && name("ArrangementBV: ", set.arrangementBV) && name("ArrangementPoint: ", set.arrangementPoint)
+        && name("Accessory: 0 ", set.hair) && name("Accessory: 1 ", set.leftShoe))
+        name("Accessory: 2 ", set.rightShoe);
+    return tooLong ? AvatarSetRead::NameTooLong : AvatarSetRead::Read;
+}
+
+QString SaveAvatarSetFile(const QString& path)
+{
+    QString base;
+    QString archive;
+    if (path.endsWith(QLatin1String(".zprj"), Qt::CaseInsensitive)) {
+        base = path.left(path.size() - 5);
+        archive = base + QStringLiteral("__.avt");
+    } else if (path.endsWith(QLatin1String(".avt"), Qt::CaseInsensitive)) {
+        base = path.left(path.size() - 4);
+        archive = path;
+    } else {
+        return QString();
+    }
+    // The working files carry the names the archive stores, but live in a
+    // folder of their own, so that no file beside the target is replaced.
+    QTemporaryDir work(GetTempFolderPath() + QStringLiteral("avatar-set-XXXXXX"));
+    if (!work.isValid())
+        return QString();
+    const QString stem = QFileInfo(base).fileName();
+    const QString descriptor = work.filePath(stem + QStringLiteral(".acs"));
+    const auto companion = [&work, &stem](const char* suffix) { return work.filePath(stem + QLatin1String(suffix)); };
+
+    Library& library = g_Library;
+    Avatar& avatar = library.GetAvatar();
+    AvatarSet set;
+    QStringList members {descriptor};
+    const TDFileInfo& model = library.GetFileRecord(SceneFileAvatarModel);
+    if (IsSet(model)) {
+        members.append(model.FilePath());
+        members.append(AvatarTextureFiles());
+        if (model.FilePath().endsWith(QLatin1String(".obj"), Qt::CaseInsensitive))
+            members.append(WithSuffix(model.FilePath(), ".obj", ".mtl"));
+    }
+    set.model = NameOf(model);
+    const TDFileInfo& hair = library.GetFileRecord(SceneFileAccessory0);
+    if (IsSet(hair))
+        members.append(hair.FilePath());
+    set.hair = NameOf(hair);
+    for (SceneFile shoe : {SceneFileAccessory1, SceneFileAccessory2}) {
+        const TDFileInfo& record = library.GetFileRecord(shoe);
+        if (IsSet(record))
+            members << record.FilePath() << WithSuffix(record.FilePath(), ".dae", ".acc");
+    }
+    set.leftShoe = NameOf(library.GetFileRecord(SceneFileAccessory1));
+    set.rightShoe = NameOf(library.GetFileRecord(SceneFileAccessory2));
+
+    // The writers record the files they wrote; the scene keeps its own.
+    const SceneFile written[] = {SceneFileArrangement, SceneFilePan, SceneFileAvatarSize, SceneFilePose};
+    std::map<SceneFile, TDFileInfo> kept;
+    for (SceneFile file : written)
+        kept[file] = library.GetFileRecord(file);
+    const auto add = [&members](const QString& file, bool ok, QString& name) {
+        if (ok && QFileInfo::exists(file)) {
+            members.append(file);
+            name = QFileInfo(file).fileName();
+        }
+    };
+    if (IsSet(kept[SceneFileArrangement]))
+        add(companion("__.arr"), library.WriteArrangementFile(companion("__.arr")), set.arrangementPoint);
+    if (IsSet(kept[SceneFilePan]))
+        add(companion("__.pan"), library.WritePanFile(companion("__.pan")), set.arrangementBV);
+    if (IsSet(kept[SceneFileAvatarSize]))
+        add(companion("__.avs"), avatar.SaveAvatarSizeFile(companion("__.avs")), set.size);
+    avatar.SavePoseFile(companion("__.pos"));
+    add(companion("__.pos"), true, set.pose);
+    for (SceneFile file : written)
+        library.GetFileRecord(file) = kept[file];
+
+    set.parameters = library.GetAvatarImport();
+    set.hasProperties = true;
+    set.skinOffset = avatar.GetSkinOffset();
+    set.staticFriction = avatar.GetStaticFriction();
+    set.kineticFriction = avatar.GetKineticFriction();
+    QFile text(descriptor);
+    const QByteArray bytes = WriteAvatarSet(set);
+    if (!text.open(QIODevice::WriteOnly) || text.write(bytes) != bytes.size() || !text.flush())
+        return QString();
+    text.close();
+
+    if (!ZipFilesInPlace(archive, members)) {
+        ShowMessageBox(Translated("Failed to save AVT file"), MessageBoxWarning);
+        return QString();
+    }
+    library.GetFileRecord(SceneFileAvatar).SetFile(path);
+    return archive;
+}
+
+} // namespace Tandrel

@@ -1,0 +1,64 @@
+// The avatar file (".avt"): a zip archive whose first member is the avatar
+// set descriptor (".acs"), a line of eleven "|^^|"-terminated records naming
+// the other members (the avatar model with its textures, the hair, the two
+// shoes with their accessory maps, the size, pose and arrangement files) and
+// carrying the model's import settings and the skin's collision values.
+// Saving packs the current scene's avatar; loading is SceneGraph's
+// LoadAvatarFile, which reads the descriptor through ReadAvatarSet.
+#pragma once
+
+#include "Ingredient/Scene/ModelParameters.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Tandrel {
+
+// The descriptor's content. Every name is a bare file name or "NULL".
+struct AvatarSet {
+    // The longest name a record may carry, in bytes of the stored text.
+    static constexpr int kNameLimit = 2047;
+
+    QString model = QStringLiteral("NULL");
+    ModelParameters parameters;
+    // Skin offset (mm), static and kinetic friction; set only when read.
+    bool hasProperties = false;
+    float skinOffset = 0.0f;
+    float staticFriction = 0.0f;
+    float kineticFriction = 0.0f;
+    QString size = QStringLiteral("NULL");
+    QString pose = QStringLiteral("NULL");
+    QString arrangementBV = QStringLiteral("NULL");
+    QString arrangementPoint = QStringLiteral("NULL");
+    QString hair = QStringLiteral("NULL");
+    QString leftShoe = QStringLiteral("NULL");
+    QString rightShoe = QStringLiteral("NULL");
+};
+
+enum class AvatarSetRead {
+    Read,
+    // The "ModelParameter" record is missing or holds a non-finite scale or
+    // an axis outside 0..2: nothing can be loaded with it.
+    NoModelParameter,
+    // A name is longer than kNameLimit bytes.
+    NameTooLong,
+};
+
+// The eleven records in their fixed order, floats with six decimals.
+QByteArray WriteAvatarSet(const AvatarSet& set);
+// Reads the records strictly in order; reading stops at the first record
+// that does not match, and the names after it stay "NULL". A name ends at
+// the first '|' or '^'.
+AvatarSetRead ReadAvatarSet(const QByteArray& text, AvatarSet& set);
+
+// Writes the avatar set of the scene for a ".ZPrj" path (the archive is the
+// project's name with "__.avt" in place of ".ZPrj") or an ".avt" path (the
+// archive is the path itself) and returns the archive's path; empty when
+// nothing was written (another suffix, the descriptor could not be made, or
+// the archive could not be written, "Failed to save AVT file"). The archive
+// replaces an old one only once it is complete; the descriptor and the
+// size, pose and arrangement files are made in a private working folder
+// and gone afterwards. Sets the avatar set record to path.
+QString SaveAvatarSetFile(const QString& path);
+
+} // namespace Tandrel

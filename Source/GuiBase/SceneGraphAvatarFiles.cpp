@@ -1,0 +1,679 @@
+// The scene graph's loaders of what is not a garment: the avatar from a
+// model or an avatar file, accessories on the avatar's joints, scene props
+// and morph targets; and the collider list a new cloth takes.
+#include "GuiBase/SceneGraph.h"
+
+#include "Avatar/Avatar.h"
+#include "Avatar/SkinController.h"
+#include "Cloth/ClothController.h"
+#include "Cloth/StandInBody.h"
+#include "Common/Collada/ColladaLoader.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Common/ZipArchive.h"
+#include "Files/AvatarSetFile.h"
+#include "Files/ObjLoader.h"
+#include "Files/StlLoader.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/AnimationInstance.h"
+#include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Content/Shape.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace Tandrel {
+
+namespace {
+
+const QString kNone = QStringLiteral("NULL");
+// Seconds of a morph target's animation per frame.
+constexpr float kMorphFrameRate = 30.0f;
+// An avatar set descriptor is a line of eleven short records.
+constexpr qint64 kLargestDescriptor = 64 * 1024;
+
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate("SceneGraph", text);
+}
+
+QString WithSupportAddress(const char* text)
+{
+    return Translated(text) + QLatin1Char(' ') + SupportEmailAddress();
+}
+
+bool HasSuffix(const QString& path, const char* suffix)
+{
+    return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+// Where an accessory goes: its node name, the joint it hangs under (none:
+// the root of the avatar's first model) and the record that names its file.
+struct AccessorySlot {
+    const char* node;
+    const char* joint;
+    int record; // a SceneFile, or -1
+};
+
+constexpr AccessorySlot kAccessorySlots[] = {
+    {"TD_Hair", "j_c_headTip", SceneFileAccessory0},
+    {"TD_Earring", "j_c_headTip", -1},
+    {"TD_Glasses", "j_c_headTip", -1},
+    {"TD_Necklace", "j_c_neckB", -1},
+    {"TD_Watch", "j_l_lowarmTw6", -1},
+    {"TD_Bracelet", "j_l_lowarm_middle", -1},
+    {"TD_Ring", "j_lh_ringA", -1},
+    {"shoes_l", nullptr, SceneFileAccessory1},
+    {"shoes_r", nullptr, SceneFileAccessory2},
+};
+const char* const kHairAlias = "hair";
+
+const AccessorySlot* FindAccessorySlot(const QString& name)
+{
+    for (const AccessorySlot& slot : kAccessorySlots) {
+        if (name == QLatin1String(slot.node))
+            return &slot;
+    }
+    return nullptr;
+}
+
+// The first node of the loaded scene, pre-order, that names an accessory.
+Transformer3D* FindAccessoryNode(Transformer3D* root)
+{
+    std::vector<Transformer3D*> nodes;
+    CollectTransformers(root, nodes);
+    for (Transformer3D* node : nodes) {
+        if (node->GetName() == QLatin1String(kHairAlias)) {
+            node->SetName(QStringLiteral("TD_Hair"));
+            return node;
+        }
+        if (FindAccessorySlot(node->GetName()))
+            return node;
+    }
+    return nullptr;
+}
+
+void RefreshSkins()
+{
+    for (Controller* controller : g_Library.GetControllers()) {
+        if (auto* skin = dynamic_cast<SkinController*>(controller))
+            skin->ForceUpdateSkinning();
+    }
+}
+
+void AddCollidersOf(Transformer3D* node)
+{
+    ClothController* cloth = g_Library.GetClothController();
+    if (!cloth || !node)
+        return;
+    std::vector<SkinController*> skins;
+    node->CollectSkinControllers(skins);
+    for (SkinController* skin : skins)
+        cloth->AddCollider(skin);
+    cloth->ApplyPins();
+}
+
+// The first model under the avatar's skin root, or null.
+Transformer3D* FirstAvatarModel()
+{
+    Transformer3D* skinRoot = g_Library.GetAvatar().GetSkinRoot();
+    if (!skinRoot || skinRoot->GetChildren().IsEmpty())
+        return nullptr;
+    return dynamic_cast<Transformer3D*>(skinRoot->GetChildren()[0]);
+}
+
+// False, with a warning and nothing changed, when the avatar has no model
+// or no node of the accessory's joint.
+bool AttachAccessory(SceneGraph& sceneGraph, Transformer3D* accessory, const QString& path)
+{
+    const AccessorySlot* slot = accessory ? FindAccessorySlot(accessory->GetName()) : nullptr;
+    if (!slot)
+        return false;
+    Transformer3D* model = FirstAvatarModel();
+    if (!model) {
+        ShowMessageBox(
+            Translated("Failed to attach the accessory because no avatar model is loaded."), MessageBoxWarning);
+        return false;
+    }
+    std::vector<Transformer3D*> nodes;
+    CollectTransformers(model, nodes);
+    Transformer3D* joint = slot->joint ? nullptr : model;
+    for (size_t i = 0; !joint && i < nodes.size(); ++i) {
+        if (nodes[i]->GetName() == QLatin1String(slot->joint))
+            joint = nodes[i];
+    }
+    if (!joint) {
+        ShowMessageBox(Translated("Failed to attach the accessory because the avatar has no joint \"%1\".")
+                           .arg(QLatin1String(slot->joint)),
+            MessageBoxWarning);
+        return false;
+    }
+
+    std::vector<Transformer3D*> replaced;
+    if (slot->joint) {
+        for (Transformer* child : joint->GetChildren()) {
+            auto* node = dynamic_cast<Transformer3D*>(child);
+            if (node && node->IsSkipped())
+                replaced.push_back(node);
+        }
+    } else {
+        const auto same = std::find_if(nodes.begin(), nodes.end(),
+            [&accessory](Transformer3D* node) { return node->GetName() == accessory->GetName(); });
+        if (same != nodes.end() && (*same)->IsSkipped())
+            replaced.push_back(*same);
+    }
+    for (Transformer3D* node : replaced) {
+        // A removed accessory's file is no longer part of the avatar.
+        if (const AccessorySlot* gone = FindAccessorySlot(node->GetName()); gone && gone->record >= 0)
+            g_Library.GetFileRecord(static_cast<SceneFile>(gone->record)).SetFile(kNone);
+        DeleteSceneNode3D(sceneGraph, node);
+    }
+    if (slot->record >= 0)
+        g_Library.GetFileRecord(static_cast<SceneFile>(slot->record)).SetFile(path);
+
+    accessory->DetachFromParent();
+    accessory->SetSkip(true);
+    accessory->SetLocalMatrix(mat4::Identity());
+    joint->AddChild(accessory);
+    return true;
+}
+
+// LoadColladaScene, telling the accessory node that was attached.
+Transformer3D* LoadCollada(SceneGraph& sceneGraph, Transformer3D* parent, const QString& path, bool makeSkins,
+    float scale, bool accessory, Transformer3D** attached)
+{
+    ColladaLoader loader;
+    Transformer3D* root = loader.LoadFile(path, makeSkins, scale, accessory);
+    if (parent && root) {
+        if (accessory) {
+            Transformer3D* node = FindAccessoryNode(root);
+            if (node && AttachAccessory(sceneGraph, node, path) && attached)
+                *attached = node;
+        } else {
+            parent->AddChild(root);
+        }
+        RefreshSkins();
+    }
+    SetProgress(Translated("Completed"), 100);
+    return root;
+}
+
+// A checked mesh as a render shape of the scene root.
+MatShape* AddRenderShape(Shape* shape, const QString& name)
+{
+    g_Library.AddShape(shape);
+    auto* renderShape = new MatShape(false, shape, nullptr);
+    renderShape->SetName(name);
+    g_Library.AddMatShape(renderShape);
+    return renderShape;
+}
+
+// The mesh of an OBJ or STL file, checked, or null (the readers and the
+// check report their own errors).
+Shape* ReadMeshShape(const QString& path, const ModelParameters& p, bool readMaterials)
+{
+    if (HasSuffix(path, ".obj")) {
+        const ObjLoader reader(path, p.scale, readMaterials, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX,
+            p.invertY, p.invertZ, nullptr);
+        return reader.IsLoaded() ? Shape::CreateFromObj(reader) : nullptr;
+    }
+    if (HasSuffix(path, ".stl")) {
+        const StlLoader reader(path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ);
+        return reader.IsLoaded() ? Shape::CreateFromStl(reader) : nullptr;
+    }
+    return nullptr;
+}
+
+// Every render shape under the node whose shape no controller drives gets
+// a skin bound rigidly to the node carrying it; then one index per vertex.
+void BindRigidSkins(Transformer3D* node)
+{
+    std::map<int, MatShape*> shapes;
+    node->CollectMatShapes(shapes);
+    for (const auto& [id, renderShape] : shapes) {
+        Shape* shape = renderShape->GetShape();
+        if (!shape || shape->GetOwnerController())
+            continue;
+        auto* skin = new SkinController();
+        skin->BindRigid(renderShape);
+        auto* carrier = dynamic_cast<Transformer3D*>(renderShape->GetParent());
+        TD_CHECK(carrier);
+        carrier->AddController(skin);
+        g_Library.AddController(skin);
+    }
+    for (const auto& [id, renderShape] : shapes) {
+        if (renderShape->GetShape())
+            renderShape->GetShape()->UnifyIndices();
+    }
+}
+
+// The motion controller's instances with its time range, set aside while a
+// model is read so that the motion a COLLADA model brings can be told apart.
+class MotionAside {
+public:
+    MotionAside()
+        : m_Motion(g_Library.GetMotion())
+        , m_Instances(m_Motion.TakeInstances())
+        , m_Start(m_Motion.GetStartTime())
+        , m_End(m_Motion.GetEndTime())
+        , m_Current(m_Motion.GetCurrentTime())
+    {
+    }
+    MotionAside(const MotionAside&) = delete;
+    MotionAside& operator=(const MotionAside&) = delete;
+    // Puts the set-aside instances back and returns those added meanwhile.
+    std::vector<AnimationInstance> Restore()
+    {
+        std::vector<AnimationInstance> added = m_Motion.TakeInstances();
+        for (const AnimationInstance& instance : m_Instances)
+            m_Motion.AddInstanceAt(instance.m_Animation, instance.m_StartTime, false);
+        m_Instances.clear();
+        m_Motion.SetStartTime(m_Start);
+        m_Motion.SetEndTime(m_End);
+        m_Motion.SetCurrentTime(m_Current);
+        return added;
+    }
+    ~MotionAside()
+    {
+        if (!m_Instances.empty())
+            Restore();
+    }
+
+private:
+    AnimationController& m_Motion;
+    std::vector<AnimationInstance> m_Instances;
+    float m_Start;
+    float m_End;
+    float m_Current;
+};
+
+// The avatar's display mode and X-ray state, put back however a load ends.
+class DisplayKept {
+public:
+    DisplayKept()
+        : m_Mode(g_Library.GetAvatar().GetDisplayMode())
+        , m_XRay(g_Library.GetAvatar().IsXRay())
+    {
+    }
+    DisplayKept(const DisplayKept&) = delete;
+    DisplayKept& operator=(const DisplayKept&) = delete;
+    ~DisplayKept()
+    {
+        Avatar& avatar = g_Library.GetAvatar();
+        avatar.SetDisplayMode(m_Mode);
+        avatar.SetXRay(m_XRay);
+    }
+
+private:
+    int m_Mode;
+    bool m_XRay;
+};
+
+// The model part of LoadAvatar; true when the model was loaded.
+bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelParameters& parameters, bool add)
+{
+    const bool collada = HasSuffix(path, ".dae");
+    if (!collada && !HasSuffix(path, ".obj") && !HasSuffix(path, ".stl")) {
+        ShowMessageBox(WithSupportAddress("Failed to Load Avatar. In order to solve this problem quickly, please send "
+                                          "us the file at"),
+            MessageBoxWarning);
+        return false;
+    }
+    sceneGraph.ResetPick();
+    ShowProgressBar(true);
+    Transformer3D* model = nullptr;
+    std::vector<AnimationInstance> motion;
+    {
+        const DisplayKept display;
+        if (collada) {
+            MotionAside aside;
+            model = LoadCollada(sceneGraph, nullptr, path, true, parameters.scale, false, nullptr);
+            motion = aside.Restore();
+        } else if (Shape* shape = ReadMeshShape(path, parameters, true)) {
+            model = new Transformer3D(path);
+            model->AddSceneObject(AddRenderShape(shape,
+                HasSuffix(path, ".obj") ? QStringLiteral("Obj_Avatar_Shape") : QStringLiteral("Stl_Avatar_Shape")));
+        }
+        if (!collada)
+            SetProgressValue(90);
+        if (!model) {
+            ShowMessageBox(WithSupportAddress("Failed to Load Avatar. In order to solve this problem quickly, please "
+                                              "send us the file at"),
+                MessageBoxWarning);
+        } else {
+            Library& library = g_Library;
+            Avatar& avatar = library.GetAvatar();
+            if (add) {
+                for (SceneFile file : {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose,
+                         SceneFileMotion, SceneFilePan, SceneFileArrangement, SceneFileAccessory0, SceneFileAccessory1,
+                         SceneFileAccessory2})
+                    library.GetFileRecord(file).SetFile(kNone);
+            } else {
+                library.ClearAnimationData();
+            }
+            if (!avatar.GetSkinRoot()) {
+                auto* skinRoot = new Transformer3D(QStringLiteral("Avatar"));
+                sceneGraph.GetRoot()->AddChild(skinRoot);
+                avatar.SetSkinRoot(skinRoot);
+                add = false;
+            }
+            Transformer3D* skinRoot = avatar.GetSkinRoot();
+            skinRoot->AddChild(model);
+            if (collada) {
+                for (const AnimationInstance& instance : motion)
+                    library.GetMotion().AddInstanceAt(instance.m_Animation, instance.m_StartTime, true);
+                if (!motion.empty())
+                    library.GetMotion().SetCurrentTime(library.GetMotion().GetStartTime());
+                RefreshSkins();
+            } else {
+                BindRigidSkins(model);
+            }
+            motion.clear();
+
+            model->SetName(QFileInfo(path).fileName().chopped(4));
+            avatar.SelectRootJoint(model);
+            const auto append = [add](std::vector<int>& ids, int id) {
+                if (!add || std::find(ids.begin(), ids.end(), id) == ids.end())
+                    ids.push_back(id);
+            };
+            append(avatar.GetModelRootIds(), model->GetId());
+            if (Transformer3D* rootJoint = avatar.GetRootJoint())
+                append(avatar.GetRootJointIds(), rootJoint->GetId());
+            skinRoot->UpdateWorldMatrix();
+            avatar.AttachModelCopy(add ? model : skinRoot, add);
+            AddCollidersOf(model);
+            if (collada) {
+                const QString pans = ReplaceSuffix(path, QStringLiteral("pan"));
+                if (QFileInfo::exists(pans))
+                    library.ReadPanFile(pans);
+            }
+            library.GetFileRecord(SceneFileAvatarModel).SetFile(path);
+            library.GetAvatarImport() = parameters;
+        }
+        // A motion read with a model that was not loaded.
+        for (const AnimationInstance& instance : motion)
+            delete instance.m_Animation;
+    }
+    SetProgressValue(100);
+    ShowProgressBar(false);
+    return model != nullptr;
+}
+
+// The path of a name of the descriptor: a bare file name in the temporary
+// folder, or found under the application folder. Empty, with the message,
+// when it names no file; "NULL" stays "NULL".
+QString ResolveSetName(const QString& name, const char* message)
+{
+    if (name == kNone)
+        return kNone;
+    QString path = GetTempFolderPath() + name;
+    if (IsBareFileName(name) && FindFileInAppDir(path))
+        return path;
+    ShowMessage(Translated(message));
+    return QString();
+}
+
+bool IsNewFile(const QString& path, SceneFile record)
+{
+    return !path.isEmpty() && path != kNone && QFileInfo(path).isFile()
+        && !IsSameFileState(g_Library.GetFileRecord(record), QFileInfo(path));
+}
+
+QByteArray ReadDescriptor(const QString& path, bool& opened)
+{
+    QFile file(path);
+    opened = file.open(QIODevice::ReadOnly);
+    return opened ? file.read(kLargestDescriptor) : QByteArray();
+}
+
+} // namespace
+
+std::vector<Mesh*> CollectAvatarShapes()
+{
+    std::vector<SkinController*> skins;
+    g_Library.GetAvatar().CollectSkinControllers(skins);
+    std::vector<Mesh*> colliders(skins.begin(), skins.end());
+    if (skins.empty() && View3DBase::GetStandInBody())
+        colliders.push_back(&View3DBase::GetStandInBody()->GetSkin());
+    colliders.push_back(&g_Library.GetGround());
+    return colliders;
+}
+
+void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node)
+{
+    if (!node)
+        return;
+    std::vector<Transformer3D*> nodes;
+    CollectTransformers(node, nodes);
+    if (std::any_of(nodes.begin(), nodes.end(),
+            [&sceneGraph](Transformer3D* n) { return n->GetId() == sceneGraph.GetPickedId(); }))
+        sceneGraph.ResetPick();
+    if (ClothController* cloth = g_Library.GetClothController()) {
+        std::vector<SkinController*> skins;
+        node->CollectSkinControllers(skins);
+        for (SkinController* skin : skins)
+            cloth->RemoveCollider(skin);
+    }
+    DeleteTransformerChildren(node);
+    g_Library.DeleteUnreferencedAssets();
+}
+
+void SceneGraph::LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ,
+    bool invertX, bool invertY, bool invertZ, bool add)
+{
+    if (!HasSuffix(path, ".avt")) {
+        LoadAvatarModel(*this, path, {scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ}, add);
+        return;
+    }
+    // The set's own model load replaces or adds; a set that cannot be read
+    // changes nothing.
+    ShowProgressBar(true);
+    {
+        const DisplayKept display;
+        LoadAvatarFile(path, add);
+    }
+    ShowProgressBar(false);
+}
+
+bool SceneGraph::LoadAvatarFile(const QString& path, bool add)
+{
+    QStringList unpacked;
+    QString descriptor = path;
+    if (UnzipArchive(path, unpacked, true)) {
+        if (unpacked.isEmpty())
+            return false;
+        descriptor = unpacked.first();
+    }
+    ResolveFilePath(descriptor);
+    bool opened = false;
+    const QByteArray text = ReadDescriptor(descriptor, opened);
+    if (!opened)
+        return false;
+    AvatarSet set;
+    switch (ReadAvatarSet(text, set)) {
+    case AvatarSetRead::Read:
+        break;
+    case AvatarSetRead::NameTooLong:
+        ShowMessage(Translated("Failed to read the avatar set because a file name in it is too long."));
+        return false;
+    case AvatarSetRead::NoModelParameter:
+        ShowMessage(Translated("Failed to read ModelParameter"));
+        return false;
+    }
+
+    // A set's model is a model file, never another set.
+    QString model = ResolveSetName(set.model, "Invalid Avatar file path.");
+    if (!model.isEmpty() && model != kNone && !HasSuffix(model, ".dae") && !HasSuffix(model, ".obj")
+        && !HasSuffix(model, ".stl")) {
+        ShowMessage(Translated("Invalid Avatar file path."));
+        model.clear();
+    }
+    const QString hair = ResolveSetName(set.hair, "Invalid Avatar Hair file path.");
+    const QString leftShoe = ResolveSetName(set.leftShoe, "Invalid Avatar Left Shoe file path.");
+    const QString rightShoe = ResolveSetName(set.rightShoe, "Invalid Avatar Right Shoe file path.");
+    const QString size = ResolveSetName(set.size, "Invalid Avatar Size file path.");
+    const QString pans = ResolveSetName(set.arrangementBV, "Invalid Arrangement Bounding Volume file path.");
+    const QString points = ResolveSetName(set.arrangementPoint, "Invalid Arrangement Point file path.");
+    const QString pose = ResolveSetName(set.pose, "Invalid Pose file path.");
+
+    if (!IsNewFile(model, SceneFileAvatarModel)) {
+        ShowMessageBox(Translated("No Avatar!!!"), MessageBoxWarning);
+        return false;
+    }
+    const ModelParameters& p = set.parameters;
+    if (!LoadAvatarModel(*this, model, p, add))
+        return false;
+    Avatar& avatar = g_Library.GetAvatar();
+    if (set.hasProperties) {
+        avatar.SetSkinOffset(set.skinOffset);
+        avatar.SetStaticFriction(set.staticFriction);
+        avatar.SetKineticFriction(set.kineticFriction);
+    }
+    const std::pair<const QString*, SceneFile> accessories[]
+        = {{&hair, SceneFileAccessory0}, {&leftShoe, SceneFileAccessory1}, {&rightShoe, SceneFileAccessory2}};
+    for (const auto& [file, record] : accessories) {
+        if (IsNewFile(*file, record))
+            LoadAccessory(*file, p);
+    }
+    if (IsNewFile(size, SceneFileAvatarSize))
+        avatar.LoadAvatarSizeFile(size, true);
+    if (IsNewFile(pans, SceneFilePan))
+        g_Library.ReadPanFile(pans);
+    if (IsNewFile(points, SceneFileArrangement))
+        g_Library.ReadArrangementFile(points);
+    if (IsNewFile(pose, SceneFilePose))
+        avatar.LoadPoseFile(pose, false, 1);
+    g_Library.GetFileRecord(SceneFileAvatar).SetFile(path);
+    return true;
+}
+
+Transformer3D* SceneGraph::LoadColladaScene(
+    Transformer3D* parent, const QString& path, bool makeSkins, float scale, bool accessory)
+{
+    return LoadCollada(*this, parent, path, makeSkins, scale, accessory, nullptr);
+}
+
+void SceneGraph::AttachAccessoryToJoint(Transformer3D* accessory, const QString& path)
+{
+    AttachAccessory(*this, accessory, path);
+}
+
+void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& parameters)
+{
+    Avatar& avatar = g_Library.GetAvatar();
+    if (!avatar.GetSkinRoot()) {
+        ShowMessageBox(Translated("Avatar not found."), MessageBoxWarning);
+        return;
+    }
+    ResetPick();
+    ShowProgressBar(true);
+    {
+        const DisplayKept display;
+        Transformer3D* attached = nullptr;
+        Transformer3D* root = HasSuffix(path, ".dae")
+            ? LoadCollada(*this, avatar.GetSkinRoot(), path, true, parameters.scale, true, &attached)
+            : nullptr;
+        if (!root) {
+            ShowMessageBox(WithSupportAddress("Failed to Load Accessory. In order to solve this problem quickly, "
+                                              "please send us the file at"),
+                MessageBoxWarning);
+        } else {
+            // What the file held besides the attached accessory goes, skins
+            // and all; an accessory that was not attached leaves nothing.
+            DeleteSceneNode3D(*this, root);
+            if (attached) {
+                AddCollidersOf(attached);
+                g_Library.GetAvatarImport() = parameters;
+            }
+        }
+    }
+    SetProgressValue(100);
+    ShowProgressBar(false);
+}
+
+Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParameters& parameters)
+{
+    ResetPick();
+    ShowProgressBar(true);
+    const auto fail = [] {
+        ShowProgressBar(false);
+        return nullptr;
+    };
+    Transformer3D* prop = nullptr;
+    if (HasSuffix(path, ".dae")) {
+        prop = new Transformer3D();
+        prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
+        if (!LoadColladaScene(prop, path, false, parameters.scale, false)) {
+            delete prop;
+            return fail();
+        }
+    } else if (HasSuffix(path, ".obj") || HasSuffix(path, ".stl")) {
+        Shape* shape = ReadMeshShape(path, parameters, true);
+        if (!shape)
+            return fail();
+        prop = new Transformer3D();
+        prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
+        prop->AddSceneObject(AddRenderShape(shape, QStringLiteral("Shape")));
+    } else {
+        return fail();
+    }
+    m_Root->AddChild(prop);
+    g_Library.AddKeyedFileRecord(prop->GetId(), path);
+    g_Library.GetKeyedObjects()[prop->GetId()]->m_Root = prop;
+    g_Library.GetScenePropImport() = parameters;
+    ShowProgressBar(false);
+    return prop;
+}
+
+void LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
+    int fromZ, bool invertX, bool invertY, bool invertZ)
+{
+    if (!HasSuffix(path, ".obj") && !HasSuffix(path, ".stl"))
+        return;
+    ShowProgressBar(true);
+    std::vector<vec3> positions;
+    bool read = false;
+    if (HasSuffix(path, ".obj")) {
+        const ObjLoader reader(path, scale, false, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ, nullptr);
+        read = reader.IsLoaded();
+        positions = reader.Positions();
+    } else {
+        const StlLoader reader(path, scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ);
+        read = reader.IsLoaded();
+        positions = reader.Positions();
+    }
+    if (!read) {
+        ShowProgressBar(false);
+        return;
+    }
+    SkinController* skin = g_Library.GetAvatar().FindSkinControllerByVertexCount(static_cast<int>(positions.size()));
+    if (!skin) {
+        ShowMessageBox(Translated("Not compatible with the current Avatar."), MessageBoxWarning);
+        ShowProgressBar(false);
+        return;
+    }
+    auto* morph
+        = new DeformableBodyAnimation(skin, positions, static_cast<float>(std::max(frameCount, 0)) / kMorphFrameRate);
+    AnimationController& motion = g_Library.GetMotion();
+    motion.DeleteAllInstances();
+    AnimationControllerStatus status;
+    motion.GetStatus(status);
+    motion.Reset();
+    motion.SetStatus(status);
+    motion.AddInstance(morph, true);
+    motion.SetCurrentTime(motion.GetStartTime());
+    if (ClothController* cloth = g_Library.GetClothController())
+        cloth->SetEnabled(true);
+    ShowProgressBar(false);
+}
+
+} // namespace Tandrel

@@ -1,0 +1,456 @@
+// The scene graph's avatar, avatar-file, accessory, scene-prop and morph
+// loaders: the five shipped avatar files, a save and reload, and the inputs
+// they refuse without changing the scene.
+#include "GuiBase/SceneGraph.h"
+
+#include "Avatar/Avatar.h"
+#include "Avatar/AvatarSet.h"
+#include "Avatar/SkinController.h"
+#include "Common/Paths.h"
+#include "Common/Units.h"
+#include "Common/ZipArchive.h"
+#include "Files/AvatarSetFile.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Content/RenderFixtures.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
+#include "Support/TestEnvironment.h"
+#include "Support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tandrel;
+using namespace TandrelTest;
+
+namespace {
+
+const QString kNone = QStringLiteral("NULL");
+constexpr uint32_t kShippedSkinVertices = 13380;
+constexpr int kShippedBoards = 6;
+constexpr int kShippedPoints = 16;
+
+QString Fixture(const char* name)
+{
+    return DataFolder() + QStringLiteral("/avatar/") + QLatin1String(name);
+}
+
+QString ShippedData(const QString& relative)
+{
+    return QDir::cleanPath(DataFolder() + QStringLiteral("/../../Data/Model/Avatar/") + relative);
+}
+
+Avatar& TheAvatar()
+{
+    return g_Library.GetAvatar();
+}
+
+QString Record(SceneFile file)
+{
+    return g_Library.GetFileRecord(file).FilePath();
+}
+
+std::vector<QString> Texts()
+{
+    std::vector<QString> texts;
+    for (const HeadlessMessageBackend::Message& message : MessageBoxes().Messages())
+        texts.push_back(message.text);
+    return texts;
+}
+
+// The first node under the avatar's skin root with the name.
+Transformer3D* AvatarNode(const QString& name)
+{
+    std::vector<Transformer3D*> nodes;
+    if (TheAvatar().GetSkinRoot())
+        CollectTransformers(TheAvatar().GetSkinRoot(), nodes);
+    for (Transformer3D* node : nodes) {
+        if (node->GetName() == name)
+            return node;
+    }
+    return nullptr;
+}
+
+std::vector<QString> ChildNames(Transformer3D* node)
+{
+    std::vector<QString> names;
+    if (node) {
+        for (Transformer* child : node->GetChildren())
+            names.push_back(child->GetName());
+    }
+    return names;
+}
+
+size_t SkinCount()
+{
+    std::vector<SkinController*> skins;
+    TheAvatar().CollectSkinControllers(skins);
+    return skins.size();
+}
+
+std::vector<float> Measurements()
+{
+    TheAvatar().CollectMeasurements(UnitCentimetre);
+    return TheAvatar().GetCollectedMeasurements();
+}
+
+class AvatarFilesTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+        m_Scene = std::make_unique<SceneGraph>();
+        MessageBoxes().Clear();
+    }
+    void TearDown() override
+    {
+        // The scene's nodes refer to the scene root's lists: they go first.
+        m_Scene.reset();
+        SceneTest::TearDown();
+    }
+
+    void Load(const QString& path, bool add = false)
+    {
+        m_Scene->LoadAvatar(path, 1.0f, false, 0, 1, 2, false, false, false, add);
+    }
+    QString Temp(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
+    // A descriptor in the program's temporary folder, where the names it
+    // gives are looked up.
+    static QString WriteDescriptor(const char* name, const std::string& text)
+    {
+        const QString path = GetTempFolderPath() + QLatin1String(name);
+        WriteFileBytes(path, text);
+        return path;
+    }
+    static QString CopyToTemp(const char* fixture)
+    {
+        const QString path = GetTempFolderPath() + QLatin1String(fixture);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(Fixture(fixture), path));
+        return path;
+    }
+    static std::string Descriptor(const std::string& model)
+    {
+        return "Version: 1|^^|Model: " + model
+            + "|^^|ModelParameter: 1.000000 0 0 1 2 0 0 0|^^|"
+              "Property: 2.000000 0.300000 0.100000|^^|Size: NULL|^^|Pose: NULL|^^|ArrangementBV: NULL|^^|"
+              "ArrangementPoint: NULL|^^|Accessory: 0 NULL|^^|Accessory: 1 NULL|^^|Accessory: 2 NULL|^^|";
+    }
+
+    std::unique_ptr<SceneGraph> m_Scene;
+    QTemporaryDir m_Folder;
+};
+
+struct ShippedCase {
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const ShippedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ShippedAvatarFile : public AvatarFilesTest, public ::testing::WithParamInterface<ShippedCase> { };
+
+TEST_P(ShippedAvatarFile, LoadsItsModelSkinBoardsPointsAndMeasurements)
+{
+    const QString name = QLatin1String(GetParam().name);
+    ASSERT_TRUE(LoadAvatarFromFolder(ShippedData(QStringLiteral("Body/") + name), name));
+    const std::vector<float> expected = Measurements();
+    TheAvatar().Clear();
+
+    const QString path = ShippedData(QStringLiteral("AVT/") + QLatin1String(GetParam().file));
+    Load(path);
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    ASSERT_NE(TheAvatar().GetSkinRoot(), nullptr);
+    EXPECT_EQ(TheAvatar().GetSkinRoot()->GetParent(), m_Scene->GetRoot());
+    EXPECT_EQ(ChildNames(TheAvatar().GetSkinRoot()), std::vector<QString>({name}));
+    ASSERT_NE(TheAvatar().GetMainSkinController(), nullptr);
+    EXPECT_EQ(TheAvatar().GetMainSkinController()->GetVertexCount(), kShippedSkinVertices);
+    EXPECT_TRUE(TheAvatar().GetMainSkinController()->IsBound());
+    EXPECT_TRUE(TheAvatar().HasSizePresets());
+    EXPECT_EQ(TheAvatar().GetRootJoint()->GetName(), QStringLiteral("j_c_hips"));
+    EXPECT_EQ(g_Library.GetPans().Count(), kShippedBoards);
+    EXPECT_EQ(g_Library.GetArrangements().Count(), kShippedPoints);
+    const std::vector<float> loaded = Measurements();
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_NEAR(loaded[i], expected[i], 0.01f) << "measurement " << i;
+
+    EXPECT_EQ(Record(SceneFileAvatar), path);
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileAvatarModel).FileName(), name + QStringLiteral(".dae"));
+    const QString stem = QFileInfo(path).completeBaseName();
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileAvatarSize).FileName(), stem + QStringLiteral("__.avs"));
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFilePose).FileName(), stem + QStringLiteral("__.pos"));
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFilePan).FileName(), stem + QStringLiteral("__.pan"));
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileArrangement).FileName(), stem + QStringLiteral("__.arr"));
+    for (SceneFile accessory : {SceneFileAccessory0, SceneFileAccessory1, SceneFileAccessory2})
+        EXPECT_EQ(Record(accessory), kNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAvatarFile,
+    ::testing::Values(ShippedCase {"woman_west", "woman_west_V0_2_2.avt"},
+        ShippedCase {"woman_east", "woman_east_V0_1_7.avt"}, ShippedCase {"man_west", "man_west_V0_1_2.avt"},
+        ShippedCase {"man_east", "man_east_V0_1_4.avt"}, ShippedCase {"kid", "kid_V0_1_2.avt"}));
+
+TEST_F(AvatarFilesTest, ASavedAvatarFileReloadsWithItsSizeSkinPropertiesAndBoards)
+{
+    Load(ShippedData(QStringLiteral("AVT/kid_V0_1_2.avt")));
+    ASSERT_NE(TheAvatar().GetMainSkinController(), nullptr);
+    TheAvatar().SetWaistWidth(TheAvatar().GetBody().GetWaistWidth() + 40.0f);
+    TheAvatar().SetSkinOffset(4.0f);
+    TheAvatar().SetStaticFriction(0.5f);
+    TheAvatar().SetKineticFriction(0.25f);
+    const std::vector<float> sized = Measurements();
+
+    const QString path = Temp("tall.avt");
+    ASSERT_EQ(SaveAvatarSetFile(path), path);
+    EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("tall.avt")}));
+    QStringList members;
+    ASSERT_TRUE(UnzipArchive(path, members, false));
+    ASSERT_GE(members.size(), 6);
+    QStringList names;
+    for (const QString& member : members) {
+        names << QFileInfo(member).fileName();
+        QFile::remove(member);
+    }
+    EXPECT_EQ(names,
+        QStringList({QStringLiteral("tall.acs"), QStringLiteral("kid.dae"), QStringLiteral("tall__.arr"),
+            QStringLiteral("tall__.pan"), QStringLiteral("tall__.avs"), QStringLiteral("tall__.pos")}));
+
+    TheAvatar().Clear();
+    Load(path);
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    ASSERT_NE(TheAvatar().GetMainSkinController(), nullptr);
+    EXPECT_FLOAT_EQ(TheAvatar().GetSkinOffset(), 4.0f);
+    EXPECT_FLOAT_EQ(TheAvatar().GetStaticFriction(), 0.5f);
+    EXPECT_FLOAT_EQ(TheAvatar().GetKineticFriction(), 0.25f);
+    const std::vector<float> reloaded = Measurements();
+    ASSERT_EQ(reloaded.size(), sized.size());
+    for (size_t i = 0; i < sized.size(); ++i)
+        EXPECT_NEAR(reloaded[i], sized[i], 0.01f) << "measurement " << i;
+    EXPECT_EQ(g_Library.GetPans().Count(), kShippedBoards);
+    EXPECT_EQ(g_Library.GetArrangements().Count(), kShippedPoints);
+    EXPECT_EQ(Record(SceneFileAvatar), path);
+}
+
+TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
+{
+    Load(Fixture("tiny_avatar.dae"));
+    Transformer3D* model = AvatarNode(QStringLiteral("tiny_avatar"));
+    ASSERT_NE(model, nullptr);
+    MessageBoxes().Clear();
+    const QString truncated = DataFolder() + QStringLiteral("/Collada/truncated.dae");
+    for (const QString& path : {Temp("body.fbx"), truncated, Temp("missing.obj"), Temp("missing.stl")}) {
+        SCOPED_TRACE(path.toStdString());
+        Load(path);
+        ASSERT_FALSE(Texts().empty());
+        EXPECT_TRUE(Texts().back().startsWith(QStringLiteral("Failed to Load Avatar.")));
+        EXPECT_EQ(AvatarNode(QStringLiteral("tiny_avatar")), model);
+        EXPECT_EQ(Record(SceneFileAvatarModel), Fixture("tiny_avatar.dae"));
+        MessageBoxes().Clear();
+    }
+}
+
+TEST_F(AvatarFilesTest, DescriptorsThatNameNoModelFileLoadNothing)
+{
+    CopyToTemp("tiny_avatar.dae");
+    WriteDescriptor("other.avt", Descriptor("tiny_avatar.dae"));
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<QString> messages;
+    };
+    const QString invalid = QStringLiteral("Invalid Avatar file path.");
+    const QString none = QStringLiteral("No Avatar!!!");
+    const std::vector<Case> cases = {
+        {"a folder up", Descriptor("../tiny_avatar.dae"), {invalid, none}},
+        {"a sub-folder", Descriptor("sub/tiny_avatar.dae"), {invalid, none}},
+        {"an absolute path", Descriptor((GetTempFolderPath() + QStringLiteral("tiny_avatar.dae")).toStdString()),
+            {invalid, none}},
+        {"another avatar file", Descriptor("other.avt"), {invalid, none}},
+        {"a missing file", Descriptor("nobody.dae"), {invalid, none}},
+        {"no model", Descriptor("NULL"), {none}},
+        {"no model parameters", "Version: 1|^^|Model: tiny_avatar.dae|^^|",
+            {QStringLiteral("Failed to read ModelParameter")}},
+        {"an over-long name", Descriptor(std::string(3000, 'x')),
+            {QStringLiteral("Failed to read the avatar set because a file name in it is too long.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBoxes().Clear();
+        EXPECT_FALSE(m_Scene->LoadAvatarFile(WriteDescriptor("set.acs", c.text), false));
+        EXPECT_EQ(Texts(), c.messages);
+        EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
+        EXPECT_EQ(Record(SceneFileAvatar), kNone);
+    }
+}
+
+TEST_F(AvatarFilesTest, APlainDescriptorLoadsItsModelOnceAndThenReportsItUnchanged)
+{
+    const QString model = CopyToTemp("tiny_avatar.dae");
+    const QString set = WriteDescriptor("tiny.acs", Descriptor("tiny_avatar.dae"));
+    ASSERT_TRUE(m_Scene->LoadAvatarFile(set, false));
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    EXPECT_EQ(ChildNames(TheAvatar().GetSkinRoot()), std::vector<QString>({QStringLiteral("tiny_avatar")}));
+    EXPECT_FLOAT_EQ(TheAvatar().GetSkinOffset(), 2.0f);
+    EXPECT_EQ(Record(SceneFileAvatarModel), model);
+    EXPECT_EQ(Record(SceneFileAvatar), set);
+    Transformer3D* skinRoot = TheAvatar().GetSkinRoot();
+
+    EXPECT_FALSE(m_Scene->LoadAvatarFile(set, false));
+    EXPECT_EQ(Texts(), std::vector<QString>({QStringLiteral("No Avatar!!!")}));
+    EXPECT_EQ(TheAvatar().GetSkinRoot(), skinRoot);
+}
+
+TEST_F(AvatarFilesTest, ObjAndStlAvatarsAreRigidNodesNamedAfterTheirFiles)
+{
+    Load(Fixture("Female.obj"), true);
+    Transformer3D* female = AvatarNode(QStringLiteral("Female"));
+    ASSERT_NE(female, nullptr);
+    EXPECT_EQ(female->GetParent(), TheAvatar().GetSkinRoot());
+    ASSERT_EQ(female->GetSceneObjects().Size(), 1u);
+    EXPECT_EQ(female->GetSceneObjects()[0]->GetName(), QStringLiteral("Obj_Avatar_Shape"));
+    EXPECT_EQ(SkinCount(), 1u);
+    EXPECT_EQ(TheAvatar().GetRootJoint(), female);
+
+    Load(Fixture("Male.obj"), true);
+    EXPECT_EQ(ChildNames(TheAvatar().GetSkinRoot()),
+        std::vector<QString>({QStringLiteral("Female"), QStringLiteral("Male")}));
+    EXPECT_EQ(TheAvatar().GetModelRootIds().size(), 2u);
+    EXPECT_EQ(SkinCount(), 2u);
+    EXPECT_EQ(Record(SceneFileAvatarModel), Fixture("Male.obj"));
+
+    Load(Fixture("Body.stl"));
+    EXPECT_EQ(ChildNames(TheAvatar().GetSkinRoot()), std::vector<QString>({QStringLiteral("Body")}));
+    EXPECT_EQ(AvatarNode(QStringLiteral("Body"))->GetSceneObjects()[0]->GetName(), QStringLiteral("Stl_Avatar_Shape"));
+    EXPECT_EQ(TheAvatar().GetModelRootIds().size(), 1u);
+    EXPECT_EQ(SkinCount(), 1u);
+    EXPECT_EQ(TheAvatar().GetMainSkinController(), nullptr);
+}
+
+TEST_F(AvatarFilesTest, GlassesReplaceTheHairAndForgetItsFile)
+{
+    Load(Fixture("tiny_avatar.dae"));
+    const ModelParameters defaults;
+    m_Scene->LoadAccessory(Fixture("hair.dae"), defaults);
+    Transformer3D* headTip = AvatarNode(QStringLiteral("j_c_headTip"));
+    ASSERT_NE(headTip, nullptr);
+    EXPECT_EQ(ChildNames(headTip), std::vector<QString>({QStringLiteral("TD_Hair")}));
+    Transformer3D* hair = AvatarNode(QStringLiteral("TD_Hair"));
+    ASSERT_NE(hair, nullptr);
+    EXPECT_TRUE(hair->IsSkipped());
+    EXPECT_EQ(Record(SceneFileAccessory0), Fixture("hair.dae"));
+    EXPECT_EQ(SkinCount(), 2u);
+
+    m_Scene->LoadAccessory(Fixture("glasses.dae"), defaults);
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    EXPECT_EQ(ChildNames(headTip), std::vector<QString>({QStringLiteral("TD_Glasses")}));
+    EXPECT_EQ(Record(SceneFileAccessory0), kNone);
+    EXPECT_EQ(SkinCount(), 2u);
+
+    // A scene without an accessory node (bound to the body by its map)
+    // attaches nothing.
+    m_Scene->LoadAccessory(Fixture("box.dae"), defaults);
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    EXPECT_EQ(ChildNames(headTip), std::vector<QString>({QStringLiteral("TD_Glasses")}));
+    EXPECT_EQ(SkinCount(), 2u);
+    EXPECT_EQ(AvatarNode(QStringLiteral("Box")), nullptr);
+}
+
+TEST_F(AvatarFilesTest, AShoeReplacesOnlyTheShoeOfItsSide)
+{
+    Load(Fixture("tiny_avatar.dae"));
+    const ModelParameters defaults;
+    for (const char* shoe : {"shoe_left.dae", "shoe_right.dae", "shoe_left.dae"})
+        m_Scene->LoadAccessory(Fixture(shoe), defaults);
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    EXPECT_EQ(ChildNames(AvatarNode(QStringLiteral("tiny_avatar"))),
+        std::vector<QString>({QStringLiteral("j_c_hips"), QStringLiteral("Body"), QStringLiteral("shoes_r"),
+            QStringLiteral("shoes_l")}));
+    EXPECT_EQ(Record(SceneFileAccessory1), Fixture("shoe_left.dae"));
+    EXPECT_EQ(Record(SceneFileAccessory2), Fixture("shoe_right.dae"));
+    EXPECT_EQ(SkinCount(), 3u);
+}
+
+TEST_F(AvatarFilesTest, AccessoriesWithoutTheirJointOrAvatarAttachNothing)
+{
+    const ModelParameters defaults;
+    m_Scene->LoadAccessory(Fixture("hair.dae"), defaults);
+    EXPECT_EQ(Texts(), std::vector<QString>({QStringLiteral("Avatar not found.")}));
+
+    Load(Fixture("Female.obj"));
+    MessageBoxes().Clear();
+    const size_t controllers = g_Library.GetControllers().Size();
+    m_Scene->LoadAccessory(Fixture("hair.dae"), defaults);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].contains(QStringLiteral("j_c_headTip")));
+    EXPECT_EQ(AvatarNode(QStringLiteral("TD_Hair")), nullptr);
+    EXPECT_EQ(Record(SceneFileAccessory0), kNone);
+    g_Library.DeleteUnreferencedAssets();
+    EXPECT_EQ(g_Library.GetControllers().Size(), controllers);
+
+    MessageBoxes().Clear();
+    m_Scene->LoadAccessory(Fixture("Male.obj"), defaults);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Failed to Load Accessory.")));
+}
+
+TEST_F(AvatarFilesTest, ScenePropsAreNamedByTheirIdsAndUnreadableOnesAddNothing)
+{
+    ModelParameters parameters;
+    parameters.scale = 2.0f;
+    Transformer3D* first = m_Scene->LoadSceneProp(Fixture("box.dae"), parameters);
+    Transformer3D* second = m_Scene->LoadSceneProp(Fixture("box.dae"), parameters);
+    Transformer3D* mesh = m_Scene->LoadSceneProp(Fixture("Female.obj"), parameters);
+    ASSERT_TRUE(first && second && mesh);
+    EXPECT_EQ(first->GetName(), QStringLiteral("Scene Prop %1").arg(first->GetId()));
+    EXPECT_NE(first->GetName(), second->GetName());
+    EXPECT_EQ(
+        ChildNames(m_Scene->GetRoot()), std::vector<QString>({first->GetName(), second->GetName(), mesh->GetName()}));
+    EXPECT_EQ(g_Library.GetKeyedObjects()[mesh->GetId()]->m_Root, mesh);
+    EXPECT_EQ(g_Library.GetKeyedFileRecords()[first->GetId()].FilePath(), Fixture("box.dae"));
+    EXPECT_FLOAT_EQ(g_Library.GetScenePropImport().scale, 2.0f);
+
+    EXPECT_EQ(m_Scene->LoadSceneProp(Temp("missing.obj"), parameters), nullptr);
+    EXPECT_EQ(m_Scene->LoadSceneProp(Fixture("hair.fbx"), parameters), nullptr);
+    EXPECT_EQ(m_Scene->GetRoot()->GetChildren().Size(), 3u);
+}
+
+TEST_F(AvatarFilesTest, AMorphTargetNeedsASkinOfItsVertexCount)
+{
+    Load(Fixture("Female.obj"));
+    MessageBoxes().Clear();
+    LoadAvatarShapeAsAnimation(Fixture("Male.obj"), 1.0f, 30, false, 0, 1, 2, false, false, false);
+    EXPECT_EQ(Texts(), std::vector<QString>({QStringLiteral("Not compatible with the current Avatar.")}));
+    EXPECT_EQ(g_Library.GetMotion().GetInstanceCount(), 0u);
+
+    for (const int frames : {30, 0}) {
+        LoadAvatarShapeAsAnimation(Fixture("Body.stl"), 2.0f, frames, false, 0, 1, 2, false, false, false);
+        ASSERT_EQ(g_Library.GetMotion().GetInstanceCount(), 1u);
+        EXPECT_FLOAT_EQ(g_Library.GetMotion().GetEndTime() - g_Library.GetMotion().GetStartTime(), frames / 30.0f);
+    }
+}
+
+TEST_F(AvatarFilesTest, TheCollidersOfANewClothAreTheSkinsThenTheGround)
+{
+    EXPECT_EQ(CollectAvatarShapes(), std::vector<Mesh*>({&g_Library.GetGround()}));
+    Load(Fixture("tiny_avatar.dae"));
+    std::vector<SkinController*> skins;
+    TheAvatar().CollectSkinControllers(skins);
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(CollectAvatarShapes(), std::vector<Mesh*>({skins[0], &g_Library.GetGround()}));
+}
+
+} // namespace
