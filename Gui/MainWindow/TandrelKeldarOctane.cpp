@@ -10,6 +10,7 @@
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Dialogs/Program/DialogOctane.h"
+#include "Files/ObjLoader.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/MatShape.h"
@@ -118,16 +119,18 @@ void TandrelKeldar::RenderWithOctane(bool start)
     QProcess::startDetached(program, Tandrel::OctaneArguments(command));
 }
 
-// TODO(mesh-exchange): the OBJ reader with its materials and the OBJ
-// exporter come with the mesh exchange work; until it lands no backdrop is
-// read and the export writes nothing.
+// The backdrop as read: scale 1, with its materials, no unit guess, axes
+// unchanged, every vertex moved by the placement; null when unreadable.
 std::unique_ptr<Tandrel::MatShape> TandrelKeldar::ReadOctaneBackdrop(const QString& path, const mat4& placement)
 {
-    static_cast<void>(path);
-    static_cast<void>(placement);
-    return nullptr;
+    const Tandrel::ObjLoader reader(path, 1.0f, true, false, 0, 1, 2, false, false, false, &placement);
+    if (!reader.IsLoaded())
+        return nullptr;
+    return std::make_unique<Tandrel::MatShape>(reader, std::vector<Tandrel::Material*>());
 }
 
+// TODO(mesh-exchange): the OBJ and MTL exporter comes with the mesh exchange
+// work; until it lands the export writes nothing and reports success.
 bool TandrelKeldar::ExportOctaneScene(
     const QString& path, const std::vector<Tandrel::MatShape*>& shapes, bool specularMaps, bool bumpMaps)
 {

@@ -87,11 +87,12 @@ void TandrelKeldar::OnClearAvatar()
         return;
     std::vector<Tandrel::Transformer3D*> nodes;
     Tandrel::CollectTransformers(root, nodes);
-    // TODO(avatar-files): each outermost accessory goes through
-    // DeleteSceneNode3D (its skins leave the cloth, a pick on it is reset)
-    // once that lands; until then the avatar's own clearing removes them.
-    const std::vector<Tandrel::Transformer3D*> accessories = OutermostAccessories(nodes);
-    static_cast<void>(accessories);
+    // Each outermost accessory takes the ones inside it along, once; its
+    // skins leave the cloth.
+    if (Tandrel::View3DBase* view = GetView3D()) {
+        for (Tandrel::Transformer3D* accessory : OutermostAccessories(nodes))
+            Tandrel::DeleteSceneNode3D(*view, accessory);
+    }
     Tandrel::g_Library.ClearAnimationData();
     if (m_AvatarEditor != nullptr) {
         ResetAvatarStyleSettings();
@@ -168,11 +169,13 @@ void TandrelKeldar::OnChangeBackgroundColor()
     if (view == nullptr)
         return;
     const vec4& current = view->GetClearColor();
-    QColorDialog chooser(
-        QColor(ColourByte(current.x), ColourByte(current.y), ColourByte(current.z), ColourByte(current.w)), this);
+    // The alpha channel first: without it the chooser drops the alpha.
+    QColorDialog chooser(this);
     chooser.setWindowTitle(tr("Select Color"));
     chooser.setOption(QColorDialog::ShowAlphaChannel);
     chooser.setOption(QColorDialog::DontUseNativeDialog);
+    chooser.setCurrentColor(
+        QColor(ColourByte(current.x), ColourByte(current.y), ColourByte(current.z), ColourByte(current.w)));
     if (Tandrel::RunModalDialog(chooser) == QDialog::Accepted && chooser.selectedColor().isValid()) {
         const QColor chosen = chooser.selectedColor();
         view->SetClearColor(vec4(static_cast<float>(chosen.red()) / kColourScale,
