@@ -19,7 +19,8 @@ DialogAbout::DialogAbout(QWidget* parent, const QString& productName, const QStr
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DialogAbout"));
-    setWindowTitle(tr("About"));
+    // Before the title bar, which shows the title it finds.
+    setWindowTitle(tr("About ") + productName);
     resize(kInitialSize);
     setMinimumSize(kMinimumSize);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -44,7 +45,6 @@ DialogAbout::DialogAbout(QWidget* parent, const QString& productName, const QStr
 
     m_TitleBar = Tandrel::InstallTitleBar(this);
     label->setText(text);
-    setWindowTitle(tr("About ") + productName);
     setStyleSheet(QStringLiteral("QDialog {background-image: url(%1);}").arg(QLatin1String(kPicture)));
 }
 
