@@ -4,6 +4,7 @@
 
 #include "AnimationEditor/AnimationEditor.h"
 #include "Common/SettingsStore.h"
+#include "Dialogs/Program/DialogOctane.h"
 #include "PatternEditor/Patterns/PatternList.h"
 
 #include <QAction>
@@ -194,4 +195,48 @@ TEST_F(BuiltWindow, TheDefaultShortcutsAreRecordedAndAStaleOneGoesAtTheNextConst
     preference.beginGroup(QLatin1String(TandrelKeldar::kDefaultShortcutGroup));
     EXPECT_FALSE(preference.contains(QStringLiteral("action_ShowShadow")));
     EXPECT_TRUE(preference.contains(QStringLiteral("action_NewFile")));
+}
+
+TEST_F(BuiltWindow, TheWindowsOwnCommandsOpenTheirDialogsOrSayWhyNot)
+{
+    struct Row {
+        const char* action;
+        const char* dialog;  // the modal dialog it runs, or null
+        const char* message; // the message it shows, or null
+    };
+    const Row rows[] = {
+        {"actionPreference", "DialogPreference", nullptr},
+        {"action_AppAbout", "DialogAbout", nullptr},
+        {"action_FilePrint", "QPrintDialog", nullptr},
+        {"action_FilePrintPreview", "QPrintPreviewDialog", nullptr},
+        {"actionChange_Background_Color", "QColorDialog", nullptr},
+        {"action_AccFileMaker", "DialogMessageBox", "Failed to open - No Avatar"},
+        {"actionAvatar_Sizing_Controller", "DialogMessageBox", "No Avatar"},
+        {"actionKorean", "DialogMessageBox", "You must restart this program for the change to take effect."},
+    };
+    for (const Row& row : rows) {
+        m_Dialogs.Clear();
+        TandrelTest::MessageBoxes().Clear();
+        ActionNamed(Window(), row.action)->trigger();
+        std::vector<std::string> runs;
+        for (const auto& run : m_Dialogs.Runs())
+            runs.push_back(run.className);
+        std::vector<QString> messages = TandrelTest::MessageTexts();
+        for (const QString& text : m_Dialogs.MessageTexts())
+            messages.push_back(text);
+        if (row.message == nullptr) {
+            EXPECT_EQ(runs, std::vector<std::string> {row.dialog}) << row.action;
+            EXPECT_TRUE(messages.empty()) << row.action;
+        } else {
+            EXPECT_EQ(messages, std::vector<QString> {QLatin1String(row.message)}) << row.action;
+        }
+    }
+
+    // The renderer's options are modeless.
+    m_Dialogs.Clear();
+    ActionNamed(Window(), "actionRender_with_Octane")->trigger();
+    ASSERT_NE(Window().GetOctaneDialog(), nullptr);
+    EXPECT_TRUE(Window().GetOctaneDialog()->isVisible());
+    EXPECT_TRUE(m_Dialogs.Runs().empty());
+    Window().GetOctaneDialog()->close();
 }
