@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -239,4 +240,28 @@ TEST_F(BuiltWindow, TheWindowsOwnCommandsOpenTheirDialogsOrSayWhyNot)
     EXPECT_TRUE(Window().GetOctaneDialog()->isVisible());
     EXPECT_TRUE(m_Dialogs.Runs().empty());
     Window().GetOctaneDialog()->close();
+}
+
+TEST_F(BuiltWindow, AFileActionOpensTheChooserWithItsFilter)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"OnImportOBJ()", "OBJ File (*.obj)"},
+        {"OnFileLoadAvatar()", "Body File (*.dae *.obj *.stl *.avt)"},
+    };
+    QAction* const actions[] = {Window().action_ImportOBJ, Window().action_LoadAvatar};
+    int checked = 0;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        if (Awaited(Window(), QLatin1String("TandrelKeldar::") + QLatin1String(rows[i].first)))
+            continue;
+        ++checked;
+        QStringList filters;
+        m_Dialogs.Act("QFileDialog", [&](QDialog& dialog) {
+            filters = static_cast<QFileDialog&>(dialog).nameFilters();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        actions[i]->trigger();
+        EXPECT_TRUE(filters.contains(QLatin1String(rows[i].second))) << rows[i].first;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "the file commands have not landed";
 }
