@@ -207,8 +207,9 @@ void TandrelKeldar::OnChangeLanguage()
     Tandrel::SettingsArea preference("preference");
     Tandrel::SettingsGroupScope groups(preference, {"menu_Setting", "menuLanguage", kCheckGroup});
     preference.setValue(key, kChecked);
-    if (preference.value(QStringLiteral("type")).toString() == language)
-        return;
+    // The whole group every time: going back to the language in effect
+    // must also undo an earlier choice not yet restarted into.
     StoreLanguageChecks(chosen, preference, m_LanguageGroup);
-    Tandrel::ShowMessage(tr("You must restart this program for the change to take effect."));
+    if (preference.value(QStringLiteral("type")).toString() != language)
+        Tandrel::ShowMessage(tr("You must restart this program for the change to take effect."));
 }

@@ -190,7 +190,6 @@ TEST_F(BuiltWindow, ChoosingTheLanguageInEffectSaysNothingAndAnotherAsksForARest
     Window().actionEnglish->trigger();
     EXPECT_TRUE(TandrelTest::MessageTexts().empty());
     EXPECT_EQ(Stored(kLanguageChecks + QLatin1String("actionEnglish")).toInt(), 2);
-    EXPECT_FALSE(Stored(kLanguageChecks + QLatin1String("actionKorean")).isValid());
 
     // A translated caption still stands for its language.
     Window().actionKorean->setText(QStringLiteral("Koreanisch"));
@@ -207,4 +206,12 @@ TEST_F(BuiltWindow, ChoosingTheLanguageInEffectSaysNothingAndAnotherAsksForARest
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(Stored(kLanguageChecks + QLatin1String("actionKorean")).toInt(), 2);
     EXPECT_EQ(Stored(kLanguageChecks + QLatin1String("type")).toString(), QStringLiteral("English"));
+
+    // Back to the language in effect before a restart: no message, and the
+    // next start keeps it.
+    TandrelTest::MessageBoxes().Clear();
+    Window().actionEnglish->trigger();
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    EXPECT_EQ(Stored(kLanguageChecks + QLatin1String("actionEnglish")).toInt(), 2);
+    EXPECT_EQ(Stored(kLanguageChecks + QLatin1String("actionKorean")).toInt(), 0);
 }
