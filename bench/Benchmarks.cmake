@@ -3,6 +3,7 @@ tandrel_add_benchmark(AvatarLoadBench AllocationCounter.cpp AllocationCounter.h 
 target_compile_definitions(AvatarLoadBench PRIVATE TANDREL_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/Data")
 tandrel_add_benchmark(EditorBench AllocationCounter.cpp AllocationCounter.h EditorBench.cpp)
 tandrel_add_benchmark(ExchangeBench ExchangeBench.cpp)
+tandrel_add_benchmark(MeshExchangeBench MeshExchangeBench.cpp SheetScene.h)
 tandrel_add_benchmark(PatternMeshBench PatternMeshBench.cpp)
 tandrel_add_benchmark(ShapeBench AllocationCounter.cpp AllocationCounter.h ShapeBench.cpp)
 tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)

@@ -286,8 +286,10 @@ public:
     static vec3 MapColour(float s);
     static QString FormatMapLabel(bool stress, float value);
 
-private:
+    // The solver vertex of a pattern's local mesh vertex.
     std::uint32_t SolverVertexOf(const Pattern& pattern, std::size_t patternIndex, std::uint32_t local) const;
+
+private:
     void BuildRenderIndices(bool thick, std::uint32_t front, std::uint32_t border,
         const std::vector<std::uint32_t>& blockStarts, std::vector<std::vector<std::uint32_t>>& arrays,
         std::vector<std::uint32_t>& thickCounts, std::vector<std::uint32_t>& plainCounts) const;

@@ -20,8 +20,22 @@ target_sources(TandrelSource PRIVATE
   Files/Garment/GarmentFile.h
   Files/ModelParameters.cpp
   Files/ModelParameters.h
-  Files/MeshLoadersStandIn.cpp
-  Files/ObjLoader.h
+  Files/Mesh/CacheBytes.h
+  Files/Mesh/MeshAxes.cpp
+  Files/Mesh/MeshAxes.h
+  Files/Mesh/MeshExportOptions.h
+  Files/Mesh/MeshFileNames.cpp
+  Files/Mesh/MeshFileNames.h
+  Files/Mesh/MtlLoader.cpp
+  Files/Mesh/MtlLoader.h
+  Files/Mesh/ObjLoader.cpp
+  Files/Mesh/ObjLoader.h
+  Files/Mesh/ObjText.cpp
+  Files/Mesh/ObjText.h
+  Files/Mesh/StlLoader.cpp
+  Files/Mesh/StlLoader.h
+  Files/Mesh/VertexCacheReaders.cpp
+  Files/Mesh/VertexCacheReaders.h
   Files/Pacx/PacxAvatarPresets.cpp
   Files/Pacx/PacxAvatarPresets.h
   Files/Pacx/PacxFile.h
@@ -33,7 +47,6 @@ target_sources(TandrelSource PRIVATE
   Files/Project/ProjectDescription.h
   Files/Project/ProjectFile.cpp
   Files/Project/ProjectFile.h
-  Files/StlLoader.h
   Files/XmlReading.cpp
   Files/XmlReading.h
 )

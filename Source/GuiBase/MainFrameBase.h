@@ -5,16 +5,23 @@
 // around modal input. The main window implements it; nothing here owns it.
 #pragma once
 
+#include "Common/Vector.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class QSettings;
 
 namespace Tandrel {
 
+class DeformableBodyAnimation;
 class Element;
+class MatShape;
+class Material;
 class PatternEditor;
+struct MeshExportOptions;
 class View2DBase;
 class View3DBase;
 
@@ -155,6 +162,39 @@ public:
     void RefreshViewsAndStartTimer();
     void StartSimulationTimer();
     void StopSimulationTimer();
+
+    // --- Mesh exports (MainFrameBaseObjExport.cpp, MainFrameBaseCacheExport.cpp).
+    // Every file is written beside its target and renamed over it; a file
+    // that cannot be written is reported, the others are still written, and
+    // the result says whether all were. ---
+    // One OBJ file at path, or with frames that hold frame times one per
+    // frame ("shirt.obj" gives "shirt_0000001.obj", ...), all naming one MTL
+    // file named after the first.
+    bool ExportObjSequence(const QString& path, const std::vector<MatShape*>& shapes,
+        const DeformableBodyAnimation* frames, const MeshExportOptions& options);
+    // framePositions, when given, replace the garment's positions (one per
+    // garment vertex). False, reporting nothing, when the file was not
+    // written.
+    bool WriteObjFile(const QString& path, const QString& materialFileName, const std::vector<MatShape*>& shapes,
+        const vec3* framePositions, const MeshExportOptions& options);
+    // The material file and, beside it, every picture its maps name, each
+    // under its bare file name (made unique). False, reporting nothing, when
+    // a file was not written.
+    bool WriteMtlFile(const QString& path, const std::vector<Material*>& materials, bool specularMapsFromTextures,
+        bool opacityMapsFromAlpha, bool bumpMaps);
+    // The materials of the shapes' meshes in order; the garment's equal
+    // materials (Material::IsSameAs) once, each garment material's export
+    // representative set to the first of its group.
+    void CollectExportMaterials(const std::vector<MatShape*>& shapes, std::vector<Material*>& materials);
+    // Frames start to end (both included) of the recording as a Maya cache
+    // (path: the chunk file; the description beside it with "xml"), a
+    // ".pc2" or an ".mdd", each with the OBJ and MTL of the shapes beside it.
+    bool ExportMayaCache(const QString& path, const std::vector<MatShape*>& shapes,
+        const DeformableBodyAnimation* frames, uint64_t start, uint64_t end, const MeshExportOptions& options);
+    bool ExportPointCache2(const QString& path, const std::vector<MatShape*>& shapes,
+        const DeformableBodyAnimation* frames, uint64_t start, uint64_t end, const MeshExportOptions& options);
+    bool ExportMdd(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
+        uint64_t start, uint64_t end, const MeshExportOptions& options);
 
 private:
     bool m_Modified = false;

@@ -118,14 +118,6 @@ public:
         bool invertX, bool invertY, bool invertZ, bool clothRange, bool motionFlag, float frameRate,
         float timeScale);
 
-    // --- Vertex-cache loaders ---
-    void LoadMdd(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ, bool invertX,
-        bool invertY, bool invertZ, float timeScale);
-    void LoadPointCache2(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
-        bool invertX, bool invertY, bool invertZ, float frameRate);
-    void LoadMayaCache(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
-        bool invertX, bool invertY, bool invertZ, float timeScale);
-
     // The scene root's motion controller and current cloth.
     void PlayAnimation();
     void SetAnimationPlaying(bool on);
@@ -141,6 +133,20 @@ public:
     // Controller time at which the current cloth recording started (s).
     float GetRecordingStartTime() const { return m_RecordingStartTime; }
     void SetRecordingStartTime(float time) { m_RecordingStartTime = time; }
+
+    // --- Vertex-cache imports (SceneGraphMeshFiles.cpp): the cache's frames
+    // become an animation of the target's mesh in the scene root's motion
+    // controller, rewound to its start, when the target is driven by an
+    // interactive mesh of the cache's vertex count; otherwise nothing is
+    // made and nothing is said. A null target does nothing. The import is
+    // recorded (Library::GetAnimationImport) whenever the file opened.
+    // True when an animation was made. ---
+    bool LoadMayaCache(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
+        bool invertX, bool invertY, bool invertZ, float timeScale);
+    bool LoadPointCache2(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
+        bool invertX, bool invertY, bool invertZ, float frameRate);
+    bool LoadMdd(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ, bool invertX,
+        bool invertY, bool invertZ, float timeScale);
 
     // One frame of the 3D window (width and height in pixels).
     void Render(unsigned width, unsigned height, bool stereo);

@@ -8,14 +8,15 @@ target_sources(TandrelSource PRIVATE
   GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
   GuiBase/MainFrameBaseGarmentSave.cpp
+  GuiBase/MainFrameBaseMeshExport.cpp
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
   GuiBase/SceneGraphAnimation.cpp
   GuiBase/SceneGraphAvatarFiles.cpp
   GuiBase/SceneGraphDefaultScene.cpp
   GuiBase/SceneGraphGarment.cpp
-  GuiBase/SceneGraphLeastLoaders.cpp
   GuiBase/SceneGraphProject.cpp
+  GuiBase/SceneGraphMeshFiles.cpp
   GuiBase/SceneGraphRecording.cpp
   GuiBase/SceneGraphRender.cpp
   GuiBase/Text.cpp

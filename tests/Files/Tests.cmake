@@ -11,6 +11,12 @@ tandrel_add_test_suite(TandrelFilesTests
   Files/Garment/GarmentFileTest.cpp
   Files/Garment/GarmentFixture.h
   Files/Garment/GarmentRoundTripTest.cpp
+  Files/Mesh/MeshFileNamesTest.cpp
+  Files/Mesh/MeshFileTest.h
+  Files/Mesh/MtlLoaderTest.cpp
+  Files/Mesh/ObjLoaderTest.cpp
+  Files/Mesh/StlLoaderTest.cpp
+  Files/Mesh/VertexCacheReadersTest.cpp
   Files/Pacx/PacxAvatarPresetsTest.cpp
   Files/Pacx/PacxFileReadTest.cpp
   Files/Pacx/PacxFileWriteTest.cpp

@@ -4,8 +4,8 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/GeometricTests.h"
-#include "Files/ObjLoader.h"
-#include "Files/StlLoader.h"
+#include "Files/Mesh/ObjLoader.h"
+#include "Files/Mesh/StlLoader.h"
 #include "Ingredient/Content/Material.h"
 #include "Ingredient/Content/Shape.h"
 #include "Ingredient/Content/Source.h"

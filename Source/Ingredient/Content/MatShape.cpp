@@ -4,8 +4,8 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
-#include "Files/ObjLoader.h"
-#include "Files/StlLoader.h"
+#include "Files/Mesh/ObjLoader.h"
+#include "Files/Mesh/StlLoader.h"
 #include "GuiBase/TextureModes.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Content/Material.h"
@@ -47,6 +47,17 @@ void DisableShapeArrays(bool normals, bool colors)
         glDisableClientState(GL_NORMAL_ARRAY);
     if (colors)
         glDisableClientState(GL_COLOR_ARRAY);
+}
+
+std::vector<Material*> CreateReaderMaterials(const ObjLoader& reader)
+{
+    std::vector<Material*> materials;
+    const MtlLoader& library = reader.GetMaterialsReader();
+    if (library.IsLoaded()) {
+        for (const MtlMaterial& record : library.Materials())
+            materials.push_back(g_Library.CreateMaterialFromMtl(record));
+    }
+    return materials;
 }
 
 } // namespace
@@ -95,6 +106,11 @@ MatShape::MatShape(const ObjLoader& reader, const std::vector<Material*>& mtlMat
         m_Meshes.PushBack(new MatMesh(this, m_Shape->Meshes()[i], material));
     }
     RebuildMeshTextureUnits();
+}
+
+MatShape::MatShape(const ObjLoader& reader)
+    : MatShape(reader, CreateReaderMaterials(reader))
+{
 }
 
 MatShape::~MatShape()

@@ -33,6 +33,9 @@ public:
     // Group material index i takes mtlMaterials[i]; no index, or one past the
     // list, takes the default material.
     MatShape(const ObjLoader& reader, const std::vector<Material*>& mtlMaterials);
+    // The same with a new material of the scene root for each material the
+    // reader's libraries gave, when the last library read whole.
+    explicit MatShape(const ObjLoader& reader);
     MatShape(const MatShape&) = delete;
     MatShape& operator=(const MatShape&) = delete;
     ~MatShape() override;
@@ -78,6 +81,11 @@ private:
     // in world coordinates; true when a matrix was pushed.
     bool PushDrivenMatrix();
     ClothController* GetClothController() const;
+    // The garment's sweeps: pattern by pattern, the weld by the solver's
+    // seam map, the faces' materials by their export representatives.
+    int32_t WriteClothTexCoords(FILE* file, const ClothController& cloth, bool patternLayout) const;
+    void WriteClothFaces(FILE* file, const ClothController& cloth, int32_t vertexOffset, int32_t normalOffset,
+        int32_t textureOffset, bool weldSeams, bool reverseWinding, bool skipDegenerate) const;
 
     Shape* m_Shape = nullptr;
     Shape* m_PrintTextureShape = nullptr;

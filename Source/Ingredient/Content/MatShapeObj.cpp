@@ -8,12 +8,18 @@
 #include "Ingredient/Content/Material.h"
 #include "Ingredient/Content/Shape.h"
 #include "Ingredient/Scene/Transformer.h"
+#include "PatternEditor/Patterns/Pattern.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tandrel {
 
 namespace {
+
+// Margin (pattern units) around the flat layout of the unified texture
+// coordinates.
+constexpr float kLayoutMargin = 15.0f;
 
 void WriteTriple(FILE* file, const char* prefix, const vec3& v, float scale, int axisX, int axisY, int axisZ, bool negX,
     bool negY, bool negZ)
@@ -144,15 +150,13 @@ int32_t MatShape::WriteObjNormals(FILE* file, int axisX, int axisY, int axisZ, b
     return static_cast<int32_t>(n);
 }
 
-int32_t MatShape::WriteObjTexCoords(FILE* file, bool) const
+int32_t MatShape::WriteObjTexCoords(FILE* file, bool patternLayout) const
 {
     if (m_Meshes.IsEmpty() || !m_Shape)
         return 0;
     const CNumericLocaleScope numbers;
-    // The garment's coordinates come pattern by pattern from the
-    // controller's pattern list, which it does not give yet.
-    if (GetClothController())
-        return 0;
+    if (const ClothController* cloth = GetClothController())
+        return WriteClothTexCoords(file, *cloth, patternLayout);
     for (const MatMesh* mesh : m_Meshes) {
         const IndexedMesh* indexed = mesh->GetMesh();
         if (indexed->GetTexCoordSetCount() == 0)
@@ -168,21 +172,96 @@ int32_t MatShape::WriteObjTexCoords(FILE* file, bool) const
     return 0;
 }
 
-void MatShape::WriteObjFaces(
-    FILE* file, int32_t vertexOffset, int32_t normalOffset, int32_t textureOffset, bool, bool, bool) const
+void MatShape::WriteObjFaces(FILE* file, int32_t vertexOffset, int32_t normalOffset, int32_t textureOffset,
+    bool weldSeams, bool reverseWinding, bool skipDegenerate) const
 {
     if (m_Meshes.IsEmpty() || !m_Shape)
         return;
     std::fprintf(file, "g %s\n", GetName().toLocal8Bit().constData());
-    // The garment's faces come pattern by pattern from the controller's
-    // pattern list, which it does not give yet.
-    if (GetClothController())
+    if (const ClothController* cloth = GetClothController()) {
+        WriteClothFaces(
+            file, *cloth, vertexOffset, normalOffset, textureOffset, weldSeams, reverseWinding, skipDegenerate);
         return;
+    }
     for (size_t i = 0; i < m_Meshes.Size(); ++i) {
         MatMesh* mesh = m_Meshes[i];
         std::fprintf(file, "s %d\n", static_cast<int>(i + 1));
         std::fprintf(file, "usemtl %s\n", mesh->GetMaterial()->GetName().toLocal8Bit().constData());
         Tandrel::WriteObjFaces(file, *mesh->GetMesh(), vertexOffset, normalOffset, textureOffset);
+    }
+}
+
+int32_t MatShape::WriteClothTexCoords(FILE* file, const ClothController& cloth, bool patternLayout) const
+{
+    const PatternList& patterns = cloth.GetPatternList();
+    vec2 low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    vec2 high(-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max());
+    if (patternLayout) {
+        for (const Pattern* pattern : patterns) {
+            const vec2* points = pattern->GetMeshPoints2D();
+            for (uint32_t j = 0; points && j < pattern->GetMeshVertexCount(); ++j) {
+                low = vec2(std::min(low.x, points[j].x), std::min(low.y, points[j].y));
+                high = vec2(std::max(high.x, points[j].x), std::max(high.y, points[j].y));
+            }
+        }
+    }
+    // The flat layout keeps its aspect inside the unit square, with a margin
+    // of kLayoutMargin on every side.
+    const float size = std::max(high.x - low.x, high.y - low.y) + 2.0f * kLayoutMargin;
+    int32_t written = 0;
+    for (const Pattern* pattern : patterns) {
+        const vec2* coordinates = patternLayout ? pattern->GetMeshPoints2D() : pattern->GetTextureCoordinates();
+        for (uint32_t j = 0; j < pattern->GetMeshVertexCount(); ++j) {
+            vec2 c = coordinates ? coordinates[j] : vec2(0.0f, 0.0f);
+            if (patternLayout)
+                c = vec2((c.x - (low.x - kLayoutMargin)) / size, (c.y - (low.y - kLayoutMargin)) / size);
+            std::fprintf(file, "vt %f %f\n", double(c.x), double(c.y));
+        }
+        written += static_cast<int32_t>(pattern->GetMeshVertexCount());
+    }
+    return written;
+}
+
+void MatShape::WriteClothFaces(FILE* file, const ClothController& cloth, int32_t vertexOffset, int32_t normalOffset,
+    int32_t textureOffset, bool weldSeams, bool reverseWinding, bool skipDegenerate) const
+{
+    std::vector<int32_t> representatives;
+    if (weldSeams)
+        cloth.BuildSeamVertexMap(representatives);
+    const PatternList& patterns = cloth.GetPatternList();
+    int64_t firstTexCoord = 0;
+    for (size_t p = 0; p < patterns.Size(); ++p) {
+        const Pattern& pattern = *patterns[p];
+        std::fprintf(file, "s %d\n", static_cast<int>(p + 1));
+        const Material* material = p < m_Meshes.Size() ? m_Meshes[p]->GetMaterial() : nullptr;
+        if (material && material->GetExportRepresentative())
+            material = material->GetExportRepresentative();
+        std::fprintf(file, "usemtl %s\n", material ? material->GetName().toLocal8Bit().constData() : "");
+        const uint32_t* triangles = pattern.GetTriangleIndices();
+        for (uint32_t t = 0; triangles && t < pattern.GetTriangleCount(); ++t) {
+            int64_t positions[3];
+            int64_t normals[3];
+            int64_t texCoords[3];
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t local = triangles[3 * t + static_cast<uint32_t>(k)];
+                const uint32_t vertex = cloth.SolverVertexOf(pattern, p, local);
+                const int64_t welded = weldSeams && vertex < representatives.size() ? representatives[vertex] : vertex;
+                positions[k] = vertexOffset + welded + 1;
+                normals[k] = normalOffset + int64_t(vertex) + 1;
+                texCoords[k] = textureOffset + firstTexCoord + local + 1;
+            }
+            if (skipDegenerate
+                && (positions[0] == positions[1] || positions[1] == positions[2] || positions[0] == positions[2]))
+                continue;
+            std::fputs("f", file);
+            for (int i = 0; i < 3; ++i) {
+                const int k = reverseWinding ? 2 - i : i;
+                std::fprintf(file, " %lld/%lld/%lld", static_cast<long long>(positions[k]),
+                    static_cast<long long>(texCoords[k]), static_cast<long long>(normals[k]));
+            }
+            std::fputs("\n", file);
+        }
+        firstTexCoord += pattern.GetMeshVertexCount();
     }
 }
 

@@ -761,7 +761,8 @@ bool Material::ReadTextures(FILE* file, const QString& folder, unsigned version,
     return true;
 }
 
-void Material::WriteMtl(FILE* file, bool addSpecularMaps, bool addOpacityMaps, bool addBumpMaps) const
+void Material::WriteMtl(
+    FILE* file, bool addSpecularMaps, bool addOpacityMaps, bool addBumpMaps, const MtlMapNames* names) const
 {
     const CNumericLocaleScope cLocale;
     std::fprintf(file, "newmtl %s\n", EncodeStoredText(GetName()).constData());
@@ -773,7 +774,7 @@ void Material::WriteMtl(FILE* file, bool addSpecularMaps, bool addOpacityMaps, b
     if (m_TransparencyMode == TransparencyAlphaOpacity)
         std::fprintf(file, "d %f\n", GetAlpha());
     for (const Texture* texture : m_Textures)
-        texture->WriteMtl(file, addBumpMaps);
+        texture->WriteMtl(file, addBumpMaps, names);
     if (!addSpecularMaps && !addOpacityMaps)
         return;
 
@@ -793,10 +794,14 @@ void Material::WriteMtl(FILE* file, bool addSpecularMaps, bool addOpacityMaps, b
         if (texture->GetKind() == TextureKindTransparent)
             opacityPaths.erase(texture->GetImagePath());
     }
+    const auto nameOf = [names](const QString& path) {
+        const auto found = names ? names->find(path) : MtlMapNames::const_iterator();
+        return EncodeStoredText(names && found != names->end() ? found->second : path);
+    };
     for (const QString& path : specularPaths)
-        std::fprintf(file, "map_Ks %s\n", EncodeStoredText(path).constData());
+        std::fprintf(file, "map_Ks %s\n", nameOf(path).constData());
     for (const QString& path : opacityPaths)
-        std::fprintf(file, "map_d %s\n", EncodeStoredText(path).constData());
+        std::fprintf(file, "map_d %s\n", nameOf(path).constData());
 }
 
 } // namespace Tandrel

@@ -7,6 +7,7 @@
 // material, and the scene root's texture list owns the textures.
 #pragma once
 
+#include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Element.h"
 
 #include <QString>
@@ -164,8 +165,10 @@ public:
     // the file, or an unknown transparency mode (which is shown to the user
     // and not stored).
     bool Read(FILE* file, const QString& folder, unsigned version);
-    // One "newmtl" entry of an MTL file.
-    void WriteMtl(FILE* file, bool addSpecularMaps, bool addOpacityMaps, bool addBumpMaps) const;
+    // One "newmtl" entry of an MTL file, the pictures named as names says
+    // when given (Texture::WriteMtl).
+    void WriteMtl(FILE* file, bool addSpecularMaps, bool addOpacityMaps, bool addBumpMaps,
+        const MtlMapNames* names = nullptr) const;
 
 private:
     void SetDefaults();

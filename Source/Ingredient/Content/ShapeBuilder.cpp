@@ -3,8 +3,8 @@
 #include "Ingredient/Content/Shape.h"
 
 #include "Common/ErrorReport.h"
-#include "Files/ObjLoader.h"
-#include "Files/StlLoader.h"
+#include "Files/Mesh/ObjLoader.h"
+#include "Files/Mesh/StlLoader.h"
 #include "Ingredient/Content/VertexIndexes.h"
 
 #include <QObject>

@@ -266,21 +266,32 @@ bool Texture::ReadText(FILE* file)
     return true;
 }
 
-void Texture::WriteMtl(FILE* file, bool addBumpMaps) const
+void Texture::WriteMtl(FILE* file, bool addBumpMaps, const MtlMapNames* names) const
 {
-    const QByteArray path = EncodeStoredText(GetImagePath());
+    const auto nameOf = [names](const QString& path) {
+        if (names) {
+            const auto found = names->find(path);
+            if (found != names->end())
+                return EncodeStoredText(found->second);
+        }
+        return EncodeStoredText(path);
+    };
+    const QByteArray path = nameOf(GetImagePath());
     const char* text = path.constData();
+    const auto writeBump = [&] {
+        const QString bump = GetBumpMapPath();
+        if (addBumpMaps && !bump.isEmpty())
+            std::fprintf(file, "bump %s\n", nameOf(bump).constData());
+    };
     switch (m_Kind) {
     case TextureKindPattern:
         std::fprintf(file, "map_Ka %s\n", text);
         std::fprintf(file, "map_Kd %s\n", text);
-        if (addBumpMaps)
-            WriteBumpLine(file, path);
+        writeBump();
         break;
     case TextureKindDiffuse:
         std::fprintf(file, "map_Kd %s\n", text);
-        if (addBumpMaps)
-            WriteBumpLine(file, path);
+        writeBump();
         break;
     case TextureKindAmbient:
         std::fprintf(file, "map_Ka %s\n", text);
@@ -296,17 +307,13 @@ void Texture::WriteMtl(FILE* file, bool addBumpMaps) const
     }
 }
 
-// The bump map of "name.ext" is "name_bump.ext" when it exists. The path is
-// split at its dots as a whole, so a dot in a folder name picks a candidate
-// that is usually missing; a path without a dot has no bump map.
-void Texture::WriteBumpLine(FILE* file, const QByteArray& imagePath) const
+QString Texture::GetBumpMapPath() const
 {
-    const QList<QByteArray> pieces = imagePath.split('.');
+    const QList<QByteArray> pieces = EncodeStoredText(GetImagePath()).split('.');
     if (pieces.size() < 2)
-        return;
-    const QByteArray candidate = pieces[0] + "_bump." + pieces[1];
-    if (QFileInfo::exists(QFile::decodeName(candidate)))
-        std::fprintf(file, "bump %s\n", candidate.constData());
+        return QString();
+    const QString candidate = DecodeStoredText(pieces[0] + "_bump." + pieces[1]);
+    return QFileInfo::exists(candidate) ? candidate : QString();
 }
 
 } // namespace Tandrel

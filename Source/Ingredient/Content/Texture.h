@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <map>
 
 namespace cwc {
 class glShader;
@@ -20,6 +21,10 @@ namespace Tandrel {
 
 class Image;
 class ImageLibrary;
+
+// The names an MTL file gives its pictures, by the picture's own path; a
+// path not listed is written as it is.
+using MtlMapNames = std::map<QString, QString>;
 
 // Roles of a texture; kinds 4 and 5 have none and are only stored.
 enum TextureKind {
@@ -105,14 +110,19 @@ public:
     // stored image name is looked up in the folder only (see Read in the
     // source). False when the record was cut short or damaged.
     bool Read(FILE* file, const QString& folder, unsigned version);
-    // The map lines of the MTL entry for this texture's kind.
-    void WriteMtl(FILE* file, bool addBumpMaps) const;
+    // The map lines of the MTL entry for this texture's kind, with the
+    // pictures named as names says when given.
+    void WriteMtl(FILE* file, bool addBumpMaps, const MtlMapNames* names = nullptr) const;
+    // The bump map beside the picture ("name_bump.ext" of "name.ext") when
+    // that file exists, else empty. The path is split at its dots as a
+    // whole, so a dot in a folder name picks a candidate that is usually
+    // missing; a path without a dot has no bump map.
+    QString GetBumpMapPath() const;
 
 private:
     void AttachImageFile(const QString& path);
     bool ReadBinary(FILE* file);
     bool ReadText(FILE* file);
-    void WriteBumpLine(FILE* file, const QByteArray& imagePath) const;
 
     // The graphics library's values, as stored in the records.
     static constexpr int kRepeat = 10497; // GL_REPEAT

@@ -5,6 +5,7 @@
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "Common/GLHelpers.h"
+#include "Files/Mesh/MtlLoader.h"
 #include "GuiBase/Text.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Ingredient/Content/MatMesh.h"
@@ -285,6 +286,27 @@ Material* Library::ReadMaterial(FILE* file, const QString& folder, unsigned vers
         delete material;
         return nullptr;
     }
+    m_Materials.PushBack(material);
+    return material;
+}
+
+Material* Library::CreateMaterialFromMtl(const MtlMaterial& record)
+{
+    auto* material = new Material(record.m_Material);
+    const std::pair<const QString*, int> maps[]
+        = {{&record.m_AmbientMapPath, TextureKindAmbient}, {&record.m_DiffuseMapPath, TextureKindDiffuse},
+            {&record.m_SpecularMapPath, TextureKindSpecular}, {&record.m_AlphaMapPath, TextureKindTransparent}};
+    for (const auto& [path, kind] : maps) {
+        if (path->isEmpty())
+            continue;
+        // A picture that does not load leaves the channel without a map.
+        if (Texture* texture = LoadTexture(*path, record.m_Folder)) {
+            texture->SetKind(kind);
+            material->AddTexture(texture);
+        }
+    }
+    material->WhitenTexturedChannels();
+    material->AddAmbientMapFromDiffuse();
     m_Materials.PushBack(material);
     return material;
 }

@@ -45,6 +45,7 @@ namespace Tandrel {
 
 class ClothController;
 class MatMesh;
+class MtlMaterial;
 class PatternEditor;
 class WindController;
 
@@ -106,6 +107,9 @@ struct AnimationImportSettings : ImportSettings {
     float m_FrameRate = 30.0f;
     int m_StartFrame = 0;
     float m_TimeScale = 1.0f;
+    // The last vertex-cache import: its file and the object it went onto.
+    TDFileInfo m_CacheFile;
+    QString m_TargetName;
 };
 
 // The node tree of one loaded scene prop.
@@ -149,6 +153,9 @@ public:
     Material* CopyMaterial(Texture* texture);
     // Null when the record was cut short or damaged.
     Material* ReadMaterial(FILE* file, const QString& folder, unsigned version);
+    // A new material of the library record's colours with a texture for each
+    // of its maps that loads (looked for in the record's folder), listed.
+    Material* CreateMaterialFromMtl(const MtlMaterial& record);
     void AddTexture(Texture* texture);
     // Null when the image cannot be found or decoded.
     Texture* LoadTexture(const QString& path, const QString& folder);

@@ -1,6 +1,6 @@
 #include "Ingredient/Content/MatShape.h"
 
-#include "Files/ObjLoader.h"
+#include "Files/Mesh/ObjLoader.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Content/Material.h"
 #include "Ingredient/Content/Shape.h"

@@ -1,7 +1,7 @@
 #include "Ingredient/Content/Shape.h"
 
-#include "Files/ObjLoader.h"
-#include "Files/StlLoader.h"
+#include "Files/Mesh/ObjLoader.h"
+#include "Files/Mesh/StlLoader.h"
 #include "Ingredient/Scene/Controller.h"
 #include "Ingredient/Content/MeshFixtures.h"
 #include "Support/TestEnvironment.h"
