@@ -7,10 +7,10 @@
 #include "MainWindow/TandrelKeldar.h"
 
 #include "Cloth/ClothController.h"
-#include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Dialogs/Program/DialogOctane.h"
-#include "Files/ObjLoader.h"
+#include "Files/Mesh/MeshExportOptions.h"
+#include "Files/Mesh/ObjLoader.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/MatShape.h"
@@ -97,13 +97,13 @@ void TandrelKeldar::RenderWithOctane(bool start)
     const QString exportedMesh = working + QLatin1String(kExportedMesh);
     QFile::remove(exportedMesh);
     QFile::remove(Tandrel::ReplaceSuffix(exportedMesh, QStringLiteral("mtl")));
-    if (!shapes.empty()
-        && !ExportOctaneScene(exportedMesh, shapes, options.SpecularcheckBox->isChecked(),
-            options.CheckBumpMap->isChecked())) {
-        Tandrel::ShowMessage(tr("The scene could not be exported for the renderer."));
-        return;
-    }
+    const bool exported = shapes.empty()
+        || ExportOctaneScene(
+            exportedMesh, shapes, options.SpecularcheckBox->isChecked(), options.CheckBumpMap->isChecked());
     backdrop.reset();
+    // The exporter has said which file it could not write.
+    if (!exported)
+        return;
 
     const QString program = options.exePathEdit->text();
     if (!IsExecutableFile(program))
@@ -126,17 +126,18 @@ std::unique_ptr<Tandrel::MatShape> TandrelKeldar::ReadOctaneBackdrop(const QStri
     const Tandrel::ObjLoader reader(path, 1.0f, true, false, 0, 1, 2, false, false, false, &placement);
     if (!reader.IsLoaded())
         return nullptr;
-    return std::make_unique<Tandrel::MatShape>(reader, std::vector<Tandrel::Material*>());
+    return std::make_unique<Tandrel::MatShape>(reader);
 }
 
-// TODO(mesh-exchange): the OBJ and MTL exporter comes with the mesh exchange
-// work; until it lands the export writes nothing and reports success.
+// One OBJ file in metres, axes unchanged, no pattern layout or welding, the
+// material file with opacity maps and the chosen specular and bump maps.
 bool TandrelKeldar::ExportOctaneScene(
     const QString& path, const std::vector<Tandrel::MatShape*>& shapes, bool specularMaps, bool bumpMaps)
 {
-    static_cast<void>(path);
-    static_cast<void>(shapes);
-    static_cast<void>(specularMaps);
-    static_cast<void>(bumpMaps);
-    return true;
+    Tandrel::MeshExportOptions options;
+    options.m_Scale = 0.001f;
+    options.m_SpecularMapsFromTextures = specularMaps;
+    options.m_OpacityMapsFromAlpha = true;
+    options.m_BumpMaps = bumpMaps;
+    return ExportObjSequence(path, shapes, nullptr, options);
 }

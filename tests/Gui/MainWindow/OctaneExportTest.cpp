@@ -12,12 +12,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -334,4 +337,54 @@ TEST_F(OctaneWindow, WithoutAnExecutableRendererNothingStartsAndTheOptionsComeBa
     Window().GetOctaneDialog()->SelectSceneFiles();
     Window().RenderWithOctane(true);
     EXPECT_TRUE(renderer.Arguments(500).isEmpty());
+}
+
+TEST_F(OctaneWindow, TheGarmentAndTheBackdropAreExportedInMetresAndAFailedExportStartsNothing)
+{
+    Dress(true);
+    ShowWindow();
+    StandInRenderer renderer;
+    const QString working = Tandrel::GetTempFolderPath();
+    const QString exported = working + QLatin1String("tmp.obj");
+    DialogOctane& options = OpenOptions();
+    options.exePathEdit->setText(renderer.Program());
+    options.oupPutPathEdit->setText(renderer.Output());
+    options.AvatarMetarialCombo->setCurrentIndex(2);
+    options.SceneCombo->setCurrentIndex(0);
+    options.okButton->click();
+    ASSERT_EQ(renderer.Arguments(10000).size(), 35);
+
+    QFile mesh(exported);
+    ASSERT_TRUE(mesh.open(QIODevice::ReadOnly));
+    int vertices = 0;
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (const QByteArray& line : mesh.readAll().split('\n')) {
+        if (!line.startsWith("v "))
+            continue;
+        ++vertices;
+        const float y = line.split(' ').value(2).toFloat();
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    // The garment's vertices and the eight of the floor and wall.
+    EXPECT_GT(vertices, 8 + 20);
+    // In metres: the skirt within two metres of the floor, the backdrop's
+    // wall (5000 mm in its file, as the scene) five metres high.
+    EXPECT_GT(highest, 2.0f);
+    EXPECT_LT(highest, 5.5f);
+    EXPECT_GT(lowest, -0.5f);
+    EXPECT_TRUE(QFile::exists(working + QLatin1String("tmp.mtl")));
+
+    // A folder where the mesh goes: the export fails, says so, and the
+    // renderer is not started.
+    mesh.close();
+    ASSERT_TRUE(QFile::remove(exported));
+    ASSERT_TRUE(QDir().mkdir(exported));
+    QFile::remove(QFileInfo(renderer.Program()).path() + QLatin1String("/arguments"));
+    TandrelTest::MessageBoxes().Clear();
+    OpenOptions().okButton->click();
+    EXPECT_FALSE(TandrelTest::MessageTexts().empty());
+    EXPECT_TRUE(renderer.Arguments(1000).isEmpty());
+    QDir().rmdir(exported);
 }
