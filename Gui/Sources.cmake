@@ -3,6 +3,8 @@ target_sources(TandrelGui PRIVATE
   AnimationEditor/AnimationEditor.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
+  AvatarDialogs/DialogAccFileMaker.cpp
+  AvatarDialogs/DialogAccFileMaker.h
   AvatarDialogs/DialogAvatarEditor.cpp
   AvatarDialogs/DialogAvatarEditor.h
   AvatarDialogs/DialogAvatarSizingController.cpp
@@ -35,6 +37,12 @@ target_sources(TandrelGui PRIVATE
   Dialogs/InsertMemoDlg.h
   Dialogs/ModalDialog.cpp
   Dialogs/ModalDialog.h
+  Dialogs/Program/DialogAbout.cpp
+  Dialogs/Program/DialogAbout.h
+  Dialogs/Program/DialogOctane.cpp
+  Dialogs/Program/DialogOctane.h
+  Dialogs/Program/DialogPreference.cpp
+  Dialogs/Program/DialogPreference.h
   Dialogs/TDColorDialog.cpp
   Dialogs/TDColorDialog.h
   Dialogs/TitleBar.cpp
@@ -47,10 +55,19 @@ target_sources(TandrelGui PRIVATE
   Form/TandrelKeldarClassMenus.cpp
   GuiResources.cpp
   GuiResources.h
+  MainWindow/OctaneExport.cpp
+  MainWindow/OctaneExport.h
   MainWindow/TandrelKeldar.cpp
   MainWindow/TandrelKeldar.h
+  MainWindow/TandrelKeldarConnections.cpp
   MainWindow/TandrelKeldarContextMenus.cpp
+  MainWindow/TandrelKeldarEditCommands.cpp
   MainWindow/TandrelKeldarEvents.cpp
+  MainWindow/TandrelKeldarHelp.cpp
+  MainWindow/TandrelKeldarLanguage.cpp
+  MainWindow/TandrelKeldarOctane.cpp
+  MainWindow/TandrelKeldarPreferences.cpp
+  MainWindow/TandrelKeldarPrinting.cpp
   MainWindow/TandrelKeldarRunModes.cpp
   MainWindow/TandrelKeldarStartup.cpp
   MainWindow/TandrelKeldarState.cpp
@@ -140,6 +157,8 @@ target_sources(TandrelGui PRIVATE
   Shell/AccessToken.h
   Shell/CommandLine.cpp
   Shell/CommandLine.h
+  Shell/DesktopOpener.cpp
+  Shell/DesktopOpener.h
   Shell/ProgramServices.cpp
   Shell/ProgramServices.h
   Shell/SingleInstancePeer.cpp

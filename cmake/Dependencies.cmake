@@ -1,5 +1,5 @@
 # Every dependency comes from Debian packages; nothing is downloaded or vendored.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets Xml Network Core5Compat Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets Xml Network PrintSupport Core5Compat Test)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 find_package(GLEW REQUIRED)
 find_package(OpenMP REQUIRED COMPONENTS CXX)

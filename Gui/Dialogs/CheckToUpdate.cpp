@@ -3,10 +3,10 @@
 #include "Common/ErrorReport.h"
 #include "Dialogs/ModalDialog.h"
 #include "Dialogs/TitleBar.h"
+#include "Shell/DesktopOpener.h"
 #include "Shell/UpdateService.h"
 
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -65,7 +65,7 @@ bool MoveInto(QTemporaryFile& partial, const QString& target)
 UpdateHandOff UpdateHandOff::Desktop()
 {
     UpdateHandOff handOff;
-    handOff.openAddress = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
+    handOff.openAddress = Tandrel::OpenDesktopAddress;
     handOff.download = [](const QUrl& address, QIODevice& device) { return Tandrel::DownloadToDevice(address, device); };
     handOff.chooseTarget = ChooseSaveFile;
     handOff.downloadsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); };

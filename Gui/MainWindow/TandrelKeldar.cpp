@@ -26,11 +26,13 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSurfaceFormat>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -105,6 +107,7 @@ TandrelKeldar::TandrelKeldar(QObject* application, TitleFrame* titleFrame, QWidg
     CreateSplitterAndPanes();
     const QSurfaceFormat format = ViewFormat(m_GraphicOptionDialog->m_Samples);
     CreateToolBars();
+    ConnectToolBarOrientations();
     WriteDefaultProjectPath();
     CreateViews(format);
     FillToolBars();
@@ -118,24 +121,24 @@ TandrelKeldar::TandrelKeldar(QObject* application, TitleFrame* titleFrame, QWidg
 
     CreateKeptDialogs();
     BuildPopupMenus();
-    ConnectRunModeControls();
+    ConnectCommands();
+    CreateDisplayActionGroups();
 
     Tandrel::SettingsArea preference("preference");
     ApplyLanguageCheckState(preference);
-
-    // The tool-bar mode and the 2D tool after construction: simulation, Edit
-    // Pattern.
+    CreateModeActionGroups();
+    // The tool-bar mode after construction: simulation.
     Tandrel::g_RunMode = 1;
-    actionChange_to_Simulation_Mode->setChecked(true);
-    action_PatternEdit->setChecked(true);
 
     m_2DPaneCentral->setStyleSheet(QLatin1String(kFocusFrameStyle));
     m_3DPaneCentral->setStyleSheet(QLatin1String(kFocusFrameStyle));
+    ConnectAvatarCommands();
     for (QAction* action : {action_AvatarStyle, action_AccFileMaker}) {
         action->setEnabled(true);
         action->setVisible(true);
     }
     LoadArrangementPreferences();
+    WriteDefaultShortcuts(preference);
     InitViewControlSettings(preference);
     SetEditIn3DToolsEnabled(true);
 }
@@ -244,10 +247,12 @@ void TandrelKeldar::CreateViews(const QSurfaceFormat& format)
 
 void TandrelKeldar::CreateTrees()
 {
+    std::vector<QToolButton*> pointButtons;
+    std::vector<QToolButton*> boardButtons;
     QWidget* pointBar = BuildArrangementBar(
-        {tr("add"), tr("delete"), tr("open"), tr("save")}, QSize(60, 17), false);
+        {tr("add"), tr("delete"), tr("open"), tr("save")}, QSize(60, 17), false, pointButtons);
     QWidget* boardBar = BuildArrangementBar(
-        {tr("add"), tr("delete"), tr("fitting"), tr("open"), tr("save")}, QSize(47, 17), true);
+        {tr("add"), tr("delete"), tr("fitting"), tr("open"), tr("save")}, QSize(47, 17), true, boardButtons);
 
     m_SceneTree = new SelectTreeCtrl(tabScene, this);
     m_ArrangementPointTree = new SelectTreeCtrl(tabArrangementPoint, this);
@@ -277,6 +282,7 @@ void TandrelKeldar::CreateTrees()
     gridLayout_12->addWidget(m_ArrangementPointTree, 1, 0);
     gridLayout_13->addWidget(boardBar, 0, 0, Qt::AlignTop);
     gridLayout_13->addWidget(m_ArrangementBVTree, 1, 0);
+    ConnectArrangementBars(pointButtons, boardButtons);
 }
 
 void TandrelKeldar::CreatePropertyPanels()

@@ -13,7 +13,14 @@
 // (TandrelKeldarStartup.cpp), the context menus (TandrelKeldarContextMenus
 // .cpp), the run modes, tool-bar states and panes (TandrelKeldarRunModes.cpp),
 // the trees, property panel, focus, title and status
-// (TandrelKeldarState.cpp).
+// (TandrelKeldarState.cpp), the signal connections, action groups and
+// default shortcuts (TandrelKeldarConnections.cpp), the menu check states,
+// shortcuts and language (TandrelKeldarLanguage.cpp), the edit and scene
+// commands (TandrelKeldarEditCommands.cpp), the avatar, background and
+// preference commands (TandrelKeldarPreferences.cpp), printing
+// (TandrelKeldarPrinting.cpp), the help menu and About box
+// (TandrelKeldarHelp.cpp) and the export to the outside renderer
+// (TandrelKeldarOctane.cpp).
 #pragma once
 
 #include "Form/TandrelKeldarClass.h"
@@ -22,11 +29,15 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <QList>
+
 #include <array>
 #include <memory>
 #include <vector>
 
 class AnimationEditor;
+class DialogAbout;
+class DialogOctane;
 class DialogAvatarEditor;
 class DialogAvatarSizingController;
 class DialogAvatarSizingLoader;
@@ -37,18 +48,23 @@ class QActionGroup;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QPrinter;
 class QSettings;
 class QSplitter;
 class QSurfaceFormat;
 class QToolBar;
 class QToolButton;
+class QVariant;
 class SelectTreeCtrl;
 class TitleFrame;
 class View2DWidget;
 class View3DWidget;
 
+struct mat4;
+
 namespace Tandrel {
 class Element;
+class MatShape;
 class PatternEditor;
 class PropertyPanels;
 class SampleGarment;
@@ -155,6 +171,52 @@ public slots:
     // Status.
     void OnShowFrameRate();
 
+    // Language (TandrelKeldarLanguage.cpp).
+    void OnChangeLanguage();
+
+    // Edit and scene commands (TandrelKeldarEditCommands.cpp); each does
+    // nothing while the objects it needs do not exist.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditMirrorpaste();
+    void OnRefreshTextures();
+    void OnClearAllScenesProps();
+    void OpenCreateDartBox();
+
+    // Avatar, background and preferences (TandrelKeldarPreferences.cpp).
+    void OnClearAvatar();
+    void OnAccFileMaker();
+    void OnAvatarStyle();
+    void OnAvatarSize();
+    void OnChangeBackgroundColor();
+    void OnPreferenece();
+
+    // Printing (TandrelKeldarPrinting.cpp).
+    void OnPrint();
+    void OnPrintPreview();
+    void OnPageSetup();
+    // One page: the pattern window's patterns, or a blank page without an
+    // editor.
+    void OnRealPrint(QPrinter* printer);
+
+    // Help menu and About box (TandrelKeldarHelp.cpp): each help slot opens
+    // its configured address; an empty one opens nothing.
+    void OnEnglishManual();
+    void OnKoreanManual();
+    void OnJapaneseManual();
+    void OnChineseManual();
+    void OnEnglishTutorial();
+    void OnKoreanTutorial();
+    void OnKovaltMenual();
+    void OpenAboutBox();
+
+    // Export to the outside renderer (TandrelKeldarOctane.cpp): the options
+    // dialog, created once, shown modeless with the render frame on.
+    void OnRenderByOctane();
+
 public:
     // What the constructor built, for start-up and tests.
     TitleFrame* GetTitleFrame() const { return m_TitleFrame; }
@@ -179,6 +241,57 @@ public:
     // The caller deletes it.
     QMenu* BuildWindowContextMenu();
 
+    // --- Connections, action groups and default shortcuts
+    // (TandrelKeldarConnections.cpp) ---
+    // The settings group of the form's default shortcuts (spelled so).
+    static const char* const kDefaultShortcutGroup;
+    // Connection rows whose slot the receiver lacks, as "Class::slot()";
+    // empty when every command is wired.
+    const std::vector<QString>& GetUnresolvedConnections() const { return m_UnresolvedConnections; }
+    // Rows left for slots that other work brings (see the flag in
+    // TandrelKeldarConnections.cpp).
+    const std::vector<QString>& GetAwaitedConnections() const { return m_AwaitedConnections; }
+    QActionGroup* GetLanguageGroup() const { return m_LanguageGroup; }
+
+    // --- Menu check states, shortcuts and language
+    // (TandrelKeldarLanguage.cpp). Values live in "preference", one group
+    // per menu, subgroups "shortcuts" (portable key-sequence text) and
+    // "check" (2 checked, 0 unchecked), keys the actions' object names. ---
+    // Run once by the first tick: stored checks applied by triggering,
+    // stored shortcuts applied, missing values written.
+    void RestoreMenuSettings() override;
+    // The text is stored as a shortcut under some menu (the defaults' group
+    // left out).
+    bool IsShortcutAssigned(const QString& text);
+    // The window's own actions that are enabled, in child order.
+    QList<QAction*> GetEnabledActions() const;
+    // For the preferences dialog: the enabled action of that name gets the
+    // shortcut, or (2 or 0) ends checked or unchecked through a trigger.
+    void SetActionShortcut(const QString& name, const QVariant& value);
+    void SetActionCheckState(const QString& name, const QVariant& value);
+    // The listed action of that name, when the value is 2, ends checked
+    // through a trigger.
+    void TriggerCheckedAction(const QString& name, const QVariant& value, const QList<QAction*>& actions);
+    // 2 under the chosen action's object name, 0 under the others', in the
+    // settings' current group.
+    static void StoreLanguageChecks(QAction* chosen, QSettings& settings, QActionGroup* group);
+
+    // --- Printing (TandrelKeldarPrinting.cpp) ---
+    // The one printer of the three commands; null before the first.
+    QPrinter* GetPrinter() const { return m_Printer.get(); }
+
+    // --- Help menu and About box (TandrelKeldarHelp.cpp) ---
+    // The About box's text: six empty lines, the version line, an empty
+    // line and the thanks line.
+    static QString AboutText();
+    DialogAbout* GetAboutBox() const { return m_AboutBox; }
+
+    // --- Export to the outside renderer (TandrelKeldarOctane.cpp) ---
+    // Called by the options dialog's Render button: false shows the dialog
+    // again; true exports the scene and starts the renderer.
+    void RenderWithOctane(bool start);
+    DialogOctane* GetOctaneDialog() const { return m_OctaneDialog; }
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -201,15 +314,44 @@ private:
     // Tool bars and popups (TandrelKeldarToolBars.cpp).
     void FillToolBars();
     QToolButton* MakeMenuButton(QAction* defaultAction, std::initializer_list<QAction*> items, QMenu* submenu);
-    QWidget* BuildArrangementBar(const std::vector<QString>& texts, const QSize& minimumButtonSize, bool expanding);
+    QWidget* BuildArrangementBar(const std::vector<QString>& texts, const QSize& minimumButtonSize, bool expanding,
+        std::vector<QToolButton*>& buttons);
 
     // Context menus (TandrelKeldarContextMenus.cpp).
     void BuildPopupMenus();
     // The 2D view's pattern editor; null before the view or its editor exists.
     Tandrel::PatternEditor* Get2DPatternEditor() const;
-    // Run modes (TandrelKeldarRunModes.cpp): the connections of the mode,
-    // pane, tool-bar and play controls.
-    void ConnectRunModeControls();
+    // Connection steps (TandrelKeldarConnections.cpp): 9, 13, 18, 19, 21,
+    // 23 and 25 of the construction.
+    void ConnectToolBarOrientations();
+    void ConnectArrangementBars(
+        const std::vector<QToolButton*>& pointButtons, const std::vector<QToolButton*>& boardButtons);
+    void ConnectCommands();
+    void ConnectApplicationMessages();
+    void ConnectVisibilityActions();
+    void CreateDisplayActionGroups();
+    void CreateModeActionGroups();
+    void ConnectAvatarCommands();
+    void WriteDefaultShortcuts(QSettings& preference);
+    std::vector<QString>& MissingSlots(bool awaited);
+
+    // The restore of one menu and the shortcut search
+    // (TandrelKeldarLanguage.cpp).
+    void RestoreMenuActionSettings(QMenu* menu, QSettings& settings);
+    static void FindShortcutInGroup(const QString& group, QSettings& settings, const QString& text, bool& found);
+
+    // Opens the address configured under the help key
+    // (TandrelKeldarHelp.cpp).
+    static void OpenHelpAddress(const char* key);
+
+    // The renderer's backdrop, read from the prepared folder and moved by
+    // the placement (null when it cannot be read), and the scene's OBJ and
+    // MTL export (TandrelKeldarOctane.cpp).
+    std::unique_ptr<Tandrel::MatShape> ReadOctaneBackdrop(const QString& path, const mat4& placement);
+    bool ExportOctaneScene(
+        const QString& path, const std::vector<Tandrel::MatShape*>& shapes, bool specularMaps, bool bumpMaps);
+    // Creates the one printer on first use (TandrelKeldarPrinting.cpp).
+    QPrinter& SharedPrinter();
     // The nine tool bars that have a visibility action, with it.
     struct ToolBarAction {
         QToolBar* TandrelKeldar::*bar;
@@ -246,7 +388,10 @@ private:
     DummyMainFrame* m_3DPane = nullptr;
     DummyMainFrame* m_2DPane = nullptr;
     DialogGraphicOption* m_GraphicOptionDialog = nullptr;
+    DialogOctane* m_OctaneDialog = nullptr;
+    DialogAbout* m_AboutBox = nullptr;
     DialogAvatarEditor* m_AvatarEditor = nullptr;
+    std::unique_ptr<QPrinter> m_Printer;
     QMenu* m_3DPatternMenu = nullptr;
     QMenu* m_PinMenu = nullptr;
     QMenu* m_3DSeamLineMenu = nullptr;
@@ -274,7 +419,13 @@ private:
     QObject* m_Application = nullptr;
     QString m_CommandLineMessage;
     QString m_TitleText;
+    QActionGroup* m_LanguageGroup = nullptr;
     QActionGroup* m_SpeedGroup = nullptr;
+    // The two animation file actions of the "Animation Save Load Toolbar".
+    QAction* m_SaveAnimationAction = nullptr;
+    QAction* m_LoadAnimationAction = nullptr;
+    std::vector<QString> m_UnresolvedConnections;
+    std::vector<QString> m_AwaitedConnections;
     AnimationEditor* m_AnimationEditor = nullptr;
     bool m_SliderPressed = false;
 

@@ -155,9 +155,6 @@ void TandrelKeldar::BuildPopupMenus()
             actionActivate_All_Seam_Line2D, separator, actionShow_All_Connected_Seam_Lines, actionShow_All_Seam_Lines,
             actionHide_All_Connected_Seam_Lines});
 
-    for (QMenu* menu : {m_3DPatternMenu, m_PinMenu, m_SceneMenu, m_2DConnectedSeamLineMenu, m_2DViewMenu, menu_3DCloth,
-             menu_3DAvatar, menu_2DPattern, menu_Environment, menu_Window, menu_Setting})
-        connect(menu, &QMenu::aboutToShow, this, &TandrelKeldar::UpdateMenu);
 }
 
 Tandrel::PatternEditor* TandrelKeldar::Get2DPatternEditor() const

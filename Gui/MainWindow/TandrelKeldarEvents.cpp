@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPrinter>
 
 Tandrel::View3DBase* TandrelKeldar::GetView3D()
 {

@@ -148,25 +148,6 @@ const std::array<TandrelKeldar::ToolBarAction, 9>& TandrelKeldar::ToolBarActions
     return actions;
 }
 
-void TandrelKeldar::ConnectRunModeControls()
-{
-    connect(
-        actionChange_to_Simulation_Mode, &QAction::triggered, this, &TandrelKeldar::OnChangeToolBarToSimulationMode);
-    connect(actionChange_to_Animation_Mode, &QAction::triggered, this, &TandrelKeldar::OnChangeToolBarToAnimationMode);
-    for (QToolBar* bar : GetToolBars())
-        connect(bar, &QToolBar::orientationChanged, this, &TandrelKeldar::OnToolBarOrientationChanged);
-    connect(m_SpeedGroup, &QActionGroup::triggered, this, &TandrelKeldar::OnSpeedIconChanged);
-    connect(m_PlayModeCombo, &QComboBox::currentTextChanged, this, &TandrelKeldar::OnChangeAnimationPlayMode);
-    connect(action_WindowPattern, &QAction::triggered, this, &TandrelKeldar::OnShow2DWindow);
-    connect(action_WindowCloth, &QAction::triggered, this, &TandrelKeldar::OnShow3DWindow);
-    connect(actionSwitching_Window, &QAction::triggered, this, &TandrelKeldar::OnSwichingWindow);
-    connect(actionShow_Frame_Rate, &QAction::triggered, this, &TandrelKeldar::OnShowFrameRate);
-    // Checking a visibility action shows its tool bar. Unique, so that the
-    // window's other connections may make the same one.
-    for (const ToolBarAction& entry : ToolBarActions())
-        connect(this->*entry.action, &QAction::toggled, this->*entry.bar, &QToolBar::setVisible, Qt::UniqueConnection);
-}
-
 void TandrelKeldar::OnChangeToolBarToSimulationMode()
 {
     using Tandrel::g_Library;

@@ -70,10 +70,10 @@ void TandrelKeldar::Focus2DView()
 
 void TandrelKeldar::RedrawBothViews()
 {
-    if (m_View2DWidget != nullptr && m_View2DWidget->GetScene() != nullptr)
-        m_View2DWidget->GetScene()->Redraw();
-    if (m_View3DWidget != nullptr && m_View3DWidget->GetScene() != nullptr)
-        m_View3DWidget->GetScene()->Redraw(false);
+    if (Tandrel::View2DBase* view2D = GetView2D())
+        view2D->Redraw();
+    if (Tandrel::View3DBase* view3D = GetView3D())
+        view3D->Redraw(false);
 }
 
 void TandrelKeldar::UpdatePropertyBrowser(const std::vector<Tandrel::Element*>& elements)

@@ -100,15 +100,15 @@ void TandrelKeldar::FillToolBars()
         TwoStateIcon(":/TandrelKeldar/Resources/Icon/1x.png", ":/TandrelKeldar/Resources/Icon/1xb.png"));
     m_AnimationPlayToolBar->addWidget(m_SpeedButton);
 
-    auto* saveAnimation = new QAction(this);
-    saveAnimation->setIcon(
+    m_SaveAnimationAction = new QAction(this);
+    m_SaveAnimationAction->setIcon(
         TwoStateIcon(":/TandrelKeldar/Resources/Icon/save01.png", ":/TandrelKeldar/Resources/Icon/save02.png"));
-    saveAnimation->setIconText(QStringLiteral("save"));
-    auto* loadAnimation = new QAction(this);
-    loadAnimation->setIcon(
+    m_SaveAnimationAction->setIconText(QStringLiteral("save"));
+    m_LoadAnimationAction = new QAction(this);
+    m_LoadAnimationAction->setIcon(
         TwoStateIcon(":/TandrelKeldar/Resources/Icon/open01.png", ":/TandrelKeldar/Resources/Icon/open02.png"));
-    loadAnimation->setIconText(QStringLiteral("load"));
-    AddActions(m_AnimationSaveLoadToolBar, {saveAnimation, loadAnimation});
+    m_LoadAnimationAction->setIconText(QStringLiteral("load"));
+    AddActions(m_AnimationSaveLoadToolBar, {m_SaveAnimationAction, m_LoadAnimationAction});
 
     AddActions(m_ModeChangeToolBar, {actionChange_to_Simulation_Mode, actionChange_to_Animation_Mode});
     AddActions(m_EditIn3DToolBar, {actionEdit_Pattern_in_3D, nullptr, actionEdit_Seam_Lines_in_3D,
@@ -128,8 +128,8 @@ void TandrelKeldar::FillToolBars()
     AddActions(m_TextureToolBar, {action_EditTexture, action_InsertPrintTexture, nullptr, action_ShowPatternTexture});
 }
 
-QWidget* TandrelKeldar::BuildArrangementBar(
-    const std::vector<QString>& texts, const QSize& minimumButtonSize, bool expanding)
+QWidget* TandrelKeldar::BuildArrangementBar(const std::vector<QString>& texts, const QSize& minimumButtonSize,
+    bool expanding, std::vector<QToolButton*>& buttons)
 {
     auto* bar = new QWidget(tabWidgetSelection);
     auto* layout = new QHBoxLayout(bar);
@@ -148,6 +148,7 @@ QWidget* TandrelKeldar::BuildArrangementBar(
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setMinimumSize(minimumButtonSize);
         toolBar->addWidget(button);
+        buttons.push_back(button);
     }
     layout->addWidget(toolBar);
     bar->setStyleSheet(QLatin1String(kArrangementBarStyle));

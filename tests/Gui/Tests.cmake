@@ -68,6 +68,10 @@ tandrel_add_test_suite(TandrelShellTests
   Cloth/AllocationCounter.cpp
   Cloth/AllocationCounter.h
   Gui/MainWindow/BuiltWindow.h
+  Gui/MainWindow/OctaneExportTest.cpp
+  Gui/MainWindow/TandrelKeldarCommandsTest.cpp
+  Gui/MainWindow/TandrelKeldarConnectionsTest.cpp
+  Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
   Gui/MainWindow/TandrelKeldarStateTest.cpp
