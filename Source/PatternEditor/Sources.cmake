@@ -25,8 +25,10 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorTextureStub.cpp
   PatternEditor/Editor/PatternEditorToolFeedback.cpp
   PatternEditor/Editor/PatternEditorUndo.cpp
+  PatternEditor/Editor/PatternEditorXmlGarment.cpp
   PatternEditor/Editor/SewingRecord.h
   PatternEditor/Editor/TraceLoopResult.h
+  PatternEditor/Editor/XmlGarmentUpdate.h
   PatternEditor/Geometry/DummyShape2D.cpp
   PatternEditor/Geometry/DummyShape2D.h
   PatternEditor/Geometry/Edge.h
