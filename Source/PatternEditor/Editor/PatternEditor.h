@@ -625,7 +625,8 @@ public:
     // synchronizeAfter is set). Merging synchronises first and keeps the
     // document; otherwise the source is read before the editor is cleared.
     // A file of kind 1 or 2 that does not read shows its message with the
-    // support address. False when the source did not read.
+    // support address (SupportEmailAddress). False when the source did not
+    // read.
     bool ImportDXF(FILE* file, std::uint32_t version, bool merge, const QString& path,
         const DxfImportOptions& options, int kind, bool synchronizeAfter);
     // The patterns of a read PacX document in place of the editor's (or
@@ -646,7 +647,10 @@ public:
     bool ImportPacX(PacxFile& document);
     // The same for a partner XML document, with its inner shapes, sewing
     // and arrangement records; the parts' instances that name editor
-    // patterns are taken out of the reader. The whole document is checked
+    // patterns are taken out of the reader and the others become patterns
+    // with one record (the converter centres the whole list). Renames and
+    // outline, seam and arrangement changes have no record; deletions do.
+    // The whole document is checked
     // before anything changes: false, with nothing changed, when an outline
     // to apply has no point, no line id, or not one id per line.
     bool ImportXmlGarment(AmxReader& reader);
@@ -662,9 +666,6 @@ public:
     // into place; option 1 swaps cutting and sewing lines. False, with
     // nothing written, without patterns or when the file cannot be written.
     bool ExportDXF(const QString& path, int option);
-    // The address the import failure messages end with: "supportAddress"
-    // under "preference", group "Import".
-    static QString SupportAddress();
 
     // --- Garment file (PatternEditorSaving.cpp) ---
     // Synchronises quietly, then writes the pattern list and the seam-line

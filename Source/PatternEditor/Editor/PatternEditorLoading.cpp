@@ -6,7 +6,6 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
-#include "Common/SettingsStore.h"
 #include "Files/Amx/AmxReader.h"
 #include "Files/Dxf/DxfExporter.h"
 #include "Files/Dxf/DxfModel.h"
@@ -39,7 +38,7 @@ constexpr int IMPORT_PROGRESS_CONVERT = 50;
 
 void ShowImportFailure(const char* text)
 {
-    ShowMessage(QCoreApplication::translate("PatternEditor", text) + PatternEditor::SupportAddress());
+    ShowMessage(QCoreApplication::translate("PatternEditor", text) + SupportEmailAddress());
 }
 
 } // namespace
@@ -144,13 +143,6 @@ private:
     std::size_t m_FirstPair = 0;
     HierarchyDeposit* m_DepositBefore = nullptr;
 };
-
-QString PatternEditor::SupportAddress()
-{
-    SettingsArea settings("preference");
-    const SettingsGroupScope group(settings, {"Import"});
-    return ReadOrInitialise(settings, QStringLiteral("supportAddress"), QString()).toString();
-}
 
 bool PatternEditor::ImportDXF(FILE* file, std::uint32_t version, bool merge, const QString& path,
     const DxfImportOptions& options, int kind, bool synchronizeAfter)

@@ -16,7 +16,10 @@
 #include "PatternEditor/Geometry/OwnerLists.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/ImportGeometry.h"
+#include "PatternEditor/Undo/Lists/HierarchyDeposit.h"
 #include "PatternEditor/Undo/Lists/ListExchange.h"
+#include "PatternEditor/Undo/Lists/UnReChangePatternAndSeamList.h"
+#include "PatternEditor/Undo/UnReSelection.h"
 
 #include <QCoreApplication>
 
@@ -103,6 +106,30 @@ bool HasDifferentEnds(const SeamLine& a, const SeamLine& b)
         || lineId(a.GetEndLine()) != lineId(b.GetEndLine())
         || !EqualWithEpsilon(a.GetStartParameter(), b.GetStartParameter())
         || !EqualWithEpsilon(a.GetEndParameter(), b.GetEndParameter()) || a.IsForward() != b.IsForward();
+}
+
+// The parts' patterns appended by the converter (which centres the whole
+// list), with one record that holds the count each new pattern took.
+void AddAmxPartsWithUndo(PatternEditor& editor, const std::vector<const AmxPart*>& parts)
+{
+    PatternList& list = editor.GetPatternList();
+    std::vector<ObjectSelectionState> before = SaveSceneSelection();
+    PatternList patternsBefore;
+    AssignView(patternsBefore, list);
+    SeamLinePairList pairsBefore;
+    AssignView(pairsBefore, editor.GetSeamLinePairList());
+    const std::size_t first = list.Size();
+    auto* depositBefore = new HierarchyDeposit(&editor);
+    list.ImportAmxParts(&editor, parts, 0);
+    PatternList added;
+    for (std::size_t i = first; i < list.Size(); ++i)
+        added.PushBack(list[i]);
+    if (added.IsEmpty()) {
+        delete depositBefore;
+        return;
+    }
+    editor.PushUndo(new UnReChangePatternAndSeamList(&editor, depositBefore, new HierarchyDeposit(&editor),
+        patternsBefore, pairsBefore, added, SeamLinePairList(), std::move(before), SaveSceneSelection()));
 }
 
 } // namespace
@@ -349,8 +376,8 @@ bool PatternEditor::ImportXmlGarment(AmxReader& reader)
                         shape = mirrored;
                     }
                     shape->SetFileId(record.gid);
-                    shape->SetFoldValue(SewingFoldValue(record.foldAngle));
                     pattern->GetInternalShapes().Attach(shape, pattern);
+                    shape->SetFoldValue(SewingFoldValue(record.foldAngle));
                     shape->UpdateAll();
                 }
                 AdoptAsOwners(pattern->GetInternalShapeOwners(), pattern->GetInternalShapes());
@@ -376,7 +403,7 @@ bool PatternEditor::ImportXmlGarment(AmxReader& reader)
         std::vector<const AmxPart*> parts;
         for (const AmxPart& part : reader.parts)
             parts.push_back(&part);
-        m_PatternList.ImportAmxParts(this, parts, 0);
+        AddAmxPartsWithUndo(*this, parts);
     }
 
     // Seams: existing pairs by file id, then the records no pair carries.
