@@ -13,7 +13,6 @@
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/SewingRecord.h"
 #include "PatternEditor/Editor/XmlGarmentUpdate.h"
-#include "PatternEditor/Geometry/OwnerLists.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/ImportGeometry.h"
 #include "PatternEditor/Undo/Lists/HierarchyDeposit.h"
@@ -380,7 +379,12 @@ bool PatternEditor::ImportXmlGarment(AmxReader& reader)
                     shape->SetFoldValue(SewingFoldValue(record.foldAngle));
                     shape->UpdateAll();
                 }
-                AdoptAsOwners(pattern->GetInternalShapeOwners(), pattern->GetInternalShapes());
+                // Removed shapes stay among the owners, alive for their records.
+                for (Shape2D* shape : pattern->GetInternalShapes()) {
+                    if (!pattern->GetInternalShapeOwners().Contains(shape))
+                        pattern->GetInternalShapeOwners().PushBack(shape);
+                }
+                pattern->GetInternalShapeOwners().SetOwns(true);
             }
         }
         if (!named) {

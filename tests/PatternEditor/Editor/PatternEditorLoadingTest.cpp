@@ -88,6 +88,8 @@ protected:
     }
     void TearDown() override
     {
+        // A synchronisation built a cloth of the loaded patterns.
+        g_Library.RemoveClothController(g_Library.GetClothController());
         m_Frame.ReleaseEditor();
         m_Editor.Clear();
         SetPacxAvatarLoader({});
@@ -103,8 +105,9 @@ protected:
     QString SkirtPacx()
     {
         const QString path = m_Folder.filePath(QStringLiteral("skirt.pacx"));
-        if (!QFile::exists(path))
+        if (!QFile::exists(path)) {
             EXPECT_TRUE(QFile::copy(Data("skirt.pacx"), path));
+        }
         return path;
     }
     bool LoadPacx(const QString& path, bool merge = false)
