@@ -21,7 +21,7 @@ constexpr const char* GARMENT = R"(<?xml version="1.0" encoding="UTF-8"?>
     <sewlines>
       <sewline gid="101"><piece><startpt x="0" y="0" type="1"/></piece></sewline>
       <sewline gid="102"><piece><startpt x="200" y="0" type="1"/></piece></sewline>
-      <sewline gid="103"><piece><startpt x="200" y="300" type="1"/><pt x="100" y="330" type="5"/></piece></sewline>
+      <sewline gid="103"><piece><startpt x="200" y="300" type="1"/></piece></sewline>
       <sewline gid="104"><piece><startpt x="0" y="300" type="1"/><pt x="0" y="0" type="1"/></piece></sewline>
     </sewlines>
     <internallines gid="401" isHole="false" foldAngle="270">
