@@ -4,8 +4,10 @@
 #include "Common/MessageBoxBackend.h"
 #include "Common/TDProgressBar.h"
 #include "Dialogs/DialogMessageBox.h"
+#include "Files/Pacx/PacxGarmentLoading.h"
 #include "GuiBase/Text.h"
 #include "GuiBase/View3DBase.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Shapes/LabelText.h"
 #include "PatternEditor/Shapes/Shape2D.h"
@@ -76,6 +78,19 @@ void RemoveDrawingServices()
     ClothController::SetDrawingHooks({});
     SetLabelRenderer({});
     g_ProgressBar = nullptr;
+}
+
+void InstallAvatarLoading(SceneGraph* sceneGraph)
+{
+    SetPacxAvatarLoader([sceneGraph](const QString& path) {
+        sceneGraph->LoadAvatar(path, 1.0f, false, 0, 1, 2, false, false, false, false);
+        return g_Library.GetFileRecord(SceneFileAvatar).FilePath() == path;
+    });
+}
+
+void RemoveAvatarLoading()
+{
+    SetPacxAvatarLoader({});
 }
 
 } // namespace Tandrel

@@ -13,6 +13,7 @@ class TDProgressBar;
 namespace Tandrel {
 
 class MessageBoxBackend;
+class SceneGraph;
 
 // The sewing-thread colour of the cloth's seams: 0 red, 1 each seam line's
 // own colour.
@@ -26,5 +27,10 @@ void RemoveDialogMessageBoxes(MessageBoxBackend* previous);
 // The hooks that draw and the progress bar, owned by the main window.
 void InstallDrawingServices(TDProgressBar* progressBar, QWidget* mainWindow);
 void RemoveDrawingServices();
+
+// The avatar file a loaded PacX document names goes to the 3D view's avatar
+// loading (default import settings, replacing the avatar).
+void InstallAvatarLoading(SceneGraph* sceneGraph);
+void RemoveAvatarLoading();
 
 } // namespace Tandrel

@@ -190,8 +190,10 @@ Program::~Program()
     delete m_TitleFrame;
     m_TitleFrame = nullptr;
     m_MainWindow = nullptr;
-    if (m_ServicesInstalled)
+    if (m_ServicesInstalled) {
+        RemoveAvatarLoading();
         RemoveDrawingServices();
+    }
     if (ProgramMainFrame() != nullptr)
         SetProgramMainFrame(nullptr);
     m_Splash.reset();
@@ -283,6 +285,7 @@ void Program::BuildWindow()
     SetProgramMainFrame(m_MainWindow);
     plainLayout->addWidget(m_MainWindow);
     InstallDrawingServices(m_ProgressBar, m_MainWindow);
+    InstallAvatarLoading(m_MainWindow->GetView3D());
     m_ServicesInstalled = true;
     m_MainWindow->GetView3D()->CreateTimer();
     // Qt 6's finish waits for the given window to be exposed, and the main

@@ -27,10 +27,12 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Editor/PatternEditorTextureTools.cpp
   PatternEditor/Editor/PatternEditorTextures.cpp
   PatternEditor/Editor/PatternEditorUndo.cpp
+  PatternEditor/Editor/PatternEditorXmlGarment.cpp
   PatternEditor/Editor/SewingRecord.h
   PatternEditor/Editor/TextileCoordinationFile.cpp
   PatternEditor/Editor/TextileCoordinationFile.h
   PatternEditor/Editor/TraceLoopResult.h
+  PatternEditor/Editor/XmlGarmentUpdate.h
   PatternEditor/Geometry/DummyShape2D.cpp
   PatternEditor/Geometry/DummyShape2D.h
   PatternEditor/Geometry/Edge.h

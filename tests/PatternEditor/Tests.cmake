@@ -11,6 +11,7 @@ tandrel_add_test_suite(TandrelPatternEditorTests
   PatternEditor/Editor/PatternEditorInputTest.cpp
   PatternEditor/Editor/PatternEditorLineCommandsTest.cpp
   PatternEditor/Editor/PatternEditorListChangesTest.cpp
+  PatternEditor/Editor/PatternEditorLoadingTest.cpp
   PatternEditor/Editor/PatternEditorSelectionTest.cpp
   PatternEditor/Editor/PatternEditorSewingToolsTest.cpp
   PatternEditor/Editor/PatternEditorSnappingTest.cpp

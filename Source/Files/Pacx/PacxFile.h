@@ -56,6 +56,9 @@ public:
     float version = 0.0f;
     std::vector<PacxPattern> patterns;
     PacxAvatar avatar;
+    // The file Read was given; its folder is where a custom avatar file is
+    // looked for.
+    QString path;
 
 private:
     bool RequireAttribute(const QDomNode& node, const QString& attribute, const QString& gidText) const;

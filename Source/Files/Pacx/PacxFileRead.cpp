@@ -115,6 +115,7 @@ bool PacxFile::Read(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    this->path = path;
     QFile file(path);
     return OpenXmlFile(file, "PacxFile") && ReadDevice(file);
 }

@@ -10,6 +10,7 @@
 namespace Tandrel {
 
 class PacxFile;
+struct PacxAvatar;
 class PatternEditor;
 
 // Loads an avatar file (".avt", ".dae", ".obj" or ".stl") in place of the
@@ -23,10 +24,21 @@ void SetPacxAvatarLoader(PacxAvatarLoader loader);
 // regular file whose suffix is "avt", "dae", "obj" or "stl".
 bool IsLoadableAvatarPath(const QString& path);
 
+// The avatar file a document's written path stands for: only its bare file
+// name counts, looked for in the program's avatar folder, then in the
+// document's folder. Empty when neither holds a loadable avatar file of
+// that name.
+QString ResolveDocumentAvatarPath(const QString& written, const QString& documentPath);
+
+// The document's avatar (when it names one other than the avatar file
+// loaded last) and its measurements.
+void LoadPacxDocumentAvatar(const PacxAvatar& avatar, const QString& documentPath);
+
 // Loads the document's avatar (when it names one other than the avatar
-// file loaded last) and measurements, then builds its patterns, replacing
-// the editor's (or added to them with keepExisting), and records path as the
-// current garment file. A document without patterns (a failed read) changes
+// file loaded last) and measurements, then builds its patterns through the
+// editor's LoadCloth, replacing the editor's (or added to them with
+// keepExisting) as one undo step, and records path as the current garment
+// file. A document without patterns (a failed read) changes
 // nothing and gives false, as does a missing editor.
 bool LoadPacxGarment(PacxFile& document, float version, PatternEditor* editor, const QString& path, bool keepExisting);
 

@@ -142,10 +142,16 @@ void Library::InstallHooks()
     Shape2D::SetSceneHooks(shapeHooks);
     Pattern::SetClothHooks(clothHooks);
 
-    // The pattern editor's delete and seam clean-up commands install their
-    // own placement hooks when they exist.
     PatternPlacementHooks placement = Pattern::PlacementHooks();
     placement.updateRenderData = [](ClothController* cloth, bool withNormals) { cloth->UpdateRenderData(withNormals); };
+    placement.deletePatternWithUndo = [](PatternEditor* editor, Pattern* pattern) {
+        if (editor)
+            editor->DeletePatternWithUndo(pattern);
+    };
+    placement.removeDanglingSeamLinePairs = [](PatternEditor* editor) {
+        if (editor)
+            editor->RemoveDanglingSeamLinePairs();
+    };
     Pattern::SetPlacementHooks(placement);
     TextureShapeHooks textureShapes;
     textureShapes.createMaterial = [] { return g_Library.CopyMaterial(static_cast<Texture*>(nullptr)); };

@@ -34,8 +34,12 @@
 
 namespace Tandrel {
 
+class AmxReader;
+struct AmxSeam;
 class Camera;
 class ClothController;
+class EditorLoadFrame;
+class PacxFile;
 struct SewingRecord;
 struct TraceLoopResult;
 class MainFrameBase;
@@ -668,7 +672,12 @@ public:
     // GID written is appended to gids.
     bool WriteXml(QXmlStreamWriter& writer, std::vector<std::int32_t>& gids);
 
-    // --- Garment streams (PatternEditorLoading.cpp, PatternEditorSaving.cpp) ---
+    // --- Loading into the editor (PatternEditorLoading.cpp, PatternEditorXmlGarment.cpp).
+    // Each load runs with auto-synchronisation held off, pushes one record
+    // for what it brings in, marks the position saved when it replaced the
+    // document, synchronises once (when auto-synchronisation was on) and
+    // fits the camera. A source that does not read changes nothing. ---
+    friend class EditorLoadFrame;
     // The import kinds of ImportDXF.
     static constexpr int IMPORT_GARMENT_STREAM = 0;
     static constexpr int IMPORT_DXF = 1;
@@ -678,14 +687,58 @@ public:
         float scale = 1.0f;
         int swap = 0;
     };
-    // One import as one undo record, auto-synchronisation held off
-    // meanwhile. Merging synchronises first and keeps the document;
-    // otherwise the editor is cleared. The garment-stream kind reads the
-    // pattern list and the seam-line pairs at the file's position (texture
-    // records look for missing images beside path). The other kinds do
-    // nothing yet. False when the stream's records did not read.
+    // Kind 0 reads the pattern list and the seam-line pairs of a garment
+    // file at the file's position (texture records look for missing images
+    // beside path) and ends without synchronising or fitting; kind 1 reads
+    // the DXF (AAMA) drawing at path, kind 2 the partner XML document, whose
+    // invisible parts are deleted and whose sewing records become pairs,
+    // each with a record of its own (then a synchronisation when
+    // synchronizeAfter is set). Merging synchronises first and keeps the
+    // document; otherwise the source is read before the editor is cleared.
+    // A file of kind 1 or 2 that does not read shows its message with the
+    // support address (SupportEmailAddress). False when the source did not
+    // read.
     bool ImportDXF(FILE* file, std::uint32_t version, bool merge, const QString& path,
         const DxfImportOptions& options, int kind, bool synchronizeAfter);
+    // The patterns of a read PacX document in place of the editor's (or
+    // added to them with merge); false, with nothing changed, for a
+    // document without pattern records.
+    bool LoadCloth(PacxFile& document, float version, bool merge);
+    // Applies an XML garment file to the current garment: a name ending in
+    // "pacx" (any case) as a PacX document, anything else as a partner XML
+    // document. A file that does not read, or holds no pattern or part,
+    // changes nothing ("Failed to load PacX File" for the PacX form). True
+    // when anything changed.
+    bool LoadXmlGarment(const QString& path);
+    // Patterns matched by file id: renamed and rebuilt from their instance,
+    // deleted when no instance names them, created for the instances that
+    // name none (each with its record). The document's avatar is loaded
+    // first. False for an editor without patterns or a document without
+    // pattern records.
+    bool ImportPacX(PacxFile& document);
+    // The same for a partner XML document, with its inner shapes, sewing
+    // and arrangement records; the parts' instances that name editor
+    // patterns are taken out of the reader and the others become patterns
+    // with one record (the converter centres the whole list). Renames and
+    // outline, seam and arrangement changes have no record; deletions do.
+    // The whole document is checked
+    // before anything changes: false, with nothing changed, when an outline
+    // to apply has no point, no line id, or not one id per line.
+    bool ImportXmlGarment(AmxReader& reader);
+    // One new pair per sewing record whose patterns and lines exist (the
+    // others are skipped silently), all with one record, pushed even when
+    // none was usable.
+    void AddSeamPairsFromSewingRecords(const std::vector<AmxSeam>& records);
+    // The pair takes over the record's shapes, lines, positions (beyond
+    // 1e-5), fold value and directions where they differ; changed is then
+    // set. An unusable record changes nothing.
+    void AddSewingFromXml(SeamLinePair& pair, const AmxSeam& record, bool& changed);
+    // All patterns as DXF-AAMA blocks, written beside path and renamed
+    // into place; option 1 swaps cutting and sewing lines. False, with
+    // nothing written, without patterns or when the file cannot be written.
+    bool ExportDXF(const QString& path, int option);
+
+    // --- Garment file (PatternEditorSaving.cpp) ---
     // Synchronises quietly, then writes the pattern list and the seam-line
     // pairs of a garment file; false, shown as "Error. Failed to save
     // file.", when the synchronisation fails. The caller marks the position

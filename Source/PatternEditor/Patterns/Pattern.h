@@ -503,7 +503,9 @@ public:
     // shapes, base lines and prints. False when a count, an index or a
     // sub-record is out of range or cut short; the garment is then
     // rejected, and whatever was read still belongs to the pattern.
-    bool Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, int reserved,
+    // mergingIntoCloth tells that the garment joins a scene with a cloth;
+    // the record reads the same either way.
+    bool Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, bool mergingIntoCloth,
         std::int32_t baseIndex);
     // The base lines are drawn with the pattern, never meshed; the owner
     // list, marked owning once the pattern is read, deletes them.

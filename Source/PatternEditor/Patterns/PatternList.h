@@ -79,7 +79,7 @@ public:
     // Files before version 58 get their texture placements converted. A
     // count the bytes left cannot hold or a broken record ends the read
     // with false: the broken pattern is deleted, those read before it stay.
-    bool Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, int reserved,
+    bool Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, bool mergingIntoCloth,
         std::int32_t baseIndex);
     // One pattern per instance of every parsed "Pattern" element. A pattern
     // that does not build or validate (its messages shown) is deleted with

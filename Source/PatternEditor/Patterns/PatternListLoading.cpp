@@ -31,7 +31,7 @@ void ConvertImageFramePlacement(TextureShape2D& shape)
 
 } // namespace
 
-bool PatternList::Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, int reserved,
+bool PatternList::Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, bool mergingIntoCloth,
     std::int32_t baseIndex)
 {
     const bool binary = version >= FIRST_BINARY_VERSION;
@@ -39,7 +39,7 @@ bool PatternList::Read(FILE* file, std::uint32_t version, PatternEditor* editor,
     const bool ok = ReadListRecord(
         file, binary, "PatternCount:", "Pattern[", binary ? MIN_BINARY_PATTERN_SIZE : MIN_TEXT_PATTERN_SIZE, [&]() {
             auto pattern = std::make_unique<Pattern>();
-            if (!pattern->Read(file, version, editor, garmentPath, reserved, baseIndex))
+            if (!pattern->Read(file, version, editor, garmentPath, mergingIntoCloth, baseIndex))
                 return false;
             Add(pattern.release(), editor);
             return true;

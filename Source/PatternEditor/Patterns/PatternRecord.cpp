@@ -157,7 +157,7 @@ void Pattern::WriteBinary(FILE* file)
     m_Pins.WriteBinary(file);
 }
 
-bool Pattern::Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, int /*reserved*/,
+bool Pattern::Read(FILE* file, std::uint32_t version, PatternEditor* editor, const char* garmentPath, bool /*mergingIntoCloth*/,
     std::int32_t baseIndex)
 {
     QString folder;

@@ -486,6 +486,12 @@ public:
     // The number of lines BuildImportedOutline makes of these curve kinds,
     // which is the number of line ids it needs.
     static std::size_t CountImportedOutlineLines(const std::vector<std::int32_t>& curveKinds, bool closed);
+    // True when BuildImportedOutline with these arguments would change the
+    // outline: another number of lines or of points on a line, another
+    // line id, or a coordinate more than 0.1 away. Positions are in the
+    // shape's own frame.
+    bool MatchLinesToImportIds(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds,
+        bool closed, const std::vector<std::int32_t>& lineIds) const;
 
     // --- Snapshots for undo (Shape2DSnapshots.cpp) ---
     // The outline of a shape that a delete only partly removes; nothing for

@@ -5,6 +5,7 @@
 #include "PatternEditor/Lines/DrawnOutlineRecord.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 
+#include <cmath>
 #include <unordered_set>
 
 namespace Tandrel {
@@ -213,6 +214,33 @@ std::size_t Shape2D::CountImportedOutlineLines(const std::vector<std::int32_t>& 
     // The probe's destructor frees what its owning lists hold.
     probe.AdoptOutlineLists();
     return count;
+}
+
+bool Shape2D::MatchLinesToImportIds(const std::vector<vec2>& positions, const std::vector<std::int32_t>& curveKinds,
+    bool closed, const std::vector<std::int32_t>& lineIds) const
+{
+    constexpr float TOLERANCE = 0.1f;
+    const auto near = [](const vec2& a, const vec2& b) {
+        return std::fabs(a.x - b.x) <= TOLERANCE && std::fabs(a.y - b.y) <= TOLERANCE;
+    };
+    Shape2D probe;
+    probe.AddBuildPoints(positions, nullptr);
+    probe.WalkCurvedOutline(curveKinds, closed, true, &lineIds);
+    bool differs = probe.m_LineList.Size() != m_LineList.Size();
+    for (std::size_t i = 0; !differs && i < m_LineList.Size(); ++i) {
+        const Line& mine = *m_LineList[i];
+        const Line& imported = *probe.m_LineList[i];
+        const PointList& a = mine.GetControlPoints();
+        const PointList& b = imported.GetControlPoints();
+        differs = mine.GetGid() != imported.GetGid() || a.Size() != b.Size()
+            || !near(mine.GetStart()->GetPosition(), imported.GetStart()->GetPosition())
+            || !near(mine.GetEnd()->GetPosition(), imported.GetEnd()->GetPosition());
+        for (std::size_t k = 0; !differs && k < a.Size(); ++k)
+            differs = !near(a[k]->GetPosition(), b[k]->GetPosition());
+    }
+    // The probe's destructor frees what its owning lists hold.
+    probe.AdoptOutlineLists();
+    return differs;
 }
 
 void Shape2D::BuildMirroredCopy(const Shape2D& source, const vec2& axisA, const vec2& axisB, Shape2D* parent)

@@ -30,8 +30,14 @@ protected:
     void TearDown() override
     {
         SetPacxAvatarLoader({});
-        TandrelTest::ReleaseListedPatterns(m_Editor.GetPatternList(), m_Editor);
-        TandrelTest::ReleaseListedPatterns(m_Replaced, m_Editor);
+        // The loads' records give back the counts of what they added; the
+        // patterns themselves go the way the scene root would delete them.
+        for (Pattern* pattern : m_Editor.GetPatternList())
+            m_Replaced.PushBack(pattern);
+        m_Editor.Clear();
+        for (Pattern* pattern : m_Replaced)
+            delete pattern;
+        m_Replaced.Clear();
         TandrelTest::MessageBoxes().Clear();
     }
     // Loads as the main window does; the patterns a load replaces are kept
@@ -126,21 +132,24 @@ TEST_F(PacxGarmentLoading, OnlyAvatarFilesAreHandedToTheLoader)
         {QStringLiteral("custom"), script, false},
         {QStringLiteral("custom"), m_Folder.filePath(QStringLiteral("missing.avt")), false},
         {QStringLiteral("custom"), m_Folder.path() + QStringLiteral("/folder.obj"), false},
-        // The preset file is not installed beside the test program.
-        {QStringLiteral("woman_west"), QStringLiteral("/no/Model/Avatar/AVT/woman_west_V0_2_2.avt"), false},
+        // Only the bare name counts: the preset file of the program's
+        // avatar folder, whatever folder the document wrote.
+        {QStringLiteral("woman_west"), QStringLiteral("/no/Model/Avatar/AVT/woman_west_V0_2_2.avt"), true},
+        {QStringLiteral("custom"), QStringLiteral("/no/mine.avt"), true},
+        {QStringLiteral("custom"), QStringLiteral("/no/theirs.avt"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         m_LoadedAvatars.clear();
         PacxFile file = ReadFixture(c.type, c.path);
-        ASSERT_TRUE(Load(file, QStringLiteral("g.pacx"), false));
+        ASSERT_TRUE(Load(file, m_Folder.filePath(QStringLiteral("g.pacx")), false));
         EXPECT_EQ(m_LoadedAvatars.size(), c.loaded ? 1u : 0u);
     }
     // The avatar file loaded last is not loaded again.
     g_Library.GetFileRecord(SceneFileAvatar).SetFile(avatar);
     m_LoadedAvatars.clear();
     PacxFile file = ReadFixture(QStringLiteral("custom"), avatar);
-    ASSERT_TRUE(Load(file, QStringLiteral("g.pacx"), false));
+    ASSERT_TRUE(Load(file, m_Folder.filePath(QStringLiteral("g.pacx")), false));
     EXPECT_TRUE(m_LoadedAvatars.empty());
     g_Library.GetFileRecord(SceneFileAvatar).SetFile(QStringLiteral("NULL"));
 }

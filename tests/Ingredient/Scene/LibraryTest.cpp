@@ -300,7 +300,7 @@ TEST_F(LibrarySceneTest, StartUpInstallsTheHooksTheProgramOnceLeftToTests)
     // not by whoever happens to need it.
     ASSERT_TRUE(PatternList::GetRegisterHook());
     const PatternPlacementHooks& placement = Pattern::PlacementHooks();
-    EXPECT_TRUE(placement.updateRenderData);
+    EXPECT_TRUE(placement.updateRenderData && placement.deletePatternWithUndo && placement.removeDanglingSeamLinePairs);
     const TextureShapeHooks& textureShapes = TextureShape2D::GetHooks();
     EXPECT_TRUE(textureShapes.createMaterial && textureShapes.setMeshTexture && textureShapes.clearMeshTextures
         && textureShapes.removeAllMeshTextures);

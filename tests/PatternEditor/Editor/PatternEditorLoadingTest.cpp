@@ -1,0 +1,574 @@
+#include "PatternEditor/Editor/PatternEditor.h"
+
+#include "Cloth/SampleGarment.h"
+#include "Common/SettingsStore.h"
+#include "Files/Amx/AmxReader.h"
+#include "Files/Garment/GarmentFile.h"
+#include "Files/Pacx/PacxFile.h"
+#include "Files/Pacx/PacxGarmentLoading.h"
+#include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Editor/XmlGarmentUpdate.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "Support/HeadlessMainFrame.h"
+#include "Support/TestEnvironment.h"
+#include "Support/TestFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace Tandrel;
+
+constexpr const char* SUPPORT = "help@example.org";
+
+QString Data(const char* name)
+{
+    return TandrelTest::DataFolder() + QStringLiteral("/editor-loading/") + QLatin1String(name);
+}
+
+// World positions of every outline point of every pattern.
+std::vector<std::vector<vec2>> Outlines(const PatternList& patterns)
+{
+    std::vector<std::vector<vec2>> outlines;
+    for (const Pattern* pattern : patterns) {
+        const mat3 m = pattern->GetWorldMatrix();
+        std::vector<vec2>& points = outlines.emplace_back();
+        for (const Point* point : pattern->GetPointList()) {
+            const vec2 p = point->GetPosition();
+            points.emplace_back(m[0] * p.x + m[3] * p.y + m[6], m[1] * p.x + m[4] * p.y + m[7]);
+        }
+    }
+    return outlines;
+}
+
+std::vector<QString> Names(const PatternList& patterns)
+{
+    std::vector<QString> names;
+    for (const Pattern* pattern : patterns)
+        names.push_back(pattern->GetName());
+    return names;
+}
+
+bool LastMessageIs(const QString& text)
+{
+    const auto& messages = TandrelTest::MessageBoxes().Messages();
+    return !messages.empty() && messages.back().text == text;
+}
+
+// An editor in a headless window with the scene hooks the program
+// installs; its loaded patterns go with its records.
+class EditorLoading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.isValid());
+        TandrelTest::MessageBoxes().Clear();
+        SettingsArea settings("preference");
+        settings.setValue(QStringLiteral("SupportEmail"), QLatin1String(SUPPORT));
+        PatternList::SetRegisterHook([](Pattern* pattern) { g_Library.AddPattern(pattern); });
+        PatternPlacementHooks placement;
+        placement.deletePatternWithUndo = [](PatternEditor* editor, Pattern* pattern) {
+            editor->DeletePatternWithUndo(pattern);
+        };
+        placement.removeDanglingSeamLinePairs = [](PatternEditor* editor) { editor->RemoveDanglingSeamLinePairs(); };
+        Pattern::SetPlacementHooks(placement);
+        SetPacxAvatarLoader([this](const QString& path) {
+            m_LoadedAvatars.push_back(path);
+            return true;
+        });
+        g_Library.GetFileRecord(SceneFileAvatar).SetFile(QStringLiteral("NULL"));
+        m_Frame.ShowEditor(m_Editor);
+    }
+    void TearDown() override
+    {
+        // A synchronisation built a cloth of the loaded patterns.
+        g_Library.RemoveClothController(g_Library.GetClothController());
+        m_Frame.ReleaseEditor();
+        m_Editor.Clear();
+        SetPacxAvatarLoader({});
+        Pattern::SetPlacementHooks({});
+        PatternList::SetRegisterHook({});
+        g_Library.GetFileRecord(SceneFileAvatar).SetFile(QStringLiteral("NULL"));
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(QString());
+        TandrelTest::MessageBoxes().Clear();
+    }
+
+    // The sample skirt as the program's PacX writer wrote it, in the
+    // private folder.
+    QString SkirtPacx()
+    {
+        const QString path = m_Folder.filePath(QStringLiteral("skirt.pacx"));
+        if (!QFile::exists(path)) {
+            EXPECT_TRUE(QFile::copy(Data("skirt.pacx"), path));
+        }
+        return path;
+    }
+    bool LoadPacx(const QString& path, bool merge = false)
+    {
+        PacxFile document(&m_Editor, false);
+        EXPECT_TRUE(document.Read(path));
+        return m_Editor.LoadCloth(document, document.version, merge);
+    }
+    bool ImportFile(int kind, const QString& path, bool merge = false)
+    {
+        return m_Editor.ImportDXF(nullptr, GarmentFile::CurrentVersion, merge, path, PatternEditor::DxfImportOptions(),
+            kind, false);
+    }
+
+    QTemporaryDir m_Folder;
+    TandrelTest::HeadlessMainFrame m_Frame;
+    PatternEditor m_Editor;
+    std::vector<QString> m_LoadedAvatars;
+};
+
+TEST_F(EditorLoading, GarmentSectionsReadBackAsEqualPatternsAndPairsInOneRecord)
+{
+    SampleGarment skirt;
+    PatternEditor& source = skirt.GetEditor();
+    source.ClearChangeFlags();
+    const QString path = m_Folder.filePath(QStringLiteral("skirt.pac"));
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "w+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(source.SaveGarment(file, path));
+    std::rewind(file);
+    EXPECT_TRUE(m_Editor.ImportDXF(file, GarmentFile::CurrentVersion, false, path, PatternEditor::DxfImportOptions(),
+        PatternEditor::IMPORT_GARMENT_STREAM, false));
+    std::fclose(file);
+
+    EXPECT_EQ(Outlines(m_Editor.GetPatternList()), Outlines(source.GetPatternList()));
+    EXPECT_EQ(Names(m_Editor.GetPatternList()), Names(source.GetPatternList()));
+    ASSERT_EQ(m_Editor.GetSeamLinePairList().Size(), source.GetSeamLinePairList().Size());
+    for (std::size_t i = 0; i < m_Editor.GetSeamLinePairList().Size(); ++i) {
+        const SeamLinePair& read = *m_Editor.GetSeamLinePairList()[i];
+        const SeamLinePair& written = *source.GetSeamLinePairList()[i];
+        EXPECT_EQ(read.GetFirst().GetShape()->GetName(), written.GetFirst().GetShape()->GetName());
+        EXPECT_EQ(read.GetSecond().GetStartLineIndex(), written.GetSecond().GetStartLineIndex());
+        EXPECT_FLOAT_EQ(read.GetFirst().GetEndParameter(), written.GetFirst().GetEndParameter());
+    }
+    EXPECT_EQ(m_Editor.GetUndoCount(), 1u);
+    EXPECT_FALSE(m_Editor.IsModified());
+    EXPECT_EQ(m_Editor.GetSeamColorIndex(), static_cast<int>(source.GetSeamLinePairList().Size()));
+}
+
+TEST_F(EditorLoading, APacxDocumentLoadsAsOneRecordThatUndoesToAnEmptyEditor)
+{
+    const QString path = SkirtPacx();
+    m_Editor.SetAutoSync(false);
+    ASSERT_TRUE(LoadPacx(path));
+    const auto loaded = Outlines(m_Editor.GetPatternList());
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(m_Editor.GetUndoCount(), 1u);
+    EXPECT_FALSE(m_Editor.IsModified());
+    EXPECT_EQ(m_Editor.GetSeamColorIndex(), static_cast<int>(m_Editor.GetSeamLinePairList().Size()));
+    EXPECT_TRUE(m_Editor.GetViewDummyShape());
+
+    m_Editor.Undo();
+    EXPECT_TRUE(m_Editor.GetPatternList().IsEmpty());
+    EXPECT_TRUE(m_Editor.GetSeamLinePairList().IsEmpty());
+    EXPECT_EQ(m_Editor.GetChildren().Size(), 0u);
+    m_Editor.Redo();
+    EXPECT_EQ(Outlines(m_Editor.GetPatternList()), loaded);
+
+    // Merging keeps the document and adds the second copy in its own record.
+    ASSERT_TRUE(LoadPacx(path, true));
+    EXPECT_EQ(m_Editor.GetPatternList().Size(), 4u);
+    EXPECT_EQ(m_Editor.GetUndoCount(), 2u);
+
+    // A document without pattern records changes nothing.
+    PacxFile empty(&m_Editor, false);
+    EXPECT_FALSE(m_Editor.LoadCloth(empty, 1.0f, false));
+    EXPECT_EQ(m_Editor.GetPatternList().Size(), 4u);
+}
+
+TEST_F(EditorLoading, XmlGarmentFilesAreRoutedByTheirNamesEnding)
+{
+    const QString skirt = SkirtPacx();
+    ASSERT_TRUE(LoadPacx(skirt));
+    const auto before = Outlines(m_Editor.GetPatternList());
+    // The same PacX bytes under each name: only the PacX route reads them
+    // (as the document the editor already shows: true, nothing else).
+    const struct {
+        const char* name;
+        bool pacxRoute;
+    } cases[] = {{"garment.PACX", true}, {"garment.pacx", true}, {"garment.xml", false}, {"garment.amx", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Folder.filePath(QLatin1String(c.name));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(skirt, path));
+        const std::size_t records = m_Editor.GetUndoCount();
+        EXPECT_EQ(m_Editor.LoadXmlGarment(path), c.pacxRoute);
+        EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
+        EXPECT_EQ(m_Editor.GetUndoCount(), records);
+    }
+}
+
+TEST_F(EditorLoading, AFailedXmlGarmentReadChangesNothing)
+{
+    ASSERT_TRUE(LoadPacx(SkirtPacx()));
+    const auto before = Outlines(m_Editor.GetPatternList());
+    const std::size_t records = m_Editor.GetUndoCount();
+    const QString broken = m_Folder.filePath(QStringLiteral("broken.pacx"));
+    TandrelTest::WriteFileBytes(broken, "<Pacx Version=\"1.2\"><Pattern/></Pacx>");
+    EXPECT_FALSE(m_Editor.LoadXmlGarment(broken));
+    EXPECT_TRUE(LastMessageIs(QStringLiteral("Failed to load PacX File")));
+    const QString noParts = m_Folder.filePath(QStringLiteral("empty.xml"));
+    TandrelTest::WriteFileBytes(noParts, "<garment/>");
+    EXPECT_FALSE(m_Editor.LoadXmlGarment(noParts));
+    EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
+    EXPECT_EQ(m_Editor.GetUndoCount(), records);
+}
+
+TEST_F(EditorLoading, ImportPacxRenamesDeletesAndCreatesPatternsByFileId)
+{
+    const QString path = SkirtPacx();
+    ASSERT_TRUE(LoadPacx(path));
+    ASSERT_EQ(m_Editor.GetPatternList().Size(), 2u);
+    const std::int32_t frontId = m_Editor.GetPatternList()[0]->GetFileId();
+    const std::int32_t backId = m_Editor.GetPatternList()[1]->GetFileId();
+    Pattern* front = m_Editor.GetPatternList()[0];
+
+    PacxFile document(&m_Editor, true);
+    ASSERT_TRUE(document.Read(path));
+    ASSERT_EQ(document.patterns.size(), 2u);
+    // The front renamed and given a second instance; the back left out.
+    PacxPattern& frontRecord = document.patterns[0].instances[0].gid == static_cast<std::uint32_t>(frontId)
+        ? document.patterns[0]
+        : document.patterns[1];
+    frontRecord.instances[0].patternName = QStringLiteral("Front renamed");
+    PacxInstance copy = frontRecord.instances[0];
+    copy.gid = 9001;
+    copy.patternName = QStringLiteral("Front copy");
+    frontRecord.instances.push_back(copy);
+    std::erase_if(document.patterns, [&](const PacxPattern& record) { return &record != &frontRecord; });
+    const std::size_t records = m_Editor.GetUndoCount();
+
+    EXPECT_TRUE(m_Editor.ImportPacX(document));
+    const PatternList& patterns = m_Editor.GetPatternList();
+    ASSERT_EQ(patterns.Size(), 2u);
+    EXPECT_EQ(patterns[0], front);
+    EXPECT_EQ(front->GetName(), QStringLiteral("Front renamed"));
+    EXPECT_EQ(patterns.FindByGid(backId), nullptr);
+    ASSERT_NE(patterns.FindByGid(9001), nullptr);
+    EXPECT_EQ(patterns.FindByGid(9001)->GetName(), QStringLiteral("Front copy"));
+    // One record for the deletion, one for the new pattern.
+    EXPECT_EQ(m_Editor.GetUndoCount(), records + 2);
+
+    // The same document again names exactly the editor's patterns: still
+    // true with a pattern record, nothing created or deleted.
+    PacxFile again(&m_Editor, true);
+    ASSERT_TRUE(again.Read(path));
+    std::erase_if(again.patterns, [&](const PacxPattern& record) {
+        return record.instances.front().gid != static_cast<std::uint32_t>(frontId);
+    });
+    again.patterns[0].instances[0].patternName = QStringLiteral("Front renamed");
+    copy.patternName = QStringLiteral("Front copy");
+    again.patterns[0].instances.push_back(copy);
+    EXPECT_TRUE(m_Editor.ImportPacX(again));
+    EXPECT_EQ(patterns.Size(), 2u);
+    EXPECT_EQ(m_Editor.GetUndoCount(), records + 2);
+}
+
+TEST_F(EditorLoading, ImportPacxLoadsOnlyAnAvatarOfItsBareNameBesideTheDocument)
+{
+    const QString path = SkirtPacx();
+    const QString avatar = m_Folder.filePath(QStringLiteral("mine.avt"));
+    TandrelTest::WriteFileBytes(avatar, "PK");
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("theirs.avt"));
+    TandrelTest::WriteFileBytes(outside, "PK");
+    const struct {
+        QString written;
+        QString loaded;
+    } cases[] = {
+        {avatar, avatar},
+        {QStringLiteral("C:\\Users\\someone\\mine.avt"), avatar},
+        {QStringLiteral("../../mine.avt"), avatar},
+        {outside, QString()},
+        {QStringLiteral(".."), QString()},
+        {m_Folder.filePath(QStringLiteral("skirt.pacx")), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        m_LoadedAvatars.clear();
+        PacxFile document(&m_Editor, true);
+        ASSERT_TRUE(document.Read(path));
+        document.avatar.type = QStringLiteral("custom");
+        document.avatar.path = c.written;
+        // An empty editor: the avatar only, no pattern.
+        EXPECT_FALSE(m_Editor.ImportPacX(document));
+        EXPECT_TRUE(m_Editor.GetPatternList().IsEmpty());
+        EXPECT_EQ(m_LoadedAvatars, c.loaded.isEmpty() ? std::vector<QString>() : std::vector<QString> {c.loaded});
+    }
+}
+
+TEST_F(EditorLoading, ADxfImportReadsTheFileBeforeTheEditorChanges)
+{
+    const QString dxf = Data("skirt.dxf");
+    ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, dxf));
+    EXPECT_EQ(m_Editor.GetPatternList().Size(), 2u);
+    EXPECT_EQ(m_Editor.GetUndoCount(), 1u);
+    EXPECT_FALSE(m_Editor.IsModified());
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileGarment).FilePath(), dxf);
+    const auto before = Outlines(m_Editor.GetPatternList());
+
+    // Files that do not read leave the garment, with the support address.
+    const struct {
+        int kind;
+        const char* message;
+    } failures[] = {
+        {PatternEditor::IMPORT_DXF,
+            "Failed to Load DXF File. Please send us the file to quickly solve this problem at "},
+        {PatternEditor::IMPORT_PARTNER_XML,
+            "Failed to Load AMX File. Please send us the file to quickly solve this problem at "},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.kind);
+        EXPECT_FALSE(ImportFile(failure.kind, m_Folder.filePath(QStringLiteral("missing.file"))));
+        EXPECT_TRUE(LastMessageIs(QLatin1String(failure.message) + QLatin1String(SUPPORT)));
+        EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
+        EXPECT_EQ(g_Library.GetFileRecord(SceneFileGarment).FilePath(), dxf);
+    }
+
+    // The export reads back: merged, the same outlines again.
+    const QString exported = m_Folder.filePath(QStringLiteral("exported.dxf"));
+    ASSERT_TRUE(m_Editor.ExportDXF(exported, 0));
+    ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, exported, true));
+    ASSERT_EQ(m_Editor.GetPatternList().Size(), 4u);
+    EXPECT_EQ(m_Editor.GetUndoCount(), 2u);
+    EXPECT_TRUE(m_Editor.IsModified());
+}
+
+TEST_F(EditorLoading, ADxfWithoutPatternsPushesNoRecordButNamesTheGarment)
+{
+    const QString dxf = Data("no-blocks.dxf");
+    EXPECT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, dxf));
+    EXPECT_TRUE(m_Editor.GetPatternList().IsEmpty());
+    EXPECT_EQ(m_Editor.GetUndoCount(), 0u);
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileGarment).FilePath(), dxf);
+}
+
+TEST_F(EditorLoading, AnAmxImportMakesPatternsInnerShapesAndTheUsableSeams)
+{
+    ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_PARTNER_XML, Data("two-panels.amx")));
+    const PatternList& patterns = m_Editor.GetPatternList();
+    ASSERT_EQ(patterns.Size(), 2u);
+    Pattern* front = patterns.FindByGid(11);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->GetName(), QStringLiteral("Front"));
+    ASSERT_EQ(front->GetInternalShapes().Size(), 1u);
+    EXPECT_EQ(front->GetInternalShapes()[0]->GetFileId(), 401);
+    // The seam to a missing pattern is skipped.
+    ASSERT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+    const SeamLinePair& pair = *m_Editor.GetSeamLinePairList()[0];
+    EXPECT_EQ(pair.GetFileId(), 501);
+    EXPECT_FLOAT_EQ(pair.GetFoldValue(), 0.0f);
+    EXPECT_EQ(pair.GetFirst().GetStartLine()->GetGid(), 102);
+    EXPECT_EQ(pair.GetSecond().GetShape(), patterns.FindByGid(21));
+    // The sewing's record, then the load's.
+    EXPECT_EQ(m_Editor.GetUndoCount(), 2u);
+    EXPECT_FALSE(m_Editor.IsModified());
+
+    // An invisible placement leaves the import.
+    QString text = QString::fromStdString(TandrelTest::FileBytes(Data("two-panels.amx")));
+    text.replace(QStringLiteral("gid=\"21\" placement=\"\" orientation=\"180\" offset=\"50\" visible=\"true\""),
+        QStringLiteral("gid=\"21\" placement=\"\" orientation=\"180\" offset=\"50\" visible=\"false\""));
+    const QString hidden = m_Folder.filePath(QStringLiteral("hidden.amx"));
+    TandrelTest::WriteFileBytes(hidden, text.toStdString());
+    ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_PARTNER_XML, hidden));
+    ASSERT_EQ(patterns.Size(), 1u);
+    EXPECT_EQ(patterns[0]->GetFileId(), 11);
+    EXPECT_TRUE(m_Editor.GetSeamLinePairList().IsEmpty());
+}
+
+class XmlGarmentUpdate : public EditorLoading {
+protected:
+    void SetUp() override
+    {
+        EditorLoading::SetUp();
+        ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_PARTNER_XML, Data("two-panels.amx")));
+        m_Text = QString::fromStdString(TandrelTest::FileBytes(Data("two-panels.amx")));
+    }
+    bool Apply(const QString& text)
+    {
+        const QString path = m_Folder.filePath(QStringLiteral("update.xml"));
+        TandrelTest::WriteFileBytes(path, text.toStdString());
+        return m_Editor.LoadXmlGarment(path);
+    }
+    QString Changed(const char* from, const char* to) const
+    {
+        return QString(m_Text).replace(QLatin1String(from), QLatin1String(to));
+    }
+    QString m_Text;
+};
+
+TEST_F(XmlGarmentUpdate, TheSameDocumentChangesNoPatternYetReportsItsParts)
+{
+    const auto before = Outlines(m_Editor.GetPatternList());
+    Shape2D* inner = m_Editor.GetPatternList().FindByGid(11)->GetInternalShapes()[0];
+    EXPECT_TRUE(Apply(m_Text));
+    EXPECT_EQ(m_Editor.GetPatternList().Size(), 2u);
+    EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
+    EXPECT_EQ(m_Editor.GetPatternList().FindByGid(11)->GetInternalShapes()[0], inner);
+    EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+    Pattern* back = m_Editor.GetPatternList().FindByGid(21);
+    EXPECT_FLOAT_EQ(back->GetArrangementOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(back->GetArrangementAngle(), 180.0f);
+}
+
+TEST_F(XmlGarmentUpdate, RenamesReplacesInnerShapesAndDeletesHiddenPatterns)
+{
+    QString text = Changed("name=\"Front\"", "name=\"Front Panel\"");
+    text.replace(QStringLiteral("internallines gid=\"401\""), QStringLiteral("internallines gid=\"402\""));
+    text.replace(QStringLiteral("gid=\"21\" placement=\"\" orientation=\"180\" offset=\"50\" visible=\"true\""),
+        QStringLiteral("gid=\"21\" placement=\"\" orientation=\"180\" offset=\"50\" visible=\"false\""));
+    const std::size_t records = m_Editor.GetUndoCount();
+    EXPECT_TRUE(Apply(text));
+    const PatternList& patterns = m_Editor.GetPatternList();
+    ASSERT_EQ(patterns.Size(), 1u);
+    Pattern* front = patterns.FindByGid(11);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->GetName(), QStringLiteral("Front Panel"));
+    ASSERT_EQ(front->GetInternalShapes().Size(), 1u);
+    EXPECT_EQ(front->GetInternalShapes()[0]->GetFileId(), 402);
+    EXPECT_EQ(front->GetInternalShapes()[0]->GetParent(), front);
+    // The seam lost its second pattern.
+    EXPECT_TRUE(m_Editor.GetSeamLinePairList().IsEmpty());
+    // The inner shape's removal and the pattern's deletion have records.
+    EXPECT_GE(m_Editor.GetUndoCount(), records + 2);
+    m_Editor.Undo();
+    EXPECT_EQ(patterns.Size(), 2u);
+}
+
+TEST_F(XmlGarmentUpdate, ADocumentThatCannotBeAppliedWholeChangesNothing)
+{
+    const QString renamed = Changed("name=\"Front\"", "name=\"Front Panel\"");
+    const QString cases[] = {
+        // A sew line without an id: three ids for four lines.
+        QString(renamed).replace(QStringLiteral("sewline gid=\"101\""), QStringLiteral("sewline gid=\"0\"")),
+        // An internal line record without a line id.
+        QString(renamed).replace(QStringLiteral("internalline gid=\"411\""), QStringLiteral("internalline gid=\"0\"")),
+    };
+    const std::size_t records = m_Editor.GetUndoCount();
+    const auto before = Outlines(m_Editor.GetPatternList());
+    for (const QString& text : cases) {
+        EXPECT_FALSE(Apply(text));
+        EXPECT_EQ(m_Editor.GetPatternList().FindByGid(11)->GetName(), QStringLiteral("Front"));
+        EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
+        EXPECT_EQ(m_Editor.GetUndoCount(), records);
+    }
+}
+
+TEST_F(XmlGarmentUpdate, SewingChangesAreTakenOverAndNewRecordsAdded)
+{
+    // The existing seam moves to another line; the other seam now finds
+    // its patterns.
+    QString text = Changed("posId=\"11\" gid=\"102\"", "posId=\"11\" gid=\"101\"");
+    text.replace(QStringLiteral("partsId=\"9\" posId=\"99\" gid=\"999\""), QStringLiteral("partsId=\"2\" posId=\"21\" gid=\"302\""));
+    EXPECT_TRUE(Apply(text));
+    const SeamLinePairList& pairs = m_Editor.GetSeamLinePairList();
+    ASSERT_EQ(pairs.Size(), 2u);
+    EXPECT_EQ(pairs[0]->GetFirst().GetStartLine()->GetGid(), 101);
+    EXPECT_EQ(pairs[1]->GetFileId(), 502);
+    EXPECT_FLOAT_EQ(pairs[1]->GetFoldValue(), 1.0f);
+}
+
+TEST_F(EditorLoading, SewingRecordsGiveFoldValuesAndSkipMissingPatterns)
+{
+    const struct {
+        float angle;
+        float fold;
+    } folds[] = {{180.0f, 0.0f}, {360.0f, 1.0f}, {0.0f, -1.0f}, {270.0f, std::sin(0.25f * 3.1415927f)}};
+    for (const auto& f : folds)
+        EXPECT_NEAR(SewingFoldValue(f.angle), f.fold, 1e-6f) << f.angle;
+
+    AmxReader reader;
+    ASSERT_TRUE(reader.Load(Data("two-panels.amx")));
+    std::vector<const AmxPart*> parts;
+    for (const AmxPart& part : reader.parts)
+        parts.push_back(&part);
+    m_Editor.GetPatternList().ImportAmxParts(&m_Editor, parts, 0);
+    m_Editor.AddSeamPairsFromSewingRecords(reader.seams);
+    EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+    EXPECT_EQ(m_Editor.GetUndoCount(), 1u);
+    // A record is pushed even when no record is usable.
+    m_Editor.AddSeamPairsFromSewingRecords({reader.seams[1]});
+    EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+    EXPECT_EQ(m_Editor.GetUndoCount(), 2u);
+    // The patterns came in without a record: they go as the scene root
+    // releases them, after the pairs' records.
+    const std::vector<Pattern*> made = m_Editor.GetPatternList().Items();
+    m_Editor.Clear();
+    for (Pattern* pattern : made)
+        g_Library.ReleasePattern(pattern);
+}
+
+TEST_F(EditorLoading, WriteXmlNamesThePresetOfTheAvatarFileExactly)
+{
+    const struct {
+        const char* file;
+        const char* preset;
+    } cases[] = {
+        {"woman_west_V0_2_2.avt", "woman_west"},
+        {"man_west_V0_1_1.avt", "man_west"},
+        {"Man_west_V0_1_1.avt", "custom"},
+        {"kid_V0_1_2.avt", "kid"},
+        {"woman_west_V0_2_2.AVT", "custom"},
+        {"mine.avt", "custom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        g_Library.GetFileRecord(SceneFileAvatar).SetFile(m_Folder.filePath(QLatin1String(c.file)));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QXmlStreamWriter writer(&buffer);
+        std::vector<std::int32_t> gids;
+        EXPECT_TRUE(m_Editor.WriteXml(writer, gids));
+        EXPECT_TRUE(buffer.data().contains(QByteArray("AvatarName=\"") + c.preset + "\"")) << buffer.data().constData();
+    }
+}
+
+TEST_F(EditorLoading, ExportDxfWithoutPatternsWritesNothing)
+{
+    const QString path = m_Folder.filePath(QStringLiteral("empty.dxf"));
+    EXPECT_FALSE(m_Editor.ExportDXF(path, 0));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(ImportedOutlineMatch, DifferencesBeyondATenthOrInLinesAskForARebuild)
+{
+    const std::vector<vec2> square {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const std::vector<std::int32_t> corners(4, 0);
+    const std::vector<std::int32_t> ids {1, 2, 3, 4};
+    Shape2D shape(square, corners, nullptr, true, false, ids);
+    const auto moved = [&](std::size_t index, vec2 by) {
+        std::vector<vec2> points = square;
+        points[index] += by;
+        return points;
+    };
+    const struct {
+        const char* name;
+        std::vector<vec2> points;
+        std::vector<std::int32_t> kinds;
+        std::vector<std::int32_t> ids;
+        bool differs;
+    } cases[] = {
+        {"same", square, corners, ids, false},
+        {"within a tenth", moved(2, vec2(0.09f, -0.09f)), corners, ids, false},
+        {"beyond a tenth", moved(2, vec2(0.0f, 0.11f)), corners, ids, true},
+        {"another line id", square, corners, {1, 2, 7, 4}, true},
+        {"a curve point more", {{0, 0}, {50, -10}, {100, 0}, {100, 100}, {0, 100}}, {0, 3, 0, 0, 0}, ids, true},
+        {"a corner less", {{0, 0}, {100, 0}, {100, 100}}, {0, 0, 0}, {1, 2, 3}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shape.MatchLinesToImportIds(c.points, c.kinds, true, c.ids), c.differs) << c.name;
+}
+
+} // namespace
