@@ -1,5 +1,6 @@
 // The program's entry. With a display it starts the main window; without
-// one it hands over to the headless drape beside it.
+// one a start without arguments hands over to the headless drape beside
+// it, and a command line (which may hold the access token) is refused.
 #include "Shell/Startup.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ bool HasDisplay()
     return false;
 }
 
-// Replaces this process with the drape, which takes the same arguments.
+// Replaces this process with the drape (argv holds the program path only).
 int RunHeadlessDrape(char** argv)
 {
     std::error_code error;
@@ -36,6 +37,10 @@ int RunHeadlessDrape(char** argv)
 int main(int argc, char** argv)
 {
     if (!HasDisplay()) {
+        if (argc > 1) {
+            std::fprintf(stderr, "No display: a command line needs one (./run starts a private display)\n");
+            return 1;
+        }
         std::printf("No display: the main window needs one; draping the sample skirt headless instead\n");
         std::fflush(stdout);
         return RunHeadlessDrape(argv);

@@ -59,6 +59,8 @@ target_sources(TandrelGui PRIVATE
   MainWindow/OctaneExport.h
   MainWindow/TandrelKeldar.cpp
   MainWindow/TandrelKeldar.h
+  MainWindow/TandrelKeldarBatchImages.cpp
+  MainWindow/TandrelKeldarCommandLine.cpp
   MainWindow/TandrelKeldarConnections.cpp
   MainWindow/TandrelKeldarContextMenus.cpp
   MainWindow/TandrelKeldarEditCommands.cpp

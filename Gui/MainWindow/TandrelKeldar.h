@@ -47,9 +47,11 @@ class DummyMainFrame;
 class QActionGroup;
 class QComboBox;
 class QGridLayout;
+class QImage;
 class QLabel;
 class QPrinter;
 class QSettings;
+class QSize;
 class QSplitter;
 class QSurfaceFormat;
 class QToolBar;
@@ -291,6 +293,57 @@ public:
     // again; true exports the scene and starts the renderer.
     void RenderWithOctane(bool start);
     DialogOctane* GetOctaneDialog() const { return m_OctaneDialog; }
+
+    // --- Command line, second-start messages, batch images (TandrelKeldarCommandLine.cpp) ---
+public slots:
+    // A command line: the program path and every argument, each followed
+    // by "^". A message whose entry 1 is not the access token is dropped
+    // without a word; otherwise its options act in order, then the avatar,
+    // garment, morph, size, pose, hide and image steps run in that order.
+    void AppMessage(const QString& message);
+    // Stores the start-up project (an empty path does nothing) and says a
+    // restart is needed.
+    void SetProjectFilePath(const QString& path);
+
+public:
+    // The images (TandrelKeldarBatchImages.cpp). Renders one image, or
+    // eight around the avatar 45 degrees apart named
+    // "<baseName>_<angle>.png" in the folder path, at width x height (each
+    // clamped to 1 ... the driver's largest viewport) with alpha, the eye
+    // at (0, 920 - heightOffset, 3000 - distanceOffset). The targets and
+    // the status file are removed first and the folder made; the status
+    // word is "completed" only when every image was written. Then the 3D
+    // view's image-save job is cleared.
+    void SaveBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
+        const QString& baseName, int distanceOffset, int heightOffset) override;
+    // The 3D view with alpha into an image file (format from the suffix).
+    void Save3DScreenImage(const QString& path) override;
+    // The batch status file: "Path" / "batchStatusFile", by default
+    // "workingstatus.txt" in the program's data folder.
+    static QString BatchStatusFilePath();
+    // The words of the batch status file.
+    static constexpr const char* kBatchCompleted = "completed";
+    static constexpr const char* kBatchFailed = "Failed";
+
+private:
+    struct CommandLineValues;
+    void RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values);
+    void ApplyCommandLineValues(CommandLineValues& values);
+    // The steps of the options that act at once.
+    void NewDocumentFromMessage();
+    void OpenFileFromMessage(const QString& path);
+    void OpenGarmentFromMessage(const QString& path, bool loadPose);
+    void ImportPartnerFileFromMessage(const QString& path);
+    void LoadPacxFromMessage(const QString& path);
+    void LoadXmlGarmentFromMessage(const QString& path);
+    void QuitFromMessage();
+    bool StartSizeMorph(const CommandLineValues& values);
+    // One image of a batch: the camera placed, the frame grabbed at the
+    // size with alpha; a null image when the widget cannot draw.
+    QImage RenderBatchImage(int width, int height, float angle, int distanceOffset, int heightOffset);
+    // The 3D widget's frame resized to the size (a hidden widget gets its
+    // resize at once) and drawn.
+    void ResizeView3DFrame(const QSize& size);
 
 protected:
     bool event(QEvent* event) override;

@@ -48,6 +48,9 @@ void TandrelKeldar::LoadStartupProject()
         Tandrel::g_Library.GetRoot().AddChild(node);
         node->UpdateWorldMatrix();
     }
+    // A command line acts on top of the start-up project.
+    if (!m_CommandLineMessage.isEmpty())
+        AppMessage(m_CommandLineMessage);
     RebuildAllTrees(nullptr);
     m_View2DWidget->GetScene()->Redraw();
     scene->Redraw(false);

@@ -1,6 +1,8 @@
 #include "Shell/ProgramServices.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/ErrorReport.h"
+#include "Common/HeadlessMessageBackend.h"
 #include "Common/MessageBoxBackend.h"
 #include "Common/TDProgressBar.h"
 #include "Dialogs/DialogMessageBox.h"
@@ -12,6 +14,8 @@
 #include "PatternEditor/Shapes/LabelText.h"
 #include "PatternEditor/Shapes/Shape2D.h"
 
+#include <cstdio>
+
 namespace Tandrel {
 
 int g_SewingThreadColour = 0;
@@ -19,6 +23,26 @@ int g_SewingThreadColour = 0;
 namespace {
 
 DialogMessageBackend g_DialogMessages;
+
+class PrintedMessageBackend : public HeadlessMessageBackend {
+public:
+    PrintedMessageBackend() { SetAnswer(MessageBoxNo); }
+    int Run(const QString& text, int type) override
+    {
+        const int result = HeadlessMessageBackend::Run(text, type);
+        const bool question = type == MessageBoxYesNo || type == MessageBoxYesNoCancel;
+        std::printf("Message: %s%s\n", text.toLocal8Bit().constData(), question ? " [answered No]" : "");
+        std::fflush(stdout);
+        return result;
+    }
+};
+
+PrintedMessageBackend g_PrintedMessages;
+
+bool PrintsMessageBoxes()
+{
+    return qEnvironmentVariable(kMessageBoxesVariable) == QLatin1String("print");
+}
 
 Text& FontOfSize(int pointSize)
 {
@@ -39,12 +63,15 @@ void RenderText3D(Text& font, const vec3& position, const QString& text)
 
 MessageBoxBackend* InstallDialogMessageBoxes()
 {
+    if (PrintsMessageBoxes())
+        return SetMessageBoxBackend(&g_PrintedMessages);
     return SetMessageBoxBackend(&g_DialogMessages);
 }
 
 void RemoveDialogMessageBoxes(MessageBoxBackend* previous)
 {
-    if (GetMessageBoxBackend() == &g_DialogMessages)
+    MessageBoxBackend* installed = GetMessageBoxBackend();
+    if (installed == &g_DialogMessages || installed == &g_PrintedMessages)
         SetMessageBoxBackend(previous);
 }
 

@@ -19,8 +19,13 @@ class SceneGraph;
 // own colour.
 extern int g_SewingThreadColour;
 
-// The message boxes become the program's DialogMessageBox. Returns the
-// backend installed before.
+// Set to "print" (by batch runs and tests only), the message boxes are
+// printed on standard output in place of the program's dialogs, and every
+// question is answered No, so that a run without a user never blocks.
+inline constexpr const char* kMessageBoxesVariable = "TANDREL_MESSAGE_BOXES";
+
+// The message boxes become the program's DialogMessageBox, or printed boxes
+// as kMessageBoxesVariable says. Returns the backend installed before.
 MessageBoxBackend* InstallDialogMessageBoxes();
 void RemoveDialogMessageBoxes(MessageBoxBackend* previous);
 

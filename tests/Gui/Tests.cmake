@@ -69,6 +69,7 @@ tandrel_add_test_suite(TandrelShellTests
   Cloth/AllocationCounter.h
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/OctaneExportTest.cpp
+  Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarConnectionsTest.cpp
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
@@ -77,6 +78,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarStateTest.cpp
   Gui/MainWindow/TandrelKeldarTest.cpp
   Gui/Shell/AccessTokenTest.cpp
+  Gui/Shell/BatchRunTest.cpp
   Gui/Shell/CommandLineTest.cpp
   Gui/Shell/ScriptedDialogs.h
   Gui/Shell/SingleInstancePeerTest.cpp

@@ -1,0 +1,366 @@
+// The command line of a start and of a later start's message: the options
+// read field by field, then the loads, morphs and images they gathered, and
+// the start-up project setting.
+#include "MainWindow/TandrelKeldar.h"
+
+#include "Avatar/Avatar.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Common/SettingsStore.h"
+#include "Common/TDFileInfo.h"
+#include "Files/Garment/GarmentFile.h"
+#include "Files/Pacx/PacxFile.h"
+#include "Files/Pacx/PacxGarmentLoading.h"
+#include "GuiBase/SceneGraph.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "Shell/AccessToken.h"
+#include "Shell/CommandLine.h"
+#include "Views/View2D.h"
+#include "Views/View2DWidget.h"
+#include "Views/View3D.h"
+#include "Views/View3DWidget.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+constexpr int kDefaultImageWidth = 600;
+constexpr int kDefaultImageHeight = 800;
+constexpr float kDefaultMorphFrameCount = 30.0f;
+// "-Load_Avatar_Size": 25 sizes of four digits, three before the decimal
+// point and one after.
+constexpr int kSizeCount = 25;
+constexpr int kSizePieceLength = 4;
+constexpr int kSizeDigits = kSizeCount * kSizePieceLength;
+// The import settings of a partner pattern file from the command line.
+constexpr float kPartnerImportScale = 100.0f;
+// Garment saves of "-s": the zipped garment.
+constexpr int kZippedGarmentKind = 26;
+// Import settings of the command line's avatar and morph loads: no
+// automatic scale, axes x, y, z, none inverted.
+constexpr int kAxisX = 0;
+constexpr int kAxisY = 1;
+constexpr int kAxisZ = 2;
+// The unit of the collected measurements of a size morph.
+constexpr int kSizeMorphUnit = 3;
+
+// Decimal integer parts of a value of two numbers separated by one space; a
+// missing or non-numeric part reads 0.
+std::pair<int, int> ReadNumberPair(const QString& value)
+{
+    const QStringList parts = value.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    const int first = parts.value(0).toInt();
+    const int second = parts.value(1).toInt();
+    return {first, second};
+}
+
+bool IsDigitString(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// "1655" is 165.5.
+float SizeFromPiece(const QString& piece)
+{
+    return (piece.left(3) + QLatin1Char('.') + piece.right(1)).toFloat();
+}
+
+int FrameCount(float frames)
+{
+    return std::max(1, static_cast<int>(frames));
+}
+
+} // namespace
+
+// What one message gathers before its loads and images run.
+struct TandrelKeldar::CommandLineValues {
+    QString avatarPath;
+    QString textileCoordinationPath;
+    QString imagePath;
+    int imageWidth = kDefaultImageWidth;
+    int imageHeight = kDefaultImageHeight;
+    int distanceOffset = 0;
+    int heightOffset = 0;
+    float imageAngle = 0.0f;
+    bool eightDirections = false;
+    QString morphPath;
+    float morphFrameCount = kDefaultMorphFrameCount;
+    QStringList sizePieces;
+    QString posePath;
+    bool hideAvatar = false;
+    // No option sets it: the batch images of a message have no base name.
+    QString garmentPath;
+};
+
+void TandrelKeldar::AppMessage(const QString& message)
+{
+    const QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
+    if (fields.size() < 2)
+        return;
+    const QString token = Tandrel::ReadOrCreateAccessToken();
+    if (token.isEmpty() || !Tandrel::EqualsInConstantTime(fields[1], token))
+        return;
+    CommandLineValues values;
+    // A value is examined as an option too on the next pass.
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        RunCommandLineOption(fields[i], fields.value(i + 1), values);
+    ApplyCommandLineValues(values);
+}
+
+void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values)
+{
+    if (option == QLatin1String("-o") || option == QLatin1String("-Load_Cloth")) {
+        OpenFileFromMessage(value);
+    } else if (option == QLatin1String("-r")) {
+        LoadXmlGarmentFromMessage(value);
+    } else if (option == QLatin1String("-s")) {
+        const Tandrel::PatternEditor* editor = Get2DPatternEditor();
+        if (editor != nullptr && !editor->GetPatternList().IsEmpty())
+            SaveGarmentOver(value, kZippedGarmentKind, false);
+    } else if (option == QLatin1String("-clear")) {
+        NewDocumentFromMessage();
+        RefreshSceneTree();
+    } else if (option == QLatin1String("-e")) {
+        QuitFromMessage();
+    } else if (option == QLatin1String("-Load_Avatar")) {
+        values.avatarPath = value;
+    } else if (option == QLatin1String("-Load_Textile_Coordination")) {
+        values.textileCoordinationPath = value;
+    } else if (option == QLatin1String("-Save_Image")) {
+        values.imagePath = value;
+    } else if (option == QLatin1String("-Save_Image_Size")) {
+        std::tie(values.imageWidth, values.imageHeight) = ReadNumberPair(value);
+    } else if (option == QLatin1String("-Set_Camera")) {
+        std::tie(values.distanceOffset, values.heightOffset) = ReadNumberPair(value);
+    } else if (option == QLatin1String("-Save_Image_Angle")) {
+        values.imageAngle = value.toFloat();
+    } else if (option == QLatin1String("-Save_Images_In_8Directions")) {
+        values.eightDirections = true;
+    } else if (option == QLatin1String("-Morph_Avatar")) {
+        values.morphPath = value;
+    } else if (option == QLatin1String("-Morph_Frame_Count")) {
+        values.morphFrameCount = value.toFloat();
+    } else if (option == QLatin1String("-Load_Avatar_Size")) {
+        // Only a whole list of digits counts; anything else is ignored.
+        if (value.size() == kSizeDigits && IsDigitString(value)) {
+            for (qsizetype at = 0; at < value.size(); at += kSizePieceLength)
+                values.sizePieces.append(value.mid(at, kSizePieceLength));
+        }
+    } else if (option == QLatin1String("-Load_Pose")) {
+        values.posePath = value;
+    } else if (option == QLatin1String("-Hide_Avatar")) {
+        values.hideAvatar = true;
+    }
+}
+
+void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
+{
+    View3D* scene = m_View3DWidget->GetScene();
+    if (!values.avatarPath.isEmpty()) {
+        scene->LoadAvatar(values.avatarPath, 1.0f, false, kAxisX, kAxisY, kAxisZ, false, false, false, false);
+        scene->Redraw(false);
+        RefreshSceneTree();
+    }
+
+    QString baseName;
+    if (!values.garmentPath.isEmpty() && QFileInfo(values.garmentPath).isFile()) {
+        baseName = QFileInfo(values.garmentPath).fileName();
+        for (const QString& suffix : {QStringLiteral(".zpac"), QStringLiteral(".pac")}) {
+            if (baseName.endsWith(suffix)) {
+                baseName.chop(suffix.size());
+                break;
+            }
+        }
+    }
+    if (!values.garmentPath.isEmpty()) {
+        QString fileName;
+        Tandrel::GetFileName(values.garmentPath, fileName);
+        if (fileName != Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName())
+            OpenGarmentFromMessage(values.garmentPath, false);
+        RefreshSceneTree();
+        if (Tandrel::PatternEditor* editor = Get2DPatternEditor();
+            editor != nullptr && !values.textileCoordinationPath.isEmpty())
+            editor->LoadTextileCoordinationFile(values.textileCoordinationPath);
+        m_View2DWidget->GetScene()->Redraw();
+    }
+
+    bool morphing = false;
+    if (!values.morphPath.isEmpty()) {
+        Tandrel::LoadAvatarShapeAsAnimation(values.morphPath, 1.0f, FrameCount(values.morphFrameCount), false, kAxisX,
+            kAxisY, kAxisZ, false, false, false);
+        morphing = true;
+    }
+    const bool sizeMorphing = StartSizeMorph(values);
+    const bool posePending = !values.posePath.isEmpty();
+    if (posePending && sizeMorphing)
+        Tandrel::g_Library.GetMotion().SetEnabled(false);
+
+    if (values.hideAvatar) {
+        action_AvatarHide->setChecked(false);
+        if (Tandrel::Transformer3D* skinRoot = Tandrel::g_Library.GetAvatar().GetSkinRoot())
+            skinRoot->SetVisible(action_AvatarHide->isChecked());
+        scene->Redraw(false);
+    }
+
+    if (values.imagePath.isEmpty())
+        return;
+    if (!morphing && !sizeMorphing && !posePending) {
+        SaveBatchImages(values.imagePath, values.imageWidth, values.imageHeight, values.imageAngle,
+            values.eightDirections, baseName, values.distanceOffset, values.heightOffset);
+    } else {
+        scene->SetImageSaveRequest(values.imagePath, values.imageWidth, values.imageHeight, values.imageAngle,
+            values.eightDirections, baseName, values.distanceOffset, values.heightOffset);
+    }
+}
+
+bool TandrelKeldar::StartSizeMorph(const CommandLineValues& values)
+{
+    if (values.sizePieces.size() != kSizeCount)
+        return false;
+    std::vector<float> sizes;
+    for (const QString& piece : values.sizePieces)
+        sizes.push_back(SizeFromPiece(piece));
+    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    if (avatar.GetSkinRoot() == nullptr || !avatar.HasSizePresets())
+        return false;
+    m_View3DWidget->GetScene()->SetSimulating(true);
+    avatar.SetSizeMorphTarget(sizes, static_cast<float>(FrameCount(values.morphFrameCount)));
+    avatar.SetSizeMorphActive(true);
+    avatar.CollectMeasurements(kSizeMorphUnit);
+    return true;
+}
+
+void TandrelKeldar::NewDocumentFromMessage()
+{
+    View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (scene == nullptr || editor == nullptr)
+        return;
+    RefreshViewsAndStopTimer();
+    Tandrel::ShowProgressBar(false);
+    if (AskSaveChanges() != Tandrel::MessageBoxCancel) {
+        // The stand-in garment's patterns belong to it, not to the document.
+        ReleaseStartupScene();
+        Tandrel::TDFileInfo& record = Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment);
+        record.SetFile(QStringLiteral("NULL"));
+        SetTitleText(record.FileName());
+        editor->NewDocument();
+        m_View2DWidget->GetScene()->Redraw();
+        scene->ClearCloth();
+        scene->Redraw(false);
+        Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+        if (motion.HasMotion())
+            motion.SetMotionEnabled(false);
+    }
+    RefreshViewsAndStartTimer();
+}
+
+void TandrelKeldar::OpenFileFromMessage(const QString& path)
+{
+    NewDocumentFromMessage();
+    const QString ending = path.right(4);
+    if (ending.compare(QLatin1String(".amx"), Qt::CaseInsensitive) == 0) {
+        ImportPartnerFileFromMessage(path);
+        return;
+    }
+    if (ending.compare(QLatin1String("pacx"), Qt::CaseInsensitive) == 0)
+        LoadPacxFromMessage(path);
+    else if (ending.compare(QLatin1String("zpac"), Qt::CaseInsensitive) == 0
+        || ending.compare(QLatin1String(".pac"), Qt::CaseInsensitive) == 0)
+        OpenGarmentFromMessage(path, true);
+    RefreshSceneTree();
+}
+
+void TandrelKeldar::OpenGarmentFromMessage(const QString& path, bool loadPose)
+{
+    View3D* scene = m_View3DWidget->GetScene();
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return;
+    Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+    if (motion.HasMotion())
+        motion.SetMotionEnabled(false);
+    scene->LoadGarment(path, editor, false, Tandrel::ClothId, loadPose, 0);
+    QString fileName;
+    Tandrel::GetFileName(path, fileName);
+    SetTitleText(fileName);
+}
+
+void TandrelKeldar::ImportPartnerFileFromMessage(const QString& path)
+{
+    View3D* scene = m_View3DWidget->GetScene();
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return;
+    Tandrel::ShowProgressBar(true);
+    Tandrel::SetProgress(QStringLiteral("Importing AMX"), 0);
+    scene->ResetPick();
+    scene->ClearCloth();
+    Tandrel::SetProgressValue(20);
+    Tandrel::PatternEditor::DxfImportOptions options;
+    options.scale = kPartnerImportScale;
+    editor->ImportDXF(nullptr, Tandrel::GarmentFile::CurrentVersion, false, path, options,
+        Tandrel::PatternEditor::IMPORT_PARTNER_XML, true);
+    m_View2DWidget->GetScene()->Redraw();
+    scene->Redraw(false);
+    SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
+    Tandrel::ShowProgressBar(false);
+}
+
+void TandrelKeldar::LoadPacxFromMessage(const QString& path)
+{
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return;
+    Tandrel::PacxFile document(editor, false);
+    if (!document.Read(path))
+        Tandrel::ShowMessage(QStringLiteral("Failed to load PacX file"));
+    Tandrel::LoadPacxGarment(document, document.version, editor, path, false);
+    SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
+}
+
+void TandrelKeldar::LoadXmlGarmentFromMessage(const QString& path)
+{
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return;
+    RefreshViewsAndStopTimer();
+    if (editor->LoadXmlGarment(path)) {
+        editor->Synchronize(true, false);
+        m_View2DWidget->GetScene()->Redraw();
+        m_View3DWidget->GetScene()->Redraw(false);
+        RefreshSceneTree();
+    }
+    RefreshViewsAndStartTimer();
+}
+
+void TandrelKeldar::QuitFromMessage()
+{
+    RefreshViewsAndStopTimer();
+    Tandrel::ShowProgressBar(false);
+    if (AskSaveChanges() != Tandrel::MessageBoxCancel) {
+        Tandrel::RemoveFolder(Tandrel::GetTempFolderPath());
+        QObject* application = m_Application != nullptr ? m_Application : QCoreApplication::instance();
+        QCoreApplication::postEvent(application, new QEvent(QEvent::Quit));
+    }
+    RefreshViewsAndStartTimer();
+}
+
+void TandrelKeldar::SetProjectFilePath(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    {
+        Tandrel::SettingsArea settings("Path");
+        settings.setValue(QStringLiteral("projectFilePath"), path);
+    }
+    Tandrel::ShowMessage(tr("You must restart this program for the change to take effect."));
+}

@@ -1,0 +1,403 @@
+// The command line as the main window runs it: the token test, the options
+// that load, quit or wait, the batch images (size, alpha, names, camera)
+// and their status file, a later start's message through the event loop
+// and the message kept for the deferred start-up.
+#include "BuiltWindow.h"
+
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Ingredient/Content/Camera.h"
+#include "Shell/AccessToken.h"
+#include "Support/Screenshots.h"
+#include "Views/GraphicsView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+using TandrelTest::BuiltWindow;
+using TandrelTest::MessageBoxes;
+
+// Width, height and colour type from a PNG's header chunk.
+struct PngHeader {
+    quint32 width = 0;
+    quint32 height = 0;
+    int colourType = -1;
+};
+
+PngHeader ReadPngHeader(const QString& path)
+{
+    QFile file(path);
+    PngHeader header;
+    if (!file.open(QIODevice::ReadOnly))
+        return header;
+    const QByteArray bytes = file.read(26);
+    if (bytes.size() < 26 || !bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return header;
+    const auto word = [&](int at) {
+        return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16)
+            | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
+    };
+    header.width = word(16);
+    header.height = word(20);
+    header.colourType = quint8(bytes[25]);
+    return header;
+}
+
+constexpr int kPngRgba = 6;
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void WriteText(const QString& path, const char* text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// Swallows the quit events posted to the application and counts them.
+class QuitCatcher : public QObject {
+public:
+    QuitCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QuitCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Count()
+    {
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
+        return m_Count;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            ++m_Count;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int m_Count = 0;
+};
+
+class CommandLineWindow : public BuiltWindow {
+protected:
+    void SetUp() override
+    {
+        BuiltWindow::SetUp();
+        m_Token = Tandrel::ReadOrCreateAccessToken();
+        ASSERT_TRUE(Tandrel::IsAccessTokenText(m_Token));
+        m_Status = m_Folder.path() + QStringLiteral("/status/workingstatus.txt");
+        Tandrel::SettingsArea path("Path");
+        path.setValue(QStringLiteral("batchStatusFile"), m_Status);
+        // The sample scene, whatever project is installed beside the tests.
+        path.setValue(QStringLiteral("projectFilePath"), m_Folder.path() + QStringLiteral("/absent.ZPrj"));
+    }
+
+    // The window shown with its start-up scene: camera, lights, the sample
+    // skirt and its stand-in body (the view timer does not run).
+    void ShowWithStartupScene()
+    {
+        Window().resize(1000, 700);
+        Window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+        Window().LoadStartupProject();
+        MessageBoxes().Clear();
+    }
+
+    // The program path, the token and the options, each followed by "^".
+    QString Message(const QStringList& options, const QString& token = QString()) const
+    {
+        QString message = QStringLiteral("prog^") + (token.isNull() ? m_Token : token) + QLatin1Char('^');
+        for (const QString& option : options)
+            message += option + QLatin1Char('^');
+        return message;
+    }
+
+    QString Path(const char* name) const { return m_Folder.path() + QLatin1Char('/') + QLatin1String(name); }
+
+    QTemporaryDir m_Folder;
+    QString m_Token;
+    QString m_Status;
+};
+
+TEST_F(CommandLineWindow, TheImageSizeSetsThePixelsOfTheImageClampedToOneAtLeastWithAlpha)
+{
+    ShowWithStartupScene();
+    struct Case {
+        const char* size;
+        quint32 width;
+        quint32 height;
+    };
+    const Case cases[] = {
+        {nullptr, 600, 800},
+        {"1024 768", 1024, 768},
+        {"320", 320, 1},
+        {"0 -5", 1, 1},
+        {"abc 240", 1, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size != nullptr ? c.size : "default");
+        const QString image = Path("one.png");
+        QStringList options {QStringLiteral("-Save_Image"), image};
+        if (c.size != nullptr)
+            options << QStringLiteral("-Save_Image_Size") << QLatin1String(c.size);
+        Window().AppMessage(Message(options));
+        const PngHeader header = ReadPngHeader(image);
+        EXPECT_EQ(header.width, c.width);
+        EXPECT_EQ(header.height, c.height);
+        EXPECT_EQ(header.colourType, kPngRgba);
+        EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+    }
+    EXPECT_EQ(Window().GetView3DWidget()->size(), Window().GetView3DWidget()->GetGraphicsView()->viewport()->size())
+        << "the widget goes back to its size in the view";
+}
+
+TEST_F(CommandLineWindow, EightDirectionsWriteEightImagesNamedByAngleInANewFolder)
+{
+    ShowWithStartupScene();
+    const QString folder = Path("batch/new");
+    Window().AppMessage(Message({QStringLiteral("-Save_Image"), folder, QStringLiteral("-Save_Images_In_8Directions"),
+        QStringLiteral("-Set_Camera"), QStringLiteral("500 100")}));
+    QStringList expected;
+    for (int angle = 0; angle < 360; angle += 45)
+        expected << QStringLiteral("_%1.png").arg(angle);
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), sorted);
+    for (const QString& name : expected) {
+        const PngHeader header = ReadPngHeader(folder + QLatin1Char('/') + name);
+        EXPECT_EQ(header.width, 600u) << name.toStdString();
+        EXPECT_EQ(header.height, 800u) << name.toStdString();
+    }
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+    EXPECT_TRUE(MessageBoxes().Messages().empty());
+    // The camera stays where the last image (315 degrees) put it: on the
+    // circle of the distance offset, at the height offset.
+    const vec3 eye = Scene()->GetCamera()->GetEyePosition();
+    EXPECT_NEAR(eye.y, 820.0f, 0.01f);
+    EXPECT_NEAR(std::hypot(eye.x, eye.z), 2500.0f, 0.05f);
+    EXPECT_FALSE(Scene()->GetImageSaveRequest().pending);
+    TandrelTest::SaveScreenshot(QImage(folder + QStringLiteral("/_90.png")), QStringLiteral("CommandLine_BatchImage_90"));
+}
+
+TEST_F(CommandLineWindow, TheCameraOffsetsMoveTheEyeAndAMissingSecondNumberReadsZero)
+{
+    ShowWithStartupScene();
+    struct Case {
+        const char* camera;
+        vec3 eye;
+    };
+    const Case cases[] = {
+        {"500 100", vec3(0.0f, 820.0f, 2500.0f)},
+        {"500", vec3(0.0f, 920.0f, 2500.0f)},
+        {"x -80", vec3(0.0f, 1000.0f, 3000.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera);
+        Window().AppMessage(Message({QStringLiteral("-Set_Camera"), QLatin1String(c.camera),
+            QStringLiteral("-Save_Image"), Path("camera.png"), QStringLiteral("-Save_Image_Size"),
+            QStringLiteral("64 64")}));
+        const vec3 eye = Scene()->GetCamera()->GetEyePosition();
+        EXPECT_NEAR(eye.x, c.eye.x, 0.01f);
+        EXPECT_NEAR(eye.y, c.eye.y, 0.01f);
+        EXPECT_NEAR(eye.z, c.eye.z, 0.01f);
+    }
+}
+
+TEST_F(CommandLineWindow, TheStatusWordIsCompletedOnlyWhenEveryImageWasWritten)
+{
+    ShowWithStartupScene();
+    // A target that cannot be written: its folder is a file.
+    WriteText(Path("plain"), "x");
+    struct Case {
+        QString image;
+        const char* status;
+    };
+    const Case cases[] = {
+        {Path("good.png"), "completed"},
+        {Path("plain/under-a-file.png"), "Failed"},
+        {Path("no-writer.unknownformat"), "Failed"},
+        {Path("again.png"), "completed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image.toStdString());
+        // Whatever stood there before must not count for this batch.
+        QFile::remove(m_Status);
+        if (!c.image.contains(QLatin1String("plain/")))
+            WriteText(c.image, "stale");
+        Window().AppMessage(Message({QStringLiteral("-Save_Image"), c.image, QStringLiteral("-Save_Image_Size"),
+            QStringLiteral("32 32")}));
+        EXPECT_EQ(ReadText(m_Status), QLatin1String(c.status));
+        EXPECT_EQ(QFileInfo::exists(c.image), QLatin1String(c.status) == QLatin1String("completed"));
+    }
+    EXPECT_TRUE(MessageBoxes().Messages().empty()) << "a failed image shows no message";
+}
+
+TEST_F(CommandLineWindow, AMessageWithoutTheTokenIsDroppedWithoutAWord)
+{
+    ShowWithStartupScene();
+    const std::size_t patterns = Editor().GetPatternList().Size();
+    ASSERT_GT(patterns, 0u);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(m_Status).path()));
+    WriteText(m_Status, "completed");
+    Window().SetModified(true);
+    const QStringList options {QStringLiteral("-clear"), QStringLiteral("-Save_Image"), Path("never.png"),
+        QStringLiteral("-e")};
+    QString wrongToken = m_Token;
+    wrongToken[0] = m_Token[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+    QuitCatcher quits;
+    for (const QString& message : {Message(options, wrongToken), Message(options, QStringLiteral("")),
+             Message(options, m_Token.toUpper()), QStringLiteral("prog^"), QString()}) {
+        SCOPED_TRACE(message.toStdString());
+        Window().AppMessage(message);
+        EXPECT_FALSE(QFileInfo::exists(Path("never.png")));
+        EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
+        EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+        EXPECT_TRUE(MessageBoxes().Messages().empty());
+    }
+    EXPECT_EQ(quits.Count(), 0);
+    EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(CommandLineWindow, OpenLoadsAGarmentByItsEndingInAnyCaseAndElseOnlyStartsANewDocument)
+{
+    ShowWithStartupScene();
+    const QString garment = Path("skirt.PAC");
+    ASSERT_TRUE(Window().SavePacFile(garment, false));
+    MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+
+    Window().AppMessage(Message({QStringLiteral("-o"), QStringLiteral("shape.obj")}));
+    EXPECT_TRUE(Editor().GetPatternList().IsEmpty());
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("NULL"));
+
+    Window().AppMessage(Message({QStringLiteral("-o"), garment}));
+    EXPECT_EQ(Editor().GetPatternList().Size(), 2u);
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("skirt.PAC"));
+    EXPECT_NE(Tandrel::g_Library.GetClothController(), nullptr);
+
+    Window().AppMessage(Message({QStringLiteral("-o"), QStringLiteral("shape.obj")}));
+    EXPECT_TRUE(Editor().GetPatternList().IsEmpty());
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("NULL"));
+
+    // A value is examined as an option too: "-Load_Cloth" is the path of
+    // "-o" (nothing loads) and then an option of its own.
+    Window().AppMessage(Message({QStringLiteral("-o"), QStringLiteral("-Load_Cloth"), garment}));
+    EXPECT_EQ(Editor().GetPatternList().Size(), 2u);
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("skirt.PAC"));
+}
+
+TEST_F(CommandLineWindow, AMorphOrAPoseMakesTheImagesWaitForTheViewTimer)
+{
+    ShowWithStartupScene();
+    const QStringList waits[] = {
+        {QStringLiteral("-Morph_Avatar"), Path("shape.obj"), QStringLiteral("-Morph_Frame_Count"), QStringLiteral("0")},
+        {QStringLiteral("-Load_Pose"), Path("pose.pos")},
+    };
+    for (const QStringList& wait : waits) {
+        SCOPED_TRACE(wait.join(QLatin1Char(' ')).toStdString());
+        Scene()->ResetImageSaveRequest();
+        const QString image = Path("later.png");
+        Window().AppMessage(Message(QStringList(wait) << QStringLiteral("-Save_Image") << image
+                                                      << QStringLiteral("-Save_Image_Size")
+                                                      << QStringLiteral("320 200")));
+        EXPECT_FALSE(QFileInfo::exists(image));
+        EXPECT_FALSE(QFileInfo::exists(m_Status));
+        const Tandrel::ImageSaveRequest& job = Scene()->GetImageSaveRequest();
+        EXPECT_TRUE(job.pending);
+        EXPECT_EQ(job.path, image);
+        EXPECT_EQ(job.width, 320);
+        EXPECT_EQ(job.height, 200);
+    }
+}
+
+TEST_F(CommandLineWindow, QuitAsksToSaveAndCancelKeepsTheProgramRunning)
+{
+    ShowWithStartupScene();
+    const QString temporary = Tandrel::GetTempFolderPath();
+    WriteText(temporary + QStringLiteral("leftover.tmp"), "x");
+    Window().SetModified(true);
+    QuitCatcher quits;
+
+    MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
+    Window().AppMessage(Message({QStringLiteral("-e")}));
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>({QStringLiteral("File not saved. Do you want to save?")}));
+    EXPECT_EQ(quits.Count(), 0);
+    EXPECT_TRUE(QFileInfo::exists(temporary + QStringLiteral("leftover.tmp")));
+    EXPECT_TRUE(Window().isVisible());
+
+    MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+    Window().AppMessage(Message({QStringLiteral("-e")}));
+    EXPECT_EQ(quits.Count(), 1);
+    EXPECT_FALSE(QDir(temporary).exists());
+}
+
+TEST_F(CommandLineWindow, TheStartupProjectPathIsStoredOnlyWhenGiven)
+{
+    Tandrel::SettingsArea("Path").remove(QStringLiteral("projectFilePath"));
+    Window().SetProjectFilePath(QString());
+    EXPECT_FALSE(Tandrel::SettingsArea("Path").contains(QStringLiteral("projectFilePath")));
+    EXPECT_TRUE(MessageBoxes().Messages().empty());
+    Window().SetProjectFilePath(QStringLiteral("/projects/start.ZPrj"));
+    EXPECT_EQ(Tandrel::SettingsArea("Path").value(QStringLiteral("projectFilePath")).toString(),
+        QStringLiteral("/projects/start.ZPrj"));
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        std::vector<QString>({QStringLiteral("You must restart this program for the change to take effect.")}));
+}
+
+// Stands in for the application object's signal of a later start's message.
+class MessageSource : public QObject {
+    Q_OBJECT
+
+signals:
+    void MessageReceived(const QString& message);
+};
+
+// A window built with a command line and a message source.
+class MessagedWindow : public CommandLineWindow {
+protected:
+    void Rebuild(const QString& commandLine)
+    {
+        m_Window.reset();
+        m_Window = std::make_unique<TandrelKeldar>(&m_Source, nullptr, nullptr, Qt::WindowFlags(), commandLine);
+    }
+    MessageSource m_Source;
+};
+
+TEST_F(MessagedWindow, ALaterStartsMessageArrivesThroughTheEventLoop)
+{
+    Rebuild(QString());
+    ShowWithStartupScene();
+    const QString image = Path("queued.png");
+    emit m_Source.MessageReceived(Message({QStringLiteral("-Save_Image"), image}));
+    EXPECT_FALSE(QFileInfo::exists(image)) << "never inside the sender's call";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(image); }, 30000));
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+}
+
+TEST_F(MessagedWindow, TheStartsOwnCommandLineRunsAfterTheStartupProject)
+{
+    const QString image = Path("at-start.png");
+    Rebuild(Message({QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("48 40")}));
+    EXPECT_FALSE(QFileInfo::exists(image));
+    ShowWithStartupScene();
+    const PngHeader header = ReadPngHeader(image);
+    EXPECT_EQ(header.width, 48u);
+    EXPECT_EQ(header.height, 40u);
+}
+
+} // namespace
+
+#include "TandrelKeldarCommandLineTest.moc"
