@@ -11,3 +11,7 @@ tandrel_add_benchmark(SolverBench SolverBench.cpp SheetScene.h)
 tandrel_add_benchmark(ViewBench ViewBench.cpp)
 target_link_libraries(ViewBench PRIVATE TandrelGui Qt6::Test)
 add_dependencies(ViewBench TandrelRuntimeData)
+# The command line's batch images through the main window; needs a display.
+tandrel_add_benchmark(BatchImagesBench BatchImagesBench.cpp)
+target_link_libraries(BatchImagesBench PRIVATE TandrelGui Qt6::Test)
+add_dependencies(BatchImagesBench TandrelRuntimeData)

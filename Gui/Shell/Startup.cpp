@@ -311,10 +311,16 @@ int RunProgram(int argc, char** argv)
     TDSingleApplication application(argc, argv, QLatin1String(kSingleInstanceId));
     QCoreApplication::setOrganizationName(g_ProductName);
     SetupNumericLocale();
-    Program program(application, application.GetPeer(), &application, BuildArgumentList(argc, argv));
-    if (!program.Start())
-        return 0;
-    return program.Exec();
+    int result = 0;
+    {
+        Program program(application, application.GetPeer(), &application, BuildArgumentList(argc, argv));
+        if (program.Start())
+            result = program.Exec();
+    }
+    // The scene root's assets reach Qt (the current GL context) when they
+    // go: they go while the application object still exists, not at exit.
+    g_Library.Clear();
+    return result;
 }
 
 } // namespace Tandrel
