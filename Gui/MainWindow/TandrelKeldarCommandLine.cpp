@@ -64,7 +64,8 @@ std::pair<int, int> ReadNumberPair(const QString& value)
 
 bool IsDigitString(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return std::all_of(
+        text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // "1655" is 165.5.

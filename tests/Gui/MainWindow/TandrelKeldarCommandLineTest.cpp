@@ -190,7 +190,8 @@ TEST_F(CommandLineWindow, EightDirectionsWriteEightImagesNamedByAngleInANewFolde
     EXPECT_NEAR(eye.y, 820.0f, 0.01f);
     EXPECT_NEAR(std::hypot(eye.x, eye.z), 2500.0f, 0.05f);
     EXPECT_FALSE(Scene()->GetImageSaveRequest().pending);
-    TandrelTest::SaveScreenshot(QImage(folder + QStringLiteral("/_90.png")), QStringLiteral("CommandLine_BatchImage_90"));
+    TandrelTest::SaveScreenshot(
+        QImage(folder + QStringLiteral("/_90.png")), QStringLiteral("CommandLine_BatchImage_90"));
 }
 
 TEST_F(CommandLineWindow, TheCameraOffsetsMoveTheEyeAndAMissingSecondNumberReadsZero)
@@ -207,9 +208,9 @@ TEST_F(CommandLineWindow, TheCameraOffsetsMoveTheEyeAndAMissingSecondNumberReads
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.camera);
-        Window().AppMessage(Message({QStringLiteral("-Set_Camera"), QLatin1String(c.camera),
-            QStringLiteral("-Save_Image"), Path("camera.png"), QStringLiteral("-Save_Image_Size"),
-            QStringLiteral("64 64")}));
+        Window().AppMessage(
+            Message({QStringLiteral("-Set_Camera"), QLatin1String(c.camera), QStringLiteral("-Save_Image"),
+                Path("camera.png"), QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")}));
         const vec3 eye = Scene()->GetCamera()->GetEyePosition();
         EXPECT_NEAR(eye.x, c.eye.x, 0.01f);
         EXPECT_NEAR(eye.y, c.eye.y, 0.01f);
@@ -238,8 +239,8 @@ TEST_F(CommandLineWindow, TheStatusWordIsCompletedOnlyWhenEveryImageWasWritten)
         QFile::remove(m_Status);
         if (!c.image.contains(QLatin1String("plain/")))
             WriteText(c.image, "stale");
-        Window().AppMessage(Message({QStringLiteral("-Save_Image"), c.image, QStringLiteral("-Save_Image_Size"),
-            QStringLiteral("32 32")}));
+        Window().AppMessage(Message(
+            {QStringLiteral("-Save_Image"), c.image, QStringLiteral("-Save_Image_Size"), QStringLiteral("32 32")}));
         EXPECT_EQ(ReadText(m_Status), QLatin1String(c.status));
         EXPECT_EQ(QFileInfo::exists(c.image), QLatin1String(c.status) == QLatin1String("completed"));
     }
@@ -254,8 +255,8 @@ TEST_F(CommandLineWindow, AMessageWithoutTheTokenIsDroppedWithoutAWord)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(m_Status).path()));
     WriteText(m_Status, "completed");
     Window().SetModified(true);
-    const QStringList options {QStringLiteral("-clear"), QStringLiteral("-Save_Image"), Path("never.png"),
-        QStringLiteral("-e")};
+    const QStringList options {
+        QStringLiteral("-clear"), QStringLiteral("-Save_Image"), Path("never.png"), QStringLiteral("-e")};
     QString wrongToken = m_Token;
     wrongToken[0] = m_Token[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
     QuitCatcher quits;
@@ -310,9 +311,9 @@ TEST_F(CommandLineWindow, AMorphOrAPoseMakesTheImagesWaitForTheViewTimer)
         SCOPED_TRACE(wait.join(QLatin1Char(' ')).toStdString());
         Scene()->ResetImageSaveRequest();
         const QString image = Path("later.png");
-        Window().AppMessage(Message(QStringList(wait) << QStringLiteral("-Save_Image") << image
-                                                      << QStringLiteral("-Save_Image_Size")
-                                                      << QStringLiteral("320 200")));
+        Window().AppMessage(
+            Message(QStringList(wait) << QStringLiteral("-Save_Image") << image << QStringLiteral("-Save_Image_Size")
+                                      << QStringLiteral("320 200")));
         EXPECT_FALSE(QFileInfo::exists(image));
         EXPECT_FALSE(QFileInfo::exists(m_Status));
         const Tandrel::ImageSaveRequest& job = Scene()->GetImageSaveRequest();
@@ -333,7 +334,8 @@ TEST_F(CommandLineWindow, QuitAsksToSaveAndCancelKeepsTheProgramRunning)
 
     MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
     Window().AppMessage(Message({QStringLiteral("-e")}));
-    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>({QStringLiteral("File not saved. Do you want to save?")}));
+    EXPECT_EQ(
+        TandrelTest::MessageTexts(), std::vector<QString>({QStringLiteral("File not saved. Do you want to save?")}));
     EXPECT_EQ(quits.Count(), 0);
     EXPECT_TRUE(QFileInfo::exists(temporary + QStringLiteral("leftover.tmp")));
     EXPECT_TRUE(Window().isVisible());
@@ -390,7 +392,8 @@ TEST_F(MessagedWindow, ALaterStartsMessageArrivesThroughTheEventLoop)
 TEST_F(MessagedWindow, TheStartsOwnCommandLineRunsAfterTheStartupProject)
 {
     const QString image = Path("at-start.png");
-    Rebuild(Message({QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("48 40")}));
+    Rebuild(
+        Message({QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("48 40")}));
     EXPECT_FALSE(QFileInfo::exists(image));
     ShowWithStartupScene();
     const PngHeader header = ReadPngHeader(image);
