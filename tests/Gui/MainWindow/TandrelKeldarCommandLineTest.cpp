@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -298,6 +299,23 @@ TEST_F(CommandLineWindow, OpenLoadsAGarmentByItsEndingInAnyCaseAndElseOnlyStarts
     Window().AppMessage(Message({QStringLiteral("-o"), QStringLiteral("-Load_Cloth"), garment}));
     EXPECT_EQ(Editor().GetPatternList().Size(), 2u);
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("skirt.PAC"));
+}
+
+TEST_F(CommandLineWindow, OpenImportsPartnerPatternsAndLoadsPacxDocumentsAndSaysWhenOneDoesNotRead)
+{
+    ShowWithStartupScene();
+    MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+    for (const char* file : {"editor-loading/two-panels.amx", "editor-loading/skirt.pacx"}) {
+        SCOPED_TRACE(file);
+        Window().AppMessage(Message(
+            {QStringLiteral("-Load_Cloth"), TandrelTest::DataFolder() + QLatin1Char('/') + QLatin1String(file)}));
+        EXPECT_FALSE(Editor().GetPatternList().IsEmpty());
+    }
+    MessageBoxes().Clear();
+    Window().AppMessage(Message({QStringLiteral("-o"), Path("missing.PACX")}));
+    const std::vector<QString> texts = TandrelTest::MessageTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Failed to load PacX file")), texts.end());
+    EXPECT_TRUE(Editor().GetPatternList().IsEmpty()) << "a new document, then nothing read";
 }
 
 TEST_F(CommandLineWindow, AMorphOrAPoseMakesTheImagesWaitForTheViewTimer)
