@@ -181,6 +181,7 @@ target_sources(TandrelGui PRIVATE
   Views/GraphicsView.h
   Views/View2D.cpp
   Views/View2D.h
+  Views/View2DCommands.cpp
   Views/View2DWidget.cpp
   Views/View2DWidget.h
   Views/View3D.cpp

@@ -49,6 +49,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/PropertyBrowser/RecordingHost.h
   Gui/PropertyBrowser/Tree/QtTreePropertyBrowserTest.cpp
   Gui/Views/DressedScene.h
+  Gui/Views/View2DCommandsTest.cpp
   Gui/Views/View2DTest.cpp
   Gui/Views/View3DInteractionTest.cpp
   Gui/Views/View3DTest.cpp
