@@ -1,5 +1,6 @@
 #include "Views/View2D.h"
 
+#include "Cloth/ClothController.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/DialogSetLineLength.h"
@@ -64,7 +65,10 @@ public:
     }
     ~PatternAt()
     {
-        // A seam check leaves its segments with the pattern.
+        // A synchronisation leaves a cloth of the patterns, a seam check
+        // their segments.
+        if (Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController())
+            Tandrel::g_Library.RemoveClothController(cloth);
         m_Pattern->ClearSegments();
         m_Editor.Clear();
         m_Pattern.reset();
@@ -371,6 +375,17 @@ TEST_F(View2DCommands, EachEditingCommandIsOneUndoRecordThatUndoesExactly)
                 ASSERT_NE(right.Get().GetTexture(), nullptr);
                 right.Get().Select();
             }},
+        {"OnUnfold", &View2D::OnUnfold,
+            [](PatternAt&, PatternAt& right, Tandrel::Shape2D&) {
+                // About its right side.
+                right.Get().Select();
+                right.Get().SetPickedLine(right.Get().GetLineList()[1]);
+            }},
+        {"OnDeActivateSeamLine", &View2D::OnDeActivateSeamLine,
+            [&](PatternAt&, PatternAt&, Tandrel::Shape2D&) {
+                ASSERT_TRUE(editor.GetSeamLinePairList()[0]->IsActive());
+                editor.GetSeamLinePairList()[0]->Select();
+            }},
         {"OnHideSeamLine", &View2D::OnHideSeamLine,
             [&](PatternAt&, PatternAt&, Tandrel::Shape2D&) { editor.GetSeamLinePairList()[0]->Select(); }},
         {"OnReverseSeamLine", &View2D::OnReverseSeamLine,
@@ -398,10 +413,13 @@ TEST_F(View2DCommands, EachEditingCommandIsOneUndoRecordThatUndoesExactly)
         editor.SetMode(PatternEditor::MODE_EDIT_PATTERN);
         Tandrel::g_Library.DeselectAll();
         command.prepare(left, right, inner);
+        TandrelTest::MessageBoxes().Clear();
         const DocumentState before = State();
         const std::size_t records = editor.GetUndoCount();
         (Scene().*command.slot)();
-        EXPECT_EQ(editor.GetUndoCount(), records + 1) << command.name;
+        EXPECT_TRUE(TandrelTest::MessageTexts().empty())
+            << command.name << ": " << TandrelTest::MessageTexts().front().toStdString();
+        ASSERT_EQ(editor.GetUndoCount(), records + 1) << command.name;
         EXPECT_FALSE(State() == before) << command.name;
         editor.Undo();
         EXPECT_TRUE(State() == before) << command.name;
