@@ -29,6 +29,8 @@ constexpr const char* kImageFilter
 // The reflections mirror about the centre of the selection's box.
 constexpr int kBoxCentreHandle = 10;
 constexpr float kQuarterTurn = 90.0f;
+// The run mode the 2D tools switch to.
+constexpr int kSimulationRunMode = 1;
 
 QString WithSlash(QString folder)
 {
@@ -54,7 +56,7 @@ void View2D::EnterTool(const char* actionName, int mode, bool keepRunMode)
         return;
     editor->SetMode(mode);
     if (!keepRunMode)
-        Tandrel::g_RunMode = 1;
+        Tandrel::g_RunMode = kSimulationRunMode;
     Redraw();
 }
 
