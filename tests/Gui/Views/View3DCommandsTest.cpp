@@ -548,3 +548,49 @@ TEST_F(View3DCommands, AvatarCommandsActOnTheLoadedAvatar)
     EXPECT_FALSE(skinRoot->IsSelected());
     EXPECT_TRUE(g_Library.GetSimulationProperties().IsSelected());
 }
+
+TEST_F(View3DCommands, RecordingWithoutMotionAsksNothingAndSimulatesTheCloth)
+{
+    Tandrel::AnimationController& motion = g_Library.GetMotion();
+    ASSERT_FALSE(motion.HasMotion());
+    ASSERT_FALSE(motion.HasClothAnimation());
+    Run("action_RecordAnimation", &View3D::OnRecordAnimation);
+    EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
+    EXPECT_TRUE(motion.IsRecording());
+    EXPECT_TRUE(Scene().IsSimulating());
+    Run("action_RecordAnimation", &View3D::OnRecordAnimation, false);
+    EXPECT_FALSE(motion.IsRecording());
+}
+
+TEST_F(View3DCommands, HidingAndArrangingActOnTheSelectedPatternsOnly)
+{
+    Tandrel::Pattern& front = Garment().GetFront();
+    Tandrel::Pattern& back = Garment().GetBack();
+    front.Select();
+    Scene().OnHide3DPattern();
+    EXPECT_FALSE(front.IsVisible3D());
+    EXPECT_FALSE(Cloth().RenderMeshOf(front)->IsVisible());
+    EXPECT_TRUE(back.IsVisible3D());
+    EXPECT_TRUE(Cloth().RenderMeshOf(back)->IsVisible());
+    Scene().OnShowAll3DPattern();
+    EXPECT_TRUE(front.IsVisible3D());
+    EXPECT_TRUE(Cloth().RenderMeshOf(front)->IsVisible());
+
+    Scene().OnArrangeReverseX();
+    EXPECT_TRUE(front.GetArrangement().IsLeftRightReverse());
+    EXPECT_FALSE(back.GetArrangement().IsLeftRightReverse());
+    Scene().OnArrangeReverseY();
+    EXPECT_TRUE(front.GetArrangement().IsUpDownReverse());
+    EXPECT_FALSE(back.GetArrangement().IsUpDownReverse());
+
+    // Arranging to the plane needs a picked cloth piece.
+    const int type = front.GetArrangementType();
+    Scene().ResetDragState();
+    Scene().OnArrangePlane();
+    EXPECT_EQ(front.GetArrangementType(), type);
+    Scene().SyncPickedObject();
+    ASSERT_NE(Scene().GetPickedId(), 0);
+    Scene().OnArrangePlane();
+    EXPECT_EQ(front.GetArrangementType(), type == 1 ? 0 : 1);
+    EXPECT_EQ(back.GetArrangementType(), type);
+}
