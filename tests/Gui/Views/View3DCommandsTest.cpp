@@ -2,6 +2,7 @@
 
 #include "Avatar/Avatar.h"
 #include "Cloth/ClothController.h"
+#include "Cloth/SimulationProperties.h"
 #include "Common/ErrorReport.h"
 #include "Common/HeadlessMessageBackend.h"
 #include "Ingredient/Animation/AnimationController.h"
@@ -593,4 +594,24 @@ TEST_F(View3DCommands, HidingAndArrangingActOnTheSelectedPatternsOnly)
     Scene().OnArrangePlane();
     EXPECT_EQ(front.GetArrangementType(), type == 1 ? 0 : 1);
     EXPECT_EQ(back.GetArrangementType(), type);
+}
+
+TEST_F(View3DCommands, ASimulationPresetIsCopiedOnlyWhenTheSceneHasOneOfThatName)
+{
+    std::vector<Tandrel::SimulationProperties>& presets = g_Library.GetSimulationPresets();
+    const std::vector<Tandrel::SimulationProperties> saved = presets;
+    presets.clear();
+    Tandrel::SimulationProperties best;
+    best.SetPresetName(QStringLiteral("Best"));
+    best.SetSubStepCount(7);
+    presets.push_back(best);
+    Tandrel::SimulationProperties& current = g_Library.GetSimulationProperties();
+    current.SetSubStepCount(2);
+
+    Scene().OnFastSimulation();
+    EXPECT_EQ(current.GetSubStepCount(), 2u);
+    Scene().OnBestSimulation();
+    EXPECT_EQ(current.GetSubStepCount(), 7u);
+    EXPECT_EQ(current.GetPresetName(), QStringLiteral("Best"));
+    presets = saved;
 }
