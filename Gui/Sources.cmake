@@ -186,6 +186,8 @@ target_sources(TandrelGui PRIVATE
   Views/View2DWidget.h
   Views/View3D.cpp
   Views/View3D.h
+  Views/View3DCommands.cpp
+  Views/View3DDisplayCommands.cpp
   Views/View3DWidget.cpp
   Views/View3DWidget.h
   Views/ViewInput.cpp

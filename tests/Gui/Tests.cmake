@@ -51,6 +51,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Views/DressedScene.h
   Gui/Views/View2DCommandsTest.cpp
   Gui/Views/View2DTest.cpp
+  Gui/Views/View3DCommandsTest.cpp
   Gui/Views/View3DInteractionTest.cpp
   Gui/Views/View3DTest.cpp
   Gui/Views/ViewWindow.cpp
