@@ -71,6 +71,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarConnectionsTest.cpp
+  Gui/MainWindow/TandrelKeldarFilesTest.cpp
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
