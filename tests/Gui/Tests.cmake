@@ -10,6 +10,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Dialogs/DialogSetLineLengthTest.cpp
   Gui/Dialogs/DialogTitle.h
   Gui/Dialogs/DialogTranslateTest.cpp
+  Gui/Dialogs/FileOptionDialogsTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
   Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp

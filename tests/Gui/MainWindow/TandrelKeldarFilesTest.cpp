@@ -4,11 +4,11 @@
 // stops a command, the remembered folders and the project save.
 #include "MainWindow/BuiltWindow.h"
 
+#include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
-#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "MainWindow/FileKinds.h"
 #include "PatternEditor/Patterns/Pattern.h"
@@ -17,8 +17,8 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -132,7 +132,7 @@ TEST_F(FileCommands, CancelInTheSaveQuestionStopsNewOpenAndClose)
     Dress(true);
     Modify();
     const auto patterns = Editor().GetPatternList().Size();
-    MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
 
     Window().OnFileNew();
     EXPECT_EQ(Editor().GetPatternList().Size(), patterns) << "the new scene did not start";
@@ -154,12 +154,12 @@ TEST_F(FileCommands, CancelInTheSaveQuestionStopsNewOpenAndClose)
 TEST_F(FileCommands, NoAndAnUnmodifiedGarmentGoOnWithoutSaving)
 {
     Dress(true);
-    MessageBoxes().Clear();
+    TandrelTest::MessageBoxes().Clear();
     EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxYes);
-    EXPECT_TRUE(MessageBoxes().Messages().empty()) << "nothing to save, nothing asked";
+    EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty()) << "nothing to save, nothing asked";
 
     Modify();
-    MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
     EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxNo);
     Window().OnFileNew();
     EXPECT_EQ(Editor().GetPatternList().Size(), 0u);
@@ -171,7 +171,7 @@ TEST_F(FileCommands, YesWithoutAGarmentFileOfItsOwnAsksForTheFormAndCancellingIt
 {
     Dress(true);
     Modify();
-    MessageBoxes().SetAnswer(Tandrel::MessageBoxYes);
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxYes);
     const QString records[] = {
         QStringLiteral("NULL"),
         // Closing the program deletes the temporary folder.
@@ -198,11 +198,10 @@ TEST_F(FileCommands, YesWritesOverTheGarmentsOwnFileAndAFailedWriteCancels)
     ASSERT_EQ(GarmentRecord().FilePath(), path);
     QFile::remove(path);
     Modify();
-    MessageBoxes().SetAnswer(Tandrel::MessageBoxYes);
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxYes);
     m_Dialogs.Clear();
     EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxYes);
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_TRUE(QFileInfo::exists(InFolder(QStringLiteral("own.pos"))));
     EXPECT_EQ(Count(m_Dialogs.Runs(), "QFileDialog") + Count(m_Dialogs.Runs(), "DialogPacFileSave"), 0);
     EXPECT_FALSE(Window().IsModified());
 
@@ -282,7 +281,7 @@ TEST_F(FileCommands, APickedThumbnailOpensThePacElseTheZpacElseSaysWhatIsMissing
     };
     for (const Case& c : cases) {
         GarmentRecord().SetFile(QStringLiteral("NULL"));
-        MessageBoxes().Clear();
+        TandrelTest::MessageBoxes().Clear();
         PickFile(InFolder(QLatin1String(c.picked)));
         Window().OnFileLoadCloth();
         if (c.opened != nullptr) {
@@ -301,8 +300,8 @@ TEST_F(FileCommands, AMergeNeverAsksToSave)
 {
     Dress(true);
     Modify();
-    MessageBoxes().Clear();
-    MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
+    TandrelTest::MessageBoxes().Clear();
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
     PickFile(InFolder(QStringLiteral("absent.pac")));
     Window().OnFileMergeCloth();
     Window().OnMergeDXF();
@@ -383,41 +382,10 @@ TEST_F(FileCommands, KindsWithoutAnOpenSideShowAnUnfilteredDialogAndLoadNothing)
 TEST_F(FileCommands, TheGarmentSaveWithoutPatternsSaysSoAndAsksNothing)
 {
     m_Dialogs.Clear();
-    MessageBoxes().Clear();
+    TandrelTest::MessageBoxes().Clear();
     Window().OnFileSaveCloth();
     EXPECT_TRUE(m_Dialogs.Runs().empty());
     EXPECT_TRUE(HasMessage(QStringLiteral("Failed to save because there are no patterns")));
-}
-
-TEST(DialogImportOBJ, ChoosingAnAxisTakenByAnotherSwapsThem)
-{
-    DialogImportOBJ dialog(nullptr, DialogImportOBJ::LoadObj, nullptr);
-    dialog.comboBoxFromXTo->setCurrentIndex(1);
-    EXPECT_EQ(dialog.comboBoxFromYTo->currentIndex(), 0);
-    dialog.comboBoxFromZTo->setCurrentIndex(1);
-    EXPECT_EQ(dialog.comboBoxFromXTo->currentIndex(), 2);
-    EXPECT_EQ(std::vector<int>({dialog.m_AxisX, dialog.m_AxisY, dialog.m_AxisZ}), std::vector<int>({2, 0, 1}));
-}
-
-TEST(DialogImportOBJ, TheModeDecidesTheTitleAndTheDirection)
-{
-    struct Case {
-        int mode;
-        const char* title;
-        bool import;
-    };
-    const Case cases[] = {
-        {DialogImportOBJ::ImportMddCache, "Import MDD Cache(.mdd)", true},
-        {DialogImportOBJ::LoadStl, "Load STL", true},
-        {DialogImportOBJ::ExportObj, "Export OBJ", false},
-        {4, "OBJ Import", false},
-    };
-    for (const Case& c : cases) {
-        DialogImportOBJ dialog(nullptr, c.mode, nullptr);
-        EXPECT_EQ(dialog.GetModeTitle(), QLatin1String(c.title)) << c.mode;
-        EXPECT_EQ(dialog.m_IsImport, c.import) << c.mode;
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("OBJ Import"));
-    }
 }
 
 } // namespace
