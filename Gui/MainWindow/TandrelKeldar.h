@@ -110,8 +110,8 @@ public:
     // folder.
     void SaveFileByKind(int kind, bool toCurrentPath) override;
     // Commands and prompts (TandrelKeldarFileCommands.cpp). Modified: the
-    // editor's current undo position is 0 or more and not the one saved or
-    // loaded.
+    // window is marked so, or the editor's current undo position is 0 or
+    // more and not the one saved or loaded.
     bool IsModified() override;
     // 0 saved or nothing to save, 1 No, 2 Cancel (also when the form
     // question or the write failed).

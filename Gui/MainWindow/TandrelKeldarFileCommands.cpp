@@ -62,6 +62,8 @@ void DisableMotions()
 
 bool TandrelKeldar::IsModified()
 {
+    if (IsMarkedModified())
+        return true;
     const Tandrel::PatternEditor* editor = Get2DPatternEditor();
     if (editor == nullptr)
         return false;

@@ -1,8 +1,13 @@
 // The option dialogs of the file commands as their callers read them.
+#include "Dialogs/DialogTitle.h"
+#include "Dialogs/Files/DialogExportDxf.h"
 #include "Dialogs/Files/DialogImportDXF.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPosFileLoad.h"
+#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Dialogs/Files/DialogProjectSaveUi.h"
+#include "Dialogs/Files/SaveOption.h"
+#include "Support/Screenshots.h"
 #include "Ingredient/Scene/Library.h"
 
 #include <QButtonGroup>
@@ -14,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +100,38 @@ TEST(DialogProjectSaveUi, AnEmptySceneLeavesEveryItemOutAndLinksEveryFlag)
     for (const char* key : {"LinkFile", "Avatar", "Cloth", "SceneProp", "Animation"})
         EXPECT_TRUE(dialog.m_LinkFlagMap[QLatin1String(key)]) << key;
     EXPECT_FALSE(dialog.m_LinkFlagMap[QStringLiteral("PointCache")]);
+}
+
+TEST(FileOptionDialogs, EachShowsItsTitleOnItsTitleBar)
+{
+    DialogImportOBJ cache(nullptr, DialogImportOBJ::ImportPointCache, nullptr);
+    DialogImportDXF dxf(QStringLiteral("a.dxf"), nullptr);
+    DialogExportDxf export_(nullptr);
+    DialogPacFileSave form(nullptr);
+    DialogPosFileLoad pose(nullptr, 0);
+    SaveOption range;
+    struct Shown {
+        QDialog* dialog;
+        const char* title;
+        const char* screenshot;
+    };
+    const Shown shown[] = {
+        {&cache, "Import Point Cache(.pc2)", "dialog-import-point-cache"},
+        {&dxf, "Import DXF", "dialog-import-dxf"},
+        {&export_, "DXF Export", "dialog-export-dxf"},
+        {&form, "Save Option", "dialog-garment-save-form"},
+        {&pose, "Load Pose", "dialog-load-pose"},
+        {&range, "Animation Save", "dialog-animation-save"},
+    };
+    for (const Shown& entry : shown) {
+        entry.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(entry.dialog)) << entry.title;
+        EXPECT_EQ(TandrelTest::TitleOf(*entry.dialog), QLatin1String(entry.title));
+        TandrelTest::SaveScreenshot(*entry.dialog, QLatin1String(entry.screenshot));
+        entry.dialog->hide();
+    }
+    EXPECT_FALSE(cache.FpsGroupBox->isHidden()) << "the frame rate of a point cache";
+    EXPECT_TRUE(cache.groupBoxOption->isHidden());
 }
 
 } // namespace
