@@ -89,11 +89,16 @@ FileKindSide OpenSideOfKind(int kind)
 QString DefaultOpenFolder(int kind)
 {
     switch (kind) {
-    case FileKindMotion: return QStringLiteral("Model/Avatar/Motion/");
-    case FileKindPose: return QStringLiteral("Model/Avatar/Pose");
-    case FileKindAvatar: return QStringLiteral("Model/Avatar");
-    case FileKindXmlGarment: return QDir::currentPath();
-    default: return GetApplicationDirPath();
+    case FileKindMotion:
+        return QStringLiteral("Model/Avatar/Motion/");
+    case FileKindPose:
+        return QStringLiteral("Model/Avatar/Pose");
+    case FileKindAvatar:
+        return QStringLiteral("Model/Avatar");
+    case FileKindXmlGarment:
+        return QDir::currentPath();
+    default:
+        return GetApplicationDirPath();
     }
 }
 

@@ -143,8 +143,8 @@ void TandrelKeldar::OpenGarmentFile(const QString& path, bool merge, bool loadPo
         SetTitleText(g_Library.GetFileRecord(SceneFileGarment).FileName());
 }
 
-void TandrelKeldar::ImportDxf(const QString& path, bool merge, float scale, float pointCountControl, bool swapLines,
-    int format, bool partnerSync)
+void TandrelKeldar::ImportDxf(
+    const QString& path, bool merge, float scale, float pointCountControl, bool swapLines, int format, bool partnerSync)
 {
     using namespace Tandrel;
     // The editor's outline builder keeps its own point density.

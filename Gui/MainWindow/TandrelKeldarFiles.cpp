@@ -162,7 +162,9 @@ void TandrelKeldar::OpenFamily(int kind, bool merge, const QString& path, const 
     View3D& scene = *m_View3DWidget->GetScene();
     const auto store = [&](const char* key) { settings.setValue(QLatin1String(key), folder); };
     switch (kind) {
-    case FileKindGarment: OpenGarmentFamily(path, folder, merge, settings); return;
+    case FileKindGarment:
+        OpenGarmentFamily(path, folder, merge, settings);
+        return;
     case FileKindMotion:
         store("CurrentMotionFilePath");
         g_Library.GetAvatar().LoadMotionFile(path, AskTransition());
@@ -182,7 +184,9 @@ void TandrelKeldar::OpenFamily(int kind, bool merge, const QString& path, const 
     case FileKindCollada:
     case FileKindObj:
     case FileKindStl:
-    case FileKindBvh: OpenMeshFamily(kind, merge, path, folder, settings); return;
+    case FileKindBvh:
+        OpenMeshFamily(kind, merge, path, folder, settings);
+        return;
     case FileKindAnimation:
         store("CurrentAnimationFilePath");
         scene.LoadAnimFile(path, false);
@@ -217,16 +221,23 @@ void TandrelKeldar::OpenFamily(int kind, bool merge, const QString& path, const 
         return;
     case FileKindMayaCacheImport:
     case FileKindPointCache:
-    case FileKindMddCache: OpenCacheFamily(kind, path, folder, settings); return;
-    case FileKindProject: OpenProjectFamily(path, settings); return;
-    case FileKindXmlGarment: OpenXmlGarmentFamily(path, folder, merge, settings); return;
+    case FileKindMddCache:
+        OpenCacheFamily(kind, path, folder, settings);
+        return;
+    case FileKindProject:
+        OpenProjectFamily(path, settings);
+        return;
+    case FileKindXmlGarment:
+        OpenXmlGarmentFamily(path, folder, merge, settings);
+        return;
     case FileKindTextileCoordination:
         if (PatternEditor* editor = Get2DPatternEditor())
             editor->LoadTextileCoordinationFile(path);
         store("CurrentTCOFilePath");
         RefreshSceneTree();
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -267,7 +278,8 @@ void TandrelKeldar::OpenGarmentFamily(const QString& path, const QString& folder
     RefreshSceneTree();
 }
 
-void TandrelKeldar::OpenMeshFamily(int kind, bool merge, const QString& path, const QString& folder, QSettings& settings)
+void TandrelKeldar::OpenMeshFamily(
+    int kind, bool merge, const QString& path, const QString& folder, QSettings& settings)
 {
     using namespace Tandrel;
     View3D& scene = *m_View3DWidget->GetScene();
@@ -291,11 +303,20 @@ void TandrelKeldar::OpenMeshFamily(int kind, bool merge, const QString& path, co
     case FileKindEnvironment:
         mode = EndsWith(path, ".dae") ? DialogImportOBJ::LoadColladaSceneProps : DialogImportOBJ::LoadObjSceneProps;
         break;
-    case FileKindMorphTarget: mode = DialogImportOBJ::LoadMorphTarget; break;
-    case FileKindCollada: mode = DialogImportOBJ::LoadCollada; break;
-    case FileKindStl: mode = DialogImportOBJ::LoadStl; break;
-    case FileKindBvh: mode = DialogImportOBJ::LoadBvh; break;
-    default: break;
+    case FileKindMorphTarget:
+        mode = DialogImportOBJ::LoadMorphTarget;
+        break;
+    case FileKindCollada:
+        mode = DialogImportOBJ::LoadCollada;
+        break;
+    case FileKindStl:
+        mode = DialogImportOBJ::LoadStl;
+        break;
+    case FileKindBvh:
+        mode = DialogImportOBJ::LoadBvh;
+        break;
+    default:
+        break;
     }
     DialogImportOBJ dialog(this, mode, nullptr);
     const bool accepted = RunModalDialog(dialog) == QDialog::Accepted;
@@ -354,7 +375,8 @@ void TandrelKeldar::OpenMeshFamily(int kind, bool merge, const QString& path, co
         g_Library.GetAvatar().LoadBvhFile(path, AskTransition(), placement.scale, placement.fromX, placement.fromY,
             placement.fromZ, placement.invertX, placement.invertY, placement.invertZ);
         break;
-    default: return;
+    default:
+        return;
     }
     RefreshSceneTree();
 }
@@ -373,14 +395,13 @@ void TandrelKeldar::OpenCacheFamily(int kind, const QString& path, const QString
         const float timeValue = kind == FileKindPointCache ? static_cast<float>(dialog.DirectInputBox->value())
                                                            : static_cast<float>(dialog.timeScale->value() / 100.0);
         if (kind == FileKindMayaCacheImport)
-            scene.LoadMayaCache(path, target, p.scale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ,
-                timeValue);
-        else if (kind == FileKindPointCache)
-            scene.LoadPointCache2(path, target, p.scale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ,
-                timeValue);
-        else
-            scene.LoadMdd(
+            scene.LoadMayaCache(
                 path, target, p.scale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, timeValue);
+        else if (kind == FileKindPointCache)
+            scene.LoadPointCache2(
+                path, target, p.scale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, timeValue);
+        else
+            scene.LoadMdd(path, target, p.scale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, timeValue);
         scene.SetAnimationPlaying(true);
     }
     settings.setValue(OpenSideOfKind(kind).key, folder);

@@ -182,7 +182,9 @@ void TandrelKeldar::SaveFamily(int kind, const QString& path, const QString& fol
     case FileKindMayaCache2009:
     case FileKindMayaCache2010:
     case FileKindPointCache:
-    case FileKindMddCache: SaveCacheFamily(kind, path, folder, settings); return;
+    case FileKindMddCache:
+        SaveCacheFamily(kind, path, folder, settings);
+        return;
     case FileKindDxf: {
         DialogExportDxf dialog(this);
         if (RunModalDialog(dialog) != QDialog::Accepted)
@@ -200,8 +202,11 @@ void TandrelKeldar::SaveFamily(int kind, const QString& path, const QString& fol
             ShowMessage(tr("Failed to save the image - ") + path);
         return;
     }
-    case FileKindProject: SaveProjectFamily(path, folder, settings); return;
-    default: return;
+    case FileKindProject:
+        SaveProjectFamily(path, folder, settings);
+        return;
+    default:
+        return;
     }
 }
 

@@ -125,7 +125,9 @@ void DialogImportDXF::OnSelectScale()
     ui_ScaleValue->setValue(m_ScaleFactor * 100.0);
 }
 
-void DialogImportDXF::OnChangeScale() { }
+void DialogImportDXF::OnChangeScale()
+{
+}
 
 void DialogImportDXF::OnSwapOutLine()
 {

@@ -143,8 +143,8 @@ void DialogImportOBJ::BuildForm()
     ui_listWidget = new QListWidget(GroupBoxObject);
     ui_listWidget->setObjectName(QStringLiteral("ui_listWidget"));
     ui_WeldingSelection = MakeCheck(GroupBoxObject, "ui_WeldingSelection", tr("Welding"), false);
-    ui_RemoveCollpasedClothTriangle = MakeCheck(
-        GroupBoxObject, "ui_RemoveCollpasedClothTriangle", tr("Remove Collapsed Cloth Triangles"), false);
+    ui_RemoveCollpasedClothTriangle
+        = MakeCheck(GroupBoxObject, "ui_RemoveCollpasedClothTriangle", tr("Remove Collapsed Cloth Triangles"), false);
     ui_MatchingUVLayOut = MakeCheck(GroupBoxObject, "ui_MatchingUVLayOut", tr("Unified UV Coordinates"), false);
     for (QWidget* widget : std::initializer_list<QWidget*> {
              ui_AllSelection, ui_listWidget, ui_WeldingSelection, ui_RemoveCollpasedClothTriangle, ui_MatchingUVLayOut})
@@ -182,7 +182,8 @@ void DialogImportOBJ::BuildForm()
     DirectInputBox->setDecimals(2);
     DirectInputBox->setSuffix(QStringLiteral(" FPS"));
     DirectInputBox->setMinimumWidth(71);
-    for (QWidget* widget : std::initializer_list<QWidget*> {radioButton24, radioButton30, radioButton60, DirectInputBox})
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> {radioButton24, radioButton30, radioButton60, DirectInputBox})
         fpsLayout->addWidget(widget);
     layout->addWidget(FpsGroupBox, 2, 0);
 
@@ -269,24 +270,42 @@ void DialogImportOBJ::BuildForm()
 QString DialogImportOBJ::GetModeTitle() const
 {
     switch (m_Mode) {
-    case LoadColladaAvatar: return tr("Load COLLADA Avatar");
-    case LoadObjAvatar: return tr("Load OBJ Avatar");
-    case LoadColladaSceneProps: return tr("Load COLLADA Scenes/Props");
-    case LoadObjSceneProps: return tr("Load OBJ Scenes/Props");
-    case LoadMorphTarget: return tr("Load Morph Target");
-    case LoadCollada: return tr("Load COLLADA");
-    case LoadObj: return tr("Load OBJ");
-    case LoadBvh: return tr("Load BVH");
-    case ImportMayaCache: return tr("Import Maya Cache(.mc)");
-    case ImportPointCache: return tr("Import Point Cache(.pc2)");
-    case ImportMddCache: return tr("Import MDD Cache(.mdd)");
-    case LoadStl: return tr("Load STL");
-    case ExportObj: return tr("Export OBJ");
-    case ExportObjAnimation: return tr("Export OBJ Animation");
-    case ExportMayaCache: return tr("Export Maya Cache(.mc)");
-    case ExportPointCache: return tr("Export Point Cache(.pc2)");
-    case ExportMddCache: return tr("Export MDD Cache(.mdd)");
-    default: return tr("OBJ Import");
+    case LoadColladaAvatar:
+        return tr("Load COLLADA Avatar");
+    case LoadObjAvatar:
+        return tr("Load OBJ Avatar");
+    case LoadColladaSceneProps:
+        return tr("Load COLLADA Scenes/Props");
+    case LoadObjSceneProps:
+        return tr("Load OBJ Scenes/Props");
+    case LoadMorphTarget:
+        return tr("Load Morph Target");
+    case LoadCollada:
+        return tr("Load COLLADA");
+    case LoadObj:
+        return tr("Load OBJ");
+    case LoadBvh:
+        return tr("Load BVH");
+    case ImportMayaCache:
+        return tr("Import Maya Cache(.mc)");
+    case ImportPointCache:
+        return tr("Import Point Cache(.pc2)");
+    case ImportMddCache:
+        return tr("Import MDD Cache(.mdd)");
+    case LoadStl:
+        return tr("Load STL");
+    case ExportObj:
+        return tr("Export OBJ");
+    case ExportObjAnimation:
+        return tr("Export OBJ Animation");
+    case ExportMayaCache:
+        return tr("Export Maya Cache(.mc)");
+    case ExportPointCache:
+        return tr("Export Point Cache(.pc2)");
+    case ExportMddCache:
+        return tr("Export MDD Cache(.mdd)");
+    default:
+        return tr("OBJ Import");
     }
 }
 
@@ -319,8 +338,12 @@ void DialogImportOBJ::ApplyMode()
         hide({ui_Option3, labelFrameCount, ui_editFrameCount, GroupBoxObject, groupBoxAnimation});
         hideColladaPlacement();
         break;
-    case LoadObj: hide({GroupBoxObject, groupBoxAnimation}); break;
-    case LoadBvh: hide({GroupBoxObject, groupBoxOption, groupBoxAnimation, checkBoxAutoScale}); break;
+    case LoadObj:
+        hide({GroupBoxObject, groupBoxAnimation});
+        break;
+    case LoadBvh:
+        hide({GroupBoxObject, groupBoxOption, groupBoxAnimation, checkBoxAutoScale});
+        break;
     case ImportMayaCache:
     case ImportPointCache:
     case ImportMddCache:
@@ -335,8 +358,12 @@ void DialogImportOBJ::ApplyMode()
         hide({GroupBoxObject, groupBoxAnimation, ui_Option3, labelFrameCount, ui_editFrameCount, checkBoxAutoScale,
             ui_Option2});
         break;
-    case ExportObj: hide({checkBoxAutoScale, groupBoxOption, groupBoxAnimation}); break;
-    case ExportObjAnimation: hide({groupBoxOption, ui_AllSelection, ui_listWidget, checkBoxAutoScale}); break;
+    case ExportObj:
+        hide({checkBoxAutoScale, groupBoxOption, groupBoxAnimation});
+        break;
+    case ExportObjAnimation:
+        hide({groupBoxOption, ui_AllSelection, ui_listWidget, checkBoxAutoScale});
+        break;
     case ExportMayaCache:
     case ExportPointCache:
     case ExportMddCache:
@@ -344,7 +371,8 @@ void DialogImportOBJ::ApplyMode()
             timeScaleGroupBox->show();
         hide({groupBoxOption, checkBoxAutoScale, GroupBoxObject});
         break;
-    default: return;
+    default:
+        return;
     }
     m_IsImport = m_Mode <= LoadStl;
     m_TitleBar->SetTitle(GetModeTitle());

@@ -36,8 +36,8 @@ DialogPacFileSave::DialogPacFileSave(QWidget* parent)
     };
     ui_Save_Pac = makeChoice("ui_Save_Pac", tr("Pac file only"), 0);
     ui_Save_Pac_Texture = makeChoice("ui_Save_Pac_Texture", tr("Pac file with a folder containing texture images"), 1);
-    ui_Save_Pac_Texture_For_Zip = makeChoice(
-        "ui_Save_Pac_Texture_For_Zip", tr("ZPac (zipped file including Pac file and texture images)"), 2);
+    ui_Save_Pac_Texture_For_Zip
+        = makeChoice("ui_Save_Pac_Texture_For_Zip", tr("ZPac (zipped file including Pac file and texture images)"), 2);
     layout->addWidget(group);
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));

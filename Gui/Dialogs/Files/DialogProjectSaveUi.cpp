@@ -205,9 +205,8 @@ void DialogProjectSaveUi::DisableExcludedRows()
 
 void DialogProjectSaveUi::OnSaveChangedSetting()
 {
-    const auto chosen = [](const QCheckBox* include, const QLineEdit* path) {
-        return include->isChecked() ? path->text() : kNull;
-    };
+    const auto chosen
+        = [](const QCheckBox* include, const QLineEdit* path) { return include->isChecked() ? path->text() : kNull; };
     m_FilePathMap[QStringLiteral("LinkFile")] = m_ProjectFilePath;
     m_FilePathMap[QStringLiteral("Avatar")] = chosen(AvatarCheck, AvatarPath);
     m_FilePathMap[QStringLiteral("Cloth")] = chosen(ClothCheck, ClothPath);

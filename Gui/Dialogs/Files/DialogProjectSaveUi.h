@@ -72,8 +72,7 @@ public slots:
     void OnStateChangedSaveFile(int state);
 
 private:
-    Row AddRow(int gridRow, const char* includeName, const QString& label, const char* pathName,
-        const char* saveName);
+    Row AddRow(int gridRow, const char* includeName, const QString& label, const char* pathName, const char* saveName);
     void InitRows();
     void DisableExcludedRows();
     void UpdateSaveButton();

@@ -36,8 +36,8 @@ const char* const kSaveQuestion = "File not saved. Do you want to save?";
 
 int Count(const std::vector<TandrelTest::ScriptedDialogs::Run>& runs, const std::string& className)
 {
-    return static_cast<int>(std::count_if(
-        runs.begin(), runs.end(), [&](const auto& run) { return run.className == className; }));
+    return static_cast<int>(
+        std::count_if(runs.begin(), runs.end(), [&](const auto& run) { return run.className == className; }));
 }
 
 bool HasMessage(const QString& text)
