@@ -10,6 +10,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Dialogs/DialogSetLineLengthTest.cpp
   Gui/Dialogs/DialogTitle.h
   Gui/Dialogs/DialogTranslateTest.cpp
+  Gui/Dialogs/FileOptionDialogsTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
   Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp
@@ -73,6 +74,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarConnectionsTest.cpp
+  Gui/MainWindow/TandrelKeldarFilesTest.cpp
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
