@@ -14,6 +14,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Dialogs/ModalDialogTest.cpp
   Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp
+  Gui/Drape/DrapeProgramTest.cpp
   Gui/Form/ExpectedForm.h
   Gui/Form/TandrelKeldarClassTest.cpp
   Gui/Panels/ExpectedCatalogue.h
