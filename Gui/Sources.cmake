@@ -3,6 +3,8 @@ target_sources(TandrelGui PRIVATE
   AnimationEditor/AnimationEditor.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
+  DrapeSceneFiles.cpp
+  DrapeSceneFiles.h
   AvatarDialogs/DialogAccFileMaker.cpp
   AvatarDialogs/DialogAccFileMaker.h
   AvatarDialogs/DialogAvatarEditor.cpp
@@ -31,6 +33,20 @@ target_sources(TandrelGui PRIVATE
   Dialogs/DialogTranslate.h
   Dialogs/Dialog_Create_Dart.cpp
   Dialogs/Dialog_Create_Dart.h
+  Dialogs/Files/DialogExportDxf.cpp
+  Dialogs/Files/DialogExportDxf.h
+  Dialogs/Files/DialogImportDXF.cpp
+  Dialogs/Files/DialogImportDXF.h
+  Dialogs/Files/DialogImportOBJ.cpp
+  Dialogs/Files/DialogImportOBJ.h
+  Dialogs/Files/DialogPacFileSave.cpp
+  Dialogs/Files/DialogPacFileSave.h
+  Dialogs/Files/DialogPosFileLoad.cpp
+  Dialogs/Files/DialogPosFileLoad.h
+  Dialogs/Files/DialogProjectSaveUi.cpp
+  Dialogs/Files/DialogProjectSaveUi.h
+  Dialogs/Files/SaveOption.cpp
+  Dialogs/Files/SaveOption.h
   Dialogs/InputDialogSupport.cpp
   Dialogs/InputDialogSupport.h
   Dialogs/InsertMemoDlg.cpp
@@ -55,6 +71,8 @@ target_sources(TandrelGui PRIVATE
   Form/TandrelKeldarClassMenus.cpp
   GuiResources.cpp
   GuiResources.h
+  MainWindow/FileKinds.cpp
+  MainWindow/FileKinds.h
   MainWindow/OctaneExport.cpp
   MainWindow/OctaneExport.h
   MainWindow/TandrelKeldar.cpp
@@ -65,12 +83,15 @@ target_sources(TandrelGui PRIVATE
   MainWindow/TandrelKeldarContextMenus.cpp
   MainWindow/TandrelKeldarEditCommands.cpp
   MainWindow/TandrelKeldarEvents.cpp
+  MainWindow/TandrelKeldarFileCommands.cpp
+  MainWindow/TandrelKeldarFiles.cpp
   MainWindow/TandrelKeldarHelp.cpp
   MainWindow/TandrelKeldarLanguage.cpp
   MainWindow/TandrelKeldarOctane.cpp
   MainWindow/TandrelKeldarPreferences.cpp
   MainWindow/TandrelKeldarPrinting.cpp
   MainWindow/TandrelKeldarRunModes.cpp
+  MainWindow/TandrelKeldarSave.cpp
   MainWindow/TandrelKeldarStartup.cpp
   MainWindow/TandrelKeldarState.cpp
   MainWindow/TandrelKeldarToolBars.cpp
@@ -183,10 +204,13 @@ target_sources(TandrelGui PRIVATE
   Views/GraphicsView.h
   Views/View2D.cpp
   Views/View2D.h
+  Views/View2DCommands.cpp
   Views/View2DWidget.cpp
   Views/View2DWidget.h
   Views/View3D.cpp
   Views/View3D.h
+  Views/View3DCommands.cpp
+  Views/View3DDisplayCommands.cpp
   Views/View3DWidget.cpp
   Views/View3DWidget.h
   Views/ViewInput.cpp

@@ -32,6 +32,7 @@
 #include <QList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -93,12 +94,120 @@ public:
     Tandrel::View2DBase* GetView2D() override;
     void LoadStartupProject() override;
     void ShowAvatarEditorAtStart() override;
-    // 0 nothing to save, 1 No, 2 Cancel; asks only when modified.
-    int AskSaveChanges() override;
 
     // The "Edit in 3D Toolbar" and its six actions enabled and visible, or
     // hidden and disabled.
     void SetEditIn3DToolsEnabled(bool on);
+
+    // --- Files: kinds, open and save dispatchers, file commands (TandrelKeldarFiles*.cpp) ---
+    // Every file read into the scene (TandrelKeldarFiles.cpp): the view
+    // timer paused, the save question where the file replaces the garment,
+    // the open dialog in the family's last folder, the family's options,
+    // its loader, the folder remembered. merge adds a garment, pattern file
+    // or avatar to what is loaded.
+    void OpenFileByKind(int kind, bool merge) override;
+    // Every file written from the scene (TandrelKeldarSave.cpp).
+    // toCurrentPath (the garment kind only) writes the garment over its own
+    // file, asking for the form when it has none outside the temporary
+    // folder.
+    void SaveFileByKind(int kind, bool toCurrentPath) override;
+    // Commands and prompts (TandrelKeldarFileCommands.cpp). Modified: the
+    // window is marked so, or the editor's current undo position is 0 or
+    // more and not the one saved or loaded.
+    bool IsModified() override;
+    // 0 saved or nothing to save, 1 No, 2 Cancel (also when the form
+    // question or the write failed).
+    int AskSaveChanges() override;
+    // Writes the garment in the editor's form (asOver) or the form of the
+    // kind (0, 25, 26); the window title follows. False when nothing, or
+    // not all of it, was written.
+    bool SaveGarment(const QString& path, int kind, bool asOver);
+    void SaveGarmentOver(const QString& path, int kind, bool asOver) override;
+    void OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode);
+    // format 1 DXF or AAMA, 2 partner XML.
+    void ImportDxf(const QString& path, bool merge, float scale, float pointCountControl, bool swapLines, int format,
+        bool partnerSync);
+    void ExportDxf(const QString& path, bool swapLines);
+    // The garment emptied without asking; the avatar and props stay.
+    void ResetScene();
+    // The XML garment identifiers in use, handed to the XML reader and
+    // writer so that identifiers stay unique.
+    const std::vector<std::int32_t>& GetPacxGids() const { return m_PacxGids; }
+
+public slots:
+    void OnFileNew();
+    void OnFileLoadCloth();
+    void OnFileMergeCloth();
+    void OnFileLoadPACX();
+    void OnPacxFileMergeCloth();
+    void OnFileLoadTCO();
+    void OnFileLoadAvatar();
+    void OnFileAddAvatar();
+    void OnFileLoadPose();
+    void OnFileLoadEnvironment();
+    void OnFileLoadMorphTarget();
+    void OnFileLoadMotion();
+    void OnFileLoadAnimation();
+    void OnFileOpenProject();
+    void OnImportOBJ();
+    void OnImportSTL();
+    void OnImportBVH();
+    void OnImportDXF();
+    void OnMergeDXF();
+    void OnImportNUBRA();
+    void OnImportCollada();
+    void OnImportMayaCache();
+    void OnImportPointCache();
+    void OnImportMDDCache();
+    void OnLoadBackgroundTexture();
+    void OnFileSaveCloth();
+    void OnFileSaveover();
+    void OnFileSavePACX();
+    void OnFileSaveTCO();
+    void OnFileSavePose();
+    void OnFileSaveAvatar();
+    void OnFileSaveMotion();
+    void OnFileSaveAnimation();
+    void OnFileSave3DScreen();
+    void OnFileSaveProject();
+    void OnExportClothOBJ();
+    void OnExportOBJAnimation();
+    void OnExportMayaCache2009AndBelow();
+    void OnExportMayaCache2010AndAbove();
+    void OnExportPointCache();
+    void OnExportMDDCache();
+    void OnExportDxf();
+
+private:
+    // The non-native file dialog run modally; the chosen path, empty when
+    // cancelled.
+    QString RunFileDialog(bool save, const QString& folder, const QString& filter);
+    // The family steps of the dispatchers (TandrelKeldarFiles.cpp,
+    // TandrelKeldarSave.cpp).
+    void OpenFamily(int kind, bool merge, const QString& path, const QString& folder, QSettings& settings);
+    void OpenGarmentFamily(const QString& path, const QString& folder, bool merge, QSettings& settings);
+    void OpenMeshFamily(int kind, bool merge, const QString& path, const QString& folder, QSettings& settings);
+    void OpenCacheFamily(int kind, const QString& path, const QString& folder, QSettings& settings);
+    void OpenProjectFamily(const QString& path, QSettings& settings);
+    void OpenXmlGarmentFamily(const QString& path, const QString& folder, bool merge, QSettings& settings);
+    void SaveFamily(int kind, const QString& path, const QString& folder, QSettings& settings);
+    void SaveCacheFamily(int kind, const QString& path, const QString& folder, QSettings& settings);
+    void SaveProjectFamily(const QString& path, const QString& folder, QSettings& settings);
+    // SaveFileByKind; true when a garment kind wrote the garment whole.
+    bool SaveByKind(int kind, bool toCurrentPath);
+    // The save-format question, then the garment save dialog of the form
+    // chosen; true when the garment was written.
+    bool AskFormatAndSave();
+    // The avatar editor shows the avatar just loaded: its style choice
+    // reset (with byDefaultSetting, only while its "default setting" box
+    // is off), its sizes refreshed.
+    void RefreshAvatarEditor(bool byDefaultSetting);
+
+    std::vector<std::int32_t> m_PacxGids;
+    std::uint32_t m_PacxGidCounter = 0;
+    // --- end of files ---
+
+public:
 
     // --- Context menus (TandrelKeldarContextMenus.cpp). Each popup adjusts
     // its menu and shows it at the global position without waiting. ---

@@ -1,5 +1,4 @@
-// The deferred start-up run by the first tick of the 3D view's timer and the
-// save question.
+// The deferred start-up run by the first tick of the 3D view's timer.
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AvatarDialogs/DialogAvatarEditor.h"
@@ -102,14 +101,4 @@ void TandrelKeldar::ShowAvatarEditorAtStart()
     m_AvatarEditor->avatarEditor->setCurrentIndex(0);
     m_AvatarEditor->show();
     m_AvatarEditor->activateWindow();
-}
-
-int TandrelKeldar::AskSaveChanges()
-{
-    if (!IsModified())
-        return Tandrel::MessageBoxYes;
-    const int answer = Tandrel::ShowMessageBox(tr("File not saved. Do you want to save?"), Tandrel::MessageBoxYesNoCancel);
-    // Yes saves through the garment savers, which come with the file
-    // commands; until then nothing is written.
-    return answer == Tandrel::MessageBoxYes ? Tandrel::MessageBoxYes : answer;
 }

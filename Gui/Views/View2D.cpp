@@ -604,14 +604,6 @@ void View2D::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void View2D::OnDeletePattern()
-{
-    if (PatternEditor* editor = GetPatternEditor()) {
-        editor->DeleteSelection();
-        Redraw();
-    }
-}
-
 void View2D::keyReleaseEvent(QKeyEvent* event)
 {
     Tandrel::PatternEditor* editor = GetPatternEditor();

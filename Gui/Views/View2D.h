@@ -16,8 +16,9 @@ class QDialog;
 class QWidget;
 
 namespace Tandrel {
+class PatternEditor;
 class Shape2D;
-}
+} // namespace Tandrel
 
 class View2D : public QGraphicsScene, public Tandrel::View2DBase {
     Q_OBJECT
@@ -48,9 +49,75 @@ public:
     int GetPaintCount() const { return m_PaintCount; }
 
 public slots:
+    // Tools: with the action checked, the editor enters the tool and the
+    // run mode becomes simulation (memo and trace keep it). An unchecked
+    // action changes nothing.
+    void OnPatternEdit();
+    void OnTransformShape();
+    void OnPatternCreate();
+    void OnPointAdd();
+    void OnSeamAdd();
+    void OnSeamModify();
+    void OnChangeToCurve();
+    void OnAddSeamline();
+    void OnEditTexture();
+    void OnCreateRectanglePattern();
+    void OnCreateCirclePattern();
+    void OnCreateInnerCircle();
+    void OnCreateDart();
+    void OnCreateInnerPolygon();
+    void OnCreateInnerRectangle();
+    void OnInsertMemo();
+    // Mirrors the selection about the centre of its box, left to right or
+    // up and down, with undo.
+    void OnReflectLr();
+    void OnReflectUd();
+    // Display switches: the action's check state becomes the editor's.
+    void OnShowLineLength();
+    void OnShowSeamLineLength();
+    void OnShowMesh();
+    void OnShowPatternTexture();
+    void OnShow2dSeamline();
+    void OnShowPickedPoint();
+    // Asks for the image of the print-texture tool, then enters the tool.
+    void OnInsertPrintTexture();
+    void OnViewGrid();
+    void OnActivateGrid();
+    void OnActivateSnapping();
+    void OnTurnLeftIn90();
+    void OnTurnRightIn90();
+    void OnDeleteTexture();
     // Deletes what is selected (patterns, points, lines or seam lines)
     // with undo; also the Delete and Backspace keys.
     void OnDeletePattern();
+    void OnPatternFitScreen();
+    void OnSelectedPatternFitScreen();
+    void OnShowPatternName();
+    void OnViewDummyShape();
+    // The editor alone selected and shown in the scene tree and the
+    // property panel.
+    void OnPatterneditorProperty();
+    void OnShowMemo();
+    void OnReverseSeamLine();
+    void OnUnfold();
+    // The split-length dialog for the picked line.
+    void OnSplitLineByPopupMenu();
+    void OnEditCurvePoint();
+    void OnCopyAsInnerShapeFromShapeAndPattern();
+    void OnCopyAsPatternFromShapeAndPattern();
+    void OnTraceShape();
+    void OnConvertToHole();
+    // Seam-line visibility and activation; they do not redraw.
+    void OnShowSeamLine();
+    void OnHideSeamLine();
+    void OnShowSeamLineConnectedToPattern();
+    void OnHideSeamLineConnectedToPattern();
+    void OnShowAllSeamLines();
+    void OnActivateSeamLine();
+    void OnDeActivateSeamLine();
+    void OnActivateAllConnectedSeamLine();
+    void OnDeActivateAllConnectedSeamLine();
+    void OnActivateAllSeamLinePairList();
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -99,6 +166,16 @@ private:
     // Control+A: every pattern selected, with undo.
     void SelectAllPatterns();
     static vec2 ScreenPoint(const QGraphicsSceneMouseEvent& event);
+    // The check state of the main window's action of that object name;
+    // false when there is no such action.
+    bool IsActionChecked(const char* actionName) const;
+    // A tool slot: the tool when the action is checked; simulation run
+    // mode unless keepRunMode.
+    void EnterTool(const char* actionName, int mode, bool keepRunMode = false);
+    // A display bit set or cleared after the action's check state.
+    void CopyDisplayBit(const char* actionName, int bit);
+    // A display switch of the editor set to the action's check state.
+    void CopyCheckState(const char* actionName, void (Tandrel::PatternEditor::*set)(bool));
 
     int m_CursorCode = kDefaultCursorCode;
     int m_ViewHeight = 0;

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace Tandrel {
 
 namespace {
@@ -183,11 +185,12 @@ bool ClothController::RecordFitsSolver(const PatternList& patterns, const SeamLi
     if (vertexCount == 0)
         return true;
 
-    std::int64_t vertexSum = 0;
+    // Welded seams share solver vertices between patterns, so the patterns
+    // may name a vertex more than once; each must be named at least once.
+    std::vector<bool> named(static_cast<std::size_t>(vertexCount), false);
     std::int64_t triangleSum = 0;
     for (Pattern* pattern : patterns) {
         const std::uint32_t meshVertices = pattern->GetMeshVertexCount();
-        vertexSum += meshVertices;
         triangleSum += pattern->GetTriangleCount();
         const std::uint32_t* particles = pattern->GetParticleIndices();
         if (meshVertices > 0 && particles == nullptr)
@@ -195,6 +198,7 @@ bool ClothController::RecordFitsSolver(const PatternList& patterns, const SeamLi
         for (std::uint32_t i = 0; i < meshVertices; ++i) {
             if (particles[i] >= vertexCount)
                 return false;
+            named[particles[i]] = true;
         }
         if (!PinsInMesh(pattern->GetPins(), meshVertices) || !LineSpringsBelow(*pattern, springCount))
             return false;
@@ -207,7 +211,7 @@ bool ClothController::RecordFitsSolver(const PatternList& patterns, const SeamLi
                 return false;
         }
     }
-    if (vertexSum != vertexCount || triangleSum != triangleCount)
+    if (triangleSum != triangleCount || std::find(named.begin(), named.end(), false) != named.end())
         return false;
 
     for (const SeamLinePair* pair : pairs) {

@@ -43,25 +43,26 @@ SeamLine AlongLine(Pattern& pattern, int line, bool forward)
 SampleGarment::SampleGarment(float particleDistance)
     : m_OwnEditor(std::make_unique<PatternEditor>())
     , m_Editor(*m_OwnEditor)
-    , m_Board(std::make_unique<Pan>())
 {
     Build(particleDistance);
 }
 
 SampleGarment::SampleGarment(PatternEditor& editor, float particleDistance)
     : m_Editor(editor)
-    , m_Board(std::make_unique<Pan>())
 {
     Build(particleDistance);
 }
 
 void SampleGarment::Build(float particleDistance)
 {
+    m_Board = new Pan();
+    m_BoardId = m_Board->GetId();
     m_Board->SetName(QString::fromLatin1(BoardName));
     m_Board->SetRadiusX(BoardRadius);
     m_Board->SetRadiusZ(BoardRadius);
     m_Board->SetHeight(BoardHeight);
-    g_Library.GetPans().PushBack(m_Board.get());
+    ElementVector<Pan*>& boards = g_Library.GetPans();
+    boards.PushBack(m_Board);
 
     // Arc 0 faces +z; the back panel sits half way round, where the
     // board's arc runs towards -x, so each panel's right side meets the
@@ -81,7 +82,13 @@ SampleGarment::~SampleGarment()
         pattern->ClearSegments();
     m_Seams.clear();
     m_Patterns.clear();
-    g_Library.GetPans().Remove(m_Board.get());
+    // Only the board this garment listed, and only while it is still there.
+    ElementVector<Pan*>& boards = g_Library.GetPans();
+    const int index = boards.IndexOf(m_Board);
+    if (index < 0 || boards[static_cast<std::size_t>(index)]->GetId() != m_BoardId)
+        return;
+    boards.RemoveAt(static_cast<std::size_t>(index));
+    delete m_Board;
 }
 
 std::vector<Mesh*> SampleGarment::GetColliders()

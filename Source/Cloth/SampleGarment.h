@@ -6,7 +6,9 @@
 // patterns, the seam-line pairs, the board (listed in the scene root while it
 // lives) and the body; the cloth controller built from the editor holds
 // references to the patterns and pairs and must be removed before the
-// garment goes.
+// garment goes. The board belongs to the scene root's board list from the
+// start: a pan file read in the meantime replaces (and deletes) it, and the
+// garment then leaves the list as it found it.
 #pragma once
 
 #include "Cloth/StandInBody.h"
@@ -78,7 +80,10 @@ private:
     // Null when the garment lives in another editor.
     std::unique_ptr<PatternEditor> m_OwnEditor;
     PatternEditor& m_Editor;
-    std::unique_ptr<Pan> m_Board;
+    // Owned by the scene root's board list; its id tells it from a later
+    // board at the same address once a pan file has replaced it.
+    Pan* m_Board = nullptr;
+    int m_BoardId = 0;
     std::vector<std::unique_ptr<Pattern>> m_Patterns;
     std::vector<std::unique_ptr<SeamLinePair>> m_Seams;
     StandInBody m_Body;

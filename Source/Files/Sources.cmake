@@ -20,6 +20,8 @@ target_sources(TandrelSource PRIVATE
   Files/Garment/GarmentFile.h
   Files/ModelParameters.cpp
   Files/ModelParameters.h
+  Files/SceneComparison.cpp
+  Files/SceneComparison.h
   Files/Mesh/CacheBytes.h
   Files/Mesh/MeshAxes.cpp
   Files/Mesh/MeshAxes.h

@@ -95,6 +95,8 @@ public:
     virtual void ShowAvatarEditorAtStart() { }
 
     void SetModified(bool modified) { m_Modified = modified; }
+    // The window itself counts as modified, whatever the editor holds.
+    bool IsMarkedModified() const { return m_Modified; }
 
     // --- Garment and project saves (MainFrameBaseGarmentSave.cpp). Each
     // file is written beside its target and renamed over it only when it

@@ -1,6 +1,10 @@
 #include "Cloth/SampleGarment.h"
 
+#include "Ingredient/Content/Pan.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +82,36 @@ TEST(SampleGarment, PanelsMeshOnTheBoardAroundTheBodyWithMatchingSeamSides)
         EXPECT_LT(gap(hem), 40.0f);
         EXPECT_GT(gap(waist), 150.0f);
     }
+}
+
+// The board is listed in the scene root while the garment lives; a pan file
+// read meanwhile replaces the list (and deletes the board with it), after
+// which the garment must not delete it again (the sanitizer build reports a
+// second delete) nor take the file's boards away.
+TEST(SampleGarment, ItsBoardLeavesWithItUnlessAPanFileReplacedItFirst)
+{
+    Tandrel::ElementVector<Tandrel::Pan*>& boards = Tandrel::g_Library.GetPans();
+    const int before = boards.Count();
+    {
+        SampleGarment garment;
+        ASSERT_EQ(boards.Count(), before + 1);
+        EXPECT_NE(Tandrel::g_Library.FindPanByName(QLatin1String(SampleGarment::BoardName)), nullptr);
+    }
+    EXPECT_EQ(boards.Count(), before);
+    EXPECT_EQ(Tandrel::g_Library.FindPanByName(QLatin1String(SampleGarment::BoardName)), nullptr);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString panFile = folder.filePath(QStringLiteral("boards.pan"));
+    {
+        SampleGarment garment;
+        ASSERT_TRUE(Tandrel::g_Library.WritePanFile(panFile));
+        ASSERT_TRUE(Tandrel::g_Library.ReadPanFile(panFile));
+        ASSERT_EQ(boards.Count(), before + 1);
+    }
+    // The file's copy of the board stays; it is the scene root's own.
+    ASSERT_EQ(boards.Count(), before + 1);
+    Tandrel::Pan* copy = Tandrel::g_Library.FindPanByName(QLatin1String(SampleGarment::BoardName));
+    ASSERT_NE(copy, nullptr);
+    boards.Erase(copy);
 }

@@ -23,6 +23,7 @@ tandrel_add_test_suite(TandrelFilesTests
   Files/Pacx/PacxGarmentLoadingTest.cpp
   Files/Project/ProjectDescriptionTest.cpp
   Files/Project/ProjectFileTest.cpp
+  Files/SceneComparisonTest.cpp
 )
 # The garment and project tests set up the scene root, which reads the
 # program's presets beside the test program.

@@ -10,9 +10,11 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Dialogs/DialogSetLineLengthTest.cpp
   Gui/Dialogs/DialogTitle.h
   Gui/Dialogs/DialogTranslateTest.cpp
+  Gui/Dialogs/FileOptionDialogsTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
   Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp
+  Gui/Drape/DrapeProgramTest.cpp
   Gui/Form/ExpectedForm.h
   Gui/Form/TandrelKeldarClassTest.cpp
   Gui/Panels/ExpectedCatalogue.h
@@ -49,7 +51,9 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/PropertyBrowser/RecordingHost.h
   Gui/PropertyBrowser/Tree/QtTreePropertyBrowserTest.cpp
   Gui/Views/DressedScene.h
+  Gui/Views/View2DCommandsTest.cpp
   Gui/Views/View2DTest.cpp
+  Gui/Views/View3DCommandsTest.cpp
   Gui/Views/View3DInteractionTest.cpp
   Gui/Views/View3DTest.cpp
   Gui/Views/ViewWindow.cpp
@@ -72,6 +76,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarConnectionsTest.cpp
+  Gui/MainWindow/TandrelKeldarFilesTest.cpp
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp

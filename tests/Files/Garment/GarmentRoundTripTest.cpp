@@ -108,3 +108,27 @@ TEST_F(GarmentRoundTrip, APackagesPoseIsAppliedOnlyWhenAskedAndNeverLeftBehind)
         EXPECT_FALSE(QFileInfo::exists(unpackedPose)) << loadPose;
     }
 }
+
+// Welding the sewn seams makes the patterns share solver vertices, so the
+// patterns name more vertices than the cloth holds; such a garment still
+// reads back whole.
+TEST_F(GarmentRoundTrip, AClothWithWeldedSeamsComesBack)
+{
+    BuildCloth();
+    const std::uint32_t unwelded = Cloth()->GetVertexCount();
+    View().ApplyClothDisplayState(*Cloth());
+    ASSERT_LT(Cloth()->GetVertexCount(), unwelded);
+    const GarmentPicture saved = Picture();
+    for (const char* name : {"welded.pac", "welded.zpac"}) {
+        const QString path = Temp(name);
+        ASSERT_TRUE(QString::fromLatin1(name).endsWith(QLatin1String("zpac")) ? m_Frame->SaveZpacFile(path)
+                                                                               : m_Frame->SavePacFile(path, false));
+        View().ClearCloth();
+        Editor().Clear();
+        Load(path);
+        EXPECT_TRUE(MessageTexts().empty()) << name << ": " << (MessageTexts().empty() ? "" : MessageTexts().front().toStdString());
+        ASSERT_NE(Cloth(), nullptr) << name;
+        ExpectSame(Picture(), saved, name);
+        EXPECT_EQ(Cloth()->GetTotalVertexCount(), unwelded) << name;
+    }
+}

@@ -311,10 +311,10 @@ TEST_F(OctaneWindow, TheFrontCameraWithoutAvatarGivesTheRenderersStandardView)
     options.okButton->click();
     const QStringList arguments = renderer.Arguments(10000);
     ASSERT_EQ(arguments.size(), 36);
-    EXPECT_EQ(arguments.mid(23, 6),
+    EXPECT_EQ(arguments.mid(22, 6),
         (QStringList {QStringLiteral("--cam-pos-z"), QStringLiteral("3"), QStringLiteral("--cam-pos-y"),
             QStringLiteral("0.92"), QStringLiteral("--cam-pos-x"), QStringLiteral("0")}));
-    EXPECT_EQ(arguments[18], QStringLiteral("2"));
+    EXPECT_EQ(arguments[17], QStringLiteral("2"));
 }
 
 TEST_F(OctaneWindow, WithoutAnExecutableRendererNothingStartsAndTheOptionsComeBack)

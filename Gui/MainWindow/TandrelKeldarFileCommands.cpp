@@ -1,0 +1,309 @@
+// The file commands of the File, import and export menus, the new scene,
+// the unsaved-changes test and question, the garment written over a path,
+// the garment opened into the scene and the DXF import and export.
+#include "MainWindow/TandrelKeldar.h"
+
+#include "AvatarDialogs/DialogAvatarEditor.h"
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Common/TDFileInfo.h"
+#include "Dialogs/Files/DialogPacFileSave.h"
+#include "Dialogs/ModalDialog.h"
+#include "Files/Garment/GarmentFile.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Scene/Library.h"
+#include "MainWindow/FileKinds.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "Views/View2D.h"
+#include "Views/View2DWidget.h"
+#include "Views/View3D.h"
+#include "Views/View3DWidget.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+
+namespace {
+
+using namespace Tandrel;
+
+// The garment format codes the editor keeps: the file alone, with its
+// texture folder, zipped.
+constexpr int kFormatPac = 0;
+constexpr int kFormatPacWithTextures = 1;
+constexpr int kFormatZpac = 3;
+// The file version the DXF import is read as.
+constexpr std::uint32_t kDxfImportVersion = 75;
+
+const QString kNull = QStringLiteral("NULL");
+
+// A file beside the garment: the suffix replaced, or added to a name that
+// has none, so that it never names the garment itself.
+QString CompanionPath(const QString& path, const QString& suffix)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : ReplaceSuffix(path, suffix);
+}
+
+QString FileNameOf(const QString& path)
+{
+    QString name;
+    GetFileName(path, name);
+    return name;
+}
+
+void DisableMotions()
+{
+    AnimationController& motion = g_Library.GetMotion();
+    if (motion.HasMotion())
+        motion.SetMotionEnabled(false);
+}
+
+} // namespace
+
+bool TandrelKeldar::IsModified()
+{
+    if (IsMarkedModified())
+        return true;
+    const Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return false;
+    const int current = editor->GetCurrentUndoIndex();
+    return current >= 0 && current != editor->GetSavedUndoIndex();
+}
+
+int TandrelKeldar::AskSaveChanges()
+{
+    using namespace Tandrel;
+    if (!IsModified())
+        return MessageBoxYes;
+    const int answer = ShowMessageBox(tr("File not saved. Do you want to save?"), MessageBoxYesNoCancel);
+    if (answer != MessageBoxYes)
+        return answer == MessageBoxNo ? MessageBoxNo : MessageBoxCancel;
+    const TDFileInfo record = g_Library.GetFileRecord(SceneFileGarment);
+    PatternEditor* editor = Get2DPatternEditor();
+    bool saved = false;
+    if (CanSaveGarmentOver(record))
+        saved = SaveGarment(record.FilePath(), editor != nullptr ? editor->GetGarmentSaveFormat() : kFormatPac, true);
+    else
+        saved = AskFormatAndSave();
+    // Unsaved work is never dropped silently: a cancelled form question or
+    // a failed write stops the caller as Cancel does.
+    return saved ? MessageBoxYes : MessageBoxCancel;
+}
+
+bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
+{
+    using namespace Tandrel;
+    PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return false;
+    if (editor->GetPatternList().IsEmpty()) {
+        ShowMessage(tr("Failed to save because there are no patterns"));
+        return false;
+    }
+    int format = kFormatPac;
+    if (asOver)
+        format = editor->GetGarmentSaveFormat();
+    else if (kind == FileKindGarmentWithTextures)
+        format = kFormatPacWithTextures;
+    else if (kind == FileKindZippedGarment)
+        format = kFormatZpac;
+    editor->SetGarmentSaveFormat(format);
+    bool written = false;
+    if (format == kFormatPac || format == kFormatPacWithTextures) {
+        written = SavePacFile(path, format == kFormatPacWithTextures);
+        if (written)
+            g_Library.GetAvatar().SavePoseFile(CompanionPath(path, QStringLiteral("pos")));
+    } else if (format == kFormatZpac) {
+        // The package carries the pose and the images.
+        written = SaveZpacFile(path);
+    }
+    if (!written)
+        return false;
+    Save3DScreenImage(CompanionPath(path, QStringLiteral("png")));
+    SetTitleText(FileNameOf(path));
+    return true;
+}
+
+void TandrelKeldar::SaveGarmentOver(const QString& path, int kind, bool asOver)
+{
+    SaveGarment(path, kind, asOver);
+}
+
+void TandrelKeldar::OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode)
+{
+    using namespace Tandrel;
+    if (m_View2DWidget == nullptr || m_View3DWidget == nullptr)
+        return;
+    DisableMotions();
+    m_View3DWidget->GetScene()->LoadGarment(path, Get2DPatternEditor(), merge, ClothId, loadPose, poseMode);
+    // The loader moves the record only when the file was read, so the
+    // title never names a garment that is not there.
+    if (!merge)
+        SetTitleText(g_Library.GetFileRecord(SceneFileGarment).FileName());
+}
+
+void TandrelKeldar::ImportDxf(
+    const QString& path, bool merge, float scale, float pointCountControl, bool swapLines, int format, bool partnerSync)
+{
+    using namespace Tandrel;
+    // The editor's outline builder keeps its own point density.
+    (void)pointCountControl;
+    PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return;
+    ShowProgressBar(true);
+    SetProgress(partnerSync ? QStringLiteral("Importing AMX") : QStringLiteral("Importing DXF"), 0);
+    View3D* scene = m_View3DWidget->GetScene();
+    scene->ResetPick();
+    if (!merge)
+        g_Library.RemoveClothController(g_Library.GetClothController());
+    SetProgressValue(20);
+    PatternEditor::DxfImportOptions options;
+    options.scale = scale;
+    options.swap = swapLines ? 1 : 0;
+    editor->ImportDXF(nullptr, kDxfImportVersion, merge, path, options, format, partnerSync);
+    RedrawBothViews();
+    if (!merge)
+        SetTitleText(g_Library.GetFileRecord(SceneFileGarment).FileName());
+    ShowProgressBar(false);
+}
+
+void TandrelKeldar::ExportDxf(const QString& path, bool swapLines)
+{
+    using namespace Tandrel;
+    PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr)
+        return;
+    ShowProgressBar(true);
+    SetProgress(tr("Exporting DXF"), 0);
+    if (!editor->ExportDXF(path, swapLines ? 1 : 0)) {
+        ShowProgressBar(false);
+        return;
+    }
+    SetProgressValue(80);
+    SetTitleText(QString::fromLocal8Bit(FileNameOf(path).toLocal8Bit()));
+    ShowProgressBar(false);
+}
+
+void TandrelKeldar::ResetScene()
+{
+    using namespace Tandrel;
+    TDFileInfo& record = g_Library.GetFileRecord(SceneFileGarment);
+    record.SetFile(kNull);
+    SetTitleText(record.FileName());
+    if (PatternEditor* editor = Get2DPatternEditor())
+        editor->NewDocument();
+    if (m_View2DWidget != nullptr)
+        m_View2DWidget->GetScene()->Redraw();
+    if (m_View3DWidget != nullptr) {
+        m_View3DWidget->GetScene()->ClearCloth();
+        m_View3DWidget->GetScene()->Redraw(false);
+    }
+    DisableMotions();
+}
+
+void TandrelKeldar::RefreshAvatarEditor(bool byDefaultSetting)
+{
+    if (m_AvatarEditor == nullptr)
+        return;
+    if (!byDefaultSetting || !m_AvatarEditor->DefaultSettingCheckBox->isChecked()) {
+        ResetAvatarStyleSettings();
+        m_AvatarEditor->ClearListSelection();
+    }
+    m_AvatarEditor->RestoreOnOpen();
+    m_AvatarEditor->UpdateSizeTable();
+}
+
+void TandrelKeldar::OnFileNew()
+{
+    if (m_View3DWidget == nullptr || m_View2DWidget == nullptr || Get2DPatternEditor() == nullptr)
+        return;
+    RefreshViewsAndStopTimer();
+    Tandrel::ShowProgressBar(false);
+    if (AskSaveChanges() != Tandrel::MessageBoxCancel)
+        ResetScene();
+    RefreshViewsAndStartTimer();
+}
+
+void TandrelKeldar::OnFileOpenProject()
+{
+    if (m_View3DWidget != nullptr && m_View2DWidget != nullptr && Get2DPatternEditor() != nullptr) {
+        RefreshViewsAndStopTimer();
+        const int answer = AskSaveChanges();
+        RefreshViewsAndStartTimer();
+        if (answer == Tandrel::MessageBoxCancel)
+            return;
+    }
+    OpenFileByKind(Tandrel::FileKindProject, false);
+}
+
+void TandrelKeldar::OnFileSaveCloth()
+{
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr || editor->GetPatternList().IsEmpty()) {
+        Tandrel::ShowMessage(tr("Failed to save because there are no patterns"));
+        return;
+    }
+    DialogPacFileSave question(this);
+    if (Tandrel::RunModalDialog(question) == QDialog::Accepted)
+        SaveFileByKind(GarmentKindOfSaveChoice(question.m_ButtonGroup->checkedId()), false);
+}
+
+void TandrelKeldar::OnFileSaveover()
+{
+    // An unmodified garment is not written again.
+    if (m_View3DWidget != nullptr && Get2DPatternEditor() != nullptr && IsModified())
+        SaveFileByKind(Tandrel::FileKindGarment, true);
+}
+
+void TandrelKeldar::OnFileLoadAvatar()
+{
+    OpenFileByKind(Tandrel::FileKindAvatar, false);
+    RefreshAvatarEditor(true);
+}
+
+void TandrelKeldar::OnFileAddAvatar()
+{
+    OpenFileByKind(Tandrel::FileKindAvatar, true);
+    RefreshAvatarEditor(true);
+}
+
+// clang-format off
+void TandrelKeldar::OnFileLoadCloth() { OpenFileByKind(Tandrel::FileKindGarment, false); }
+void TandrelKeldar::OnFileMergeCloth() { OpenFileByKind(Tandrel::FileKindGarment, true); }
+void TandrelKeldar::OnFileLoadPACX() { OpenFileByKind(Tandrel::FileKindXmlGarment, false); }
+void TandrelKeldar::OnPacxFileMergeCloth() { OpenFileByKind(Tandrel::FileKindXmlGarment, true); }
+void TandrelKeldar::OnFileLoadTCO() { OpenFileByKind(Tandrel::FileKindTextileCoordination, false); }
+void TandrelKeldar::OnFileLoadPose() { OpenFileByKind(Tandrel::FileKindPose, false); }
+void TandrelKeldar::OnFileLoadEnvironment() { OpenFileByKind(Tandrel::FileKindEnvironment, false); }
+void TandrelKeldar::OnFileLoadMorphTarget() { OpenFileByKind(Tandrel::FileKindMorphTarget, false); }
+void TandrelKeldar::OnFileLoadMotion() { OpenFileByKind(Tandrel::FileKindMotion, false); }
+void TandrelKeldar::OnFileLoadAnimation() { OpenFileByKind(Tandrel::FileKindAnimation, false); }
+void TandrelKeldar::OnImportOBJ() { OpenFileByKind(Tandrel::FileKindObj, false); }
+void TandrelKeldar::OnImportSTL() { OpenFileByKind(Tandrel::FileKindStl, false); }
+void TandrelKeldar::OnImportBVH() { OpenFileByKind(Tandrel::FileKindBvh, false); }
+void TandrelKeldar::OnImportDXF() { OpenFileByKind(Tandrel::FileKindDxf, false); }
+void TandrelKeldar::OnMergeDXF() { OpenFileByKind(Tandrel::FileKindDxf, true); }
+void TandrelKeldar::OnImportNUBRA() { OpenFileByKind(Tandrel::FileKindPartnerPattern, false); }
+void TandrelKeldar::OnImportCollada() { OpenFileByKind(Tandrel::FileKindCollada, false); }
+void TandrelKeldar::OnImportMayaCache() { OpenFileByKind(Tandrel::FileKindMayaCacheImport, true); }
+void TandrelKeldar::OnImportPointCache() { OpenFileByKind(Tandrel::FileKindPointCache, true); }
+void TandrelKeldar::OnImportMDDCache() { OpenFileByKind(Tandrel::FileKindMddCache, true); }
+void TandrelKeldar::OnLoadBackgroundTexture() { OpenFileByKind(Tandrel::FileKindBackgroundImage, false); }
+void TandrelKeldar::OnFileSavePACX() { SaveFileByKind(Tandrel::FileKindXmlGarment, false); }
+void TandrelKeldar::OnFileSaveTCO() { SaveFileByKind(Tandrel::FileKindTextileCoordination, false); }
+void TandrelKeldar::OnFileSavePose() { SaveFileByKind(Tandrel::FileKindPose, false); }
+void TandrelKeldar::OnFileSaveAvatar() { SaveFileByKind(Tandrel::FileKindAvatar, false); }
+void TandrelKeldar::OnFileSaveMotion() { SaveFileByKind(Tandrel::FileKindMotion, false); }
+void TandrelKeldar::OnFileSaveAnimation() { SaveFileByKind(Tandrel::FileKindAnimation, false); }
+void TandrelKeldar::OnFileSave3DScreen() { SaveFileByKind(Tandrel::FileKindScreenCapture, false); }
+void TandrelKeldar::OnFileSaveProject() { SaveFileByKind(Tandrel::FileKindProject, false); }
+void TandrelKeldar::OnExportClothOBJ() { SaveFileByKind(Tandrel::FileKindObj, false); }
+void TandrelKeldar::OnExportOBJAnimation() { SaveFileByKind(Tandrel::FileKindObjSequence, false); }
+void TandrelKeldar::OnExportMayaCache2009AndBelow() { SaveFileByKind(Tandrel::FileKindMayaCache2009, false); }
+void TandrelKeldar::OnExportMayaCache2010AndAbove() { SaveFileByKind(Tandrel::FileKindMayaCache2010, false); }
+void TandrelKeldar::OnExportPointCache() { SaveFileByKind(Tandrel::FileKindPointCache, false); }
+void TandrelKeldar::OnExportMDDCache() { SaveFileByKind(Tandrel::FileKindMddCache, false); }
+void TandrelKeldar::OnExportDxf() { SaveFileByKind(Tandrel::FileKindDxf, false); }
+// clang-format on

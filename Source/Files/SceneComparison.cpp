@@ -1,0 +1,158 @@
+#include "Files/SceneComparison.h"
+
+#include "Avatar/Avatar.h"
+#include "Avatar/SkinController.h"
+#include "Cloth/ClothController.h"
+#include "Common/Units.h"
+#include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Patterns/Pattern.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tandrel {
+
+namespace {
+
+QString Number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+SceneState SceneState::Capture(const PatternEditor* editor)
+{
+    SceneState state;
+    if (editor != nullptr) {
+        for (const Pattern* pattern : editor->GetPatternList()) {
+            PatternOutline outline {pattern->GetName(), {}};
+            for (const Point* point : pattern->GetPointList())
+                outline.points.push_back(point->GetPosition());
+            state.patterns.push_back(std::move(outline));
+        }
+        state.seamLinePairs = editor->GetSeamLinePairList().Size();
+    }
+    if (const ClothController* cloth = g_Library.GetClothController())
+        state.cloth = cloth->m_Positions;
+    Avatar& avatar = g_Library.GetAvatar();
+    if (avatar.HasSizePresets()) {
+        avatar.CollectMeasurements(UnitCentimetre);
+        state.measurements = avatar.GetCollectedMeasurements();
+    }
+    const Transformer3D* skinRoot = avatar.GetSkinRoot();
+    if (skinRoot != nullptr && !skinRoot->GetChildren().IsEmpty())
+        state.avatarName = skinRoot->GetChildren()[0]->GetName();
+    if (const SkinController* skin = avatar.GetMainSkinController())
+        state.avatarVertexCount = skin->GetVertexCount();
+    return state;
+}
+
+SceneComparison::SceneComparison(float clothTolerance, unsigned aspects)
+    : m_ClothTolerance(clothTolerance)
+    , m_Aspects(aspects)
+{
+}
+
+QStringList SceneComparison::Compare(const SceneState& expected, const SceneState& found) const
+{
+    QStringList differences;
+    if (m_Aspects & AspectPatterns)
+        ComparePatterns(expected, found, differences);
+    if (m_Aspects & AspectCloth)
+        CompareCloth(expected, found, differences);
+    if (m_Aspects & AspectMeasurements)
+        CompareMeasurements(expected, found, differences);
+    if (m_Aspects & AspectAvatar)
+        CompareAvatar(expected, found, differences);
+    return differences;
+}
+
+QString SceneComparison::Describe(const QStringList& differences)
+{
+    return differences.isEmpty() ? QStringLiteral("identical") : differences.join(QStringLiteral("; "));
+}
+
+void SceneComparison::ComparePatterns(
+    const SceneState& expected, const SceneState& found, QStringList& differences) const
+{
+    if (expected.patterns.size() != found.patterns.size()) {
+        differences
+            << QStringLiteral("%1 patterns, expected %2").arg(found.patterns.size()).arg(expected.patterns.size());
+        return;
+    }
+    if (expected.seamLinePairs != found.seamLinePairs)
+        differences
+            << QStringLiteral("%1 seam line pairs, expected %2").arg(found.seamLinePairs).arg(expected.seamLinePairs);
+    for (std::size_t i = 0; i < expected.patterns.size(); ++i) {
+        const PatternOutline& want = expected.patterns[i];
+        const PatternOutline& got = found.patterns[i];
+        if (want.name != got.name)
+            differences
+                << QStringLiteral("pattern %1 is named \"%2\", expected \"%3\"").arg(i).arg(got.name, want.name);
+        if (want.points.size() != got.points.size()) {
+            differences << QStringLiteral("pattern \"%1\" has %2 outline points, expected %3")
+                               .arg(want.name)
+                               .arg(got.points.size())
+                               .arg(want.points.size());
+            continue;
+        }
+        float widest = 0.0f;
+        for (std::size_t k = 0; k < want.points.size(); ++k)
+            widest = std::max(widest, (want.points[k] - got.points[k]).Length());
+        if (!(widest <= kOutlineTolerance))
+            differences << QStringLiteral("pattern \"%1\" outline moved %2 mm").arg(want.name, Number(widest));
+    }
+}
+
+void SceneComparison::CompareCloth(const SceneState& expected, const SceneState& found, QStringList& differences) const
+{
+    if (expected.cloth.size() != found.cloth.size()) {
+        differences
+            << QStringLiteral("%1 cloth vertices, expected %2").arg(found.cloth.size()).arg(expected.cloth.size());
+        return;
+    }
+    float widest = 0.0f;
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < expected.cloth.size(); ++i) {
+        const float distance = (expected.cloth[i] - found.cloth[i]).Length();
+        // NaN counts as moved.
+        if (!(distance <= m_ClothTolerance)) {
+            ++moved;
+            widest = std::isnan(distance) ? distance : std::max(widest, distance);
+        }
+    }
+    if (moved > 0)
+        differences << QStringLiteral("%1 cloth vertices moved more than %2 mm (up to %3 mm)")
+                           .arg(moved)
+                           .arg(Number(m_ClothTolerance), Number(widest));
+}
+
+void SceneComparison::CompareMeasurements(const SceneState& expected, const SceneState& found, QStringList& differences)
+{
+    if (expected.measurements.size() != found.measurements.size()) {
+        differences << QStringLiteral("%1 measurements, expected %2")
+                           .arg(found.measurements.size())
+                           .arg(expected.measurements.size());
+        return;
+    }
+    for (std::size_t i = 0; i < expected.measurements.size(); ++i) {
+        if (!(std::abs(expected.measurements[i] - found.measurements[i]) <= kMeasurementTolerance))
+            differences << QStringLiteral("measurement %1 is %2 cm, expected %3 cm")
+                               .arg(i)
+                               .arg(Number(found.measurements[i]), Number(expected.measurements[i]));
+    }
+}
+
+void SceneComparison::CompareAvatar(const SceneState& expected, const SceneState& found, QStringList& differences)
+{
+    if (expected.avatarName != found.avatarName)
+        differences << QStringLiteral("avatar \"%1\", expected \"%2\"").arg(found.avatarName, expected.avatarName);
+    if (expected.avatarVertexCount != found.avatarVertexCount)
+        differences << QStringLiteral("avatar skin of %1 vertices, expected %2")
+                           .arg(found.avatarVertexCount)
+                           .arg(expected.avatarVertexCount);
+}
+
+} // namespace Tandrel

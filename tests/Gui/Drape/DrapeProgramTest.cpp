@@ -1,0 +1,62 @@
+// The headless drape's scene files: a short drape of the sample skirt on
+// woman_west, recorded for a few frames of her motion, written in every form
+// the program saves and read back after the scene was cleared.
+#include "DrapeSceneFiles.h"
+
+#include "Avatar/Avatar.h"
+#include "Cloth/ClothController.h"
+#include "Ingredient/Content/RenderFixtures.h"
+#include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Patterns/Pattern.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Tandrel;
+
+namespace {
+
+class DrapeProgram : public TandrelTest::SceneTest { };
+
+TEST_F(DrapeProgram, EveryFileItWritesReadsBackIdentical)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DrapeSceneFiles::Settings settings;
+    // Coarse and short: a test, not a drape to look at.
+    settings.particleDistance = 60.0f;
+    settings.maxDrapeTicks = 40;
+    settings.maxRecordTicks = 4;
+    QStringList printed;
+    {
+        DrapeSceneFiles scene(settings, [&printed](const QString& line) { printed << line; });
+        ASSERT_TRUE(scene.LoadAvatar()) << printed.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(scene.DrapeSkirt()) << printed.join(QLatin1Char('\n')).toStdString();
+        // The skirt hangs on the avatar's board, which the avatar file brought.
+        for (const Pattern* pattern : scene.GetDrape().GetGarment().GetEditor().GetPatternList())
+            EXPECT_EQ(pattern->GetArrangement().GetBoardName(), QLatin1String(DrapeSceneFiles::kSkirtBoard));
+        ASSERT_TRUE(scene.RecordMotion()) << printed.join(QLatin1Char('\n')).toStdString();
+        ASSERT_GE(scene.GetRecordedFrames().size(), 2u);
+
+        const std::vector<DrapeSceneFiles::FileCheck> checks = scene.WriteAndReopen(folder.filePath("skirt"));
+        QStringList names;
+        for (const DrapeSceneFiles::FileCheck& check : checks) {
+            names << QFileInfo(check.path).fileName();
+            EXPECT_TRUE(check.differences.isEmpty()) << check.Line().toStdString();
+            EXPECT_TRUE(check.Line().contains(QLatin1String(": identical ("))) << check.Line().toStdString();
+        }
+        EXPECT_EQ(names,
+            QStringList(
+                {"skirt_0000001.obj", "skirt.mc", "skirt.pc2", "skirt.mdd", "skirt.pac", "skirt.zpac", "skirt.ZPrj"}));
+        // The project left the avatar and the draped garment in the scene.
+        ASSERT_NE(g_Library.GetAvatar().GetMainSkinController(), nullptr);
+        ASSERT_NE(g_Library.GetClothController(), nullptr);
+        EXPECT_EQ(scene.GetDrape().GetGarment().GetEditor().GetPatternList().Size(), 2u);
+    }
+    EXPECT_EQ(g_Library.GetClothController(), nullptr);
+    EXPECT_EQ(g_Library.GetAvatar().GetSkinRoot(), nullptr);
+}
+
+} // namespace

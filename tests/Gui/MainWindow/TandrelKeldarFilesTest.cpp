@@ -1,0 +1,391 @@
+// The file commands through their dispatchers, with the file and option
+// dialogs played by a script: the garment round trip and its thumbnail,
+// the thumbnail standing for its garment, the save question and where it
+// stops a command, the remembered folders and the project save.
+#include "MainWindow/BuiltWindow.h"
+
+#include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Common/SettingsStore.h"
+#include "Common/TDFileInfo.h"
+#include "Common/ZipArchive.h"
+#include "Dialogs/Files/DialogPacFileSave.h"
+#include "MainWindow/FileKinds.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Patterns/PatternList.h"
+#include "PatternEditor/Undo/UnReFunction.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using TandrelTest::BuiltWindow;
+
+namespace {
+
+using Tandrel::g_Library;
+
+const char* const kSaveQuestion = "File not saved. Do you want to save?";
+
+int Count(const std::vector<TandrelTest::ScriptedDialogs::Run>& runs, const std::string& className)
+{
+    return static_cast<int>(
+        std::count_if(runs.begin(), runs.end(), [&](const auto& run) { return run.className == className; }));
+}
+
+bool HasMessage(const QString& text)
+{
+    const std::vector<QString> texts = TandrelTest::MessageTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+Tandrel::TDFileInfo& GarmentRecord()
+{
+    return g_Library.GetFileRecord(Tandrel::SceneFileGarment);
+}
+
+QString PathSetting(const char* key)
+{
+    Tandrel::SettingsArea settings("Path");
+    return settings.value(QLatin1String(key)).toString();
+}
+
+class FileCommands : public BuiltWindow {
+protected:
+    void SetUp() override
+    {
+        BuiltWindow::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+    }
+
+    QString InFolder(const QString& name) const { return m_Folder.path() + QLatin1Char('/') + name; }
+
+    // The file dialog picks this path; the options dialogs keep the script's
+    // default (reject) unless a test acts for them.
+    void PickFile(const QString& path)
+    {
+        m_Dialogs.Act("QFileDialog", [path, this](QDialog& dialog) {
+            auto& chooser = static_cast<QFileDialog&>(dialog);
+            m_Filters.append(chooser.nameFilters());
+            m_StartFolders.append(chooser.directory().absolutePath());
+            chooser.selectFile(path);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    void AcceptFormat(int id)
+    {
+        m_Dialogs.Act("DialogPacFileSave", [id](QDialog& dialog) {
+            static_cast<DialogPacFileSave&>(dialog).m_ButtonGroup->button(id)->setChecked(true);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    // One executed record: the garment counts as changed.
+    void Modify() { Editor().PushUndo(new Tandrel::UnReFunction()); }
+
+    QStringList PatternNames()
+    {
+        QStringList names;
+        Tandrel::PatternList& patterns = Editor().GetPatternList();
+        for (std::size_t i = 0; i < patterns.Size(); ++i)
+            names.append(patterns[i]->GetName());
+        return names;
+    }
+
+    // The sample garment written in one form at the path.
+    void WriteGarment(const QString& path, int kind)
+    {
+        PickFile(path);
+        Window().SaveFileByKind(kind, false);
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    }
+
+    QTemporaryDir m_Folder;
+    QStringList m_Filters;
+    QStringList m_StartFolders;
+};
+
+TEST_F(FileCommands, AnEmptyOrFullyUndoneStackIsNotModified)
+{
+    Dress(false);
+    EXPECT_FALSE(Window().IsModified()) << "nothing executed";
+    Modify();
+    EXPECT_TRUE(Window().IsModified());
+    Editor().MarkSaved();
+    EXPECT_FALSE(Window().IsModified()) << "saved at the current position";
+    Modify();
+    EXPECT_TRUE(Window().IsModified());
+    Editor().Undo();
+    EXPECT_FALSE(Window().IsModified()) << "back at the saved position";
+    Editor().Undo();
+    EXPECT_FALSE(Window().IsModified()) << "every record undone, whatever was saved";
+}
+
+TEST_F(FileCommands, CancelInTheSaveQuestionStopsNewOpenAndClose)
+{
+    Dress(true);
+    Modify();
+    const auto patterns = Editor().GetPatternList().Size();
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
+
+    Window().OnFileNew();
+    EXPECT_EQ(Editor().GetPatternList().Size(), patterns) << "the new scene did not start";
+
+    m_Dialogs.Clear();
+    Window().OnFileLoadCloth();
+    Window().OnFileOpenProject();
+    Window().OnImportDXF();
+    Window().OnFileLoadPACX();
+    EXPECT_EQ(Count(m_Dialogs.Runs(), "QFileDialog"), 0) << "no open dialog after Cancel";
+
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&Window(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_TRUE(HasMessage(QLatin1String(kSaveQuestion)));
+    EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
+}
+
+TEST_F(FileCommands, NoAndAnUnmodifiedGarmentGoOnWithoutSaving)
+{
+    Dress(true);
+    TandrelTest::MessageBoxes().Clear();
+    EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxYes);
+    EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty()) << "nothing to save, nothing asked";
+
+    Modify();
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+    EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxNo);
+    Window().OnFileNew();
+    EXPECT_EQ(Editor().GetPatternList().Size(), 0u);
+    EXPECT_EQ(GarmentRecord().FilePath(), QStringLiteral("NULL"));
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("NULL"));
+}
+
+TEST_F(FileCommands, YesWithoutAGarmentFileOfItsOwnAsksForTheFormAndCancellingItCancels)
+{
+    Dress(true);
+    Modify();
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxYes);
+    const QString records[] = {
+        QStringLiteral("NULL"),
+        // Closing the program deletes the temporary folder.
+        Tandrel::GetTempFolderPath() + QStringLiteral("kept.pac"),
+    };
+    for (const QString& record : records) {
+        GarmentRecord().SetFile(record);
+        m_Dialogs.Clear();
+        EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxCancel) << record.toStdString();
+        EXPECT_EQ(Count(m_Dialogs.Runs(), "DialogPacFileSave"), 1) << record.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(record));
+    }
+    // With the form question cancelled unsaved work is not dropped.
+    const auto patterns = Editor().GetPatternList().Size();
+    Window().OnFileNew();
+    EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
+}
+
+TEST_F(FileCommands, YesWritesOverTheGarmentsOwnFileAndAFailedWriteCancels)
+{
+    Dress(true);
+    const QString path = InFolder(QStringLiteral("own.pac"));
+    WriteGarment(path, Tandrel::FileKindGarment);
+    ASSERT_EQ(GarmentRecord().FilePath(), path);
+    QFile::remove(path);
+    Modify();
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxYes);
+    m_Dialogs.Clear();
+    EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxYes);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(Count(m_Dialogs.Runs(), "QFileDialog") + Count(m_Dialogs.Runs(), "DialogPacFileSave"), 0);
+    EXPECT_FALSE(Window().IsModified());
+
+    Modify();
+    GarmentRecord().SetFile(InFolder(QStringLiteral("missing/own.pac")));
+    EXPECT_EQ(Window().AskSaveChanges(), Tandrel::MessageBoxCancel) << "the write failed";
+}
+
+TEST_F(FileCommands, SaveOverWithoutAFileAsksForTheFormAndUnmodifiedWritesNothing)
+{
+    Dress(true);
+    m_Dialogs.Clear();
+    Window().OnFileSaveover();
+    EXPECT_TRUE(m_Dialogs.Runs().empty()) << "not modified: nothing asked, nothing written";
+
+    Modify();
+    GarmentRecord().SetFile(QStringLiteral("NULL"));
+    AcceptFormat(2);
+    PickFile(InFolder(QStringLiteral("over.zpac")));
+    Window().OnFileSaveover();
+    ASSERT_EQ(Count(m_Dialogs.Runs(), "DialogPacFileSave"), 1);
+    ASSERT_EQ(Count(m_Dialogs.Runs(), "QFileDialog"), 1);
+    EXPECT_TRUE(m_Filters.contains(QStringLiteral("Garment File (*.zpac *.png)")));
+    EXPECT_TRUE(QFileInfo::exists(InFolder(QStringLiteral("over.zpac"))));
+    EXPECT_EQ(GarmentRecord().FilePath(), InFolder(QStringLiteral("over.zpac")));
+}
+
+TEST_F(FileCommands, ZippedGarmentRoundTripThroughAPickedThumbnail)
+{
+    Dress(true);
+    const QStringList names = PatternNames();
+    ASSERT_FALSE(names.isEmpty());
+    // The thumbnail picked in the save dialog stands for the package.
+    PickFile(InFolder(QStringLiteral("round.png")));
+    Window().SaveFileByKind(Tandrel::FileKindZippedGarment, false);
+    const QString package = InFolder(QStringLiteral("round.zpac"));
+    ASSERT_TRUE(QFileInfo::exists(package));
+    EXPECT_EQ(GarmentRecord().FilePath(), package);
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("round.zpac"));
+    EXPECT_EQ(PathSetting("CurrentPacFilePath"), m_Folder.path() + QLatin1Char('/'));
+    EXPECT_EQ(PathSetting(Tandrel::kLastFilePathKey), m_Folder.path() + QLatin1Char('/'));
+
+    Window().ResetScene();
+    ASSERT_EQ(Editor().GetPatternList().Size(), 0u);
+    PickFile(package);
+    Window().OnFileLoadCloth();
+    EXPECT_EQ(PatternNames(), names);
+    EXPECT_EQ(GarmentRecord().FilePath(), package);
+    EXPECT_FALSE(Window().IsModified());
+    EXPECT_TRUE(m_Filters.contains(QStringLiteral("Garment File (*.pac *.zpac *.png)")));
+}
+
+TEST_F(FileCommands, ASavedGarmentGetsItsThumbnailBeside)
+{
+    if (Window().metaObject()->indexOfSlot("AppMessage(QString)") < 0)
+        GTEST_SKIP() << "the 3D screen image writer comes with the command-line work";
+    Dress(true);
+    WriteGarment(InFolder(QStringLiteral("thumb.zpac")), Tandrel::FileKindZippedGarment);
+    EXPECT_TRUE(QFileInfo::exists(InFolder(QStringLiteral("thumb.png"))));
+}
+
+TEST_F(FileCommands, APickedThumbnailOpensThePacElseTheZpacElseSaysWhatIsMissing)
+{
+    Dress(true);
+    WriteGarment(InFolder(QStringLiteral("both.pac")), Tandrel::FileKindGarment);
+    WriteGarment(InFolder(QStringLiteral("both.zpac")), Tandrel::FileKindZippedGarment);
+    WriteGarment(InFolder(QStringLiteral("ZIP.zpac")), Tandrel::FileKindZippedGarment);
+    struct Case {
+        const char* picked;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"both.png", "both.pac"},
+        {"ZIP.PNG", "ZIP.zpac"},
+        {"ZIP.ZPAC", nullptr},
+        {"none.png", nullptr},
+    };
+    for (const Case& c : cases) {
+        GarmentRecord().SetFile(QStringLiteral("NULL"));
+        TandrelTest::MessageBoxes().Clear();
+        PickFile(InFolder(QLatin1String(c.picked)));
+        Window().OnFileLoadCloth();
+        if (c.opened != nullptr) {
+            EXPECT_EQ(GarmentRecord().FilePath(), InFolder(QLatin1String(c.opened))) << c.picked;
+        } else if (QLatin1String(c.picked) == QLatin1String("none.png")) {
+            EXPECT_TRUE(HasMessage(QStringLiteral("File not found - ") + InFolder(QStringLiteral("none.zpac"))));
+            EXPECT_EQ(GarmentRecord().FilePath(), QStringLiteral("NULL"));
+        } else {
+            // Upper-case suffix: missing, but read as a package.
+            EXPECT_TRUE(HasMessage(QStringLiteral("File not found - ") + InFolder(QLatin1String(c.picked))));
+        }
+    }
+}
+
+TEST_F(FileCommands, AMergeNeverAsksToSave)
+{
+    Dress(true);
+    Modify();
+    TandrelTest::MessageBoxes().Clear();
+    TandrelTest::MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
+    PickFile(InFolder(QStringLiteral("absent.pac")));
+    Window().OnFileMergeCloth();
+    Window().OnMergeDXF();
+    Window().OnPacxFileMergeCloth();
+    Window().OnImportNUBRA();
+    EXPECT_FALSE(HasMessage(QLatin1String(kSaveQuestion)));
+    EXPECT_EQ(Count(m_Dialogs.Runs(), "QFileDialog"), 4);
+    EXPECT_EQ(Count(m_Dialogs.Runs(), "DialogPosFileLoad"), 0);
+}
+
+TEST_F(FileCommands, ACancelledStlImportKeepsItsFolderAnObjImportDoesNot)
+{
+    const QString folder = m_Folder.path() + QLatin1Char('/');
+    PickFile(InFolder(QStringLiteral("body.stl")));
+    Window().OnImportSTL();
+    EXPECT_EQ(Count(m_Dialogs.Runs(), "DialogImportOBJ"), 1);
+    EXPECT_EQ(PathSetting("CurrentSTLFilePath"), folder);
+    PickFile(InFolder(QStringLiteral("body.obj")));
+    Window().OnImportOBJ();
+    EXPECT_EQ(Count(m_Dialogs.Runs(), "DialogImportOBJ"), 2);
+    EXPECT_TRUE(PathSetting("CurrentOBJFilePath").isEmpty());
+    EXPECT_EQ(PathSetting(Tandrel::kLastFilePathKey), folder);
+}
+
+TEST_F(FileCommands, AProjectOpenStoresTheWholePathOtherFamiliesTheFolder)
+{
+    const QString project = InFolder(QStringLiteral("scene.ZPrj"));
+    PickFile(project);
+    Window().OnFileOpenProject();
+    EXPECT_EQ(PathSetting("CurrentProjectFilePath"), project);
+    PickFile(InFolder(QStringLiteral("walk.anm")));
+    Window().OnFileLoadAnimation();
+    EXPECT_EQ(PathSetting("CurrentAnimationFilePath"), m_Folder.path() + QLatin1Char('/'));
+}
+
+TEST_F(FileCommands, ASavedProjectPacksItsGarmentAndAnimationAndDeletesThem)
+{
+    Dress(true);
+    // The letters of the project suffix in the folder name stay as they are.
+    const QString folder = InFolder(QStringLiteral("a.zprj.d"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString project = folder + QStringLiteral("/p.ZPrj");
+    PickFile(project);
+    Window().OnFileSaveProject();
+    ASSERT_TRUE(QFileInfo::exists(project));
+    const QString package = folder + QStringLiteral("/p__.zpac");
+    const QString animation = folder + QStringLiteral("/p__.anm");
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_FALSE(QFileInfo::exists(animation));
+    EXPECT_EQ(GarmentRecord().FilePath(), package);
+    EXPECT_EQ(PathSetting("CurrentProjectFilePath"), folder + QLatin1Char('/'));
+
+    QStringList unpacked;
+    ASSERT_TRUE(Tandrel::UnzipArchive(project, unpacked, true));
+    QStringList names;
+    for (const QString& file : unpacked) {
+        names.append(QFileInfo(file).fileName());
+        QFile::remove(file);
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("p__.zpac"))) << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("p__.anm"))) << names.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(FileCommands, KindsWithoutAnOpenSideShowAnUnfilteredDialogAndLoadNothing)
+{
+    for (const int kind : {Tandrel::FileKindScreenCapture, Tandrel::FileKindGarmentWithTextures}) {
+        m_Filters.clear();
+        m_StartFolders.clear();
+        PickFile(InFolder(QStringLiteral("any.pac")));
+        Window().OpenFileByKind(kind, false);
+        ASSERT_EQ(m_StartFolders.size(), 1) << kind;
+        EXPECT_EQ(QDir(m_StartFolders.first()), QDir(Tandrel::GetApplicationDirPath())) << kind;
+        EXPECT_TRUE(m_Filters.filter(QStringLiteral("*.pac")).isEmpty()) << kind;
+        EXPECT_EQ(GarmentRecord().FilePath(), QStringLiteral("NULL")) << kind;
+    }
+}
+
+TEST_F(FileCommands, TheGarmentSaveWithoutPatternsSaysSoAndAsksNothing)
+{
+    m_Dialogs.Clear();
+    TandrelTest::MessageBoxes().Clear();
+    Window().OnFileSaveCloth();
+    EXPECT_TRUE(m_Dialogs.Runs().empty());
+    EXPECT_TRUE(HasMessage(QStringLiteral("Failed to save because there are no patterns")));
+}
+
+} // namespace
