@@ -43,12 +43,9 @@ struct ActionSlot {
 
 #define TD_SLOT(action, slot) {&Ui::TandrelKeldarClass::action, slot}
 
-// TODO(files-cmdline): the window's file commands, the second-start message
-// and the command slots of the two views come with that work. Until it has
-// landed, the rows of these tables whose slot does not exist yet are left
-// unconnected (GetAwaitedConnections); once it has, drop this flag so that
-// a missing slot shows as unresolved.
-constexpr bool kAwaitingFileAndViewCommands = true;
+// Every slot of these tables exists: a row whose slot is missing is listed
+// as unresolved (GetUnresolvedConnections), none as awaited.
+constexpr bool kAwaitingFileAndViewCommands = false;
 
 // clang-format off
 const ActionSlot kFileCommandSlots[] = {
