@@ -427,15 +427,19 @@ void View2D::OfferLineSplit()
     Tandrel::Shape2D* shape = editor->GetPickedShape();
     if (!shape)
         return;
-    if (shape->GetPickedLine() && Tandrel::g_MouseButtons == Tandrel::MOUSE_BUTTON_RIGHT) {
-        float before = 0.0f;
-        float after = 0.0f;
-        shape->GetPickedLineSplitLengths(before, after);
-        DialogSetLineLength dialog(m_MainWindow, editor, before, after);
-        if (RunInputDialog(dialog))
-            editor->SplitLine();
-    }
+    if (shape->GetPickedLine() && Tandrel::g_MouseButtons == Tandrel::MOUSE_BUTTON_RIGHT)
+        SplitPickedLineByDialog(*editor, *shape);
     editor->StartOverOperation();
+}
+
+void View2D::SplitPickedLineByDialog(Tandrel::PatternEditor& editor, Tandrel::Shape2D& shape)
+{
+    float before = 0.0f;
+    float after = 0.0f;
+    shape.GetPickedLineSplitLengths(before, after);
+    DialogSetLineLength dialog(m_MainWindow, &editor, before, after);
+    if (RunInputDialog(dialog))
+        editor.SplitLine();
 }
 
 bool View2D::CreateDrawnShape()

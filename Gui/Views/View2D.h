@@ -141,6 +141,9 @@ private:
     // Runs a modal input dialog with the view timer stopped; true when it
     // was accepted.
     bool RunInputDialog(QDialog& dialog);
+    // The split-length dialog for the shape's picked line; a confirmed
+    // dialog splits it.
+    void SplitPickedLineByDialog(Tandrel::PatternEditor& editor, Tandrel::Shape2D& shape);
     // The editor holds a partial point selection, its select button is
     // held and the popup binding is active: the typed distance of a drag.
     bool IsExactMoveAsked() const;

@@ -4,7 +4,6 @@
 
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
-#include "Dialogs/DialogSetLineLength.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
@@ -359,12 +358,7 @@ void View2D::OnSplitLineByPopupMenu()
         const int savedMode = editor->GetMode();
         editor->SetMode(PatternEditor::MODE_ADD_POINT);
         editor->SetPickedShape(shape);
-        float before = 0.0f;
-        float after = 0.0f;
-        shape->GetPickedLineSplitLengths(before, after);
-        DialogSetLineLength dialog(m_MainWindow, editor, before, after);
-        if (RunInputDialog(dialog))
-            editor->SplitLine();
+        SplitPickedLineByDialog(*editor, *shape);
         shape->GetSplitPositions().clear();
         editor->SetMode(savedMode);
     }
