@@ -63,11 +63,33 @@ CollectedOutline Collect(const std::vector<AmxLine>& lines, const AmxPlacement& 
     return collected;
 }
 
-// The outline builder makes one line per id of it.
+// A cubic Bezier chain of k pieces has 3k - 1 control points. Other counts
+// run the chain back to its start; with one control point the line has no
+// length, and the cloth build finds no place on the outline for it.
+constexpr std::size_t BEZIER_PIECE_POINTS = 3;
+constexpr std::size_t BEZIER_CHAIN_REMAINDER = 2;
+
+// Every cubic Bezier line the outline builder makes of these kinds is a
+// whole chain. The probe walks the kinds alone, over zero positions.
+bool HasWholeBezierChains(const std::vector<std::int32_t>& kinds, bool closed)
+{
+    const std::vector<std::int32_t> ids(Shape2D::CountImportedOutlineLines(kinds, closed), 0);
+    const Shape2D probe(std::vector<vec2>(kinds.size(), vec2(0.0f, 0.0f)), kinds, nullptr, closed, false, ids);
+    for (const Line* line : probe.GetLineList()) {
+        if (line->GetKind() == Line::CUBIC_BEZIER
+            && line->GetControlPoints().Size() % BEZIER_PIECE_POINTS != BEZIER_CHAIN_REMAINDER)
+            return false;
+    }
+    return true;
+}
+
+// The outline builder makes one line per id of it, and only lines it can
+// build whole.
 bool IsApplicable(const CollectedOutline& collected, bool closed)
 {
     return !collected.positions.empty() && !collected.ids.empty()
-        && Shape2D::CountImportedOutlineLines(collected.kinds, closed) == collected.ids.size();
+        && Shape2D::CountImportedOutlineLines(collected.kinds, closed) == collected.ids.size()
+        && HasWholeBezierChains(collected.kinds, closed);
 }
 
 std::vector<vec2> InFrameOf(const Shape2D& shape, std::vector<vec2> positions)
@@ -79,13 +101,21 @@ std::vector<vec2> InFrameOf(const Shape2D& shape, std::vector<vec2> positions)
 }
 
 // Every part placement that names an editor pattern, with every internal
-// line record of its part, can be applied.
+// line record of its part, can be applied; the parts that become new
+// patterns hold only curves the outline builder can build whole.
 bool IsApplicable(const AmxReader& reader, const PatternList& patterns)
 {
     for (const AmxPart& part : reader.parts) {
         for (const AmxPlacement& placement : part.placements) {
-            if (patterns.FindByGid(placement.gid) == nullptr)
+            if (patterns.FindByGid(placement.gid) == nullptr) {
+                if (!HasWholeBezierChains(Collect(part.sewLines, placement, true).kinds, true))
+                    return false;
+                for (const AmxInternalShape& record : part.internalShapes) {
+                    if (!HasWholeBezierChains(Collect(record.lines, placement, false).kinds, record.closed))
+                        return false;
+                }
                 continue;
+            }
             if (!IsApplicable(Collect(part.sewLines, placement, true), true))
                 return false;
             for (const AmxInternalShape& record : part.internalShapes) {
@@ -311,8 +341,12 @@ void PatternEditor::AddSewingFromXml(SeamLinePair& pair, const AmxSeam& record, 
 
 bool PatternEditor::ImportXmlGarment(AmxReader& reader)
 {
-    if (m_PatternList.IsEmpty() || !IsApplicable(reader, m_PatternList))
+    if (m_PatternList.IsEmpty())
         return false;
+    if (!IsApplicable(reader, m_PatternList)) {
+        ShowMessage(QCoreApplication::translate("PatternEditor", "Invalid file format."));
+        return false;
+    }
     bool changed = false;
 
     // Existing patterns: names, outlines and inner shapes.

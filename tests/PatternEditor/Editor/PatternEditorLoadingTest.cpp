@@ -447,22 +447,95 @@ TEST_F(XmlGarmentUpdate, RenamesReplacesInnerShapesAndDeletesHiddenPatterns)
     EXPECT_EQ(patterns.Size(), 2u);
 }
 
+// The sew line 103 of the front (from (200, 300) to the next corner) with
+// these points between its ends; "5" is a point on a cubic Bezier chain.
+QString FrontSewLine103(const char* points)
+{
+    return QStringLiteral("<sewline gid=\"103\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>%1</piece></sewline>")
+        .arg(QLatin1String(points));
+}
+
+constexpr const char* FRONT_SEW_LINE_103
+    = "<sewline gid=\"103\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/></piece></sewline>";
+
 TEST_F(XmlGarmentUpdate, ADocumentThatCannotBeAppliedWholeChangesNothing)
 {
     const QString renamed = Changed("name=\"Front\"", "name=\"Front Panel\"");
-    const QString cases[] = {
-        // A sew line without an id: three ids for four lines.
-        QString(renamed).replace(QStringLiteral("sewline gid=\"101\""), QStringLiteral("sewline gid=\"0\"")),
-        // An internal line record without a line id.
-        QString(renamed).replace(QStringLiteral("internalline gid=\"411\""), QStringLiteral("internalline gid=\"0\"")),
+    const auto front103 = [&](const char* points) {
+        return QString(renamed).replace(QLatin1String(FRONT_SEW_LINE_103), FrontSewLine103(points));
+    };
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"a sew line without an id: three ids for four lines",
+            QString(renamed).replace(QStringLiteral("sewline gid=\"101\""), QStringLiteral("sewline gid=\"0\""))},
+        {"an internal line record without a line id",
+            QString(renamed).replace(
+                QStringLiteral("internalline gid=\"411\""), QStringLiteral("internalline gid=\"0\""))},
+        // A chain of k pieces has 3k - 1 control points; one makes a line
+        // of no length that the cloth build cannot place.
+        {"a sew line of one cubic point", front103("<pt x=\"100\" y=\"330\" type=\"5\"/>")},
+        {"a sew line of one cubic point of the other cubic type", front103("<pt x=\"100\" y=\"330\" type=\"6\"/>")},
+        {"a sew line of three cubic points",
+            front103("<pt x=\"150\" y=\"330\" type=\"5\"/><pt x=\"100\" y=\"340\" type=\"5\"/>"
+                     "<pt x=\"50\" y=\"330\" type=\"5\"/>")},
+        {"a sew line of four cubic points",
+            front103("<pt x=\"160\" y=\"330\" type=\"5\"/><pt x=\"120\" y=\"340\" type=\"5\"/>"
+                     "<pt x=\"80\" y=\"330\" type=\"5\"/><pt x=\"40\" y=\"340\" type=\"5\"/>")},
+        {"an internal line of one cubic point",
+            QString(renamed).replace(QStringLiteral("<pt x=\"140\" y=\"100\" type=\"0\"/>"),
+                QStringLiteral("<pt x=\"100\" y=\"120\" type=\"5\"/><pt x=\"140\" y=\"100\" type=\"1\"/>"))},
+        // The back becomes a new pattern, with a curve it cannot build.
+        {"a new pattern's sew line of one cubic point",
+            QString(renamed)
+                .replace(QStringLiteral("pos gid=\"21\""), QStringLiteral("pos gid=\"22\""))
+                .replace(QStringLiteral("normalPos gid=\"21\""), QStringLiteral("normalPos gid=\"22\""))
+                .replace(QStringLiteral("<sewline gid=\"303\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>"),
+                    QStringLiteral("<sewline gid=\"303\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>"
+                                   "<pt x=\"100\" y=\"330\" type=\"5\"/>"))},
     };
     const std::size_t records = m_Editor.GetUndoCount();
     const auto before = Outlines(m_Editor.GetPatternList());
-    for (const QString& text : cases) {
-        EXPECT_FALSE(Apply(text));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, renamed);
+        TandrelTest::MessageBoxes().Clear();
+        EXPECT_FALSE(Apply(c.text));
+        EXPECT_TRUE(LastMessageIs(QStringLiteral("Invalid file format.")));
         EXPECT_EQ(m_Editor.GetPatternList().FindByGid(11)->GetName(), QStringLiteral("Front"));
+        EXPECT_NE(m_Editor.GetPatternList().FindByGid(21), nullptr);
         EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
         EXPECT_EQ(m_Editor.GetUndoCount(), records);
+        // The garment still builds.
+        EXPECT_TRUE(m_Editor.Synchronize(true, false));
+    }
+}
+
+TEST_F(XmlGarmentUpdate, CubicSewLinesOfWholeChainsAreApplied)
+{
+    const struct {
+        const char* points;
+        std::size_t controls;
+    } cases[] = {
+        {"<pt x=\"150\" y=\"330\" type=\"5\"/><pt x=\"50\" y=\"330\" type=\"5\"/>", 2},
+        {"<pt x=\"180\" y=\"330\" type=\"5\"/><pt x=\"140\" y=\"330\" type=\"5\"/>"
+         "<pt x=\"100\" y=\"330\" type=\"5\"/><pt x=\"60\" y=\"330\" type=\"5\"/>"
+         "<pt x=\"20\" y=\"330\" type=\"5\"/>",
+            5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controls);
+        EXPECT_TRUE(Apply(QString(m_Text).replace(QLatin1String(FRONT_SEW_LINE_103), FrontSewLine103(c.points))));
+        const Pattern* front = m_Editor.GetPatternList().FindByGid(11);
+        ASSERT_NE(front, nullptr);
+        const Line* curve = front->FindLineById(103);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->GetKind(), Line::CUBIC_BEZIER);
+        EXPECT_EQ(curve->GetControlPoints().Size(), c.controls);
+        EXPECT_TRUE(m_Editor.Synchronize(true, false));
+        // Back to the straight line for the next case.
+        EXPECT_TRUE(Apply(m_Text));
     }
 }
 
