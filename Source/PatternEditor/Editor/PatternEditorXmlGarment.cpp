@@ -5,6 +5,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
+#include "Common/StoredValues.h"
 #include "Common/Units.h"
 #include "Files/Amx/AmxReader.h"
 #include "Files/Pacx/PacxFile.h"
@@ -63,33 +64,42 @@ CollectedOutline Collect(const std::vector<AmxLine>& lines, const AmxPlacement& 
     return collected;
 }
 
-// A cubic Bezier chain of k pieces has 3k - 1 control points. Other counts
-// run the chain back to its start; with one control point the line has no
-// length, and the cloth build finds no place on the outline for it.
+// A cubic Bezier chain of k pieces has 3k - 1 control points; other counts
+// run the chain back to its start (with one control point the line has no
+// length at all).
 constexpr std::size_t BEZIER_PIECE_POINTS = 3;
 constexpr std::size_t BEZIER_CHAIN_REMAINDER = 2;
+// Every line takes at least this share of its outline's length, so that
+// the outline parameters, rounded in another frame, still give it a span
+// of its own: the cloth build places its segments by those spans.
+constexpr float MIN_LINE_SPAN = 1e-6f;
 
-// Every cubic Bezier line the outline builder makes of these kinds is a
-// whole chain. The probe walks the kinds alone, over zero positions.
-bool HasWholeBezierChains(const std::vector<std::int32_t>& kinds, bool closed)
+// The outline builder can build these points whole: positions the geometry
+// takes, cubic Bezier lines of whole chains, and a span on the outline for
+// every line. The probe is built in the garment's frame.
+bool IsBuildable(const CollectedOutline& collected, bool closed)
 {
-    const std::vector<std::int32_t> ids(Shape2D::CountImportedOutlineLines(kinds, closed), 0);
-    const Shape2D probe(std::vector<vec2>(kinds.size(), vec2(0.0f, 0.0f)), kinds, nullptr, closed, false, ids);
+    if (!std::all_of(collected.positions.begin(), collected.positions.end(),
+            [](const vec2& position) { return IsStoredPosition(position); }))
+        return false;
+    const std::vector<std::int32_t> ids(Shape2D::CountImportedOutlineLines(collected.kinds, closed), 0);
+    const Shape2D probe(collected.positions, collected.kinds, nullptr, closed, false, ids);
     for (const Line* line : probe.GetLineList()) {
         if (line->GetKind() == Line::CUBIC_BEZIER
             && line->GetControlPoints().Size() % BEZIER_PIECE_POINTS != BEZIER_CHAIN_REMAINDER)
+            return false;
+        if (!(line->GetSpanEnd() - line->GetSpanStart() >= MIN_LINE_SPAN))
             return false;
     }
     return true;
 }
 
-// The outline builder makes one line per id of it, and only lines it can
-// build whole.
+// The outline builder makes one line per id of it, and can build it whole.
 bool IsApplicable(const CollectedOutline& collected, bool closed)
 {
     return !collected.positions.empty() && !collected.ids.empty()
         && Shape2D::CountImportedOutlineLines(collected.kinds, closed) == collected.ids.size()
-        && HasWholeBezierChains(collected.kinds, closed);
+        && IsBuildable(collected, closed);
 }
 
 std::vector<vec2> InFrameOf(const Shape2D& shape, std::vector<vec2> positions)
@@ -102,16 +112,16 @@ std::vector<vec2> InFrameOf(const Shape2D& shape, std::vector<vec2> positions)
 
 // Every part placement that names an editor pattern, with every internal
 // line record of its part, can be applied; the parts that become new
-// patterns hold only curves the outline builder can build whole.
+// patterns hold only outlines the builder can build whole.
 bool IsApplicable(const AmxReader& reader, const PatternList& patterns)
 {
     for (const AmxPart& part : reader.parts) {
         for (const AmxPlacement& placement : part.placements) {
             if (patterns.FindByGid(placement.gid) == nullptr) {
-                if (!HasWholeBezierChains(Collect(part.sewLines, placement, true).kinds, true))
+                if (!IsBuildable(Collect(part.sewLines, placement, true), true))
                     return false;
                 for (const AmxInternalShape& record : part.internalShapes) {
-                    if (!HasWholeBezierChains(Collect(record.lines, placement, false).kinds, record.closed))
+                    if (!IsBuildable(Collect(record.lines, placement, false), record.closed))
                         return false;
                 }
                 continue;

@@ -458,6 +458,28 @@ QString FrontSewLine103(const char* points)
 constexpr const char* FRONT_SEW_LINE_103
     = "<sewline gid=\"103\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/></piece></sewline>";
 
+// A square of 900 m whose left side holds a line of 0.11 after three and a
+// half sides.
+constexpr const char* HUGE_FRONT_SEW_LINES = R"(<sewlines>
+      <sewline gid="101"><piece><startpt x="0" y="0" type="1"/></piece></sewline>
+      <sewline gid="102"><piece><startpt x="900000" y="0" type="1"/></piece></sewline>
+      <sewline gid="103"><piece><startpt x="900000" y="900000" type="1"/></piece></sewline>
+      <sewline gid="104"><piece><startpt x="0" y="900000" type="1"/></piece></sewline>
+      <sewline gid="105"><piece><startpt x="0" y="450000" type="1"/></piece></sewline>
+      <sewline gid="106"><piece><startpt x="0" y="449999.89" type="1"/><pt x="0" y="0" type="1"/></piece></sewline>
+    </sewlines>)";
+
+// The text with the front's sew lines replaced.
+QString ReplacedFrontSewLines(const QString& text, const char* sewLines)
+{
+    const qsizetype front = text.indexOf(QLatin1String("name=\"Front"));
+    const qsizetype start = text.indexOf(QLatin1String("<sewlines>"), front);
+    const qsizetype end = text.indexOf(QLatin1String("</sewlines>"), start);
+    if (front < 0 || start < 0 || end < 0)
+        return text;
+    return QString(text).replace(start, end + qsizetype(sizeof("</sewlines>")) - 1 - start, QLatin1String(sewLines));
+}
+
 TEST_F(XmlGarmentUpdate, ADocumentThatCannotBeAppliedWholeChangesNothing)
 {
     const QString renamed = Changed("name=\"Front\"", "name=\"Front Panel\"");
@@ -494,6 +516,13 @@ TEST_F(XmlGarmentUpdate, ADocumentThatCannotBeAppliedWholeChangesNothing)
                 .replace(QStringLiteral("<sewline gid=\"303\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>"),
                     QStringLiteral("<sewline gid=\"303\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>"
                                    "<pt x=\"100\" y=\"330\" type=\"5\"/>"))},
+        {"a sew line beyond a kilometre", front103("<pt x=\"1e30\" y=\"330\" type=\"1\"/>")},
+        {"an internal line beyond a kilometre",
+            QString(renamed).replace(QStringLiteral("<startpt x=\"60\" y=\"100\" type=\"1\"/>"),
+                QStringLiteral("<startpt x=\"60\" y=\"-2e6\" type=\"1\"/>"))},
+        // A line of 0.11 on an outline of 3.6 km: its start and end round to
+        // one outline parameter, and the cloth build cannot place it.
+        {"a line too short for its outline to give it a span", ReplacedFrontSewLines(renamed, HUGE_FRONT_SEW_LINES)},
     };
     const std::size_t records = m_Editor.GetUndoCount();
     const auto before = Outlines(m_Editor.GetPatternList());
