@@ -180,6 +180,8 @@ float SewingFoldValue(float angleDegrees)
 
 bool SewingRecordFromAmxSeam(const AmxSeam& seam, SewingRecord& record)
 {
+    // A position on a line is a fraction of it.
+    const auto onLine = [](float ratio) { return ratio >= 0.0f && ratio <= 1.0f; };
     if (seam.sides.size() != record.m_Sides.size())
         return false;
     for (std::size_t i = 0; i < record.m_Sides.size(); ++i) {
@@ -196,13 +198,15 @@ bool SewingRecordFromAmxSeam(const AmxSeam& seam, SewingRecord& record)
             side.m_EndLineId = from.segments.back().gid;
             side.m_StartParameter = from.segments.front().ratio;
             side.m_EndParameter = from.segments.back().ratio;
-            continue;
+        } else {
+            side.m_StartLineId = from.gid;
+            side.m_EndLineId = from.gid;
+            const bool spanned = from.segments.size() >= 2;
+            side.m_StartParameter = spanned ? from.segments.front().ratio : 0.0f;
+            side.m_EndParameter = spanned ? from.segments.back().ratio : 1.0f;
         }
-        side.m_StartLineId = from.gid;
-        side.m_EndLineId = from.gid;
-        const bool spanned = from.segments.size() >= 2;
-        side.m_StartParameter = spanned ? from.segments.front().ratio : 0.0f;
-        side.m_EndParameter = spanned ? from.segments.back().ratio : 1.0f;
+        if (!onLine(side.m_StartParameter) || !onLine(side.m_EndParameter))
+            return false;
     }
     return true;
 }

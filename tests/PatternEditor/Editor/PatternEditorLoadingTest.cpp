@@ -7,6 +7,7 @@
 #include "Files/Pacx/PacxFile.h"
 #include "Files/Pacx/PacxGarmentLoading.h"
 #include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Editor/SewingRecord.h"
 #include "PatternEditor/Editor/XmlGarmentUpdate.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Support/HeadlessMainFrame.h"
@@ -580,6 +581,67 @@ TEST_F(XmlGarmentUpdate, SewingChangesAreTakenOverAndNewRecordsAdded)
     EXPECT_EQ(pairs[0]->GetFirst().GetStartLine()->GetGid(), 101);
     EXPECT_EQ(pairs[1]->GetFileId(), 502);
     EXPECT_FLOAT_EQ(pairs[1]->GetFoldValue(), 1.0f);
+}
+
+TEST_F(XmlGarmentUpdate, SeamSidesOffTheirLinesLeaveThePairAsItWas)
+{
+    const SeamLinePair& pair = *m_Editor.GetSeamLinePairList()[0];
+    const float start = pair.GetFirst().GetStartParameter();
+    const float end = pair.GetFirst().GetEndParameter();
+    const char* sides[] = {
+        R"(<side partsId="1" posId="11" gid="102" isReverse="false"><s ratio="5" gid="102"/><s ratio="-3" gid="102"/></side>)",
+        R"(<side partsId="1" posId="11" gid="102" isReverse="false"><s ratio="0.2" gid="102"/><s ratio="1e30" gid="102"/></side>)",
+        R"(<side partsId="1" posId="11" gid="401" isReverse="false"><s ratio="7" gid="411"/></side>)",
+    };
+    for (const char* side : sides) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(
+            Apply(Changed(R"(<side partsId="1" posId="11" gid="102" isMirrored="false" isReverse="false"/>)", side)));
+        ASSERT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+        EXPECT_EQ(m_Editor.GetSeamLinePairList()[0]->GetFirst().GetStartLine()->GetGid(), 102);
+        EXPECT_FLOAT_EQ(m_Editor.GetSeamLinePairList()[0]->GetFirst().GetStartParameter(), start);
+        EXPECT_FLOAT_EQ(m_Editor.GetSeamLinePairList()[0]->GetFirst().GetEndParameter(), end);
+        EXPECT_TRUE(m_Editor.Synchronize(true, false));
+    }
+}
+
+TEST(XmlGarmentSewing, SidesAreUsableOnlyWithRatiosOnTheirLines)
+{
+    const auto seam = [](bool inner, std::vector<AmxSeamSegment> segments) {
+        AmxSeam made;
+        made.sides.resize(2);
+        made.sides[0].gid = 102;
+        made.sides[0].onInternalShape = inner;
+        made.sides[0].segments = std::move(segments);
+        made.sides[1].gid = 304;
+        return made;
+    };
+    const struct {
+        const char* name;
+        AmxSeam seam;
+        bool usable;
+        float start;
+        float end;
+    } cases[] = {
+        {"a whole line", seam(false, {}), true, 0.0f, 1.0f},
+        {"one segment: the whole line", seam(false, {{7.0f, 102}}), true, 0.0f, 1.0f},
+        {"a part of a line", seam(false, {{0.2f, 102}, {0.8f, 102}}), true, 0.2f, 0.8f},
+        {"the line's own ends", seam(false, {{1.0f, 102}, {0.0f, 102}}), true, 1.0f, 0.0f},
+        {"beyond the end", seam(false, {{0.2f, 102}, {1.5f, 102}}), false, 0.0f, 0.0f},
+        {"before the start", seam(false, {{-0.1f, 102}, {0.5f, 102}}), false, 0.0f, 0.0f},
+        {"an inner shape", seam(true, {{0.25f, 411}, {0.75f, 412}}), true, 0.25f, 0.75f},
+        {"an inner shape beyond its line", seam(true, {{7.0f, 411}}), false, 0.0f, 0.0f},
+        {"an inner shape without segments", seam(true, {}), false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SewingRecord record;
+        ASSERT_EQ(SewingRecordFromAmxSeam(c.seam, record), c.usable);
+        if (!c.usable)
+            continue;
+        EXPECT_FLOAT_EQ(record.m_Sides[0].m_StartParameter, c.start);
+        EXPECT_FLOAT_EQ(record.m_Sides[0].m_EndParameter, c.end);
+    }
 }
 
 TEST_F(EditorLoading, SewingRecordsGiveFoldValuesAndSkipMissingPatterns)
