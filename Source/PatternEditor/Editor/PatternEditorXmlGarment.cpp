@@ -5,6 +5,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
+#include "Common/StoredValues.h"
 #include "Common/Units.h"
 #include "Files/Amx/AmxReader.h"
 #include "Files/Pacx/PacxFile.h"
@@ -63,11 +64,42 @@ CollectedOutline Collect(const std::vector<AmxLine>& lines, const AmxPlacement& 
     return collected;
 }
 
-// The outline builder makes one line per id of it.
+// A cubic Bezier chain of k pieces has 3k - 1 control points; other counts
+// run the chain back to its start (with one control point the line has no
+// length at all).
+constexpr std::size_t BEZIER_PIECE_POINTS = 3;
+constexpr std::size_t BEZIER_CHAIN_REMAINDER = 2;
+// Every line takes at least this share of its outline's length, so that
+// the outline parameters, rounded in another frame, still give it a span
+// of its own: the cloth build places its segments by those spans.
+constexpr float MIN_LINE_SPAN = 1e-6f;
+
+// The outline builder can build these points whole: positions the geometry
+// takes, cubic Bezier lines of whole chains, and a span on the outline for
+// every line. The probe is built in the garment's frame.
+bool IsBuildable(const CollectedOutline& collected, bool closed)
+{
+    if (!std::all_of(collected.positions.begin(), collected.positions.end(),
+            [](const vec2& position) { return IsStoredPosition(position); }))
+        return false;
+    const std::vector<std::int32_t> ids(Shape2D::CountImportedOutlineLines(collected.kinds, closed), 0);
+    const Shape2D probe(collected.positions, collected.kinds, nullptr, closed, false, ids);
+    for (const Line* line : probe.GetLineList()) {
+        if (line->GetKind() == Line::CUBIC_BEZIER
+            && line->GetControlPoints().Size() % BEZIER_PIECE_POINTS != BEZIER_CHAIN_REMAINDER)
+            return false;
+        if (!(line->GetSpanEnd() - line->GetSpanStart() >= MIN_LINE_SPAN))
+            return false;
+    }
+    return true;
+}
+
+// The outline builder makes one line per id of it, and can build it whole.
 bool IsApplicable(const CollectedOutline& collected, bool closed)
 {
     return !collected.positions.empty() && !collected.ids.empty()
-        && Shape2D::CountImportedOutlineLines(collected.kinds, closed) == collected.ids.size();
+        && Shape2D::CountImportedOutlineLines(collected.kinds, closed) == collected.ids.size()
+        && IsBuildable(collected, closed);
 }
 
 std::vector<vec2> InFrameOf(const Shape2D& shape, std::vector<vec2> positions)
@@ -79,13 +111,21 @@ std::vector<vec2> InFrameOf(const Shape2D& shape, std::vector<vec2> positions)
 }
 
 // Every part placement that names an editor pattern, with every internal
-// line record of its part, can be applied.
+// line record of its part, can be applied; the parts that become new
+// patterns hold only outlines the builder can build whole.
 bool IsApplicable(const AmxReader& reader, const PatternList& patterns)
 {
     for (const AmxPart& part : reader.parts) {
         for (const AmxPlacement& placement : part.placements) {
-            if (patterns.FindByGid(placement.gid) == nullptr)
+            if (patterns.FindByGid(placement.gid) == nullptr) {
+                if (!IsBuildable(Collect(part.sewLines, placement, true), true))
+                    return false;
+                for (const AmxInternalShape& record : part.internalShapes) {
+                    if (!IsBuildable(Collect(record.lines, placement, false), record.closed))
+                        return false;
+                }
                 continue;
+            }
             if (!IsApplicable(Collect(part.sewLines, placement, true), true))
                 return false;
             for (const AmxInternalShape& record : part.internalShapes) {
@@ -140,6 +180,8 @@ float SewingFoldValue(float angleDegrees)
 
 bool SewingRecordFromAmxSeam(const AmxSeam& seam, SewingRecord& record)
 {
+    // A position on a line is a fraction of it.
+    const auto onLine = [](float ratio) { return ratio >= 0.0f && ratio <= 1.0f; };
     if (seam.sides.size() != record.m_Sides.size())
         return false;
     for (std::size_t i = 0; i < record.m_Sides.size(); ++i) {
@@ -156,13 +198,15 @@ bool SewingRecordFromAmxSeam(const AmxSeam& seam, SewingRecord& record)
             side.m_EndLineId = from.segments.back().gid;
             side.m_StartParameter = from.segments.front().ratio;
             side.m_EndParameter = from.segments.back().ratio;
-            continue;
+        } else {
+            side.m_StartLineId = from.gid;
+            side.m_EndLineId = from.gid;
+            const bool spanned = from.segments.size() >= 2;
+            side.m_StartParameter = spanned ? from.segments.front().ratio : 0.0f;
+            side.m_EndParameter = spanned ? from.segments.back().ratio : 1.0f;
         }
-        side.m_StartLineId = from.gid;
-        side.m_EndLineId = from.gid;
-        const bool spanned = from.segments.size() >= 2;
-        side.m_StartParameter = spanned ? from.segments.front().ratio : 0.0f;
-        side.m_EndParameter = spanned ? from.segments.back().ratio : 1.0f;
+        if (!onLine(side.m_StartParameter) || !onLine(side.m_EndParameter))
+            return false;
     }
     return true;
 }
@@ -311,8 +355,12 @@ void PatternEditor::AddSewingFromXml(SeamLinePair& pair, const AmxSeam& record, 
 
 bool PatternEditor::ImportXmlGarment(AmxReader& reader)
 {
-    if (m_PatternList.IsEmpty() || !IsApplicable(reader, m_PatternList))
+    if (m_PatternList.IsEmpty())
         return false;
+    if (!IsApplicable(reader, m_PatternList)) {
+        ShowMessage(QCoreApplication::translate("PatternEditor", "Invalid file format."));
+        return false;
+    }
     bool changed = false;
 
     // Existing patterns: names, outlines and inner shapes.

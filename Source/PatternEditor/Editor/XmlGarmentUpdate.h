@@ -23,8 +23,9 @@ float SewingFoldValue(float angleDegrees);
 // the first and last segment's ratios when it has two segments or more,
 // else along the whole line; a side on an inner shape runs from the first
 // segment's line at its ratio to the last segment's line at its ratio.
-// False for a seam without exactly two sides or a side on an inner shape
-// without segments.
+// False for a seam without exactly two sides, a side on an inner shape
+// without segments, or a side whose ratios are not fractions of a line
+// (0 to 1).
 bool SewingRecordFromAmxSeam(const AmxSeam& seam, SewingRecord& record);
 
 // The arrangement point named by the record (the last of equal names), the

@@ -7,6 +7,7 @@
 #include "Files/Pacx/PacxFile.h"
 #include "Files/Pacx/PacxGarmentLoading.h"
 #include "Ingredient/Scene/Library.h"
+#include "PatternEditor/Editor/SewingRecord.h"
 #include "PatternEditor/Editor/XmlGarmentUpdate.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Support/HeadlessMainFrame.h"
@@ -447,22 +448,124 @@ TEST_F(XmlGarmentUpdate, RenamesReplacesInnerShapesAndDeletesHiddenPatterns)
     EXPECT_EQ(patterns.Size(), 2u);
 }
 
+// The sew line 103 of the front (from (200, 300) to the next corner) with
+// these points between its ends; "5" is a point on a cubic Bezier chain.
+QString FrontSewLine103(const char* points)
+{
+    return QStringLiteral("<sewline gid=\"103\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>%1</piece></sewline>")
+        .arg(QLatin1String(points));
+}
+
+constexpr const char* FRONT_SEW_LINE_103
+    = "<sewline gid=\"103\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/></piece></sewline>";
+
+// A square of 900 m whose left side holds a line of 0.11 after three and a
+// half sides.
+constexpr const char* HUGE_FRONT_SEW_LINES = R"(<sewlines>
+      <sewline gid="101"><piece><startpt x="0" y="0" type="1"/></piece></sewline>
+      <sewline gid="102"><piece><startpt x="900000" y="0" type="1"/></piece></sewline>
+      <sewline gid="103"><piece><startpt x="900000" y="900000" type="1"/></piece></sewline>
+      <sewline gid="104"><piece><startpt x="0" y="900000" type="1"/></piece></sewline>
+      <sewline gid="105"><piece><startpt x="0" y="450000" type="1"/></piece></sewline>
+      <sewline gid="106"><piece><startpt x="0" y="449999.89" type="1"/><pt x="0" y="0" type="1"/></piece></sewline>
+    </sewlines>)";
+
+// The text with the front's sew lines replaced.
+QString ReplacedFrontSewLines(const QString& text, const char* sewLines)
+{
+    const qsizetype front = text.indexOf(QLatin1String("name=\"Front"));
+    const qsizetype start = text.indexOf(QLatin1String("<sewlines>"), front);
+    const qsizetype end = text.indexOf(QLatin1String("</sewlines>"), start);
+    if (front < 0 || start < 0 || end < 0)
+        return text;
+    return QString(text).replace(start, end + qsizetype(sizeof("</sewlines>")) - 1 - start, QLatin1String(sewLines));
+}
+
 TEST_F(XmlGarmentUpdate, ADocumentThatCannotBeAppliedWholeChangesNothing)
 {
     const QString renamed = Changed("name=\"Front\"", "name=\"Front Panel\"");
-    const QString cases[] = {
-        // A sew line without an id: three ids for four lines.
-        QString(renamed).replace(QStringLiteral("sewline gid=\"101\""), QStringLiteral("sewline gid=\"0\"")),
-        // An internal line record without a line id.
-        QString(renamed).replace(QStringLiteral("internalline gid=\"411\""), QStringLiteral("internalline gid=\"0\"")),
+    const auto front103 = [&](const char* points) {
+        return QString(renamed).replace(QLatin1String(FRONT_SEW_LINE_103), FrontSewLine103(points));
+    };
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"a sew line without an id: three ids for four lines",
+            QString(renamed).replace(QStringLiteral("sewline gid=\"101\""), QStringLiteral("sewline gid=\"0\""))},
+        {"an internal line record without a line id",
+            QString(renamed).replace(
+                QStringLiteral("internalline gid=\"411\""), QStringLiteral("internalline gid=\"0\""))},
+        // A chain of k pieces has 3k - 1 control points; one makes a line
+        // of no length that the cloth build cannot place.
+        {"a sew line of one cubic point", front103("<pt x=\"100\" y=\"330\" type=\"5\"/>")},
+        {"a sew line of one cubic point of the other cubic type", front103("<pt x=\"100\" y=\"330\" type=\"6\"/>")},
+        {"a sew line of three cubic points",
+            front103("<pt x=\"150\" y=\"330\" type=\"5\"/><pt x=\"100\" y=\"340\" type=\"5\"/>"
+                     "<pt x=\"50\" y=\"330\" type=\"5\"/>")},
+        {"a sew line of four cubic points",
+            front103("<pt x=\"160\" y=\"330\" type=\"5\"/><pt x=\"120\" y=\"340\" type=\"5\"/>"
+                     "<pt x=\"80\" y=\"330\" type=\"5\"/><pt x=\"40\" y=\"340\" type=\"5\"/>")},
+        {"an internal line of one cubic point",
+            QString(renamed).replace(QStringLiteral("<pt x=\"140\" y=\"100\" type=\"0\"/>"),
+                QStringLiteral("<pt x=\"100\" y=\"120\" type=\"5\"/><pt x=\"140\" y=\"100\" type=\"1\"/>"))},
+        // The back becomes a new pattern, with a curve it cannot build.
+        {"a new pattern's sew line of one cubic point",
+            QString(renamed)
+                .replace(QStringLiteral("pos gid=\"21\""), QStringLiteral("pos gid=\"22\""))
+                .replace(QStringLiteral("normalPos gid=\"21\""), QStringLiteral("normalPos gid=\"22\""))
+                .replace(QStringLiteral("<sewline gid=\"303\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>"),
+                    QStringLiteral("<sewline gid=\"303\"><piece><startpt x=\"200\" y=\"300\" type=\"1\"/>"
+                                   "<pt x=\"100\" y=\"330\" type=\"5\"/>"))},
+        {"a sew line beyond a kilometre", front103("<pt x=\"1e30\" y=\"330\" type=\"1\"/>")},
+        {"an internal line beyond a kilometre",
+            QString(renamed).replace(QStringLiteral("<startpt x=\"60\" y=\"100\" type=\"1\"/>"),
+                QStringLiteral("<startpt x=\"60\" y=\"-2e6\" type=\"1\"/>"))},
+        // A line of 0.11 on an outline of 3.6 km: its start and end round to
+        // one outline parameter, and the cloth build cannot place it.
+        {"a line too short for its outline to give it a span", ReplacedFrontSewLines(renamed, HUGE_FRONT_SEW_LINES)},
     };
     const std::size_t records = m_Editor.GetUndoCount();
     const auto before = Outlines(m_Editor.GetPatternList());
-    for (const QString& text : cases) {
-        EXPECT_FALSE(Apply(text));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, renamed);
+        TandrelTest::MessageBoxes().Clear();
+        EXPECT_FALSE(Apply(c.text));
+        EXPECT_TRUE(LastMessageIs(QStringLiteral("Invalid file format.")));
         EXPECT_EQ(m_Editor.GetPatternList().FindByGid(11)->GetName(), QStringLiteral("Front"));
+        EXPECT_NE(m_Editor.GetPatternList().FindByGid(21), nullptr);
         EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
         EXPECT_EQ(m_Editor.GetUndoCount(), records);
+        // The garment still builds.
+        EXPECT_TRUE(m_Editor.Synchronize(true, false));
+    }
+}
+
+TEST_F(XmlGarmentUpdate, CubicSewLinesOfWholeChainsAreApplied)
+{
+    const struct {
+        const char* points;
+        std::size_t controls;
+    } cases[] = {
+        {"<pt x=\"150\" y=\"330\" type=\"5\"/><pt x=\"50\" y=\"330\" type=\"5\"/>", 2},
+        {"<pt x=\"180\" y=\"330\" type=\"5\"/><pt x=\"140\" y=\"330\" type=\"5\"/>"
+         "<pt x=\"100\" y=\"330\" type=\"5\"/><pt x=\"60\" y=\"330\" type=\"5\"/>"
+         "<pt x=\"20\" y=\"330\" type=\"5\"/>",
+            5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controls);
+        EXPECT_TRUE(Apply(QString(m_Text).replace(QLatin1String(FRONT_SEW_LINE_103), FrontSewLine103(c.points))));
+        const Pattern* front = m_Editor.GetPatternList().FindByGid(11);
+        ASSERT_NE(front, nullptr);
+        const Line* curve = front->FindLineById(103);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->GetKind(), Line::CUBIC_BEZIER);
+        EXPECT_EQ(curve->GetControlPoints().Size(), c.controls);
+        EXPECT_TRUE(m_Editor.Synchronize(true, false));
+        // Back to the straight line for the next case.
+        EXPECT_TRUE(Apply(m_Text));
     }
 }
 
@@ -478,6 +581,67 @@ TEST_F(XmlGarmentUpdate, SewingChangesAreTakenOverAndNewRecordsAdded)
     EXPECT_EQ(pairs[0]->GetFirst().GetStartLine()->GetGid(), 101);
     EXPECT_EQ(pairs[1]->GetFileId(), 502);
     EXPECT_FLOAT_EQ(pairs[1]->GetFoldValue(), 1.0f);
+}
+
+TEST_F(XmlGarmentUpdate, SeamSidesOffTheirLinesLeaveThePairAsItWas)
+{
+    const SeamLinePair& pair = *m_Editor.GetSeamLinePairList()[0];
+    const float start = pair.GetFirst().GetStartParameter();
+    const float end = pair.GetFirst().GetEndParameter();
+    const char* sides[] = {
+        R"(<side partsId="1" posId="11" gid="102" isReverse="false"><s ratio="5" gid="102"/><s ratio="-3" gid="102"/></side>)",
+        R"(<side partsId="1" posId="11" gid="102" isReverse="false"><s ratio="0.2" gid="102"/><s ratio="1e30" gid="102"/></side>)",
+        R"(<side partsId="1" posId="11" gid="401" isReverse="false"><s ratio="7" gid="411"/></side>)",
+    };
+    for (const char* side : sides) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(
+            Apply(Changed(R"(<side partsId="1" posId="11" gid="102" isMirrored="false" isReverse="false"/>)", side)));
+        ASSERT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+        EXPECT_EQ(m_Editor.GetSeamLinePairList()[0]->GetFirst().GetStartLine()->GetGid(), 102);
+        EXPECT_FLOAT_EQ(m_Editor.GetSeamLinePairList()[0]->GetFirst().GetStartParameter(), start);
+        EXPECT_FLOAT_EQ(m_Editor.GetSeamLinePairList()[0]->GetFirst().GetEndParameter(), end);
+        EXPECT_TRUE(m_Editor.Synchronize(true, false));
+    }
+}
+
+TEST(XmlGarmentSewing, SidesAreUsableOnlyWithRatiosOnTheirLines)
+{
+    const auto seam = [](bool inner, std::vector<AmxSeamSegment> segments) {
+        AmxSeam made;
+        made.sides.resize(2);
+        made.sides[0].gid = 102;
+        made.sides[0].onInternalShape = inner;
+        made.sides[0].segments = std::move(segments);
+        made.sides[1].gid = 304;
+        return made;
+    };
+    const struct {
+        const char* name;
+        AmxSeam seam;
+        bool usable;
+        float start;
+        float end;
+    } cases[] = {
+        {"a whole line", seam(false, {}), true, 0.0f, 1.0f},
+        {"one segment: the whole line", seam(false, {{7.0f, 102}}), true, 0.0f, 1.0f},
+        {"a part of a line", seam(false, {{0.2f, 102}, {0.8f, 102}}), true, 0.2f, 0.8f},
+        {"the line's own ends", seam(false, {{1.0f, 102}, {0.0f, 102}}), true, 1.0f, 0.0f},
+        {"beyond the end", seam(false, {{0.2f, 102}, {1.5f, 102}}), false, 0.0f, 0.0f},
+        {"before the start", seam(false, {{-0.1f, 102}, {0.5f, 102}}), false, 0.0f, 0.0f},
+        {"an inner shape", seam(true, {{0.25f, 411}, {0.75f, 412}}), true, 0.25f, 0.75f},
+        {"an inner shape beyond its line", seam(true, {{7.0f, 411}}), false, 0.0f, 0.0f},
+        {"an inner shape without segments", seam(true, {}), false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SewingRecord record;
+        ASSERT_EQ(SewingRecordFromAmxSeam(c.seam, record), c.usable);
+        if (!c.usable)
+            continue;
+        EXPECT_FLOAT_EQ(record.m_Sides[0].m_StartParameter, c.start);
+        EXPECT_FLOAT_EQ(record.m_Sides[0].m_EndParameter, c.end);
+    }
 }
 
 TEST_F(EditorLoading, SewingRecordsGiveFoldValuesAndSkipMissingPatterns)
