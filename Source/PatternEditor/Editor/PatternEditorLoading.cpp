@@ -4,6 +4,7 @@
 // garment stream of a garment file, DXF (AAMA) drawings, partner XML
 // documents and PacX documents; and the DXF export of all patterns.
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Editor/XmlGarmentUpdate.h"
 
 #include "Common/ErrorReport.h"
 #include "Files/Amx/AmxReader.h"
@@ -180,7 +181,7 @@ bool PatternEditor::ImportDXF(FILE* file, std::uint32_t version, bool merge, con
     } else if (kind == IMPORT_PARTNER_XML) {
         SetProgressValue(AMX_PROGRESS_READ);
         reader = std::make_unique<AmxReader>();
-        if (!reader->Load(path) || reader->parts.empty()) {
+        if (!reader->Load(path) || reader->parts.empty() || !HasBuildableParts(*reader)) {
             ShowImportFailure("Failed to Load AMX File. Please send us the file to quickly solve this problem at ");
             if (MainFrameBase* frame = GetMainFrame())
                 frame->RebuildSceneTree(nullptr);

@@ -173,6 +173,23 @@ void AddAmxPartsWithUndo(PatternEditor& editor, const std::vector<const AmxPart*
 
 } // namespace
 
+bool HasBuildableParts(const AmxReader& reader)
+{
+    for (const AmxPart& part : reader.parts) {
+        for (const AmxPlacement& placement : part.placements) {
+            const CollectedOutline outline = Collect(part.sewLines, placement, true);
+            if (!outline.positions.empty() && !IsBuildable(outline, true))
+                return false;
+            for (const AmxInternalShape& record : part.internalShapes) {
+                const CollectedOutline shape = Collect(record.lines, placement, false);
+                if (!shape.positions.empty() && !IsBuildable(shape, record.closed))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 float SewingFoldValue(float angleDegrees)
 {
     return static_cast<float>(std::sin((static_cast<double>(angleDegrees) - 180.0) / 360.0 * FOLD_PI));

@@ -9,6 +9,7 @@
 namespace Tandrel {
 
 struct AmxArrangement;
+struct AmxReader;
 struct AmxSeam;
 class Pattern;
 class PatternEditor;
@@ -27,6 +28,12 @@ float SewingFoldValue(float angleDegrees);
 // without segments, or a side whose ratios are not fractions of a line
 // (0 to 1).
 bool SewingRecordFromAmxSeam(const AmxSeam& seam, SewingRecord& record);
+
+// Every placed outline and inner shape of the document is one the outline
+// builder can build whole: finite positions within reach, cubic Bezier
+// lines of whole chains, a span of its own on the outline for every line.
+// Empty outlines are left to the importer, which skips them.
+bool HasBuildableParts(const AmxReader& reader);
 
 // The arrangement point named by the record (the last of equal names), the
 // offset (offset - 50) x 2 and the orientation, each where it differs

@@ -542,6 +542,31 @@ TEST_F(XmlGarmentUpdate, ADocumentThatCannotBeAppliedWholeChangesNothing)
     }
 }
 
+TEST_F(EditorLoading, AnAmxImportOfOutlinesTheBuilderCannotBuildChangesNothing)
+{
+    const QString text = QString::fromStdString(TandrelTest::FileBytes(Data("two-panels.amx")));
+    const struct {
+        const char* name;
+        const char* points;
+    } cases[] = {
+        {"a sew line of one cubic point", "<pt x=\"100\" y=\"330\" type=\"5\"/>"},
+        {"a sew line beyond a kilometre", "<pt x=\"1e30\" y=\"330\" type=\"1\"/>"},
+    };
+    const QString path = m_Folder.filePath(QStringLiteral("unbuildable.amx"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString changed = QString(text).replace(QLatin1String(FRONT_SEW_LINE_103), FrontSewLine103(c.points));
+        ASSERT_NE(changed, text);
+        TandrelTest::WriteFileBytes(path, changed.toStdString());
+        EXPECT_FALSE(ImportFile(PatternEditor::IMPORT_PARTNER_XML, path));
+        EXPECT_TRUE(LastMessageIs(
+            QLatin1String("Failed to Load AMX File. Please send us the file to quickly solve this problem at ")
+            + QLatin1String(SUPPORT)));
+        EXPECT_TRUE(m_Editor.GetPatternList().IsEmpty());
+        EXPECT_EQ(m_Editor.GetUndoCount(), 0u);
+    }
+}
+
 TEST_F(XmlGarmentUpdate, CubicSewLinesOfWholeChainsAreApplied)
 {
     const struct {
