@@ -19,6 +19,12 @@ constexpr float MinDirectionLength = 1e-5f;
 // Vertices lighter than this get the unit mass, g.
 constexpr float MinMass = 1e-5f;
 
+// Room in each vertex's and edge's proximity list and in each vertex's
+// contact spring list for a cloth that folds onto itself, reserved with the
+// grids, so that the first contact of an element does not allocate.
+constexpr size_t ProximityReserve = 2;
+constexpr size_t ContactSpringReserve = 16;
+
 constexpr float FrozenMassFactor = 1e27f;
 constexpr float SlidingMassFactor = 1e9f;
 constexpr float StuckMassFactor = 1e13f;
@@ -293,6 +299,17 @@ void DeforZelm::PrepareCollision(bool)
         vertex.m_SolidContacts.reserve(SolidContactReserve);
     for (InteractiveTriangle& triangle : m_TriangleRecords)
         triangle.m_SolidContacts.reserve(SolidContactReserve);
+    for (InteractiveVertex& vertex : m_VertexRecords)
+        vertex.m_Proximities.reserve(ProximityReserve);
+    for (InteractiveEdge& edge : m_EdgeRecords)
+        edge.m_Proximities.reserve(ProximityReserve);
+    // The lists of the elements holding records can hold every element.
+    m_ProximityVertices.reserve(m_VertexRecords.size());
+    m_ProximityEdges.reserve(m_EdgeRecords.size());
+    m_CrossedTriangles.reserve(m_TriangleRecords.size());
+    m_HitVertices.reserve(m_VertexRecords.size());
+    m_HitTriangles.reserve(m_TriangleRecords.size());
+    m_HitEdges.reserve(m_EdgeRecords.size());
 }
 
 void DeforZelm::ComputeMasses()
@@ -390,6 +407,8 @@ void DeforZelm::AllocateWorkArrays()
     m_ContactSprings.assign(ContactSpringChunk, Spring());
     m_ContactSpringCount = 0;
     m_VertexContactSprings.assign(n, std::vector<uint32_t>());
+    for (std::vector<uint32_t>& springs : m_VertexContactSprings)
+        springs.reserve(ContactSpringReserve);
 }
 
 } // namespace Tandrel
