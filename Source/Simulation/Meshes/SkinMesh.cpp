@@ -152,14 +152,17 @@ void FileInTriangleOrder(const std::vector<std::vector<Found>>& lists, int threa
 
 // Gives every thread's list room for all that the first `threads` lists
 // hold, so that another count of threads, or another split of the same
-// contacts, needs no memory.
+// contacts, needs no memory; twice that when it grows, so that a slowly
+// growing total reallocates seldom.
 template <typename T> void KeepRoomForAll(std::vector<std::vector<T>>& lists, int threads)
 {
     size_t total = 0;
     for (int t = 0; t < threads; ++t)
         total += lists[t].size();
-    for (std::vector<T>& list : lists)
-        list.reserve(total);
+    for (std::vector<T>& list : lists) {
+        if (list.capacity() < total)
+            list.reserve(2 * total);
+    }
 }
 
 bool UpperCellNegative(const Voxel& grid, const float* box)
