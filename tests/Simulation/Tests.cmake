@@ -30,6 +30,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/Solver/SpringTest.cpp
   Simulation/Solver/SystemLayoutTest.cpp
   Simulation/Solver/ThreadChoiceTest.cpp
+  Simulation/Solver/ThreadScopes.h
   Simulation/Solver/VertexOrderTest.cpp
   Simulation/Solver/WindPropertiesTest.cpp
 )

@@ -38,6 +38,18 @@ template <typename T> void PrepareThreadLists(std::vector<std::vector<T>>& lists
         list.clear();
 }
 
+// Gives every thread's list room for all of the last pass, so that another
+// count of threads, or another split of the same work, needs no memory;
+// twice that when it grows, so that a slowly growing total reallocates
+// seldom.
+template <typename T> void KeepRoomForAll(std::vector<std::vector<T>>& lists, size_t total)
+{
+    for (std::vector<T>& list : lists) {
+        if (list.capacity() < total)
+            list.reserve(2 * total);
+    }
+}
+
 } // namespace
 
 void InteractiveMesh::ClearVertexTriangleHits()
@@ -157,6 +169,7 @@ void InteractiveMesh::MergeVertexTriangleHits(int threadCount)
         const std::vector<VertexTriangleHit>& hits = m_ThreadVertexTriangleHits[k];
         m_VertexTriangleHits.insert(m_VertexTriangleHits.end(), hits.begin(), hits.end());
     }
+    KeepRoomForAll(m_ThreadVertexTriangleHits, m_VertexTriangleHits.size());
     // Replayed in triangle order, as one sweep over the triangles finds
     // them.
     std::sort(m_VertexTriangleHits.begin(), m_VertexTriangleHits.end(),
@@ -297,6 +310,7 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
     m_EdgePairs.clear();
     for (int k = 0; k < threads; ++k)
         m_EdgePairs.insert(m_EdgePairs.end(), m_ThreadEdgePairs[k].begin(), m_ThreadEdgePairs[k].end());
+    KeepRoomForAll(m_ThreadEdgePairs, m_EdgePairs.size());
     std::sort(m_EdgePairs.begin(), m_EdgePairs.end(),
         [](const EdgePair& a, const EdgePair& b) { return a.edge != b.edge ? a.edge < b.edge : a.other < b.other; });
 

@@ -129,6 +129,42 @@ template <typename Contact> void FileEarliest(std::vector<Contact>& list, const 
         list.insert(list.begin(), contact);
 }
 
+// Thread t of `threads` found its contacts for the cloth triangles t,
+// t + threads, ..., each list ascending: taking each triangle's contacts
+// from its thread's list in turn files them as one sweep over the
+// triangles does.
+template <typename Found, typename File>
+void FileInTriangleOrder(const std::vector<std::vector<Found>>& lists, int threads, uint32_t clothTriangles,
+    std::vector<size_t>& cursors, const File& file)
+{
+    size_t left = 0;
+    for (int t = 0; t < threads; ++t)
+        left += lists[t].size();
+    cursors.assign(static_cast<size_t>(threads), 0);
+    const uint32_t stride = static_cast<uint32_t>(threads);
+    for (uint32_t c = 0; left > 0 && c < clothTriangles; ++c) {
+        const std::vector<Found>& list = lists[c % stride];
+        size_t& k = cursors[c % stride];
+        for (; k < list.size() && list[k].clothTriangle == c; ++k, --left)
+            file(list[k]);
+    }
+}
+
+// Gives every thread's list room for all that the first `threads` lists
+// hold, so that another count of threads, or another split of the same
+// contacts, needs no memory; twice that when it grows, so that a slowly
+// growing total reallocates seldom.
+template <typename T> void KeepRoomForAll(std::vector<std::vector<T>>& lists, int threads)
+{
+    size_t total = 0;
+    for (int t = 0; t < threads; ++t)
+        total += lists[t].size();
+    for (std::vector<T>& list : lists) {
+        if (list.capacity() < total)
+            list.reserve(2 * total);
+    }
+}
+
 bool UpperCellNegative(const Voxel& grid, const float* box)
 {
     int32_t x = 0, y = 0, z = 0;
@@ -321,15 +357,29 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
     const ThreadChoice::Run run(
         m_CollisionThreads[SkinContactRegion], std::min<int>(ThreadLimit(), static_cast<int>(m_ThreadStamps.size())));
     const int maxThreads = run.Threads();
+    if (m_ThreadVertexContacts.size() < static_cast<size_t>(maxThreads)) {
+        m_ThreadVertexContacts.resize(static_cast<size_t>(maxThreads));
+        m_ThreadTriangleContacts.resize(static_cast<size_t>(maxThreads));
+    }
+    for (int k = 0; k < maxThreads; ++k) {
+        m_ThreadVertexContacts[k].clear();
+        m_ThreadTriangleContacts[k].clear();
+    }
+    int teamSize = 1;
 #pragma omp parallel num_threads(maxThreads)
     {
         const int thread = omp_get_thread_num();
         const int threads = omp_get_num_threads();
+        if (thread == 0)
+            teamSize = threads;
         std::vector<int32_t>& stamps = m_ThreadStamps[thread];
+        auto& vertexContacts = m_ThreadVertexContacts[thread];
+        auto& triangleContacts = m_ThreadTriangleContacts[thread];
         for (int64_t c = thread; c < clothTriangles; c += threads) {
             InteractiveTriangle& cloth = solver.m_TriangleRecords[c];
             if (!cloth.m_Active || UpperCellNegative(m_VertexGrid, cloth.m_Box))
                 continue;
+            const uint32_t clothTriangle = static_cast<uint32_t>(c);
             const uint32_t* clothCorners = &solver.m_Indices[3 * c];
             WalkGridCells(m_VertexGrid, cloth.m_Box, [&](uint32_t k) {
                 if (stamps[k] >= c)
@@ -351,9 +401,7 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
                                 forceContact || kind != DeforZelm::ConstraintFree,
                                 solver.m_VertexRecords[vertex].m_Thickness, u, v, time))
                             continue;
-                        const VertexSolidTriangleCollision contact = VertexContact(*this, k, u, v, time);
-#pragma omp critical(SkinVertexContacts)
-                        FileEarliest(solver.m_VertexRecords[vertex].m_SolidContacts, contact);
+                        vertexContacts.push_back({clothTriangle, vertex, VertexContact(*this, k, u, v, time)});
                     }
                 }
                 if (vertexTriangle) {
@@ -374,13 +422,25 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
                         TriangleSolidVertexCollision contact
                             = SkinContact<TriangleSolidVertexCollision>(*this, u, v, time, m_VertexNormals[vertex]);
                         contact.m_Vertex = vertex;
-#pragma omp critical(SkinTriangleContacts)
-                        FileEarliest(cloth.m_SolidContacts, contact);
+                        triangleContacts.push_back({clothTriangle, clothTriangle, contact});
                     }
                 }
             });
         }
     }
+    FileFoundContacts(solver, teamSize);
+}
+
+void SkinMesh::FileFoundContacts(DeforZelm& solver, int threads)
+{
+    const uint32_t clothTriangles = solver.GetTriangleCount();
+    KeepRoomForAll(m_ThreadVertexContacts, threads);
+    KeepRoomForAll(m_ThreadTriangleContacts, threads);
+    FileInTriangleOrder(m_ThreadVertexContacts, threads, clothTriangles, m_FileCursors,
+        [&solver](const auto& found) { FileEarliest(solver.m_VertexRecords[found.element].m_SolidContacts, found.contact); });
+    FileInTriangleOrder(m_ThreadTriangleContacts, threads, clothTriangles, m_FileCursors, [&solver](const auto& found) {
+        FileEarliest(solver.m_TriangleRecords[found.element].m_SolidContacts, found.contact);
+    });
 }
 
 void SkinMesh::CollideVertex(uint32_t vertex, const vec3& current, const vec3& previous, bool inContact,

@@ -61,7 +61,25 @@ public:
     std::vector<vec3> m_PreviousOffsetPositions;
 
 private:
+    // A contact one thread found while testing cloth triangle
+    // clothTriangle, for the cloth vertex or triangle `element`.
+    template <typename Contact> struct FoundContact {
+        uint32_t clothTriangle;
+        uint32_t element;
+        Contact contact;
+    };
+
     void ComputeOffsetPositions();
+    // Files the contacts the threads found in the order of the cloth
+    // triangles, as one thread sweeping them files them, so that the lists
+    // do not depend on the thread count or timing.
+    void FileFoundContacts(DeforZelm& solver, int threads);
+
+    // Indexed by OpenMP thread number; each ascends by cloth triangle and
+    // keeps its capacity between steps.
+    std::vector<std::vector<FoundContact<VertexSolidTriangleCollision>>> m_ThreadVertexContacts;
+    std::vector<std::vector<FoundContact<TriangleSolidVertexCollision>>> m_ThreadTriangleContacts;
+    std::vector<size_t> m_FileCursors;
 
     // mm outside the skin.
     float m_SkinOffset = DefaultSkinOffset;

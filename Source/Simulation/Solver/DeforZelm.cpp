@@ -19,6 +19,15 @@ constexpr float MinDirectionLength = 1e-5f;
 // Vertices lighter than this get the unit mass, g.
 constexpr float MinMass = 1e-5f;
 
+// Room in each vertex's and edge's proximity list and in each vertex's
+// contact spring list for a cloth that folds onto itself, reserved with the
+// grids, so that the first contact of an element does not allocate. In a
+// fold an edge lies near more edges of the other layer than a vertex near
+// triangles.
+constexpr size_t VertexProximityReserve = 2;
+constexpr size_t EdgeProximityReserve = 4;
+constexpr size_t ContactSpringReserve = 16;
+
 constexpr float FrozenMassFactor = 1e27f;
 constexpr float SlidingMassFactor = 1e9f;
 constexpr float StuckMassFactor = 1e13f;
@@ -293,6 +302,25 @@ void DeforZelm::PrepareCollision(bool)
         vertex.m_SolidContacts.reserve(SolidContactReserve);
     for (InteractiveTriangle& triangle : m_TriangleRecords)
         triangle.m_SolidContacts.reserve(SolidContactReserve);
+    for (InteractiveVertex& vertex : m_VertexRecords)
+        vertex.m_Proximities.reserve(VertexProximityReserve);
+    for (InteractiveEdge& edge : m_EdgeRecords)
+        edge.m_Proximities.reserve(EdgeProximityReserve);
+    // The lists of the elements holding records can hold every element.
+    m_ProximityVertices.reserve(m_VertexRecords.size());
+    m_ProximityEdges.reserve(m_EdgeRecords.size());
+    m_CrossedTriangles.reserve(m_TriangleRecords.size());
+    m_HitVertices.reserve(m_VertexRecords.size());
+    m_HitTriangles.reserve(m_TriangleRecords.size());
+    m_HitEdges.reserve(m_EdgeRecords.size());
+    // Thread k of any count takes at most count / (k + 1) + 1 elements of
+    // those lists' scans.
+    const size_t largest = std::max({m_VertexRecords.size(), m_EdgeRecords.size(), m_TriangleRecords.size()});
+    const size_t processors = static_cast<size_t>(std::max(1, omp_get_num_procs()));
+    if (m_ThreadIndices.size() < processors)
+        m_ThreadIndices.resize(processors);
+    for (size_t k = 0; k < m_ThreadIndices.size(); ++k)
+        m_ThreadIndices[k].reserve(largest / (k + 1) + 1);
 }
 
 void DeforZelm::ComputeMasses()
@@ -390,6 +418,8 @@ void DeforZelm::AllocateWorkArrays()
     m_ContactSprings.assign(ContactSpringChunk, Spring());
     m_ContactSpringCount = 0;
     m_VertexContactSprings.assign(n, std::vector<uint32_t>());
+    for (std::vector<uint32_t>& springs : m_VertexContactSprings)
+        springs.reserve(ContactSpringReserve);
 }
 
 } // namespace Tandrel

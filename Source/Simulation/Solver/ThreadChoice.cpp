@@ -7,7 +7,8 @@ namespace Tandrel {
 
 namespace {
 
-// Each candidate is timed this often before the choice settles.
+// Each count of the descent is timed this often before it is judged: the
+// first run of a count may pay for caches and pages the others warmed.
 constexpr int ExploredSamples = 2;
 
 int FixedThreads = 0;
@@ -28,24 +29,32 @@ void ThreadChoice::Reset(int limit)
 {
     m_Limit = limit;
     m_CandidateCount = 0;
-    m_Candidates[m_CandidateCount++] = limit;
+    m_Candidates[m_CandidateCount++].threads = limit;
     int power = 1;
     while (power * 2 < limit)
         power *= 2;
     for (; power >= 1 && m_CandidateCount < MaxCandidates; power /= 2) {
         if (power < limit)
-            m_Candidates[m_CandidateCount++] = power;
+            m_Candidates[m_CandidateCount++].threads = power;
     }
-    for (int k = 0; k < MaxCandidates; ++k)
-        m_Samples[k] = 0;
+    for (int k = 0; k < m_CandidateCount; ++k) {
+        Candidate& candidate = m_Candidates[k];
+        candidate.samples = 0;
+        candidate.nextProbe = UntriedWait;
+        candidate.wait = UntriedWait;
+    }
+    m_Best = 0;
+    m_Descent = 0;
+    m_Probe = -1;
     m_Runs = 0;
 }
 
 double ThreadChoice::Typical(int candidate) const
 {
-    const double* t = m_Times[candidate];
+    const Candidate& c = m_Candidates[candidate];
+    const double* t = c.times;
     static_assert(Kept == 3, "the median below takes three times");
-    switch (std::min(m_Samples[candidate], Kept)) {
+    switch (std::min(c.samples, Kept)) {
     case 0:
         return std::numeric_limits<double>::max();
     case 1:
@@ -55,6 +64,51 @@ double ThreadChoice::Typical(int candidate) const
     default:
         return std::max(std::min(t[0], t[1]), std::min(std::max(t[0], t[1]), t[2]));
     }
+}
+
+int ThreadChoice::DescentStep()
+{
+    while (m_Descent < m_CandidateCount) {
+        if (m_Candidates[m_Descent].samples < ExploredSamples)
+            return m_Descent;
+        const bool faster = m_Descent == 0 || Typical(m_Descent) < Typical(m_Best);
+        if (faster)
+            m_Best = m_Descent;
+        const int last = m_Descent;
+        ++m_Descent;
+        if (!faster || m_Descent == m_CandidateCount) {
+            // Over: the counts it timed and lost are timed again soon; the
+            // ones it did not reach keep their first probe at UntriedWait.
+            for (int k = 0; k <= last; ++k) {
+                if (k != m_Best) {
+                    m_Candidates[k].wait = FirstProbeWait;
+                    m_Candidates[k].nextProbe = m_Runs + FirstProbeWait;
+                }
+            }
+            m_Descent = m_CandidateCount;
+        }
+    }
+    return -1;
+}
+
+int ThreadChoice::DueProbe() const
+{
+    int due = -1;
+    for (int k = 0; k < m_CandidateCount; ++k) {
+        if (k == m_Best || m_Candidates[k].nextProbe > m_Runs)
+            continue;
+        if (due < 0 || m_Candidates[k].nextProbe < m_Candidates[due].nextProbe)
+            due = k;
+    }
+    return due;
+}
+
+void ThreadChoice::Replace(int best)
+{
+    Candidate& beaten = m_Candidates[m_Best];
+    beaten.wait = FirstProbeWait;
+    beaten.nextProbe = m_Runs + FirstProbeWait;
+    m_Best = best;
 }
 
 int ThreadChoice::Choose(int limit)
@@ -68,44 +122,52 @@ int ThreadChoice::Choose(int limit)
     if (limit != m_Limit)
         Reset(limit);
     ++m_Runs;
-    int chosen = -1;
-    for (int k = 0; k < m_CandidateCount && chosen < 0; ++k) {
-        if (m_Samples[k] < ExploredSamples)
-            chosen = k;
+    int chosen = DescentStep();
+    if (chosen < 0 && m_Probe < 0) {
+        m_Probe = DueProbe();
+        // A probe judges the count by a fresh time alone.
+        if (m_Probe >= 0)
+            m_Candidates[m_Probe].samples = 0;
     }
-    if (chosen < 0) {
-        int best = 0;
-        for (int k = 1; k < m_CandidateCount; ++k) {
-            if (Typical(k) < Typical(best))
-                best = k;
-        }
-        chosen = best;
-        if (m_Runs % ProbeInterval == 0 && m_CandidateCount > 1) {
-            // Neighbours in the descending list: one more or one fewer.
-            m_ProbeUp = !m_ProbeUp;
-            const int up = best - 1, down = best + 1;
-            if (m_ProbeUp)
-                chosen = up >= 0 ? up : down;
-            else
-                chosen = down < m_CandidateCount ? down : up;
-        }
-    }
+    if (chosen < 0)
+        chosen = m_Probe >= 0 ? m_Probe : m_Best;
     m_CurrentCandidate = chosen;
-    m_Current = m_Candidates[chosen];
+    m_Current = m_Candidates[chosen].threads;
     return m_Current;
 }
 
 void ThreadChoice::Report(double seconds, double work)
 {
-    if (m_CurrentCandidate < 0 || m_CurrentCandidate >= m_CandidateCount)
-        return;
-    const double perWork = seconds / std::max(work, 1e-12);
     const int k = m_CurrentCandidate;
-    m_Times[k][m_Samples[k] % Kept] = perWork;
-    ++m_Samples[k];
+    if (k < 0 || k >= m_CandidateCount)
+        return;
+    Candidate& candidate = m_Candidates[k];
+    candidate.times[candidate.samples % Kept] = seconds / std::max(work, 1e-12);
+    ++candidate.samples;
     // Keeps the counter small; the ring index only needs its remainder.
-    if (m_Samples[k] >= 1000 * Kept)
-        m_Samples[k] -= 999 * Kept;
+    if (candidate.samples >= 1000 * Kept)
+        candidate.samples -= 999 * Kept;
+    if (m_Descent < m_CandidateCount)
+        return;
+    if (k == m_Probe) {
+        m_Probe = -1;
+        if (Typical(k) < Typical(m_Best)) {
+            Replace(k);
+        } else {
+            candidate.wait = std::min(2 * candidate.wait, LongestProbeWait);
+            candidate.nextProbe = m_Runs + candidate.wait;
+        }
+    } else if (k == m_Best) {
+        // The best has slowed below the last time of a beaten count: that
+        // count runs again, and its own times judge it.
+        int fastest = m_Best;
+        for (int j = 0; j < m_CandidateCount; ++j) {
+            if (Typical(j) < Typical(fastest))
+                fastest = j;
+        }
+        if (fastest != m_Best)
+            Replace(fastest);
+    }
 }
 
 ThreadChoice::Run::Run(ThreadChoice& choice, int limit, double work)

@@ -1,11 +1,14 @@
 // The thread count of one kind of parallel region, chosen from the time its
-// recent runs took per unit of work: each count from the thread limit down
-// through the halves to 1 is tried first, then the fastest is kept, and now
-// and then a neighbouring count is timed again so that a change of load or
-// of size can move the choice. Small meshes thus settle on one or a few
-// threads, large ones on all. The solver's results do not depend on the
-// count, so the choice changes only the speed. Owned by the object whose
-// region it times; used on the calling thread only.
+// runs took per unit of work. The choice starts at the thread limit and
+// steps down through the halves while each is faster; a count the descent
+// did not reach is first timed after UntriedWait runs, so every region, a
+// large one too, learns how it runs on one thread. Then the fastest count
+// is kept, and each beaten count is timed again after a wait that doubles
+// every time it loses (up to LongestProbeWait), so that a change of load or
+// of size can reverse the choice while the losers cost ever less. The
+// solver's results do not depend on the count, so the choice changes only
+// the speed. Owned by the object whose region it times; used on the
+// calling thread only.
 #pragma once
 
 #include <chrono>
@@ -15,6 +18,14 @@ namespace Tandrel {
 
 class ThreadChoice {
 public:
+    // Runs a beaten count waits before it is timed again at first; each
+    // probe it loses doubles the wait, up to the longest.
+    static constexpr uint64_t FirstProbeWait = 16;
+    static constexpr uint64_t LongestProbeWait = 4096;
+    // The run at which a count the descent did not reach is first timed;
+    // its waits double from this length.
+    static constexpr uint64_t UntriedWait = 256;
+
     // The count for the next run, at most limit (at least 1).
     int Choose(int limit);
     // The time of the run with the count Choose gave; work is the size of
@@ -50,24 +61,41 @@ public:
 private:
     static constexpr int MaxCandidates = 12;
     static constexpr int Kept = 3;
-    // Every this many runs one run times a neighbour of the best count.
-    static constexpr uint32_t ProbeInterval = 16;
+
+    struct Candidate {
+        int threads = 1;
+        // A ring of the latest times per unit of work.
+        double times[Kept] = {};
+        int samples = 0;
+        // The run number at which it is timed again while it loses.
+        uint64_t nextProbe = 0;
+        uint64_t wait = FirstProbeWait;
+    };
 
     void Reset(int limit);
     // The median of the candidate's kept times; the largest double while
-    // it has too few.
+    // it has none.
     double Typical(int candidate) const;
+    // The candidate the next run takes in the descent, -1 once it is over.
+    int DescentStep();
+    // A beaten candidate whose wait is over, -1 for none.
+    int DueProbe() const;
+    // The best so far gives way to the candidate; it is timed again after
+    // the first wait.
+    void Replace(int best);
 
     int m_Limit = 0;
     int m_CandidateCount = 0;
     // Descending: the limit, then the powers of two below it.
-    int m_Candidates[MaxCandidates] = {};
-    double m_Times[MaxCandidates][Kept] = {};
-    int m_Samples[MaxCandidates] = {};
-    int m_CurrentCandidate = 0;
+    Candidate m_Candidates[MaxCandidates];
+    int m_CurrentCandidate = -1;
     int m_Current = 1;
-    uint32_t m_Runs = 0;
-    bool m_ProbeUp = false;
+    int m_Best = 0;
+    // The candidate the descent times next; m_CandidateCount once done.
+    int m_Descent = 0;
+    // The candidate a probe is timing, -1 for none.
+    int m_Probe = -1;
+    uint64_t m_Runs = 0;
 };
 
 } // namespace Tandrel

@@ -2,6 +2,7 @@
 // over a sphere skin on the ground, and a sheet folded onto itself.
 #include "Simulation/Collision/CollisionMeshes.h"
 #include "Simulation/Solver/SheetFixture.h"
+#include "Simulation/Solver/ThreadScopes.h"
 #include "Simulation/Solver/DeforZelm.h"
 #include "Simulation/Meshes/GroundTriangle.h"
 #include "Simulation/Meshes/SkinMesh.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,7 +172,7 @@ struct SphereDrape {
     Tandrel::GroundTriangle ground;
     DeforZelm solver;
 
-    void Run(bool cull)
+    void Run(bool cull, int frames = 120)
     {
         TandrelTest::BuildSphereSkin(skin, Radius, 100, 100, Centre);
         ASSERT_EQ(skin.GetTriangleCount(), 19800u);
@@ -179,7 +181,7 @@ struct SphereDrape {
         Lift(solver, 2.0f * Radius + 200.0f);
         solver.AddCollider(&skin);
         solver.AddCollider(&ground);
-        for (int frame = 0; frame < 120; ++frame)
+        for (int frame = 0; frame < frames; ++frame)
             solver.Step(2);
     }
 };
@@ -188,7 +190,7 @@ constexpr uint32_t FoldedSide = 15;
 
 // A 140 mm sheet of 10 mm cells on the ground; its right edge is carried
 // over on a half circle and set down above its pinned left edge.
-void FoldSheetOntoItself(DeforZelm& solver, Tandrel::GroundTriangle& ground, bool cull)
+void FoldSheetOntoItself(DeforZelm& solver, Tandrel::GroundTriangle& ground, bool cull, int frames = 120)
 {
     const uint32_t n = FoldedSide;
     const float size = 140.0f;
@@ -205,7 +207,7 @@ void FoldSheetOntoItself(DeforZelm& solver, Tandrel::GroundTriangle& ground, boo
     }
 
     const int foldFrames = 60;
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         if (frame < foldFrames) {
             const float angle = 3.14159265f * static_cast<float>(frame + 1) / foldFrames;
             const float x = half + half * std::cos(angle);
@@ -321,4 +323,56 @@ TEST(ClothDrape, SkippingFlatRegionsChangesNoDrape)
     for (int cull = 0; cull < 2; ++cull)
         drapes[cull].Run(cull == 1);
     EXPECT_EQ(drapes[0].solver.m_Positions, drapes[1].solver.m_Positions);
+}
+
+namespace {
+
+// Two runs of the scene at one thread, two at eight and one at the counts
+// the measured times choose give the same positions, to the last bit.
+void ExpectRunsAgreeExactly(const std::function<std::vector<vec3>()>& run)
+{
+    std::vector<vec3> runs[2][2];
+    const int counts[2] = {1, 8};
+    for (int c = 0; c < 2; ++c) {
+        const TandrelTest::FixedThreadScope threads(counts[c]);
+        for (std::vector<vec3>& positions : runs[c])
+            positions = run();
+        EXPECT_EQ(runs[c][0], runs[c][1]) << counts[c] << " threads";
+    }
+    EXPECT_EQ(runs[0][0], runs[1][0]) << "one against eight threads";
+    const TandrelTest::FixedThreadScope chosen(0);
+    EXPECT_EQ(run(), runs[0][0]) << "chosen counts";
+}
+
+} // namespace
+
+// The sums of the step, the merges of the self-tests' hits and the filing
+// of collider contacts keep one order at every thread count: the folded
+// sheet, whose layers meet as the fold is set down and then hold each
+// other off through the self-collision passes, drapes the same at one and
+// at eight threads.
+TEST(ClothDrape, FoldedSheetRunsAgreeExactlyAtOneAndEightThreads)
+{
+    ExpectRunsAgreeExactly([] {
+        Tandrel::GroundTriangle ground;
+        DeforZelm solver;
+        FoldSheetOntoItself(solver, ground, true, 75);
+        EXPECT_FALSE(solver.m_ProximityVertices.empty()) << "the layers are in contact";
+        return solver.m_Positions;
+    });
+}
+
+// The sphere skin files the contacts its threads find in the order of the
+// cloth triangles, so the drape does not depend on the threads either; the
+// sheet reaches the sphere after six frames.
+TEST(ClothDrape, SphereDrapeRunsAgreeExactlyAtOneAndEightThreads)
+{
+    ExpectRunsAgreeExactly([] {
+        SphereDrape drape;
+        drape.Run(true, 30);
+        const auto touching = std::count_if(drape.solver.m_VertexRecords.begin(), drape.solver.m_VertexRecords.end(),
+            [](const Tandrel::InteractiveVertex& vertex) { return !vertex.m_SolidContacts.empty(); });
+        EXPECT_GT(touching, 20) << "the sheet lies on the sphere";
+        return drape.solver.m_Positions;
+    });
 }

@@ -1,7 +1,7 @@
 #include "Simulation/Solver/DeforZelm.h"
 
 #include "Simulation/Solver/SheetFixture.h"
-#include "Simulation/Solver/ThreadChoice.h"
+#include "Simulation/Solver/ThreadScopes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +13,13 @@ using TandrelTest::BuildSheet;
 using TandrelTest::KineticEnergy;
 using TandrelTest::PinTopCorners;
 using TandrelTest::SheetPlane;
+using TandrelTest::FixedThreadScope;
+using TandrelTest::ThreadCountScope;
 
 namespace {
 
 constexpr float Dt = 1.0f / 30.0f;
 constexpr float G = 9800.0f;
-
-// The long runs test numerics, not threads: one thread keeps them quick on
-// a loaded machine.
-class ThreadCountScope {
-public:
-    explicit ThreadCountScope(int threads)
-        : m_Saved(omp_get_max_threads())
-    {
-        omp_set_num_threads(threads);
-    }
-    ~ThreadCountScope() { omp_set_num_threads(m_Saved); }
-
-private:
-    int m_Saved;
-};
 
 } // namespace
 
@@ -206,21 +193,6 @@ TEST(DeforZelmStep, EnergyOfAStiffSheetStaysBounded)
 }
 
 namespace {
-
-// Every region of the step at a fixed count, or at the counts its measured
-// times choose (0).
-class FixedThreadScope {
-public:
-    explicit FixedThreadScope(int threads)
-        : m_Threads(threads > 0 ? threads : omp_get_num_procs())
-    {
-        Tandrel::ThreadChoice::FixCount(threads);
-    }
-    ~FixedThreadScope() { Tandrel::ThreadChoice::FixCount(0); }
-
-private:
-    ThreadCountScope m_Threads;
-};
 
 std::vector<vec3> WindySheetAfterSixSteps()
 {
