@@ -2,6 +2,7 @@
 // expected table, the docks and tab pages, the icon images, and the default
 // shortcuts firing. Saves TandrelKeldarClass.png and one picture per opened
 // menu of the menu bar.
+#include "Support/ActiveWindow.h"
 #include "Form/TandrelKeldarClass.h"
 
 #include "Gui/Form/ExpectedForm.h"
@@ -46,8 +47,7 @@ protected:
     void ShowActive()
     {
         m_Window->show();
-        m_Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_Window.get()));
+        ASSERT_TRUE(TandrelTest::ActivateWindow(m_Window.get()));
     }
 
     QAction* Action(const char* name) const { return m_Window->findChild<QAction*>(Str(name)); }

@@ -2,6 +2,7 @@
 // property trees built, as the main window's constructor leaves them.
 #pragma once
 
+#include "Support/ActiveWindow.h"
 #include "Form/TandrelKeldarClass.h"
 #include "Panels/PropertyPanels.h"
 #include "PropertyBrowser/Tree/QtTreePropertyBrowser.h"
@@ -29,8 +30,7 @@ protected:
     {
         m_Window->resize(1100, 900);
         m_Window->show();
-        m_Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_Window.get()));
+        ASSERT_TRUE(TandrelTest::ActivateWindow(m_Window.get()));
     }
 
     QtProperty* Key(const char* key) const { return m_Panels->PropertyOfKey(QString::fromLatin1(key)); }

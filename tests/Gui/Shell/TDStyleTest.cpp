@@ -1,5 +1,6 @@
 // The program's style: its palette, its four pixel metrics, the colour
 // blend, and what its menu items, tabs and bars look like in a real window.
+#include "Support/ActiveWindow.h"
 #include "Shell/TDStyle.h"
 
 #include "Support/Screenshots.h"
@@ -192,8 +193,7 @@ TEST(TDStyleWindow, WidgetsDrawnInTheStyle)
     const QPoint background = central->mapTo(&window, QPoint(2, central->height() - 2));
     // Active, the dark window colour (the inactive one is checked on the
     // palette: without a window manager the activation state races).
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(TandrelTest::ActivateWindow(&window));
     const QImage picture = window.grab().toImage();
     TandrelTest::SaveScreenshot(picture, QStringLiteral("style"));
     EXPECT_EQ(QColor(picture.pixel(background)), QColor(36, 36, 36));

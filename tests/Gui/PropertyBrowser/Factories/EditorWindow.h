@@ -2,6 +2,7 @@
 // that they can take the keyboard focus as in the tree.
 #pragma once
 
+#include "Support/ActiveWindow.h"
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -23,8 +24,7 @@ public:
     {
         layout()->addWidget(editor);
         show();
-        activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+        EXPECT_TRUE(ActivateWindow(this));
         editor->setFocus();
         QCoreApplication::processEvents();
         return qobject_cast<Editor*>(editor);
