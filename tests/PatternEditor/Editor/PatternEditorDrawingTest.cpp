@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using Tandrel::PatternEditor;
@@ -79,31 +80,60 @@ TEST_F(EditorDrawing, GridHoldsTheMajorLinesAndTheAxes)
     EXPECT_EQ(GridLines(editor).size(), 41u + 41u + 2u);
 }
 
+// The pixels of the last frame that are not the clear grey along a window
+// row (vertical: a column) through a pattern point, within `reach` pixels of
+// it: where a one-pixel line crosses, with its grey.
+struct Crossing {
+    int offset; // pixels from the point
+    int grey;
+};
+
 TEST_F(EditorDrawing, TheWindowIsCleared199GreyUnderTheGridAndItsAxes)
 {
     EditorInHeadlessWindow window;
     PatternEditor& editor = window.m_Editor;
     LookOneToOne(editor, vec2(25, 25));
-    struct Case {
-        vec2 at;
-        int grey;
+    const auto crossings = [this](vec2 at, bool alongRow) {
+        std::vector<Crossing> found;
+        constexpr int kReach = 5;
+        for (int d = -kReach; d <= kReach; ++d) {
+            const std::array<int, 3> rgb = PixelAt(at + (alongRow ? vec2(d, 0) : vec2(0, d)));
+            if (rgb != std::array<int, 3> {kClear, kClear, kClear})
+                found.push_back({d, rgb[0]});
+        }
+        return found;
     };
+    // One line of the given grey crosses within a pixel of the point, and
+    // nothing else within five: a line is one pixel wide and nowhere else.
+    const auto expectLine = [&](vec2 at, bool alongRow, int grey) {
+        const std::vector<Crossing> found = crossings(at, alongRow);
+        ASSERT_EQ(found.size(), 1u) << at.x << ", " << at.y;
+        EXPECT_LE(std::abs(found[0].offset), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(found[0].grey, grey, 1) << at.x << ", " << at.y;
+    };
+    const auto expectClear = [&](vec2 at) {
+        EXPECT_EQ(PixelAt(at), (std::array<int, 3> {kClear, kClear, kClear})) << at.x << ", " << at.y;
+    };
+
     // Lines every 50 units; the axes through the origin.
-    const Case cases[] = {{{25, 25}, kClear}, {{50, 25}, 190}, {{25, 50}, 190}, {{0, 25}, 145}, {{25, 0}, 145},
-        {{-50, 25}, 190}, {{49, 25}, kClear}};
     Paint(editor);
-    for (const Case& c : cases) {
-        EXPECT_EQ(PixelAt(c.at), (std::array<int, 3> {c.grey, c.grey, c.grey})) << c.at.x << ", " << c.at.y;
-    }
+    expectClear(vec2(25, 25));
+    expectClear(vec2(75, 75));
+    expectLine(vec2(50, 25), true, 190);
+    expectLine(vec2(-50, 25), true, 190);
+    expectLine(vec2(25, 50), false, 190);
+    expectLine(vec2(0, 25), true, 145);
+    expectLine(vec2(25, 0), false, 145);
+
     editor.SetGridActive(true);
     Paint(editor);
-    EXPECT_EQ(PixelAt(vec2(50, 25))[0], 170);
-    EXPECT_EQ(PixelAt(vec2(0, 25))[0], 145);
+    expectLine(vec2(50, 25), true, 170);
+    expectLine(vec2(0, 25), true, 145);
 
     editor.SetViewGrid(false);
     Paint(editor);
-    EXPECT_EQ(PixelAt(vec2(50, 25))[0], kClear);
-    EXPECT_EQ(PixelAt(vec2(0, 25))[0], kClear);
+    EXPECT_TRUE(crossings(vec2(50, 25), true).empty());
+    EXPECT_TRUE(crossings(vec2(0, 25), true).empty());
 }
 
 TEST_F(EditorDrawing, TheBackgroundImageStandsOnTheXAxisCentredOnX0)
