@@ -30,16 +30,12 @@ void ThreadChoice::Reset(int limit)
     m_Limit = limit;
     m_CandidateCount = 0;
     m_Candidates[m_CandidateCount++].threads = limit;
-    int power = 1;
-    while (power * 2 < limit)
-        power *= 2;
-    for (; power >= 1 && m_CandidateCount < MaxCandidates; power /= 2) {
-        if (power < limit)
-            m_Candidates[m_CandidateCount++].threads = power;
-    }
+    if (limit > 1)
+        m_Candidates[m_CandidateCount++].threads = 1;
     for (int k = 0; k < m_CandidateCount; ++k) {
         Candidate& candidate = m_Candidates[k];
         candidate.samples = 0;
+        candidate.lastSeconds = 0.0;
         candidate.nextProbe = UntriedWait;
         candidate.wait = UntriedWait;
     }
@@ -69,26 +65,40 @@ double ThreadChoice::Typical(int candidate) const
 int ThreadChoice::DescentStep()
 {
     while (m_Descent < m_CandidateCount) {
-        if (m_Candidates[m_Descent].samples < ExploredSamples)
+        if (m_Candidates[m_Descent].samples < ExploredSamples) {
+            // One thread is timed now only after short runs at the limit;
+            // else it keeps its first probe at UntriedWait.
+            if (m_Descent > 0 && m_Candidates[m_Descent].samples == 0
+                && m_Candidates[0].lastSeconds > ShortRunSeconds)
+                break;
             return m_Descent;
-        const bool faster = m_Descent == 0 || Typical(m_Descent) < Typical(m_Best);
-        if (faster)
-            m_Best = m_Descent;
-        const int last = m_Descent;
-        ++m_Descent;
-        if (!faster || m_Descent == m_CandidateCount) {
-            // Over: the counts it timed and lost are timed again soon; the
-            // ones it did not reach keep their first probe at UntriedWait.
-            for (int k = 0; k <= last; ++k) {
-                if (k != m_Best) {
-                    m_Candidates[k].wait = FirstProbeWait;
-                    m_Candidates[k].nextProbe = m_Runs + FirstProbeWait;
-                }
-            }
-            m_Descent = m_CandidateCount;
         }
+        if (m_Descent == 0 || Typical(m_Descent) < Typical(m_Best))
+            m_Best = m_Descent;
+        ++m_Descent;
+    }
+    if (m_Descent < m_CandidateCount + 1) {
+        // Over: a count it timed and lost is timed again soon.
+        for (int k = 0; k < m_CandidateCount; ++k) {
+            Candidate& candidate = m_Candidates[k];
+            if (k != m_Best && candidate.samples > 0) {
+                candidate.wait = FirstWaitOf(k);
+                candidate.nextProbe = m_Runs + candidate.wait;
+            }
+        }
+        m_Descent = m_CandidateCount + 1;
     }
     return -1;
+}
+
+uint64_t ThreadChoice::FirstWaitOf(int candidate) const
+{
+    uint64_t wait = FirstProbeWait;
+    const double best = Typical(m_Best);
+    const double ratio = best > 0.0 ? Typical(candidate) / best : 1.0;
+    for (double factor = 1.0; factor < ratio && wait < LongestProbeWait; factor *= 2.0)
+        wait *= 2;
+    return std::min(wait, LongestProbeWait);
 }
 
 int ThreadChoice::DueProbe() const
@@ -105,10 +115,10 @@ int ThreadChoice::DueProbe() const
 
 void ThreadChoice::Replace(int best)
 {
-    Candidate& beaten = m_Candidates[m_Best];
-    beaten.wait = FirstProbeWait;
-    beaten.nextProbe = m_Runs + FirstProbeWait;
+    const int beaten = m_Best;
     m_Best = best;
+    m_Candidates[beaten].wait = FirstWaitOf(beaten);
+    m_Candidates[beaten].nextProbe = m_Runs + m_Candidates[beaten].wait;
 }
 
 int ThreadChoice::Choose(int limit)
@@ -143,11 +153,12 @@ void ThreadChoice::Report(double seconds, double work)
         return;
     Candidate& candidate = m_Candidates[k];
     candidate.times[candidate.samples % Kept] = seconds / std::max(work, 1e-12);
+    candidate.lastSeconds = seconds;
     ++candidate.samples;
     // Keeps the counter small; the ring index only needs its remainder.
     if (candidate.samples >= 1000 * Kept)
         candidate.samples -= 999 * Kept;
-    if (m_Descent < m_CandidateCount)
+    if (m_Descent <= m_CandidateCount)
         return;
     if (k == m_Probe) {
         m_Probe = -1;

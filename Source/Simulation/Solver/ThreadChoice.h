@@ -1,13 +1,17 @@
 // The thread count of one kind of parallel region, chosen from the time its
-// runs took per unit of work. The choice starts at the thread limit and
-// steps down through the halves while each is faster; a count the descent
-// did not reach is first timed after UntriedWait runs, so every region, a
-// large one too, learns how it runs on one thread. Then the fastest count
-// is kept, and each beaten count is timed again after a wait that doubles
-// every time it loses (up to LongestProbeWait), so that a change of load or
-// of size can reverse the choice while the losers cost ever less. The
-// solver's results do not depend on the count, so the choice changes only
-// the speed. Owned by the object whose region it times; used on the
+// runs took per unit of work: the thread limit or one thread. No count in
+// between is offered: the OpenMP runtime ends the surplus threads of its
+// pool whenever a region asks for fewer than the one before (one excepted)
+// and starts them again for the next larger one, which costs more than such
+// a count could save. The limit is timed first; one thread is timed at once
+// when a run at the limit is short (the trial then costs little), else
+// after UntriedWait runs, so every region, a large one too, learns how it
+// runs on one thread. Then the faster count is kept, and the beaten one is
+// timed again after a wait that starts longer the more it lost by and
+// doubles every time it loses (up to LongestProbeWait), so that a change of
+// load or of size can reverse the choice while the loser costs ever less.
+// The solver's results do not depend on the count, so the choice changes
+// only the speed. Owned by the object whose region it times; used on the
 // calling thread only.
 #pragma once
 
@@ -22,9 +26,12 @@ public:
     // probe it loses doubles the wait, up to the longest.
     static constexpr uint64_t FirstProbeWait = 16;
     static constexpr uint64_t LongestProbeWait = 4096;
-    // The run at which a count the descent did not reach is first timed;
-    // its waits double from this length.
+    // The run at which one thread is first timed after long runs at the
+    // limit; its waits double from this length.
     static constexpr uint64_t UntriedWait = 256;
+    // A run at the limit at most this long lets one thread be timed at
+    // once.
+    static constexpr double ShortRunSeconds = 100e-6;
 
     // The count for the next run, at most limit (at least 1).
     int Choose(int limit);
@@ -59,7 +66,7 @@ public:
     };
 
 private:
-    static constexpr int MaxCandidates = 12;
+    static constexpr int MaxCandidates = 2;
     static constexpr int Kept = 3;
 
     struct Candidate {
@@ -67,6 +74,8 @@ private:
         // A ring of the latest times per unit of work.
         double times[Kept] = {};
         int samples = 0;
+        // The time of its latest run, not per unit of work.
+        double lastSeconds = 0.0;
         // The run number at which it is timed again while it loses.
         uint64_t nextProbe = 0;
         uint64_t wait = FirstProbeWait;
@@ -83,15 +92,18 @@ private:
     // The best so far gives way to the candidate; it is timed again after
     // the first wait.
     void Replace(int best);
+    // The first wait of a beaten candidate: FirstProbeWait times the power
+    // of two at or above its time over the best's, at most the longest.
+    uint64_t FirstWaitOf(int candidate) const;
 
     int m_Limit = 0;
     int m_CandidateCount = 0;
-    // Descending: the limit, then the powers of two below it.
+    // The limit, then one thread when the limit is above one.
     Candidate m_Candidates[MaxCandidates];
     int m_CurrentCandidate = -1;
     int m_Current = 1;
     int m_Best = 0;
-    // The candidate the descent times next; m_CandidateCount once done.
+    // The candidate the descent times next; m_CandidateCount + 1 once done.
     int m_Descent = 0;
     // The candidate a probe is timing, -1 for none.
     int m_Probe = -1;

@@ -25,26 +25,23 @@ std::map<int, int> Drive(ThreadChoice& choice, int limit, int runs, const std::m
 
 } // namespace
 
-// Each count from the limit down through the halves is tried, then the
-// fastest is kept but for the occasional probe of a neighbour.
-TEST(ThreadChoice, SettlesOnTheFastestCount)
+// The limit and one thread are the only counts; short runs time both at
+// once and the faster is kept but for the occasional probe of the other.
+TEST(ThreadChoice, SettlesOnTheFasterOfTheLimitAndOneThread)
 {
     const struct {
         const char* name;
         std::map<int, double> seconds;
         int best;
     } cases[] = {
-        {"eight threads pay", {{8, 1.0}, {4, 2.0}, {2, 4.0}, {1, 8.0}}, 8},
-        {"a small region runs best on one", {{8, 5.0}, {4, 3.0}, {2, 2.0}, {1, 1.0}}, 1},
-        {"two is the sweet spot", {{8, 3.0}, {4, 2.0}, {2, 1.0}, {1, 1.5}}, 2},
+        {"eight threads pay", {{8, 1e-5}, {1, 8e-5}}, 8},
+        {"a small region runs best on one", {{8, 5e-5}, {1, 1e-5}}, 1},
     };
     for (const auto& c : cases) {
         ThreadChoice choice;
         const std::map<int, int> chosen = Drive(choice, 8, 200, c.seconds);
         EXPECT_GT(chosen.at(c.best), 180) << c.name;
-        for (const auto& [threads, count] : chosen)
-            EXPECT_LE(threads, 8) << c.name;
-        EXPECT_EQ(chosen.count(3), 0u) << c.name;
+        EXPECT_EQ(chosen.size(), 2u) << c.name << ": both counts are timed";
     }
 }
 
@@ -53,8 +50,8 @@ TEST(ThreadChoice, SettlesOnTheFastestCount)
 TEST(ThreadChoice, FollowsTheLimit)
 {
     ThreadChoice choice;
-    Drive(choice, 8, 50, {{8, 1.0}, {4, 2.0}, {2, 3.0}, {1, 4.0}});
-    const std::map<int, int> chosen = Drive(choice, 6, 50, {{6, 1.0}, {4, 2.0}, {2, 3.0}, {1, 4.0}});
+    Drive(choice, 8, 50, {{8, 1e-5}, {1, 4e-5}});
+    const std::map<int, int> chosen = Drive(choice, 6, 50, {{6, 1e-5}, {1, 4e-5}});
     EXPECT_EQ(chosen.count(8), 0u);
     EXPECT_GT(chosen.at(6), 40);
     EXPECT_EQ(Drive(choice, 1, 5, {{1, 1.0}}).at(1), 5);
@@ -66,17 +63,20 @@ TEST(ThreadChoice, ComparesTimesPerUnitOfWork)
 {
     ThreadChoice choice;
     int twos = 0;
+    int ones = 0;
     for (int k = 0; k < 100; ++k) {
         const int threads = choice.Choose(2);
         // Two threads get runs of ten times the work in five times the
         // time: twice as fast per unit.
         if (threads == 2) {
-            choice.Report(5.0, 10.0);
+            choice.Report(5e-5, 10.0);
             ++twos;
         } else {
-            choice.Report(1.0, 1.0);
+            choice.Report(1e-5, 1.0);
+            ++ones;
         }
     }
+    EXPECT_GT(ones, 0);
     EXPECT_GT(twos, 90);
 }
 
@@ -108,43 +108,43 @@ std::map<int, std::vector<uint64_t>> ChosenRuns(
 
 } // namespace
 
-// A large region, where each halving is slower: the descent stops at four
-// threads, yet two and one are timed too, and every beaten count is timed
-// again after waits that double up to the longest.
+// A region whose runs are long: one thread is not timed until UntriedWait,
+// then it is timed again after waits that double up to the longest.
 TEST(ThreadChoice, ProbesTheLoserEverMoreSeldom)
 {
     ThreadChoice choice;
     const uint64_t runs = 40000;
-    std::map<int, std::vector<uint64_t>> chosen
-        = ChosenRuns(choice, 8, 1, runs, {{8, 1.0}, {4, 2.0}, {2, 4.0}, {1, 8.0}});
-    EXPECT_EQ(chosen[4].front(), 3u) << "the descent times four threads after eight";
-    for (int threads : {2, 1}) {
-        ASSERT_FALSE(chosen[threads].empty()) << threads;
-        EXPECT_GE(chosen[threads].front(), ThreadChoice::UntriedWait) << threads;
-        EXPECT_LT(chosen[threads].front(), ThreadChoice::UntriedWait + 4) << threads;
+    std::map<int, std::vector<uint64_t>> chosen = ChosenRuns(choice, 8, 1, runs, {{8, 1.0}, {1, 8.0}});
+    ASSERT_EQ(chosen.size(), 2u);
+    const std::vector<uint64_t>& probes = chosen[1];
+    ASSERT_GE(probes.size(), 4u);
+    EXPECT_GE(probes.front(), ThreadChoice::UntriedWait);
+    EXPECT_LT(probes.front(), ThreadChoice::UntriedWait + 2);
+    uint64_t previous = 0;
+    for (size_t k = 1; k < probes.size(); ++k) {
+        const uint64_t gap = probes[k] - probes[k - 1];
+        EXPECT_LE(gap, ThreadChoice::LongestProbeWait + 1) << "probe " << k;
+        if (previous > 0)
+            EXPECT_GE(gap + 1, std::min(2 * previous, ThreadChoice::LongestProbeWait)) << "probe " << k;
+        previous = gap;
     }
-    for (int threads : {4, 2, 1}) {
-        // The probes after the descent, one run each.
-        std::vector<uint64_t> probes = chosen[threads];
-        if (threads == 4)
-            probes.erase(probes.begin(), probes.begin() + 2);
-        ASSERT_GE(probes.size(), 4u) << threads;
-        uint64_t previous = 0;
-        for (size_t k = 1; k < probes.size(); ++k) {
-            const uint64_t gap = probes[k] - probes[k - 1];
-            // Probes of other counts due at the same run come first.
-            EXPECT_LE(gap, ThreadChoice::LongestProbeWait + 3) << threads << " probe " << k;
-            if (previous > 0) {
-                const uint64_t doubled = std::min(2 * previous, ThreadChoice::LongestProbeWait);
-                EXPECT_GE(gap + 3, doubled) << threads << " probe " << k;
-            }
-            previous = gap;
-        }
-    }
-    // Once the waits are longest, the losers take a few runs in thousands.
-    const size_t losers = chosen[4].size() + chosen[2].size() + chosen[1].size();
-    EXPECT_LT(losers, 60u);
-    EXPECT_EQ(chosen[8].size() + losers, runs);
+    // Once the waits are longest, the loser takes a few runs in thousands.
+    EXPECT_LT(probes.size(), 20u);
+    EXPECT_EQ(chosen[8].size() + probes.size(), runs);
+}
+
+// Short runs time one thread at once; a count that lost by four times waits
+// four times the first wait before it is timed again.
+TEST(ThreadChoice, ALoserWaitsLongerTheMoreItLostBy)
+{
+    ThreadChoice choice;
+    std::map<int, std::vector<uint64_t>> chosen = ChosenRuns(choice, 8, 1, 400, {{8, 1e-5}, {1, 4e-5}});
+    const std::vector<uint64_t>& ones = chosen[1];
+    ASSERT_GE(ones.size(), 3u);
+    EXPECT_EQ(ones[0], 3u);
+    EXPECT_EQ(ones[1], 4u);
+    // The wait counts from the run after its last time.
+    EXPECT_EQ(ones[2] - ones[1], 4 * ThreadChoice::FirstProbeWait + 1);
 }
 
 // One thread becomes faster than eight (another program took the cores):
@@ -153,27 +153,25 @@ TEST(ThreadChoice, ProbesTheLoserEverMoreSeldom)
 TEST(ThreadChoice, ALoadChangeReversesTheChoice)
 {
     ThreadChoice choice;
-    ChosenRuns(choice, 8, 1, 20000, {{8, 1.0}, {4, 2.0}, {2, 4.0}, {1, 8.0}});
+    ChosenRuns(choice, 8, 1, 20000, {{8, 1.0}, {1, 8.0}});
     EXPECT_EQ(choice.Choose(8), 8);
     choice.Report(1.0);
     const uint64_t after = ThreadChoice::LongestProbeWait + 8;
-    std::map<int, std::vector<uint64_t>> chosen
-        = ChosenRuns(choice, 8, 1, after + 1000, {{8, 1.0}, {4, 2.0}, {2, 4.0}, {1, 0.5}});
+    std::map<int, std::vector<uint64_t>> chosen = ChosenRuns(choice, 8, 1, after + 1000, {{8, 1.0}, {1, 0.5}});
     ASSERT_FALSE(chosen[1].empty());
     EXPECT_LE(chosen[1].front(), after);
     const auto from = std::lower_bound(chosen[1].begin(), chosen[1].end(), after);
     EXPECT_GT(chosen[1].end() - from, 990);
 }
 
-// The best count slowing down past the last time of a beaten count hands
+// The best count slowing down past the last time of the beaten count hands
 // the runs to that count at once, without waiting for its probe.
 TEST(ThreadChoice, ASlowerBestGivesWayAtOnce)
 {
     ThreadChoice choice;
-    ChosenRuns(choice, 8, 1, 100, {{8, 1.0}, {4, 2.0}, {2, 4.0}, {1, 8.0}});
-    std::map<int, std::vector<uint64_t>> chosen
-        = ChosenRuns(choice, 8, 1, 10, {{8, 3.0}, {4, 2.0}, {2, 4.0}, {1, 8.0}});
-    ASSERT_FALSE(chosen[4].empty());
-    EXPECT_LE(chosen[4].front(), 3u);
-    EXPECT_GE(chosen[4].size(), 7u);
+    ChosenRuns(choice, 8, 1, 100, {{8, 1e-5}, {1, 2e-5}});
+    std::map<int, std::vector<uint64_t>> chosen = ChosenRuns(choice, 8, 1, 10, {{8, 3e-5}, {1, 2e-5}});
+    ASSERT_FALSE(chosen[1].empty());
+    EXPECT_LE(chosen[1].front(), 3u);
+    EXPECT_GE(chosen[1].size(), 7u);
 }
