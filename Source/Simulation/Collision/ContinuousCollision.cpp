@@ -164,11 +164,7 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
 
 void InteractiveMesh::MergeVertexTriangleHits(int threadCount)
 {
-    m_VertexTriangleHits.clear();
-    for (int k = 0; k < threadCount && k < static_cast<int>(m_ThreadVertexTriangleHits.size()); ++k) {
-        const std::vector<VertexTriangleHit>& hits = m_ThreadVertexTriangleHits[k];
-        m_VertexTriangleHits.insert(m_VertexTriangleHits.end(), hits.begin(), hits.end());
-    }
+    JoinThreadLists(m_ThreadVertexTriangleHits, threadCount, m_VertexTriangleHits);
     KeepRoomForAll(m_ThreadVertexTriangleHits, m_VertexTriangleHits.size());
     // Replayed in triangle order, as one sweep over the triangles finds
     // them.
@@ -307,9 +303,7 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
         for (int64_t p = 0; p < pairCount; ++p)
             FindEdgePairs(m_LeafPairs[p].first, m_LeafPairs[p].second, pairs);
     }
-    m_EdgePairs.clear();
-    for (int k = 0; k < threads; ++k)
-        m_EdgePairs.insert(m_EdgePairs.end(), m_ThreadEdgePairs[k].begin(), m_ThreadEdgePairs[k].end());
+    JoinThreadLists(m_ThreadEdgePairs, threads, m_EdgePairs);
     KeepRoomForAll(m_ThreadEdgePairs, m_EdgePairs.size());
     std::sort(m_EdgePairs.begin(), m_EdgePairs.end(),
         [](const EdgePair& a, const EdgePair& b) { return a.edge != b.edge ? a.edge < b.edge : a.other < b.other; });

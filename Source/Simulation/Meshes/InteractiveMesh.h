@@ -326,9 +326,7 @@ void InteractiveMesh::CollectIndices(uint32_t count, const Take& take, std::vect
                 own.push_back(i);
         }
     }
-    list.clear();
-    for (int k = 0; k < threads; ++k)
-        list.insert(list.end(), m_ThreadIndices[k].begin(), m_ThreadIndices[k].end());
+    JoinThreadLists(m_ThreadIndices, threads, list);
 }
 
 } // namespace Tandrel

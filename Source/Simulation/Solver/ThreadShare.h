@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <omp.h>
+#include <vector>
 
 namespace Tandrel {
 
@@ -59,6 +60,22 @@ inline int ThreadsForElements(size_t count, size_t limit = SIZE_MAX)
     const size_t byWork = std::max<size_t>(1, count / MinElementsPerThread);
     const size_t available = static_cast<size_t>(ThreadLimit());
     return static_cast<int>(std::max<size_t>(1, std::min({byWork, limit, available})));
+}
+
+// Empties `into` and appends the first `count` lists to it in order. Its
+// capacity grows by doubling: appending to an empty list sizes it exactly,
+// so a slowly growing total would be allocated again at every pass.
+template <typename T> void JoinThreadLists(const std::vector<std::vector<T>>& lists, int count, std::vector<T>& into)
+{
+    const size_t n = std::min(lists.size(), static_cast<size_t>(std::max(0, count)));
+    size_t total = 0;
+    for (size_t k = 0; k < n; ++k)
+        total += lists[k].size();
+    into.clear();
+    if (total > into.capacity())
+        into.reserve(std::max(total, 2 * into.capacity()));
+    for (size_t k = 0; k < n; ++k)
+        into.insert(into.end(), lists[k].begin(), lists[k].end());
 }
 
 } // namespace Tandrel
