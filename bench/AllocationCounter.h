@@ -1,4 +1,4 @@
-// The number of global operator new calls so far, for benchmarks of steps
+// The number of global operator new calls (every form) so far, for benchmarks of steps
 // that must not allocate. The program that links AllocationCounter.cpp
 // counts every allocation it makes.
 #pragma once
