@@ -221,7 +221,8 @@ void InteractiveMesh::PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8
         const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), m_TriangleRecords.size());
         m_Hierarchy.Refit(*this, pass, edgeMask, run.Threads());
     }
-    m_Hierarchy.CollectPairs(*this, m_CullFlatRegions, m_LeafPairs);
+    const ThreadChoice::Run run(m_CollisionThreads[PairRegion], ThreadLimit(), m_TriangleRecords.size());
+    m_Hierarchy.CollectPairs(*this, m_CullFlatRegions, m_LeafPairs, run.Threads());
 }
 
 void InteractiveMesh::BuildIntersectionGrid()

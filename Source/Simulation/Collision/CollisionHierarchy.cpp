@@ -273,6 +273,7 @@ void CollisionHierarchy::BuildBorders(const InteractiveMesh& mesh)
     m_LeafRank.assign(m_LeafCount, 0);
     m_BorderStart.assign(m_Nodes.size() - m_LeafCount + 1, 0);
     m_BorderEdges.clear();
+    m_LongestBorder = 0;
     if (m_Root == NoChild)
         return;
     // Depth-first ranks make each node's leaves one range of ranks.
@@ -334,28 +335,33 @@ void CollisionHierarchy::BuildBorders(const InteractiveMesh& mesh)
                 m_BorderEdges.push_back(e);
         }
         m_BorderStart[node - m_LeafCount + 1] = static_cast<uint32_t>(m_BorderEdges.size());
+        m_LongestBorder = std::max<size_t>(
+            m_LongestBorder, m_BorderStart[node - m_LeafCount + 1] - m_BorderStart[node - m_LeafCount]);
     }
 }
 
-bool CollisionHierarchy::HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node) const
+bool CollisionHierarchy::HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node, Walk& walk) const
 {
     if (m_Pass == Pass::Proximity)
-        return HasSimpleBorderAt(mesh, mesh.m_Positions, node);
+        return HasSimpleBorderAt(mesh, mesh.m_Positions, node, walk);
     // The swept passes: the border at both ends of the step.
     return mesh.m_PreviousPositions.size() == mesh.m_Positions.size()
-        && HasSimpleBorderAt(mesh, mesh.m_PreviousPositions, node) && HasSimpleBorderAt(mesh, mesh.m_Positions, node);
+        && HasSimpleBorderAt(mesh, mesh.m_PreviousPositions, node, walk)
+        && HasSimpleBorderAt(mesh, mesh.m_Positions, node, walk);
 }
 
 bool CollisionHierarchy::HasSimpleBorderAt(
-    const InteractiveMesh& mesh, const std::vector<vec3>& positions, uint32_t node) const
+    const InteractiveMesh& mesh, const std::vector<vec3>& positions, uint32_t node, Walk& walk) const
 {
+    std::vector<Segment>& segments = walk.segments;
+    std::vector<uint32_t>& active = walk.active;
     const vec3 axis = m_Fits[node].cone.axis;
     vec3 u = std::fabs(axis.x) < 0.9f ? vec3(1.0f, 0.0f, 0.0f) : vec3(0.0f, 1.0f, 0.0f);
     u = u - axis * axis.Dot(u);
     u.Normalize();
     const vec3 v = axis.Cross(u);
     const uint32_t inner = node - m_LeafCount;
-    m_Segments.clear();
+    segments.clear();
     for (uint32_t k = m_BorderStart[inner]; k < m_BorderStart[inner + 1]; ++k) {
         const InteractiveEdge& edge = mesh.m_EdgeRecords[m_BorderEdges[k]];
         const vec3& p = positions[edge.m_First];
@@ -369,26 +375,26 @@ bool CollisionHierarchy::HasSimpleBorderAt(
         segment.high = std::max(segment.a[0], segment.b[0]);
         segment.ends[0] = edge.m_First;
         segment.ends[1] = edge.m_Second;
-        m_Segments.push_back(segment);
+        segments.push_back(segment);
     }
-    std::sort(m_Segments.begin(), m_Segments.end(),
+    std::sort(segments.begin(), segments.end(),
         [](const Segment& a, const Segment& b) { return a.low < b.low; });
     const auto orient = [](const float* a, const float* b, const float* c) {
         return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
     };
     // A sweep across the first coordinate; segments that touch or overlap
     // count as crossing.
-    m_Active.clear();
-    for (uint32_t i = 0; i < m_Segments.size(); ++i) {
-        const Segment& s = m_Segments[i];
+    active.clear();
+    for (uint32_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
         size_t kept = 0;
-        for (uint32_t j : m_Active) {
-            if (m_Segments[j].high >= s.low)
-                m_Active[kept++] = j;
+        for (uint32_t j : active) {
+            if (segments[j].high >= s.low)
+                active[kept++] = j;
         }
-        m_Active.resize(kept);
-        for (uint32_t j : m_Active) {
-            const Segment& r = m_Segments[j];
+        active.resize(kept);
+        for (uint32_t j : active) {
+            const Segment& r = segments[j];
             if (s.ends[0] == r.ends[0] || s.ends[0] == r.ends[1] || s.ends[1] == r.ends[0] || s.ends[1] == r.ends[1])
                 continue;
             if (std::max(s.a[1], s.b[1]) < std::min(r.a[1], r.b[1])
@@ -400,7 +406,7 @@ bool CollisionHierarchy::HasSimpleBorderAt(
             if (!apart(o1, o2) && !apart(o3, o4))
                 return false;
         }
-        m_Active.push_back(i);
+        active.push_back(i);
     }
     return true;
 }
@@ -542,49 +548,157 @@ void CollisionHierarchy::Refit(const InteractiveMesh& mesh, Pass pass, const uin
     }
 }
 
-void CollisionHierarchy::CollectPairs(const InteractiveMesh& mesh, bool cull, std::vector<LeafPair>& pairs) const
+void CollisionHierarchy::Visit(
+    const InteractiveMesh& mesh, bool cull, LeafPair top, Walk& walk, std::vector<LeafPair>& pairs) const
+{
+    std::vector<LeafPair>& stack = walk.stack;
+    const uint32_t a = top.first, b = top.second;
+    if (m_Fits[a].empty || m_Fits[b].empty)
+        return;
+    if (a == b) {
+        if (cull && IsFlat(a) && (IsLeaf(a) || HasSimpleBorder(mesh, a, walk)))
+            return;
+        if (IsLeaf(a)) {
+            pairs.push_back(top);
+            return;
+        }
+        const uint32_t* children = m_Nodes[a].children;
+        stack.push_back(LeafPair {children[0], children[1]});
+        stack.push_back(LeafPair {children[1], children[1]});
+        stack.push_back(LeafPair {children[0], children[0]});
+        return;
+    }
+    if (!BoxesOverlap(m_Fits[a].box, m_Fits[b].box))
+        return;
+    if (IsLeaf(a) && IsLeaf(b)) {
+        if (cull && IsFlat(a) && IsFlat(b) && AreNeighbours(a, b) && IsNarrow(Join(m_Fits[a].cone, m_Fits[b].cone)))
+            return;
+        pairs.push_back(LeafPair {std::min(a, b), std::max(a, b)});
+        return;
+    }
+    // The larger node (or the inner one) is opened.
+    const bool openA = !IsLeaf(a) && (IsLeaf(b) || BoxExtent(m_Fits[a].box) >= BoxExtent(m_Fits[b].box));
+    const uint32_t open = openA ? a : b;
+    const uint32_t keep = openA ? b : a;
+    stack.push_back(LeafPair {m_Nodes[open].children[1], keep});
+    stack.push_back(LeafPair {m_Nodes[open].children[0], keep});
+}
+
+void CollisionHierarchy::WalkFrom(
+    const InteractiveMesh& mesh, bool cull, LeafPair start, Walk& walk, std::vector<LeafPair>& pairs) const
+{
+    walk.stack.clear();
+    walk.stack.push_back(start);
+    while (!walk.stack.empty()) {
+        const LeafPair top = walk.stack.back();
+        walk.stack.pop_back();
+        Visit(mesh, cull, top, walk, pairs);
+    }
+}
+
+double CollisionHierarchy::PairWeight(LeafPair pair) const
+{
+    const auto leaves = [this](uint32_t node) { return static_cast<double>(m_Nodes[node].last - m_Nodes[node].first + 1); };
+    const double a = leaves(pair.first);
+    return pair.first == pair.second ? a * (a + 1.0) / 2.0 : a * leaves(pair.second);
+}
+
+void CollisionHierarchy::CollectPairs(
+    const InteractiveMesh& mesh, bool cull, std::vector<LeafPair>& pairs, int threads) const
 {
     pairs.clear();
     if (m_Root == NoChild)
         return;
+    threads = std::max(1, threads);
+    if (m_Walks.size() < static_cast<size_t>(threads))
+        m_Walks.resize(static_cast<size_t>(threads));
+    // Room for the longest border and the deepest walk, so that no pass
+    // allocates whichever thread walks where. Each step of a walk pops one
+    // pair and pushes at most three.
+    for (int k = 0; k < threads; ++k) {
+        Walk& walk = m_Walks[static_cast<size_t>(k)];
+        walk.segments.reserve(m_LongestBorder);
+        walk.active.reserve(m_LongestBorder);
+        walk.stack.reserve(2 * m_Nodes.size() + 1);
+    }
+    // A sheet that comes to touch itself lists about as many pairs as it
+    // has leaves: room for that from the first pass on.
+    pairs.reserve(m_LeafCount);
     // A pair of equal nodes stands for the node's test against itself.
-    m_Stack.clear();
-    m_Stack.push_back(LeafPair {m_Root, m_Root});
-    while (!m_Stack.empty()) {
-        const LeafPair top = m_Stack.back();
-        m_Stack.pop_back();
-        const uint32_t a = top.first, b = top.second;
-        if (m_Fits[a].empty || m_Fits[b].empty)
-            continue;
-        if (a == b) {
-            if (cull && IsFlat(a) && (IsLeaf(a) || HasSimpleBorder(mesh, a)))
-                continue;
-            if (IsLeaf(a)) {
-                pairs.push_back(top);
-                continue;
+    const LeafPair root {m_Root, m_Root};
+    if (threads == 1) {
+        WalkFrom(mesh, cull, root, m_Walks[0], pairs);
+        return;
+    }
+    // The walk is split into pieces kept in the order the walk would meet
+    // them: the heaviest piece is opened (its children in the order the
+    // walk pops them) until there are enough to share. Each piece is then
+    // walked on its own and the pieces' pairs joined in order, so the list
+    // is the one a single walk gives.
+    const size_t wanted = 16 * static_cast<size_t>(threads);
+    Walk& opener = m_Walks[0];
+    m_Tasks.clear();
+    m_Tasks.push_back(Task {root, false});
+    for (size_t open = 0; open < wanted; ++open) {
+        size_t heaviest = m_Tasks.size();
+        double weight = 0.0;
+        for (size_t k = 0; k < m_Tasks.size(); ++k) {
+            const Task& task = m_Tasks[k];
+            const bool inner = !IsLeaf(task.pair.first) || !IsLeaf(task.pair.second);
+            if (!task.listed && inner && PairWeight(task.pair) > weight) {
+                weight = PairWeight(task.pair);
+                heaviest = k;
             }
-            const uint32_t* children = m_Nodes[a].children;
-            m_Stack.push_back(LeafPair {children[0], children[1]});
-            m_Stack.push_back(LeafPair {children[1], children[1]});
-            m_Stack.push_back(LeafPair {children[0], children[0]});
-            continue;
         }
-        if (!BoxesOverlap(m_Fits[a].box, m_Fits[b].box))
-            continue;
-        if (IsLeaf(a) && IsLeaf(b)) {
-            if (cull && IsFlat(a) && IsFlat(b) && AreNeighbours(a, b)
-                && IsNarrow(Join(m_Fits[a].cone, m_Fits[b].cone)))
-                continue;
-            pairs.push_back(LeafPair {std::min(a, b), std::max(a, b)});
-            continue;
-        }
-        // The larger node (or the inner one) is opened.
-        const bool openA
-            = !IsLeaf(a) && (IsLeaf(b) || BoxExtent(m_Fits[a].box) >= BoxExtent(m_Fits[b].box));
-        const uint32_t open = openA ? a : b;
-        const uint32_t keep = openA ? b : a;
-        m_Stack.push_back(LeafPair {m_Nodes[open].children[1], keep});
-        m_Stack.push_back(LeafPair {m_Nodes[open].children[0], keep});
+        if (heaviest == m_Tasks.size())
+            break;
+        opener.stack.clear();
+        std::vector<LeafPair>& listed = m_Listed;
+        listed.clear();
+        Visit(mesh, cull, m_Tasks[heaviest].pair, opener, listed);
+        m_NextTasks.assign(m_Tasks.begin(), m_Tasks.begin() + static_cast<std::ptrdiff_t>(heaviest));
+        for (const LeafPair& pair : listed)
+            m_NextTasks.push_back(Task {pair, true});
+        for (auto child = opener.stack.rbegin(); child != opener.stack.rend(); ++child)
+            m_NextTasks.push_back(Task {*child, false});
+        m_NextTasks.insert(
+            m_NextTasks.end(), m_Tasks.begin() + static_cast<std::ptrdiff_t>(heaviest) + 1, m_Tasks.end());
+        m_Tasks.swap(m_NextTasks);
+    }
+    const int64_t count = static_cast<int64_t>(m_Tasks.size());
+    m_TaskRanges.resize(m_Tasks.size());
+    if (m_ThreadPairs.size() < static_cast<size_t>(threads))
+        m_ThreadPairs.resize(static_cast<size_t>(threads));
+    for (std::vector<LeafPair>& own : m_ThreadPairs) {
+        own.clear();
+        own.reserve(m_LeafCount);
+    }
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int64_t k = 0; k < count; ++k) {
+        const int thread = omp_get_thread_num();
+        const Task& task = m_Tasks[static_cast<size_t>(k)];
+        std::vector<LeafPair>& out = m_ThreadPairs[static_cast<size_t>(thread)];
+        const size_t begin = out.size();
+        if (task.listed)
+            out.push_back(task.pair);
+        else
+            WalkFrom(mesh, cull, task.pair, m_Walks[static_cast<size_t>(thread)], out);
+        m_TaskRanges[static_cast<size_t>(k)] = TaskRange {static_cast<uint32_t>(thread), begin, out.size()};
+    }
+    size_t total = 0;
+    for (const std::vector<LeafPair>& own : m_ThreadPairs)
+        total += own.size();
+    if (total > pairs.capacity())
+        pairs.reserve(std::max(total, 2 * pairs.capacity()));
+    for (const TaskRange& range : m_TaskRanges) {
+        const std::vector<LeafPair>& own = m_ThreadPairs[range.thread];
+        pairs.insert(pairs.end(), own.begin() + static_cast<std::ptrdiff_t>(range.begin),
+            own.begin() + static_cast<std::ptrdiff_t>(range.end));
+    }
+    // Any thread may take every piece next time.
+    for (std::vector<LeafPair>& own : m_ThreadPairs) {
+        if (own.capacity() < total)
+            own.reserve(2 * total);
     }
 }
 

@@ -61,9 +61,10 @@ public:
     // with up to `threads` threads.
     void Refit(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, int threads);
     // The leaf pairs (first <= second) whose boxes overlap, in a fixed
-    // order; with cull off no flat region is skipped. The mesh is the one
-    // of the last Refit (its positions project the borders).
-    void CollectPairs(const InteractiveMesh& mesh, bool cull, std::vector<LeafPair>& pairs) const;
+    // order that does not depend on `threads`; with cull off no flat
+    // region is skipped. The mesh is the one of the last Refit (its
+    // positions project the borders).
+    void CollectPairs(const InteractiveMesh& mesh, bool cull, std::vector<LeafPair>& pairs, int threads = 1) const;
 
     uint32_t LeafCount() const { return m_LeafCount; }
     // Triangles of a leaf, ascending: [begin, end) of LeafTriangleList().
@@ -122,8 +123,29 @@ private:
     void BuildBorders(const InteractiveMesh& mesh);
     // The inner node's border, projected along its cone's axis, crosses
     // itself nowhere (at the start and the end of a swept pass).
-    bool HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node) const;
-    bool HasSimpleBorderAt(const InteractiveMesh& mesh, const std::vector<vec3>& positions, uint32_t node) const;
+    // The work lists of one walker of the traversal; their capacity is kept
+    // between passes.
+    struct Walk {
+        std::vector<LeafPair> stack;
+        std::vector<Segment> segments;
+        std::vector<uint32_t> active;
+    };
+    // A piece of the traversal in depth-first order: a node pair still to
+    // walk, or a leaf pair already listed.
+    struct Task {
+        LeafPair pair;
+        bool listed;
+    };
+    bool HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node, Walk& walk) const;
+    bool HasSimpleBorderAt(
+        const InteractiveMesh& mesh, const std::vector<vec3>& positions, uint32_t node, Walk& walk) const;
+    // One step of the depth-first traversal: the node pair is dropped,
+    // listed in pairs or opened onto the walk's stack.
+    void Visit(const InteractiveMesh& mesh, bool cull, LeafPair top, Walk& walk, std::vector<LeafPair>& pairs) const;
+    // The leaf pairs a walk from the node pair lists, appended to pairs.
+    void WalkFrom(const InteractiveMesh& mesh, bool cull, LeafPair start, Walk& walk, std::vector<LeafPair>& pairs) const;
+    // The leaf pairs under a node pair, at most: its share of the work.
+    double PairWeight(LeafPair pair) const;
     void RefitLeaf(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, uint32_t leaf);
     bool IsLeaf(uint32_t node) const { return node < m_LeafCount; }
     bool IsFlat(uint32_t node) const;
@@ -153,10 +175,22 @@ private:
     // Border edges of each inner node (indexed from m_LeafCount).
     std::vector<uint32_t> m_BorderStart;
     std::vector<uint32_t> m_BorderEdges;
-    // The traversal's work lists; their capacity is kept between passes.
-    mutable std::vector<LeafPair> m_Stack;
-    mutable std::vector<Segment> m_Segments;
-    mutable std::vector<uint32_t> m_Active;
+    size_t m_LongestBorder = 0;
+    // The traversal's walkers (one per thread), the pieces it is split into
+    // and the leaf pairs of each piece; their capacity is kept between
+    // passes.
+    mutable std::vector<Walk> m_Walks;
+    mutable std::vector<Task> m_Tasks;
+    mutable std::vector<Task> m_NextTasks;
+    mutable std::vector<LeafPair> m_Listed;
+    // Each thread's pairs, and where each piece's pairs lie in them.
+    struct TaskRange {
+        uint32_t thread;
+        size_t begin;
+        size_t end;
+    };
+    mutable std::vector<std::vector<LeafPair>> m_ThreadPairs;
+    mutable std::vector<TaskRange> m_TaskRanges;
 };
 
 } // namespace Tandrel

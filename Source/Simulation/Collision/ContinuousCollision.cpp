@@ -30,12 +30,17 @@ bool SharesVertex(const InteractiveEdge& a, const InteractiveEdge& b)
 }
 
 // Sizes the per-thread lists for a region and empties them; capacity stays.
-template <typename T> void PrepareThreadLists(std::vector<std::vector<T>>& lists, int threads)
+// Empties every thread's list, each with room for at least `minimum`
+// entries, so that the first contacts of a sheet that comes to touch itself
+// need no memory.
+template <typename T> void PrepareThreadLists(std::vector<std::vector<T>>& lists, int threads, size_t minimum)
 {
     if (lists.size() < static_cast<size_t>(threads))
         lists.resize(static_cast<size_t>(threads));
-    for (std::vector<T>& list : lists)
+    for (std::vector<T>& list : lists) {
         list.clear();
+        list.reserve(minimum);
+    }
 }
 
 // Gives every thread's list room for all of the last pass, so that another
@@ -143,7 +148,8 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[VertexTriangleRegion],
         static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
-    PrepareThreadLists(m_ThreadVertexTriangleHits, run.Threads());
+    PrepareThreadLists(m_ThreadVertexTriangleHits, run.Threads(), m_Hierarchy.LeafCount());
+    m_VertexTriangleHits.reserve(m_Hierarchy.LeafCount());
 
     // Every thread searches its pairs over the whole step and keeps its
     // hits; the caps and the displacement of earlier partners are applied
@@ -292,7 +298,8 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
     const ThreadChoice::Run run(m_CollisionThreads[EdgeEdgeRegion],
         static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
     const int threads = run.Threads();
-    PrepareThreadLists(m_ThreadEdgePairs, threads);
+    PrepareThreadLists(m_ThreadEdgePairs, threads, m_Hierarchy.LeafCount());
+    m_EdgePairs.reserve(m_Hierarchy.LeafCount());
 
     // The candidates of all leaf pairs, then each edge's in the order of
     // the other edge: an edge searches only before its earliest hit so far.

@@ -172,6 +172,7 @@ public:
         EdgeEdgeRegion,
         SkinMotionRegion,
         SkinContactRegion,
+        PairRegion,
         CollisionRegionCount,
     };
     ThreadChoice m_CollisionThreads[CollisionRegionCount];

@@ -73,13 +73,6 @@ void ExpectSameWorldOutline(const Shape2D& actual, const std::vector<vec2>& expe
     }
 }
 
-std::vector<vec2> Moved(std::vector<vec2> points, vec2 offset)
-{
-    for (vec2& p : points)
-        p += offset;
-    return points;
-}
-
 bool IsIdentity(const mat3& m)
 {
     const mat3 identity = mat3::Identity();

@@ -225,8 +225,9 @@ TEST(TextileCoordinationFile, DamagedFilesApplyNothingAndSaySo)
         const std::vector<QString> texts = TandrelTest::MessageTexts();
         ASSERT_FALSE(texts.empty()) << c.name;
         EXPECT_EQ(texts.front(), c.message) << c.name;
-        if (c.message != QStringLiteral("version"))
+        if (c.message != QStringLiteral("version")) {
             EXPECT_EQ(texts.back(), DAMAGED) << c.name;
+        }
         EXPECT_EQ(f.m_A.GetTexture(), nullptr) << c.name;
         EXPECT_EQ(f.m_B.GetTexture(), before) << c.name;
         EXPECT_EQ(before->GetReferenceCount(), references) << c.name;

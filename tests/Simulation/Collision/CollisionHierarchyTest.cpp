@@ -36,7 +36,7 @@ void BuildBentSheet(InteractiveMesh& mesh, int cells, float bend, float angle, f
     mesh.UpdateNormals();
 }
 
-std::vector<CollisionHierarchy::LeafPair> PairsOf(InteractiveMesh& mesh, Pass pass, bool cull)
+std::vector<CollisionHierarchy::LeafPair> PairsOf(InteractiveMesh& mesh, Pass pass, bool cull, int threads = 1)
 {
     mesh.UpdateVertexBoxes(0.02f);
     mesh.UpdateEdgeBoxes(0.02f);
@@ -46,7 +46,7 @@ std::vector<CollisionHierarchy::LeafPair> PairsOf(InteractiveMesh& mesh, Pass pa
     tree.Build(mesh);
     tree.Refit(mesh, pass, nullptr, 1);
     std::vector<CollisionHierarchy::LeafPair> pairs;
-    tree.CollectPairs(mesh, cull, pairs);
+    tree.CollectPairs(mesh, cull, pairs, threads);
     return pairs;
 }
 
@@ -119,6 +119,34 @@ TEST(CollisionHierarchy, FlatRegionsAreSkippedAndFoldsAreNot)
             BuildBentSheet(mesh, 16, 80.0f, c.angle, 2.0f);
             const auto pairs = PairsOf(mesh, pass, c.cull);
             EXPECT_EQ(!pairs.empty(), c.pairs) << c.name << " pass " << static_cast<int>(pass);
+        }
+    }
+}
+
+// The walk shared among threads lists the same pairs in the same order as
+// one thread, on a fold, on a bent sheet and on a whole sheet without
+// culling.
+TEST(CollisionHierarchy, PairsAreTheSameOnAnyNumberOfThreads)
+{
+    const struct {
+        const char* name;
+        float angle;
+        bool cull;
+    } cases[] = {{"folded", 3.14159f, true}, {"flat without culling", 0.0f, false}, {"bent", 1.2f, true}};
+    for (const auto& c : cases) {
+        for (Pass pass : {Pass::Proximity, Pass::EdgeEdge}) {
+            InteractiveMesh mesh;
+            BuildBentSheet(mesh, 40, 200.0f, c.angle, 2.0f);
+            const auto one = PairsOf(mesh, pass, c.cull, 1);
+            ASSERT_GT(one.size(), 100u) << c.name;
+            for (int threads : {2, 3, 8}) {
+                const auto many = PairsOf(mesh, pass, c.cull, threads);
+                ASSERT_EQ(many.size(), one.size()) << c.name << ", " << threads << " threads";
+                for (size_t k = 0; k < one.size(); ++k) {
+                    ASSERT_EQ(many[k].first, one[k].first) << c.name << ", " << threads << " threads, pair " << k;
+                    ASSERT_EQ(many[k].second, one[k].second) << c.name << ", " << threads << " threads, pair " << k;
+                }
+            }
         }
     }
 }
