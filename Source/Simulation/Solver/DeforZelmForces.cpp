@@ -57,6 +57,35 @@ inline vec3 UnitNormal(const vec3& x0, const vec3& x1, const vec3& x2)
     return n;
 }
 
+
+// Thread `thread`'s share of the springs, cut where the running cost is an
+// equal part of the whole: a spring costs one plus its triangle and wing
+// terms (the starts of its source lists count those before it), so every
+// thread sums about as many blocks.
+WorkRange SpringShareOf(
+    uint32_t count, int thread, int threads, const std::vector<uint32_t>& triangleStart, const std::vector<uint32_t>& wingStart)
+{
+    if (triangleStart.size() <= count || wingStart.size() <= count)
+        return ShareOf(count, thread, threads);
+    const auto cost = [&](uint32_t s) { return static_cast<uint64_t>(s) + triangleStart[s] + wingStart[s]; };
+    const uint64_t total = cost(count);
+    const uint64_t parts = static_cast<uint64_t>(std::max(1, threads));
+    const auto boundary = [&](uint64_t t) {
+        const uint64_t target = total * t / parts;
+        uint32_t low = 0, high = count;
+        while (low < high) {
+            const uint32_t middle = low + (high - low) / 2;
+            if (cost(middle) < target)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const uint64_t t = static_cast<uint64_t>(thread);
+    return {boundary(t), boundary(t + 1)};
+}
+
 } // namespace
 
 void DeforZelm::AddExternalForces(bool gravity)
@@ -440,7 +469,9 @@ void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
                 ComputeWingTerms(w);
         }
 #pragma omp barrier
-        SumSpringTerms(ShareOf(springCount, thread, threads), options);
+        SumSpringTerms(SpringShareOf(springCount, thread, threads, m_Layout.SpringTriangleStart(),
+                           m_Layout.SpringWingStart()),
+            options);
 #pragma omp barrier
 #pragma omp single
         {
