@@ -2,6 +2,7 @@
 
 #include "Simulation/Collision/CollisionGeometry.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
+#include "Simulation/Solver/ThreadShare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -644,9 +645,11 @@ void CollisionHierarchy::CollectPairs(
         double weight = 0.0;
         for (size_t k = 0; k < m_Tasks.size(); ++k) {
             const Task& task = m_Tasks[k];
-            const bool inner = !IsLeaf(task.pair.first) || !IsLeaf(task.pair.second);
-            if (!task.listed && inner && PairWeight(task.pair) > weight) {
-                weight = PairWeight(task.pair);
+            if (task.listed || (IsLeaf(task.pair.first) && IsLeaf(task.pair.second)))
+                continue;
+            const double w = PairWeight(task.pair);
+            if (w > weight) {
+                weight = w;
                 heaviest = k;
             }
         }
@@ -685,9 +688,7 @@ void CollisionHierarchy::CollectPairs(
             WalkFrom(mesh, cull, task.pair, m_Walks[static_cast<size_t>(thread)], out);
         m_TaskRanges[static_cast<size_t>(k)] = TaskRange {static_cast<uint32_t>(thread), begin, out.size()};
     }
-    size_t total = 0;
-    for (const std::vector<LeafPair>& own : m_ThreadPairs)
-        total += own.size();
+    const size_t total = TotalOf(m_ThreadPairs, threads);
     if (total > pairs.capacity())
         pairs.reserve(std::max(total, 2 * pairs.capacity()));
     for (const TaskRange& range : m_TaskRanges) {
@@ -696,10 +697,7 @@ void CollisionHierarchy::CollectPairs(
             own.begin() + static_cast<std::ptrdiff_t>(range.end));
     }
     // Any thread may take every piece next time.
-    for (std::vector<LeafPair>& own : m_ThreadPairs) {
-        if (own.capacity() < total)
-            own.reserve(2 * total);
-    }
+    KeepRoomForAll(m_ThreadPairs, total);
 }
 
 } // namespace Tandrel

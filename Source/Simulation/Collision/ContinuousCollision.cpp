@@ -43,18 +43,6 @@ template <typename T> void PrepareThreadLists(std::vector<std::vector<T>>& lists
     }
 }
 
-// Gives every thread's list room for all of the last pass, so that another
-// count of threads, or another split of the same work, needs no memory;
-// twice that when it grows, so that a slowly growing total reallocates
-// seldom.
-template <typename T> void KeepRoomForAll(std::vector<std::vector<T>>& lists, size_t total)
-{
-    for (std::vector<T>& list : lists) {
-        if (list.capacity() < total)
-            list.reserve(2 * total);
-    }
-}
-
 } // namespace
 
 void InteractiveMesh::ClearVertexTriangleHits()

@@ -150,21 +150,6 @@ void FileInTriangleOrder(const std::vector<std::vector<Found>>& lists, int threa
     }
 }
 
-// Gives every thread's list room for all that the first `threads` lists
-// hold, so that another count of threads, or another split of the same
-// contacts, needs no memory; twice that when it grows, so that a slowly
-// growing total reallocates seldom.
-template <typename T> void KeepRoomForAll(std::vector<std::vector<T>>& lists, int threads)
-{
-    size_t total = 0;
-    for (int t = 0; t < threads; ++t)
-        total += lists[t].size();
-    for (std::vector<T>& list : lists) {
-        if (list.capacity() < total)
-            list.reserve(2 * total);
-    }
-}
-
 bool UpperCellNegative(const Voxel& grid, const float* box)
 {
     int32_t x = 0, y = 0, z = 0;
@@ -434,8 +419,8 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
 void SkinMesh::FileFoundContacts(DeforZelm& solver, int threads)
 {
     const uint32_t clothTriangles = solver.GetTriangleCount();
-    KeepRoomForAll(m_ThreadVertexContacts, threads);
-    KeepRoomForAll(m_ThreadTriangleContacts, threads);
+    KeepRoomForAll(m_ThreadVertexContacts, TotalOf(m_ThreadVertexContacts, threads));
+    KeepRoomForAll(m_ThreadTriangleContacts, TotalOf(m_ThreadTriangleContacts, threads));
     FileInTriangleOrder(m_ThreadVertexContacts, threads, clothTriangles, m_FileCursors,
         [&solver](const auto& found) { FileEarliest(solver.m_VertexRecords[found.element].m_SolidContacts, found.contact); });
     FileInTriangleOrder(m_ThreadTriangleContacts, threads, clothTriangles, m_FileCursors, [&solver](const auto& found) {

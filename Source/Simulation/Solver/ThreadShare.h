@@ -65,12 +65,32 @@ inline int ThreadsForElements(size_t count, size_t limit = SIZE_MAX)
 // Empties `into` and appends the first `count` lists to it in order. Its
 // capacity grows by doubling: appending to an empty list sizes it exactly,
 // so a slowly growing total would be allocated again at every pass.
-template <typename T> void JoinThreadLists(const std::vector<std::vector<T>>& lists, int count, std::vector<T>& into)
+// How many elements the first `count` lists hold.
+template <typename T> size_t TotalOf(const std::vector<std::vector<T>>& lists, int count)
 {
     const size_t n = std::min(lists.size(), static_cast<size_t>(std::max(0, count)));
     size_t total = 0;
     for (size_t k = 0; k < n; ++k)
         total += lists[k].size();
+    return total;
+}
+
+// Gives every thread's list room for `total`, all of the last pass, so that
+// another count of threads, or another split of the same work, needs no
+// memory; twice that when it grows, so that a slowly growing total
+// reallocates seldom.
+template <typename T> void KeepRoomForAll(std::vector<std::vector<T>>& lists, size_t total)
+{
+    for (std::vector<T>& list : lists) {
+        if (list.capacity() < total)
+            list.reserve(2 * total);
+    }
+}
+
+template <typename T> void JoinThreadLists(const std::vector<std::vector<T>>& lists, int count, std::vector<T>& into)
+{
+    const size_t n = std::min(lists.size(), static_cast<size_t>(std::max(0, count)));
+    const size_t total = TotalOf(lists, count);
     into.clear();
     if (total > into.capacity())
         into.reserve(std::max(total, 2 * into.capacity()));
