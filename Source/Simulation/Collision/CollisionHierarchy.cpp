@@ -611,13 +611,15 @@ void CollisionHierarchy::CollectPairs(
     if (m_Root == NoChild)
         return;
     threads = std::max(1, threads);
-    if (m_Walks.size() < static_cast<size_t>(threads))
-        m_Walks.resize(static_cast<size_t>(threads));
+    // A walk and a pair list for each thread the limit allows, so that a
+    // later, larger team finds its own.
+    const size_t lists = static_cast<size_t>(std::max(threads, ThreadLimit()));
+    if (m_Walks.size() < lists)
+        m_Walks.resize(lists);
     // Room for the longest border and the deepest walk, so that no pass
     // allocates whichever thread walks where. Each step of a walk pops one
     // pair and pushes at most three.
-    for (int k = 0; k < threads; ++k) {
-        Walk& walk = m_Walks[static_cast<size_t>(k)];
+    for (Walk& walk : m_Walks) {
         walk.segments.reserve(m_LongestBorder);
         walk.active.reserve(m_LongestBorder);
         walk.stack.reserve(2 * m_Nodes.size() + 1);
@@ -637,6 +639,12 @@ void CollisionHierarchy::CollectPairs(
     // walked on its own and the pieces' pairs joined in order, so the list
     // is the one a single walk gives.
     const size_t wanted = 16 * static_cast<size_t>(threads);
+    // Each opening replaces a piece by at most three: room for them all.
+    const size_t mostTasks = 2 * wanted + 1;
+    m_Tasks.reserve(mostTasks);
+    m_NextTasks.reserve(mostTasks);
+    m_TaskRanges.reserve(mostTasks);
+    m_Listed.reserve(1);
     Walk& opener = m_Walks[0];
     m_Tasks.clear();
     m_Tasks.push_back(Task {root, false});
@@ -670,8 +678,8 @@ void CollisionHierarchy::CollectPairs(
     }
     const int64_t count = static_cast<int64_t>(m_Tasks.size());
     m_TaskRanges.resize(m_Tasks.size());
-    if (m_ThreadPairs.size() < static_cast<size_t>(threads))
-        m_ThreadPairs.resize(static_cast<size_t>(threads));
+    if (m_ThreadPairs.size() < lists)
+        m_ThreadPairs.resize(lists);
     for (std::vector<LeafPair>& own : m_ThreadPairs) {
         own.clear();
         own.reserve(m_LeafCount);

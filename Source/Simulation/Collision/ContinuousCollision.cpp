@@ -29,14 +29,15 @@ bool SharesVertex(const InteractiveEdge& a, const InteractiveEdge& b)
     return a.m_First == b.m_First || a.m_First == b.m_Second || a.m_Second == b.m_First || a.m_Second == b.m_Second;
 }
 
-// Sizes the per-thread lists for a region and empties them; capacity stays.
-// Empties every thread's list, each with room for at least `minimum`
-// entries, so that the first contacts of a sheet that comes to touch itself
-// need no memory.
+// Empties a list for each thread the region may use (the thread limit, so
+// that a later, larger team finds its lists), each with room for at least
+// `minimum` entries, so that the first contacts of a sheet that comes to
+// touch itself need no memory; capacity stays.
 template <typename T> void PrepareThreadLists(std::vector<std::vector<T>>& lists, int threads, size_t minimum)
 {
-    if (lists.size() < static_cast<size_t>(threads))
-        lists.resize(static_cast<size_t>(threads));
+    const size_t count = static_cast<size_t>(std::max(threads, ThreadLimit()));
+    if (lists.size() < count)
+        lists.resize(count);
     for (std::vector<T>& list : lists) {
         list.clear();
         list.reserve(minimum);
@@ -135,7 +136,7 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
     PrepareSelfTest(CollisionHierarchy::Pass::VertexTriangle, nullptr);
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[VertexTriangleRegion],
-        static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
+        ThreadsForTasks(pairCount));
     PrepareThreadLists(m_ThreadVertexTriangleHits, run.Threads(), m_Hierarchy.LeafCount());
     m_VertexTriangleHits.reserve(m_Hierarchy.LeafCount());
 
@@ -284,7 +285,7 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
     PrepareSelfTest(CollisionHierarchy::Pass::EdgeEdge, m_EdgeGridMask.data());
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[EdgeEdgeRegion],
-        static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
+        ThreadsForTasks(pairCount));
     const int threads = run.Threads();
     PrepareThreadLists(m_ThreadEdgePairs, threads, m_Hierarchy.LeafCount());
     m_EdgePairs.reserve(m_Hierarchy.LeafCount());

@@ -290,7 +290,7 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
     const std::vector<uint32_t>& triangles = tree.LeafTriangleList();
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[ProximityRegion],
-        static_cast<int>(std::min<int64_t>(ThreadLimit(), std::max<int64_t>(1, pairCount))));
+        ThreadsForTasks(pairCount));
 #pragma omp parallel for schedule(dynamic, 4) num_threads(run.Threads())
     for (int64_t p = 0; p < pairCount; ++p) {
         const CollisionHierarchy::LeafPair pair = m_LeafPairs[p];

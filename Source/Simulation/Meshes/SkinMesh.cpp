@@ -342,9 +342,17 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
     const ThreadChoice::Run run(
         m_CollisionThreads[SkinContactRegion], std::min<int>(ThreadLimit(), static_cast<int>(m_ThreadStamps.size())));
     const int maxThreads = run.Threads();
-    if (m_ThreadVertexContacts.size() < static_cast<size_t>(maxThreads)) {
-        m_ThreadVertexContacts.resize(static_cast<size_t>(maxThreads));
-        m_ThreadTriangleContacts.resize(static_cast<size_t>(maxThreads));
+    // A list for each thread the limit allows, each with room for a
+    // contact per cloth vertex and per skin vertex: a cloth that comes to
+    // lie on the body as it settles then needs no memory.
+    const size_t lists = static_cast<size_t>(std::max(maxThreads, ThreadLimit()));
+    if (m_ThreadVertexContacts.size() < lists) {
+        m_ThreadVertexContacts.resize(lists);
+        m_ThreadTriangleContacts.resize(lists);
+        for (size_t k = 0; k < lists; ++k) {
+            m_ThreadVertexContacts[k].reserve(solver.GetVertexCount());
+            m_ThreadTriangleContacts[k].reserve(GetVertexCount());
+        }
     }
     for (int k = 0; k < maxThreads; ++k) {
         m_ThreadVertexContacts[k].clear();

@@ -313,6 +313,7 @@ void DeforZelm::PrepareCollision(bool)
     m_HitVertices.reserve(m_VertexRecords.size());
     m_HitTriangles.reserve(m_TriangleRecords.size());
     m_HitEdges.reserve(m_EdgeRecords.size());
+    m_ContactVertices.reserve(m_VertexRecords.size());
     // Thread k of any count takes at most count / (k + 1) + 1 elements of
     // those lists' scans.
     const size_t largest = std::max({m_VertexRecords.size(), m_EdgeRecords.size(), m_TriangleRecords.size()});

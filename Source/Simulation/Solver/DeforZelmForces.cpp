@@ -372,8 +372,10 @@ void DeforZelm::BuildExtraRows()
     }
     for (uint32_t v = 0; v < vertexCount; ++v)
         m_ExtraRowStart[v + 1] += m_ExtraRowStart[v];
-    if (m_ExtraRows.size() < 2 * count)
-        m_ExtraRows.resize(std::max<size_t>(2 * count, 2 * m_ExtraRows.size()));
+    // Two row entries per spring the list has room for, so that the rows
+    // grow only with it.
+    if (m_ExtraRows.size() < 2 * m_ExtraSprings.size())
+        m_ExtraRows.resize(2 * m_ExtraSprings.size());
     // The starts become the fill positions and are restored after.
     for (uint32_t k = 0; k < count; ++k) {
         const ExtraSpring& spring = m_ExtraSprings[k];

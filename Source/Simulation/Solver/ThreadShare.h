@@ -19,6 +19,14 @@ inline int ThreadLimit()
     return std::max(1, std::min(omp_get_max_threads(), omp_get_num_procs()));
 }
 
+// The team for a loop over `count` tasks: every thread, or one thread for
+// a single task. A team of another size makes the runtime end the pool's
+// surplus threads and start them again for the next larger team.
+inline int ThreadsForTasks(int64_t count)
+{
+    return count > 1 ? ThreadLimit() : 1;
+}
+
 struct WorkRange {
     uint32_t begin;
     uint32_t end;
