@@ -40,13 +40,17 @@ void GroundTriangle::DetectCollisions(DeforZelm& solver, bool, bool, bool)
 {
     if (!m_Active)
         return;
-    const uint32_t vertexCount = solver.GetVertexCount();
-    for (uint32_t i = 0; i < vertexCount; ++i) {
+    const int64_t vertexCount = solver.GetVertexCount();
+    // Each vertex files into its own list.
+    const ThreadChoice::Run run(solver.m_ThreadChoices[DeforZelm::GroundContactRegion], solver.StepThreadCount(),
+        static_cast<double>(vertexCount));
+#pragma omp parallel for schedule(static) num_threads(run.Threads())
+    for (int64_t i = 0; i < vertexCount; ++i) {
         const DeforZelmVertex& vertex = solver.m_Vertices[i];
         if (!vertex.m_Active || (solver.m_ConstraintKinds[i] & StuckBit) != 0)
             continue;
         InteractiveVertex& record = solver.m_VertexRecords[i];
-        CollideVertex(i, solver.m_Positions[i], solver.m_PreviousPositions[i], vertex.m_AttachedCollider != nullptr,
+        CollideVertex(static_cast<uint32_t>(i), solver.m_Positions[i], solver.m_PreviousPositions[i], vertex.m_AttachedCollider != nullptr,
             record.m_Thickness, record.m_SolidContacts);
     }
 }

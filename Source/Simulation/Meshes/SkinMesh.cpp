@@ -129,23 +129,21 @@ template <typename Contact> void FileEarliest(std::vector<Contact>& list, const 
         list.insert(list.begin(), contact);
 }
 
-// Thread t of `threads` found its contacts for the cloth triangles t,
-// t + threads, ..., each list ascending: taking each triangle's contacts
-// from its thread's list in turn files them as one sweep over the
-// triangles does.
-template <typename Found, typename File>
-void FileInTriangleOrder(const std::vector<std::vector<Found>>& lists, int threads, uint32_t clothTriangles,
-    std::vector<size_t>& cursors, const File& file)
+// The cloth triangles are searched in runs of this many, each run by one
+// thread: neighbouring triangles share their corners and grid cells.
+constexpr uint32_t ClothTriangleRun = 256;
+
+// Each run's contacts, taken from the list of the thread that searched it
+// in the order of the runs, are filed as one sweep over the triangles
+// files them.
+template <typename Found, typename Range, typename File>
+void FileInRunOrder(const std::vector<std::vector<Found>>& lists, const std::vector<Range>& runs, size_t runCount,
+    size_t Range::*begin, size_t Range::*end, const File& file)
 {
-    size_t left = 0;
-    for (int t = 0; t < threads; ++t)
-        left += lists[t].size();
-    cursors.assign(static_cast<size_t>(threads), 0);
-    const uint32_t stride = static_cast<uint32_t>(threads);
-    for (uint32_t c = 0; left > 0 && c < clothTriangles; ++c) {
-        const std::vector<Found>& list = lists[c % stride];
-        size_t& k = cursors[c % stride];
-        for (; k < list.size() && list[k].clothTriangle == c; ++k, --left)
+    for (size_t r = 0; r < runCount; ++r) {
+        const Range& run = runs[r];
+        const std::vector<Found>& list = lists[run.thread];
+        for (size_t k = run.*begin; k < run.*end; ++k)
             file(list[k]);
     }
 }
@@ -337,8 +335,11 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
         || GetTriangleCount() == 0 || m_ThreadStamps.empty() || m_OffsetPositions.size() != GetVertexCount()
         || m_VertexGrid.GetTableSize() == 0)
         return;
-    ResetCollisionState();
     const int64_t clothTriangles = solver.GetTriangleCount();
+    const int64_t runCount = (clothTriangles + ClothTriangleRun - 1) / ClothTriangleRun;
+    if (m_SearchRuns.size() < static_cast<size_t>(runCount))
+        m_SearchRuns.resize(static_cast<size_t>(runCount));
+    const int64_t skinTriangles = GetTriangleCount();
     const ThreadChoice::Run run(
         m_CollisionThreads[SkinContactRegion], std::min<int>(ThreadLimit(), static_cast<int>(m_ThreadStamps.size())));
     const int maxThreads = run.Threads();
@@ -365,75 +366,92 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
         const int threads = omp_get_num_threads();
         if (thread == 0)
             teamSize = threads;
+        // Each thread clears its own marks; a mark is the cloth triangle
+        // that last met the skin triangle, so runs may come in any order.
         std::vector<int32_t>& stamps = m_ThreadStamps[thread];
+        std::fill(stamps.begin(), stamps.begin() + std::min<std::ptrdiff_t>(skinTriangles, stamps.size()), -1);
+#pragma omp for schedule(static) nowait
+        for (int64_t k = 0; k < skinTriangles; ++k)
+            m_TriangleRecords[k].m_Stamp = -1;
         auto& vertexContacts = m_ThreadVertexContacts[thread];
         auto& triangleContacts = m_ThreadTriangleContacts[thread];
-        for (int64_t c = thread; c < clothTriangles; c += threads) {
-            InteractiveTriangle& cloth = solver.m_TriangleRecords[c];
-            if (!cloth.m_Active || UpperCellNegative(m_VertexGrid, cloth.m_Box))
-                continue;
-            const uint32_t clothTriangle = static_cast<uint32_t>(c);
-            const uint32_t* clothCorners = &solver.m_Indices[3 * c];
-            WalkGridCells(m_VertexGrid, cloth.m_Box, [&](uint32_t k) {
-                if (stamps[k] >= c)
-                    return;
-                stamps[k] = static_cast<int32_t>(c);
-                const InteractiveTriangle& skin = m_TriangleRecords[k];
-                if (!BoxesOverlap(skin.m_Box, cloth.m_Box))
-                    return;
-                if (triangleVertex) {
-                    for (int j = 0; j < 3; ++j) {
-                        const uint32_t vertex = clothCorners[j];
-                        const int32_t kind = solver.m_ConstraintKinds[vertex];
-                        if (!cloth.m_OwnsVertex[j] || !solver.m_Vertices[vertex].m_Active
-                            || (kind & DeforZelm::ConstraintStuck) != 0
-                            || !BoxesOverlap(solver.m_VertexRecords[vertex].m_Box, skin.m_Box))
-                            continue;
-                        float u = 0.0f, v = 0.0f, time = 0.0f;
-                        if (!TestVertexTriangle(k, solver.m_Positions[vertex], solver.m_PreviousPositions[vertex],
-                                forceContact || kind != DeforZelm::ConstraintFree,
-                                solver.m_VertexRecords[vertex].m_Thickness, u, v, time))
-                            continue;
-                        vertexContacts.push_back({clothTriangle, vertex, VertexContact(*this, k, u, v, time)});
+#pragma omp for schedule(dynamic, 1)
+        for (int64_t r = 0; r < runCount; ++r) {
+            SearchRun& found = m_SearchRuns[static_cast<size_t>(r)];
+            found.thread = static_cast<uint32_t>(thread);
+            found.vertexBegin = vertexContacts.size();
+            found.triangleBegin = triangleContacts.size();
+            const int64_t last = std::min<int64_t>(clothTriangles, (r + 1) * ClothTriangleRun);
+            for (int64_t c = r * ClothTriangleRun; c < last; ++c) {
+                InteractiveTriangle& cloth = solver.m_TriangleRecords[c];
+                if (!cloth.m_Active || UpperCellNegative(m_VertexGrid, cloth.m_Box))
+                    continue;
+                const uint32_t clothTriangle = static_cast<uint32_t>(c);
+                const uint32_t* clothCorners = &solver.m_Indices[3 * c];
+                WalkGridCells(m_VertexGrid, cloth.m_Box, [&](uint32_t k) {
+                    if (stamps[k] == c)
+                        return;
+                    stamps[k] = static_cast<int32_t>(c);
+                    const InteractiveTriangle& skin = m_TriangleRecords[k];
+                    if (!BoxesOverlap(skin.m_Box, cloth.m_Box))
+                        return;
+                    if (triangleVertex) {
+                        for (int j = 0; j < 3; ++j) {
+                            const uint32_t vertex = clothCorners[j];
+                            const int32_t kind = solver.m_ConstraintKinds[vertex];
+                            if (!cloth.m_OwnsVertex[j] || !solver.m_Vertices[vertex].m_Active
+                                || (kind & DeforZelm::ConstraintStuck) != 0
+                                || !BoxesOverlap(solver.m_VertexRecords[vertex].m_Box, skin.m_Box))
+                                continue;
+                            float u = 0.0f, v = 0.0f, time = 0.0f;
+                            if (!TestVertexTriangle(k, solver.m_Positions[vertex], solver.m_PreviousPositions[vertex],
+                                    forceContact || kind != DeforZelm::ConstraintFree,
+                                    solver.m_VertexRecords[vertex].m_Thickness, u, v, time))
+                                continue;
+                            vertexContacts.push_back({clothTriangle, vertex, VertexContact(*this, k, u, v, time)});
+                        }
                     }
-                }
-                if (vertexTriangle) {
-                    const uint32_t* skinCorners = &m_Indices[3 * k];
-                    const vec3 corners[3] = {solver.m_Positions[clothCorners[0]], solver.m_Positions[clothCorners[1]],
-                        solver.m_Positions[clothCorners[2]]};
-                    const vec3 previousCorners[3] = {solver.m_PreviousPositions[clothCorners[0]],
-                        solver.m_PreviousPositions[clothCorners[1]], solver.m_PreviousPositions[clothCorners[2]]};
-                    for (int j = 0; j < 3; ++j) {
-                        const uint32_t vertex = skinCorners[j];
-                        if (!skin.m_OwnsVertex[j] || !BoxesOverlap(m_VertexRecords[vertex].m_Box, cloth.m_Box))
-                            continue;
-                        float u = 0.0f, v = 0.0f, time = 0.0f;
-                        if (!TestPointTriangle(m_OffsetPositions[vertex], m_PreviousOffsetPositions[vertex],
-                                m_VertexNormals[vertex], corners, previousCorners,
-                                forceContact || solver.m_Triangles[c].m_Contact, cloth.m_Thickness, u, v, time))
-                            continue;
-                        TriangleSolidVertexCollision contact
-                            = SkinContact<TriangleSolidVertexCollision>(*this, u, v, time, m_VertexNormals[vertex]);
-                        contact.m_Vertex = vertex;
-                        triangleContacts.push_back({clothTriangle, clothTriangle, contact});
+                    if (vertexTriangle) {
+                        const uint32_t* skinCorners = &m_Indices[3 * k];
+                        const vec3 corners[3] = {solver.m_Positions[clothCorners[0]],
+                            solver.m_Positions[clothCorners[1]], solver.m_Positions[clothCorners[2]]};
+                        const vec3 previousCorners[3] = {solver.m_PreviousPositions[clothCorners[0]],
+                            solver.m_PreviousPositions[clothCorners[1]], solver.m_PreviousPositions[clothCorners[2]]};
+                        for (int j = 0; j < 3; ++j) {
+                            const uint32_t vertex = skinCorners[j];
+                            if (!skin.m_OwnsVertex[j] || !BoxesOverlap(m_VertexRecords[vertex].m_Box, cloth.m_Box))
+                                continue;
+                            float u = 0.0f, v = 0.0f, time = 0.0f;
+                            if (!TestPointTriangle(m_OffsetPositions[vertex], m_PreviousOffsetPositions[vertex],
+                                    m_VertexNormals[vertex], corners, previousCorners,
+                                    forceContact || solver.m_Triangles[c].m_Contact, cloth.m_Thickness, u, v, time))
+                                continue;
+                            TriangleSolidVertexCollision contact
+                                = SkinContact<TriangleSolidVertexCollision>(*this, u, v, time, m_VertexNormals[vertex]);
+                            contact.m_Vertex = vertex;
+                            triangleContacts.push_back({clothTriangle, clothTriangle, contact});
+                        }
                     }
-                }
-            });
+                });
+            }
+            found.vertexEnd = vertexContacts.size();
+            found.triangleEnd = triangleContacts.size();
         }
     }
-    FileFoundContacts(solver, teamSize);
+    FileFoundContacts(solver, teamSize, static_cast<size_t>(runCount));
 }
 
-void SkinMesh::FileFoundContacts(DeforZelm& solver, int threads)
+void SkinMesh::FileFoundContacts(DeforZelm& solver, int threads, size_t runCount)
 {
-    const uint32_t clothTriangles = solver.GetTriangleCount();
     KeepRoomForAll(m_ThreadVertexContacts, TotalOf(m_ThreadVertexContacts, threads));
     KeepRoomForAll(m_ThreadTriangleContacts, TotalOf(m_ThreadTriangleContacts, threads));
-    FileInTriangleOrder(m_ThreadVertexContacts, threads, clothTriangles, m_FileCursors,
-        [&solver](const auto& found) { FileEarliest(solver.m_VertexRecords[found.element].m_SolidContacts, found.contact); });
-    FileInTriangleOrder(m_ThreadTriangleContacts, threads, clothTriangles, m_FileCursors, [&solver](const auto& found) {
-        FileEarliest(solver.m_TriangleRecords[found.element].m_SolidContacts, found.contact);
-    });
+    FileInRunOrder(m_ThreadVertexContacts, m_SearchRuns, runCount, &SearchRun::vertexBegin, &SearchRun::vertexEnd,
+        [&solver](
+            const auto& found) { FileEarliest(solver.m_VertexRecords[found.element].m_SolidContacts, found.contact); });
+    FileInRunOrder(m_ThreadTriangleContacts, m_SearchRuns, runCount, &SearchRun::triangleBegin, &SearchRun::triangleEnd,
+        [&solver](const auto& found) {
+            FileEarliest(solver.m_TriangleRecords[found.element].m_SolidContacts, found.contact);
+        });
 }
 
 void SkinMesh::CollideVertex(uint32_t vertex, const vec3& current, const vec3& previous, bool inContact,

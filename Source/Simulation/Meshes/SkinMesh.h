@@ -69,17 +69,27 @@ private:
         Contact contact;
     };
 
+    // Where the contacts of one run of cloth triangles lie: in the lists
+    // of the thread that searched it.
+    struct SearchRun {
+        uint32_t thread = 0;
+        size_t vertexBegin = 0;
+        size_t vertexEnd = 0;
+        size_t triangleBegin = 0;
+        size_t triangleEnd = 0;
+    };
+
     void ComputeOffsetPositions();
     // Files the contacts the threads found in the order of the cloth
     // triangles, as one thread sweeping them files them, so that the lists
     // do not depend on the thread count or timing.
-    void FileFoundContacts(DeforZelm& solver, int threads);
+    void FileFoundContacts(DeforZelm& solver, int threads, size_t runCount);
 
-    // Indexed by OpenMP thread number; each ascends by cloth triangle and
-    // keeps its capacity between steps.
+    // Indexed by OpenMP thread number; each ascends by cloth triangle
+    // within a run and keeps its capacity between steps.
     std::vector<std::vector<FoundContact<VertexSolidTriangleCollision>>> m_ThreadVertexContacts;
     std::vector<std::vector<FoundContact<TriangleSolidVertexCollision>>> m_ThreadTriangleContacts;
-    std::vector<size_t> m_FileCursors;
+    std::vector<SearchRun> m_SearchRuns;
 
     // mm outside the skin.
     float m_SkinOffset = DefaultSkinOffset;

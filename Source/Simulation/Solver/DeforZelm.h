@@ -401,6 +401,7 @@ public:
         ReactionRegion,
         UpdateRegion,
         ContactStateRegion,
+        GroundContactRegion,
         RegionCount,
     };
     ThreadChoice m_ThreadChoices[RegionCount];
