@@ -28,6 +28,13 @@ bool IsHeldByContact(int32_t kind)
     return kind != DeforZelm::ConstraintFree && kind != DeforZelm::ConstraintPinned;
 }
 
+// How a contact vertex of the collider response was moved.
+constexpr uint8_t NotMoved = 0;
+constexpr uint8_t Moved = 1;
+// To a cloth triangle's contact with a collider vertex: its plane normal
+// reads the triangle's corners.
+constexpr uint8_t MovedToTriangleContact = 2;
+
 bool HasHit(float time)
 {
     return time <= 1.0f;
@@ -36,6 +43,15 @@ bool HasHit(float time)
 vec3 InFrame(const vec3& d, const vec3& tangent, const vec3& normal, const vec3& bitangent)
 {
     return vec3(d.Dot(tangent), d.Dot(normal), d.Dot(bitangent));
+}
+
+// The unit normal of the triangle x, turned to the side of the collider's
+// normal.
+vec3 OrientedNormal(const vec3 (&x)[3], const vec3& colliderNormal)
+{
+    vec3 n = (x[1] - x[0]).Cross(x[2] - x[0]);
+    n.Normalize();
+    return n.Dot(colliderNormal) < 0.0f ? -n : n;
 }
 
 } // namespace
@@ -52,9 +68,7 @@ vec3 DeforZelm::TriangleNormalAt(uint32_t triangle, float t, const vec3& collide
         const uint32_t vertex = m_Indices[3 * triangle + j];
         x[j] = m_PreviousPositions[vertex] * (1.0f - t) + m_Positions[vertex] * t;
     }
-    vec3 n = (x[1] - x[0]).Cross(x[2] - x[0]);
-    n.Normalize();
-    return n.Dot(colliderNormal) < 0.0f ? -n : n;
+    return OrientedNormal(x, colliderNormal);
 }
 
 bool DeforZelm::PrepareColliderContacts()
@@ -137,101 +151,50 @@ void DeforZelm::RespondToColliders()
             return false;
         },
         m_ContactVertices);
-    for (uint32_t k : m_ContactVertices) {
-        DeforZelmVertex& vertex = m_Vertices[k];
-        const InteractiveVertex& record = m_VertexRecords[k];
-        const vec3& x = m_Positions[k];
-        const vec3& xn = m_PreviousPositions[k];
-        const float h = record.m_Thickness;
-
-        vec3 s(0.0f, 0.0f, 0.0f);
-        if (!record.m_SolidContacts.empty())
-            s += record.m_SolidContacts.front().m_Normal;
-        for (uint32_t t : record.m_Triangles) {
-            if (!m_TriangleRecords[t].m_SolidContacts.empty())
-                s += m_TriangleRecords[t].m_SolidContacts.front().m_Normal;
-        }
-
-        const bool onVertexBefore = vertex.m_AttachedCollider != nullptr && !vertex.m_FollowContact;
-        Mesh* const previousCollider = vertex.m_AttachedCollider;
-        const int32_t previousElement = vertex.m_ColliderElement;
-        vertex.m_AttachedCollider = nullptr;
-
-        float advance = NoAdvance;
-        if (!record.m_SolidContacts.empty()) {
-            const VertexSolidTriangleCollision& contact = record.m_SolidContacts.front();
-            vec3 p;
-            contact.m_Collider->GetPointOnTriangle(
-                p, contact.m_Triangle, vec3(contact.m_Weights[0], contact.m_Weights[1], contact.m_Weights[2]), h);
-            advance = (p - xn).Dot(s);
-            if (advance > NoAdvance) {
-                vertex.m_AttachedCollider = contact.m_Collider;
-                vertex.m_FollowContact = true;
-                vertex.m_ColliderElement = static_cast<int32_t>(contact.m_Triangle);
-            } else {
-                advance = NoAdvance;
-            }
-        }
-
-        int32_t hitTriangle = -1;
-        for (uint32_t t : record.m_Triangles) {
-            const std::vector<TriangleSolidVertexCollision>& contacts = m_TriangleRecords[t].m_SolidContacts;
-            if (contacts.empty())
+    // Each contact vertex is decided and moved from its own state and
+    // contacts alone, on all threads, its new position kept aside. Only
+    // the plane normal of a vertex taken to a cloth triangle's contact
+    // reads the triangle's corners: those a sweep in vertex order moves
+    // before it are read moved, the others as they were.
+    const int64_t contactCount = static_cast<int64_t>(m_ContactVertices.size());
+    if (m_ContactMoves.size() != vertexCount) {
+        m_MovedPositions.assign(vertexCount, vec3(0.0f, 0.0f, 0.0f));
+        m_ContactMoves.assign(vertexCount, NotMoved);
+    }
+#pragma omp parallel num_threads(run.Threads())
+    {
+#pragma omp for schedule(static)
+        for (int64_t c = 0; c < contactCount; ++c)
+            RespondAtContactVertex(m_ContactVertices[static_cast<size_t>(c)]);
+#pragma omp for schedule(static)
+        for (int64_t c = 0; c < contactCount; ++c) {
+            const uint32_t k = m_ContactVertices[static_cast<size_t>(c)];
+            if (m_ContactMoves[k] != MovedToTriangleContact)
                 continue;
-            if (hitTriangle < 0
-                || contacts.front().m_TimeOfImpact
-                    < m_TriangleRecords[hitTriangle].m_SolidContacts.front().m_TimeOfImpact)
-                hitTriangle = static_cast<int32_t>(t);
-        }
-        bool keptVertex = false;
-        if (hitTriangle >= 0) {
+            DeforZelmVertex& vertex = m_Vertices[k];
+            const uint32_t hitTriangle = static_cast<uint32_t>(vertex.m_ClothTriangle);
             const TriangleSolidVertexCollision& contact = m_TriangleRecords[hitTriangle].m_SolidContacts.front();
             const float time = contact.m_TimeOfImpact;
-            const bool sameVertex = onVertexBefore && previousCollider == contact.m_Collider
-                && previousElement == static_cast<int32_t>(contact.m_Vertex);
-            const float reach
-                = sameVertex ? (x - xn).Dot(s) : (xn * (1.0f - time) + x * time + contact.m_Offset - xn).Dot(s);
-            if (advance < reach) {
-                vertex.m_AttachedCollider = contact.m_Collider;
-                vertex.m_FollowContact = false;
-                vertex.m_ColliderElement = static_cast<int32_t>(contact.m_Vertex);
-                vertex.m_ClothTriangle = hitTriangle;
-                keptVertex = sameVertex;
+            vec3 x[3];
+            for (int j = 0; j < 3; ++j) {
+                const uint32_t corner = m_Indices[3 * hitTriangle + j];
+                const vec3& now
+                    = corner < k && m_ContactMoves[corner] != NotMoved ? m_MovedPositions[corner] : m_Positions[corner];
+                x[j] = m_PreviousPositions[corner] * (1.0f - time) + now * time;
             }
-        }
-
-        if (!vertex.m_AttachedCollider) {
-            m_ConstraintKinds[k] = ConstraintFree;
-            continue;
-        }
-        m_ConstraintKinds[k] = ConstraintSliding;
-        Mesh* collider = vertex.m_AttachedCollider;
-        if (vertex.m_FollowContact) {
-            const VertexSolidTriangleCollision& contact = record.m_SolidContacts.front();
-            const vec3 weights(contact.m_Weights[0], contact.m_Weights[1], contact.m_Weights[2]);
-            m_PlaneNormals[k] = contact.m_Normal;
-            collider->GetPointOnTriangle(m_Positions[k], contact.m_Triangle, weights, h);
-            collider->ConstrainAtTriangle(m_Velocities[k], contact.m_Triangle, weights);
-            continue;
-        }
-        const uint32_t colliderVertex = static_cast<uint32_t>(vertex.m_ColliderElement);
-        vec3 q;
-        collider->GetVertexPosition(colliderVertex, q);
-        if (keptVertex) {
-            const vec3 n = m_PlaneNormals[k];
-            m_Positions[k] = m_Positions[k] - n * (m_Positions[k] - q).Dot(n) + n * h;
-        } else {
-            const TriangleSolidVertexCollision& contact = m_TriangleRecords[hitTriangle].m_SolidContacts.front();
-            const float time = contact.m_TimeOfImpact;
-            m_PlaneNormals[k] = TriangleNormalAt(static_cast<uint32_t>(hitTriangle), time, contact.m_Normal);
-            m_Positions[k] = x * time + xn * (1.0f - time) + contact.m_Offset;
-        }
-        collider->ConstrainAtVertex(m_Velocities[k], colliderVertex);
-        vec3 tangent, normal, bitangent;
-        collider->GetVertexFrame(colliderVertex, tangent, normal, bitangent);
-        if (!keptVertex)
+            m_PlaneNormals[k] = OrientedNormal(x, contact.m_Normal);
+            vec3 tangent, normal, bitangent;
+            vertex.m_AttachedCollider->GetVertexFrame(
+                static_cast<uint32_t>(vertex.m_ColliderElement), tangent, normal, bitangent);
             vertex.m_LocalNormal = InFrame(m_PlaneNormals[k], tangent, normal, bitangent);
-        vertex.m_LocalOffset = InFrame(m_Positions[k] - q, tangent, normal, bitangent);
+        }
+#pragma omp for schedule(static)
+        for (int64_t c = 0; c < contactCount; ++c) {
+            const uint32_t k = m_ContactVertices[static_cast<size_t>(c)];
+            if (m_ContactMoves[k] != NotMoved)
+                m_Positions[k] = m_MovedPositions[k];
+            m_ContactMoves[k] = NotMoved;
+        }
     }
 
     const int64_t vertices = vertexCount;
@@ -247,6 +210,105 @@ void DeforZelm::RespondToColliders()
             != vertex.m_ColliderElement)
             m_ConstraintKinds[k] = ConstraintSliding;
     }
+}
+
+void DeforZelm::RespondAtContactVertex(uint32_t k)
+{
+    DeforZelmVertex& vertex = m_Vertices[k];
+    const InteractiveVertex& record = m_VertexRecords[k];
+    const vec3& x = m_Positions[k];
+    const vec3& xn = m_PreviousPositions[k];
+    const float h = record.m_Thickness;
+
+    vec3 s(0.0f, 0.0f, 0.0f);
+    if (!record.m_SolidContacts.empty())
+        s += record.m_SolidContacts.front().m_Normal;
+    for (uint32_t t : record.m_Triangles) {
+        if (!m_TriangleRecords[t].m_SolidContacts.empty())
+            s += m_TriangleRecords[t].m_SolidContacts.front().m_Normal;
+    }
+
+    const bool onVertexBefore = vertex.m_AttachedCollider != nullptr && !vertex.m_FollowContact;
+    Mesh* const previousCollider = vertex.m_AttachedCollider;
+    const int32_t previousElement = vertex.m_ColliderElement;
+    vertex.m_AttachedCollider = nullptr;
+
+    float advance = NoAdvance;
+    if (!record.m_SolidContacts.empty()) {
+        const VertexSolidTriangleCollision& contact = record.m_SolidContacts.front();
+        vec3 p;
+        contact.m_Collider->GetPointOnTriangle(
+            p, contact.m_Triangle, vec3(contact.m_Weights[0], contact.m_Weights[1], contact.m_Weights[2]), h);
+        advance = (p - xn).Dot(s);
+        if (advance > NoAdvance) {
+            vertex.m_AttachedCollider = contact.m_Collider;
+            vertex.m_FollowContact = true;
+            vertex.m_ColliderElement = static_cast<int32_t>(contact.m_Triangle);
+        } else {
+            advance = NoAdvance;
+        }
+    }
+
+    int32_t hitTriangle = -1;
+    for (uint32_t t : record.m_Triangles) {
+        const std::vector<TriangleSolidVertexCollision>& contacts = m_TriangleRecords[t].m_SolidContacts;
+        if (contacts.empty())
+            continue;
+        if (hitTriangle < 0
+            || contacts.front().m_TimeOfImpact < m_TriangleRecords[hitTriangle].m_SolidContacts.front().m_TimeOfImpact)
+            hitTriangle = static_cast<int32_t>(t);
+    }
+    bool keptVertex = false;
+    if (hitTriangle >= 0) {
+        const TriangleSolidVertexCollision& contact = m_TriangleRecords[hitTriangle].m_SolidContacts.front();
+        const float time = contact.m_TimeOfImpact;
+        const bool sameVertex = onVertexBefore && previousCollider == contact.m_Collider
+            && previousElement == static_cast<int32_t>(contact.m_Vertex);
+        const float reach
+            = sameVertex ? (x - xn).Dot(s) : (xn * (1.0f - time) + x * time + contact.m_Offset - xn).Dot(s);
+        if (advance < reach) {
+            vertex.m_AttachedCollider = contact.m_Collider;
+            vertex.m_FollowContact = false;
+            vertex.m_ColliderElement = static_cast<int32_t>(contact.m_Vertex);
+            vertex.m_ClothTriangle = hitTriangle;
+            keptVertex = sameVertex;
+        }
+    }
+
+    if (!vertex.m_AttachedCollider) {
+        m_ConstraintKinds[k] = ConstraintFree;
+        return;
+    }
+    m_ConstraintKinds[k] = ConstraintSliding;
+    Mesh* collider = vertex.m_AttachedCollider;
+    vec3& moved = m_MovedPositions[k];
+    m_ContactMoves[k] = Moved;
+    if (vertex.m_FollowContact) {
+        const VertexSolidTriangleCollision& contact = record.m_SolidContacts.front();
+        const vec3 weights(contact.m_Weights[0], contact.m_Weights[1], contact.m_Weights[2]);
+        m_PlaneNormals[k] = contact.m_Normal;
+        collider->GetPointOnTriangle(moved, contact.m_Triangle, weights, h);
+        collider->ConstrainAtTriangle(m_Velocities[k], contact.m_Triangle, weights);
+        return;
+    }
+    const uint32_t colliderVertex = static_cast<uint32_t>(vertex.m_ColliderElement);
+    vec3 q;
+    collider->GetVertexPosition(colliderVertex, q);
+    if (keptVertex) {
+        const vec3 n = m_PlaneNormals[k];
+        moved = x - n * (x - q).Dot(n) + n * h;
+    } else {
+        // Its plane normal and the normal in the collider's frame follow
+        // once every contact vertex is moved.
+        const TriangleSolidVertexCollision& contact = m_TriangleRecords[hitTriangle].m_SolidContacts.front();
+        const float time = contact.m_TimeOfImpact;
+        moved = x * time + xn * (1.0f - time) + contact.m_Offset;
+        m_ContactMoves[k] = MovedToTriangleContact;
+    }
+    collider->ConstrainAtVertex(m_Velocities[k], colliderVertex);
+    vec3 tangent, normal, bitangent;
+    collider->GetVertexFrame(colliderVertex, tangent, normal, bitangent);
+    vertex.m_LocalOffset = InFrame(moved - q, tangent, normal, bitangent);
 }
 
 void DeforZelm::UpdateAvatarAttachments()

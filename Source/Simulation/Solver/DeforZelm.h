@@ -411,6 +411,10 @@ public:
     std::vector<uint32_t> m_ThicknessSprings;
     // The vertices the collider response visits in order.
     std::vector<uint32_t> m_ContactVertices;
+    // Per vertex: the position the collider response moves it to, and how
+    // it was moved (0 while not).
+    std::vector<vec3> m_MovedPositions;
+    std::vector<uint8_t> m_ContactMoves;
     // The triangles crossed at the last intersection response, whose age
     // may exceed 1.
     std::vector<uint32_t> m_AgedTriangles;
@@ -527,6 +531,9 @@ private:
     // The unit normal of the cloth triangle at time t of the step, turned
     // to the side of the collider normal.
     vec3 TriangleNormalAt(uint32_t triangle, float t, const vec3& colliderNormal) const;
+    // Decides the collider that holds contact vertex k and its new
+    // position (into m_MovedPositions; m_Positions is not written).
+    void RespondAtContactVertex(uint32_t k);
     // Boxes the swept cloth and clears the collider contacts of the free
     // elements; false when no collider test is switched on.
     bool PrepareColliderContacts();
