@@ -1,7 +1,9 @@
 // Runs named cloth scenes and prints one CSV line per run: scene, vertices,
 // triangles, threads, frames, substeps, the median milliseconds per frame,
-// the mean CG iterations per step, the mean milliseconds per frame of each
-// phase of the step and the mean heap allocations per step over the second
+// the mean CG iterations per step, the median milliseconds per frame of
+// each phase of the step (as for the whole frame, so that the one-off work
+// of the first step, building the layout and the collision hierarchy, does
+// not count as a step's) and the mean heap allocations per step over the second
 // half of the frames; the garment scene adds the seconds of a rebuild after
 // a change that needs a new cloth (meshing again and a new cloth
 // controller), which the other scenes leave at 0. The last column is the
@@ -127,7 +129,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
 
 struct Timings {
     std::vector<double> frameMs;
-    double phaseSeconds[5] = {0, 0, 0, 0, 0};
+    // Per frame, the milliseconds of each phase.
+    std::vector<double> phaseMs[5];
     long iterations = 0;
     double residualRatios = 0.0;
     long allocations = 0;
@@ -149,6 +152,7 @@ Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std
     const int countedFrom = options.frames / 2;
     for (int frame = 0; frame < options.frames; ++frame) {
         const long allocationsBefore = TandrelBench::AllocationCount();
+        double phaseSeconds[5] = {0, 0, 0, 0, 0};
         const auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < options.substeps; ++s) {
             if (step)
@@ -158,24 +162,28 @@ Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std
             timings.iterations += solver.GetLastIterationCount();
             timings.residualRatios += solver.GetLastResidualRatio();
             for (int p = 0; p < 5; ++p)
-                timings.phaseSeconds[p] += solver.m_PhaseDurations[p];
+                phaseSeconds[p] += solver.m_PhaseDurations[p];
         }
         const auto stop = std::chrono::steady_clock::now();
         if (frame >= countedFrom)
             timings.allocations += TandrelBench::AllocationCount() - allocationsBefore;
         timings.frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        for (int p = 0; p < 5; ++p)
+            timings.phaseMs[p].push_back(1000.0 * phaseSeconds[p]);
     }
     return timings;
 }
 
 void PrintRun(const Options& options, Timings& timings, double rebuildMs)
 {
-    std::vector<double>& frameMs = timings.frameMs;
-    std::sort(frameMs.begin(), frameMs.end());
-    const size_t middle = frameMs.size() / 2;
-    const double median = frameMs.size() % 2 ? frameMs[middle] : 0.5 * (frameMs[middle - 1] + frameMs[middle]);
+    const auto medianOf = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+    };
+    const double median = medianOf(timings.frameMs);
     const double steps = static_cast<double>(options.frames) * options.substeps;
-    const auto perFrame = [&](int p) { return 1000.0 * timings.phaseSeconds[p] / options.frames; };
+    const auto perFrame = [&](int p) { return medianOf(timings.phaseMs[p]); };
     const double countedSteps = static_cast<double>(options.frames - options.frames / 2) * options.substeps;
     std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f,%.3g\n", options.scene.c_str(),
         timings.vertices, timings.triangles, timings.threads, options.frames,
