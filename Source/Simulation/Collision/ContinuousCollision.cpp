@@ -268,6 +268,77 @@ void InteractiveMesh::TestEdgePairs(size_t begin, size_t end)
     }
 }
 
+void InteractiveMesh::GroupEdgePairs(int threads)
+{
+    const size_t total = TotalOf(m_ThreadEdgePairs, threads);
+    const uint32_t edgeCount = static_cast<uint32_t>(m_EdgeRecords.size());
+    if (m_EdgePairStarts.size() != size_t(edgeCount) + 1) {
+        m_EdgePairStarts.assign(size_t(edgeCount) + 1, 0);
+        m_EdgePairFill.assign(edgeCount, 0);
+    }
+    if (total > m_EdgePairs.capacity())
+        m_EdgePairs.reserve(std::max(total, 2 * m_EdgePairs.capacity()));
+    m_EdgePairs.resize(total);
+    uint32_t* const starts = m_EdgePairStarts.data();
+    uint32_t* const fill = m_EdgePairFill.data();
+#pragma omp parallel num_threads(threads)
+    {
+        // A team smaller than asked shares the lists out.
+        const int thread = omp_get_thread_num();
+        const int team = omp_get_num_threads();
+        const auto eachPair = [&](const auto& visit) {
+            for (int k = thread; k < threads; k += team) {
+                for (const EdgePair& pair : m_ThreadEdgePairs[static_cast<size_t>(k)])
+                    visit(pair);
+            }
+        };
+#pragma omp for schedule(static)
+        for (int64_t e = 0; e < int64_t(edgeCount); ++e)
+            fill[e] = 0;
+        eachPair([fill](const EdgePair& pair) {
+#pragma omp atomic update
+            ++fill[pair.edge];
+        });
+#pragma omp barrier
+#pragma omp single
+        {
+            uint32_t start = 0;
+            for (uint32_t e = 0; e < edgeCount; ++e) {
+                starts[e] = start;
+                start += fill[e];
+                fill[e] = starts[e];
+            }
+            starts[edgeCount] = start;
+        }
+        eachPair([this, fill](const EdgePair& pair) {
+            uint32_t place;
+#pragma omp atomic capture
+            place = fill[pair.edge]++;
+            m_EdgePairs[place] = pair;
+        });
+#pragma omp barrier
+        // Each edge's pairs, placed in any order, by the other edge; most
+        // edges have a few.
+        constexpr std::ptrdiff_t FewPairs = 16;
+#pragma omp for schedule(static)
+        for (int64_t e = 0; e < int64_t(edgeCount); ++e) {
+            EdgePair* const begin = m_EdgePairs.data() + starts[e];
+            EdgePair* const end = m_EdgePairs.data() + starts[e + 1];
+            if (end - begin > FewPairs) {
+                std::sort(begin, end, [](const EdgePair& a, const EdgePair& b) { return a.other < b.other; });
+                continue;
+            }
+            for (EdgePair* k = begin + 1; k < end; ++k) {
+                const EdgePair pair = *k;
+                EdgePair* j = k;
+                for (; j > begin && (j - 1)->other > pair.other; --j)
+                    *j = *(j - 1);
+                *j = pair;
+            }
+        }
+    }
+}
+
 void InteractiveMesh::DetectEdgeEdgeCollisions()
 {
     ClearEdgeEdgeHits();
@@ -299,10 +370,8 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
         for (int64_t p = 0; p < pairCount; ++p)
             FindEdgePairs(m_LeafPairs[p].first, m_LeafPairs[p].second, pairs);
     }
-    JoinThreadLists(m_ThreadEdgePairs, threads, m_EdgePairs);
+    GroupEdgePairs(threads);
     KeepRoomForAll(m_ThreadEdgePairs, m_EdgePairs.size());
-    std::sort(m_EdgePairs.begin(), m_EdgePairs.end(),
-        [](const EdgePair& a, const EdgePair& b) { return a.edge != b.edge ? a.edge < b.edge : a.other < b.other; });
 
     // Only the thread of edge E writes E's record, and E's cap reads only
     // E and the vertex results of the earlier pass.

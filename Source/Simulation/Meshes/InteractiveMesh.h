@@ -228,6 +228,10 @@ public:
     std::vector<std::vector<EdgePair>> m_ThreadEdgePairs;
     std::vector<VertexTriangleHit> m_VertexTriangleHits;
     std::vector<EdgePair> m_EdgePairs;
+    // Per edge: where its pairs start in m_EdgePairs (one more entry for
+    // the end), and the next place to fill while they are placed.
+    std::vector<uint32_t> m_EdgePairStarts;
+    std::vector<uint32_t> m_EdgePairFill;
     // The threads' shares of CollectIndices.
     std::vector<std::vector<uint32_t>> m_ThreadIndices;
     // Twice the area times the normal of each triangle, for RefreshNormals.
@@ -281,6 +285,10 @@ private:
     void FindEdgePairs(uint32_t leaf, uint32_t otherLeaf, std::vector<EdgePair>& pairs);
     // The earliest hit of each edge among its pairs [begin, end).
     void TestEdgePairs(size_t begin, size_t end);
+    // Puts the first `threads` lists of m_ThreadEdgePairs into m_EdgePairs
+    // by edge, each edge's pairs by the other edge: the order a sort gives,
+    // counted and placed on all threads.
+    void GroupEdgePairs(int threads);
 
     // --- Proximity and intersection detection ---
     void TestVertexProximity(uint32_t vertex, uint32_t triangle);
