@@ -272,6 +272,16 @@ void InteractiveMesh::GroupEdgePairs(int threads)
 {
     const size_t total = TotalOf(m_ThreadEdgePairs, threads);
     const uint32_t edgeCount = static_cast<uint32_t>(m_EdgeRecords.size());
+    // Few pairs (a sheet that hardly touches itself): a sort of them costs
+    // less than passes over every edge.
+    constexpr size_t EdgesPerSortedPair = 32;
+    if (total * EdgesPerSortedPair < edgeCount) {
+        JoinThreadLists(m_ThreadEdgePairs, threads, m_EdgePairs);
+        std::sort(m_EdgePairs.begin(), m_EdgePairs.end(), [](const EdgePair& a, const EdgePair& b) {
+            return a.edge != b.edge ? a.edge < b.edge : a.other < b.other;
+        });
+        return;
+    }
     if (m_EdgePairStarts.size() != size_t(edgeCount) + 1) {
         m_EdgePairStarts.assign(size_t(edgeCount) + 1, 0);
         m_EdgePairFill.assign(edgeCount, 0);
