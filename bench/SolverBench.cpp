@@ -1,10 +1,12 @@
 // Micro-benchmarks of the cloth step's hot loops on the hanging sheet:
-// the system product, the force assembly and one CG iteration, at five
-// grid sizes and at one thread and every thread, beside a triad (a = b + s
+// the system product, the force assembly and one CG iteration, at four
+// grid sizes and at one, eight and every thread, beside a triad (a = b + s
 // c over arrays far larger than the caches) that gives the memory
 // bandwidth of the same run. The CG iteration reports its bytes moved, as
 // the data layout gives them, and the rate achieved.
 #include "SheetScene.h"
+
+#include "Simulation/Solver/ThreadChoice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +20,14 @@
 namespace {
 
 // A sheet a few steps into its fall, so that every spring block is set.
+// Every region runs at the benchmark's thread count: the CG benchmark
+// alternates solves of different lengths, which would mislead the
+// regions' own choice.
 std::unique_ptr<Tandrel::DeforZelm> FallingSheet(const benchmark::State& state)
 {
-    omp_set_num_threads(state.range(1) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(1)));
+    const int threads = state.range(1) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(1));
+    omp_set_num_threads(threads);
+    Tandrel::ThreadChoice::FixCount(threads);
     auto solver = std::make_unique<Tandrel::DeforZelm>();
     TandrelBench::BuildSheet(*solver, static_cast<uint32_t>(state.range(0)));
     for (int k = 0; k < 3; ++k)
@@ -31,7 +38,7 @@ std::unique_ptr<Tandrel::DeforZelm> FallingSheet(const benchmark::State& state)
 void Sizes(benchmark::internal::Benchmark* b)
 {
     for (int n : {51, 101, 201, 401}) {
-        for (int threads : {1, 0})
+        for (int threads : {1, 8, 0})
             b->Args({n, threads});
     }
     b->ArgNames({"n", "threads"})->Unit(benchmark::kMicrosecond);
@@ -122,7 +129,7 @@ void BM_Triad(benchmark::State& state)
     state.counters["GB/s"] = benchmark::Counter(
         bytes * static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Triad)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Triad)->Arg(1)->Arg(8)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
