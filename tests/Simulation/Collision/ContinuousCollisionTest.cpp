@@ -3,6 +3,7 @@
 #include "Simulation/Collision/CollisionMeshes.h"
 #include "Simulation/Collision/CollisionGeometry.h"
 #include "Simulation/Collision/MovingTriangle.h"
+#include "Simulation/Solver/ThreadScopes.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,60 @@ TEST(ContinuousCollision, EdgeEdgeCases)
         EXPECT_NEAR(record.m_Normal.z, -1.0f, 1e-5f) << c.name;
         // Only the lower-index edge holds the hit.
         EXPECT_EQ(mesh.m_EdgeRecords[3].m_Collision.m_TimeOfImpact, NoImpactTime) << c.name;
+    }
+}
+
+// The edge pairs of an edge-edge pass are in edge order, each edge's in the
+// order of the other edge, and the same at any thread count: for a sheet
+// falling through another that it covers (pairs enough to be grouped by
+// edge on all threads) and for one that crosses another at a corner (few,
+// sorted).
+TEST(ContinuousCollision, EdgePairsAreInEdgeOrderAtAnyThreadCount)
+{
+    constexpr int Cells = 20;
+    const struct {
+        const char* name;
+        float shift;
+        bool many;
+    } cases[] = {{"covering", 3.0f, true}, {"at a corner", 185.0f, false}};
+    for (const auto& c : cases) {
+        std::vector<InteractiveMesh::EdgePair> single;
+        for (int threads : {1, 3, 8}) {
+            const TandrelTest::FixedThreadScope scope(threads);
+            std::vector<vec3> positions;
+            std::vector<uint32_t> indices;
+            TandrelTest::AppendGrid(positions, indices, Cells, 10.0f, 0.0f);
+            const size_t lower = positions.size();
+            TandrelTest::AppendGrid(positions, indices, Cells, 10.0f, 1.0f, c.shift);
+            InteractiveMesh mesh;
+            BuildCollisionMesh(mesh, positions, indices);
+            for (size_t k = lower; k < positions.size(); ++k)
+                positions[k].z = -1.0f;
+            mesh.m_Positions = positions;
+            mesh.BuildEdgeCollisionGrid();
+            mesh.DetectSelfCollisions(InteractiveMesh::EdgeEdgeDetection);
+            const std::vector<InteractiveMesh::EdgePair>& pairs = mesh.m_EdgePairs;
+            ASSERT_FALSE(pairs.empty()) << c.name;
+            EXPECT_EQ(pairs.size() * 32 >= mesh.m_EdgeRecords.size(), c.many) << c.name << ": " << pairs.size();
+            for (size_t k = 0; k < pairs.size(); ++k) {
+                ASSERT_LT(pairs[k].edge, pairs[k].other) << c.name;
+                if (k > 0) {
+                    const auto& before = pairs[k - 1];
+                    ASSERT_TRUE(
+                        before.edge < pairs[k].edge || (before.edge == pairs[k].edge && before.other < pairs[k].other))
+                        << c.name << ", " << threads << " threads, pair " << k;
+                }
+            }
+            if (threads == 1) {
+                single = pairs;
+                continue;
+            }
+            ASSERT_EQ(pairs.size(), single.size()) << c.name << ", " << threads << " threads";
+            for (size_t k = 0; k < pairs.size(); ++k) {
+                EXPECT_EQ(pairs[k].edge, single[k].edge) << c.name << ", " << threads << " threads, pair " << k;
+                EXPECT_EQ(pairs[k].other, single[k].other) << c.name << ", " << threads << " threads, pair " << k;
+            }
+        }
     }
 }
 
