@@ -642,22 +642,21 @@ void CollisionHierarchy::CollectPairs(
     // Each opening replaces a piece by at most three: room for them all.
     const size_t mostTasks = 2 * wanted + 1;
     m_Tasks.reserve(mostTasks);
-    m_NextTasks.reserve(mostTasks);
     m_TaskRanges.reserve(mostTasks);
     m_Listed.reserve(1);
     Walk& opener = m_Walks[0];
+    const auto pieceOf = [this](LeafPair pair, bool listed) {
+        const bool closed = listed || (IsLeaf(pair.first) && IsLeaf(pair.second));
+        return Task {pair, listed, closed ? 0.0 : PairWeight(pair)};
+    };
     m_Tasks.clear();
-    m_Tasks.push_back(Task {root, false});
+    m_Tasks.push_back(pieceOf(root, false));
     for (size_t open = 0; open < wanted; ++open) {
         size_t heaviest = m_Tasks.size();
         double weight = 0.0;
         for (size_t k = 0; k < m_Tasks.size(); ++k) {
-            const Task& task = m_Tasks[k];
-            if (task.listed || (IsLeaf(task.pair.first) && IsLeaf(task.pair.second)))
-                continue;
-            const double w = PairWeight(task.pair);
-            if (w > weight) {
-                weight = w;
+            if (m_Tasks[k].weight > weight) {
+                weight = m_Tasks[k].weight;
                 heaviest = k;
             }
         }
@@ -667,14 +666,21 @@ void CollisionHierarchy::CollectPairs(
         std::vector<LeafPair>& listed = m_Listed;
         listed.clear();
         Visit(mesh, cull, m_Tasks[heaviest].pair, opener, listed);
-        m_NextTasks.assign(m_Tasks.begin(), m_Tasks.begin() + static_cast<std::ptrdiff_t>(heaviest));
+        // The opened piece gives way to what it listed and to its
+        // children, in the order the walk pops them.
+        Task opened[4];
+        size_t count = 0;
         for (const LeafPair& pair : listed)
-            m_NextTasks.push_back(Task {pair, true});
+            opened[count++] = pieceOf(pair, true);
         for (auto child = opener.stack.rbegin(); child != opener.stack.rend(); ++child)
-            m_NextTasks.push_back(Task {*child, false});
-        m_NextTasks.insert(
-            m_NextTasks.end(), m_Tasks.begin() + static_cast<std::ptrdiff_t>(heaviest) + 1, m_Tasks.end());
-        m_Tasks.swap(m_NextTasks);
+            opened[count++] = pieceOf(*child, false);
+        const auto at = m_Tasks.begin() + static_cast<std::ptrdiff_t>(heaviest);
+        if (count == 0) {
+            m_Tasks.erase(at);
+            continue;
+        }
+        *at = opened[0];
+        m_Tasks.insert(at + 1, opened + 1, opened + count);
     }
     const int64_t count = static_cast<int64_t>(m_Tasks.size());
     m_TaskRanges.resize(m_Tasks.size());

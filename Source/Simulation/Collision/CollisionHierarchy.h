@@ -135,6 +135,8 @@ private:
     struct Task {
         LeafPair pair;
         bool listed;
+        // Its share of the work, 0 for a piece that cannot be opened.
+        double weight;
     };
     bool HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node, Walk& walk) const;
     bool HasSimpleBorderAt(
@@ -181,7 +183,6 @@ private:
     // passes.
     mutable std::vector<Walk> m_Walks;
     mutable std::vector<Task> m_Tasks;
-    mutable std::vector<Task> m_NextTasks;
     mutable std::vector<LeafPair> m_Listed;
     // Each thread's pairs, and where each piece's pairs lie in them.
     struct TaskRange {
