@@ -703,8 +703,7 @@ void CollisionHierarchy::CollectPairs(
         m_TaskRanges[static_cast<size_t>(k)] = TaskRange {static_cast<uint32_t>(thread), begin, out.size()};
     }
     const size_t total = TotalOf(m_ThreadPairs, threads);
-    if (total > pairs.capacity())
-        pairs.reserve(std::max(total, 2 * pairs.capacity()));
+    ReserveGrowing(pairs, total);
     for (const TaskRange& range : m_TaskRanges) {
         const std::vector<LeafPair>& own = m_ThreadPairs[range.thread];
         pairs.insert(pairs.end(), own.begin() + static_cast<std::ptrdiff_t>(range.begin),

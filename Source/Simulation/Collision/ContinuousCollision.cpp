@@ -286,8 +286,7 @@ void InteractiveMesh::GroupEdgePairs(int threads)
         m_EdgePairStarts.assign(size_t(edgeCount) + 1, 0);
         m_EdgePairFill.assign(edgeCount, 0);
     }
-    if (total > m_EdgePairs.capacity())
-        m_EdgePairs.reserve(std::max(total, 2 * m_EdgePairs.capacity()));
+    ReserveGrowing(m_EdgePairs, total);
     m_EdgePairs.resize(total);
     uint32_t* const starts = m_EdgePairStarts.data();
     uint32_t* const fill = m_EdgePairFill.data();
@@ -327,24 +326,11 @@ void InteractiveMesh::GroupEdgePairs(int threads)
             m_EdgePairs[place] = pair;
         });
 #pragma omp barrier
-        // Each edge's pairs, placed in any order, by the other edge; most
-        // edges have a few.
-        constexpr std::ptrdiff_t FewPairs = 16;
+        // Each edge's pairs, placed in any order, by the other edge.
 #pragma omp for schedule(static)
         for (int64_t e = 0; e < int64_t(edgeCount); ++e) {
-            EdgePair* const begin = m_EdgePairs.data() + starts[e];
-            EdgePair* const end = m_EdgePairs.data() + starts[e + 1];
-            if (end - begin > FewPairs) {
-                std::sort(begin, end, [](const EdgePair& a, const EdgePair& b) { return a.other < b.other; });
-                continue;
-            }
-            for (EdgePair* k = begin + 1; k < end; ++k) {
-                const EdgePair pair = *k;
-                EdgePair* j = k;
-                for (; j > begin && (j - 1)->other > pair.other; --j)
-                    *j = *(j - 1);
-                *j = pair;
-            }
+            std::sort(m_EdgePairs.begin() + starts[e], m_EdgePairs.begin() + starts[e + 1],
+                [](const EdgePair& a, const EdgePair& b) { return a.other < b.other; });
         }
     }
 }

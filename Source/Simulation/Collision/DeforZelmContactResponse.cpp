@@ -133,8 +133,7 @@ void DeforZelm::RespondToColliders()
 
     const uint32_t vertexCount = GetVertexCount();
     // A free vertex without a contact of its own or of its triangles, and
-    // not attached, stays as it is; the others are visited in order (a
-    // vertex may read the corners moved before it).
+    // not attached, stays as it is; the others are responded to below.
     CollectIndices(
         vertexCount,
         [this](uint32_t k) {
@@ -157,6 +156,7 @@ void DeforZelm::RespondToColliders()
     // reads the triangle's corners: those a sweep in vertex order moves
     // before it are read moved, the others as they were.
     const int64_t contactCount = static_cast<int64_t>(m_ContactVertices.size());
+    // Sized with the cloth, once.
     if (m_ContactMoves.size() != vertexCount) {
         m_MovedPositions.assign(vertexCount, vec3(0.0f, 0.0f, 0.0f));
         m_ContactMoves.assign(vertexCount, NotMoved);

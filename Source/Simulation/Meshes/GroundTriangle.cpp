@@ -50,8 +50,8 @@ void GroundTriangle::DetectCollisions(DeforZelm& solver, bool, bool, bool)
         if (!vertex.m_Active || (solver.m_ConstraintKinds[i] & StuckBit) != 0)
             continue;
         InteractiveVertex& record = solver.m_VertexRecords[i];
-        CollideVertex(static_cast<uint32_t>(i), solver.m_Positions[i], solver.m_PreviousPositions[i], vertex.m_AttachedCollider != nullptr,
-            record.m_Thickness, record.m_SolidContacts);
+        CollideVertex(static_cast<uint32_t>(i), solver.m_Positions[i], solver.m_PreviousPositions[i],
+            vertex.m_AttachedCollider != nullptr, record.m_Thickness, record.m_SolidContacts);
     }
 }
 

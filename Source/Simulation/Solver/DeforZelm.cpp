@@ -314,8 +314,6 @@ void DeforZelm::PrepareCollision(bool)
     m_HitTriangles.reserve(m_TriangleRecords.size());
     m_HitEdges.reserve(m_EdgeRecords.size());
     m_ContactVertices.reserve(m_VertexRecords.size());
-    m_MovedPositions.assign(m_VertexRecords.size(), vec3(0.0f, 0.0f, 0.0f));
-    m_ContactMoves.assign(m_VertexRecords.size(), 0);
     // Thread k of any count takes at most count / (k + 1) + 1 elements of
     // those lists' scans.
     const size_t largest = std::max({m_VertexRecords.size(), m_EdgeRecords.size(), m_TriangleRecords.size()});

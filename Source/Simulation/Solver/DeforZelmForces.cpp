@@ -57,7 +57,6 @@ inline vec3 UnitNormal(const vec3& x0, const vec3& x1, const vec3& x2)
     return n;
 }
 
-
 // Thread `thread`'s share of the springs, cut where the running cost is an
 // equal part of the whole: a spring costs one plus its triangle and wing
 // terms (the starts of its source lists count those before it), so every

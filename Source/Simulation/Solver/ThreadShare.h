@@ -70,9 +70,6 @@ inline int ThreadsForElements(size_t count, size_t limit = SIZE_MAX)
     return static_cast<int>(std::max<size_t>(1, std::min({byWork, limit, available})));
 }
 
-// Empties `into` and appends the first `count` lists to it in order. Its
-// capacity grows by doubling: appending to an empty list sizes it exactly,
-// so a slowly growing total would be allocated again at every pass.
 // How many elements the first `count` lists hold.
 template <typename T> size_t TotalOf(const std::vector<std::vector<T>>& lists, int count)
 {
@@ -95,13 +92,21 @@ template <typename T> void KeepRoomForAll(std::vector<std::vector<T>>& lists, si
     }
 }
 
+// Room for `total` elements, at least doubling the capacity when it grows:
+// reserving exactly would allocate again at every pass of a slowly growing
+// list.
+template <typename T> void ReserveGrowing(std::vector<T>& list, size_t total)
+{
+    if (total > list.capacity())
+        list.reserve(std::max(total, 2 * list.capacity()));
+}
+
+// Empties `into` and appends the first `count` lists to it in order.
 template <typename T> void JoinThreadLists(const std::vector<std::vector<T>>& lists, int count, std::vector<T>& into)
 {
     const size_t n = std::min(lists.size(), static_cast<size_t>(std::max(0, count)));
-    const size_t total = TotalOf(lists, count);
     into.clear();
-    if (total > into.capacity())
-        into.reserve(std::max(total, 2 * into.capacity()));
+    ReserveGrowing(into, TotalOf(lists, count));
     for (size_t k = 0; k < n; ++k)
         into.insert(into.end(), lists[k].begin(), lists[k].end());
 }
