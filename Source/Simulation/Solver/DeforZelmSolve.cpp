@@ -127,14 +127,25 @@ void DeforZelm::PartitionedProduct(int thread, int threads, std::vector<vec3>& y
     const uint32_t partitions = m_Layout.PartitionCount();
     const std::vector<uint32_t>& slotStart = m_Layout.PartitionSlotStart();
     const std::vector<SystemLayout::Ends>& ends = m_Layout.SlotEnds();
+    // The slots come by lower end; each lower end's run adds to a register
+    // in slot order, so the sums are those of adding to y[lower] slot by
+    // slot (no upper end is the lower one), without a store and reload per
+    // slot.
     const auto scatter = [&](uint32_t q) {
-        for (uint32_t s = slotStart[q]; s < slotStart[q + 1]; ++s) {
-            const SystemLayout::Ends& spring = ends[s];
-            if (spring.upper & SystemLayout::FlagFar)
-                continue;
-            const vec3 g = MultiplyBlock(m_SlotBlocks[s], value(spring.lower) - value(spring.upper));
-            y[spring.lower] += g;
-            y[spring.upper] -= g;
+        const uint32_t end = slotStart[q + 1];
+        for (uint32_t s = slotStart[q]; s < end;) {
+            const uint32_t lower = ends[s].lower;
+            const vec3 own = value(lower);
+            vec3 sum = y[lower];
+            for (; s < end && ends[s].lower == lower; ++s) {
+                const uint32_t upper = ends[s].upper;
+                if (upper & SystemLayout::FlagFar)
+                    continue;
+                const vec3 g = MultiplyBlock(m_SlotBlocks[s], own - value(upper));
+                sum += g;
+                y[upper] -= g;
+            }
+            y[lower] = sum;
         }
     };
     const auto finishPartition = [&](uint32_t q) {
