@@ -62,6 +62,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/Solver/DeforZelmWeld.cpp
   Simulation/Solver/DynamicsProperties.h
   Simulation/Solver/PhysicalProperty.h
+  Simulation/Solver/ProductMarks.h
   Simulation/Solver/Spring.cpp
   Simulation/Solver/Spring.h
   Simulation/Solver/SystemLayout.cpp

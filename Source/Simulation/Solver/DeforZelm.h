@@ -14,6 +14,7 @@
 #include "Simulation/Solver/DeforZelmTriangle.h"
 #include "Simulation/Solver/DeforZelmVertex.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
+#include "Simulation/Solver/ProductMarks.h"
 #include "Simulation/Solver/Spring.h"
 #include "Simulation/Solver/SystemLayout.h"
 #include "Simulation/Solver/ThreadChoice.h"
@@ -391,6 +392,9 @@ public:
     std::vector<vec3> m_SolveDisplacement;
     // One partial sum per reduction block, of d·(A d) and of r·z.
     std::vector<float> m_BlockSums[2];
+    // The even partitions' marks and the number of the latest product.
+    ProductMarks m_ProductMarks;
+    uint64_t m_ProductCount = 0;
     int m_LastIterationCount = 0;
     float m_LastResidualRatio = 0.0f;
     // Thread counts of the step's regions, chosen from their times.
@@ -511,15 +515,18 @@ private:
     // have a block.
     void BuildExtraRows();
     // The system product y = A p in the internal order, by the layout's
-    // partitions in two phases (a barrier between them is the caller's
-    // region's; the product is complete after the caller's next barrier).
+    // partitions in two phases: each thread takes a contiguous share of
+    // the partitions, its even ones first; an odd partition waits for the
+    // marks of the even ones beside it (the product is complete after the
+    // caller's next barrier). Every thread of the region calls it, with
+    // its own copy of the region's product number, which it advances.
     // prepare(v) returns p of internal vertex v and stores it where value
     // reads it; it runs for every vertex before any spring reads it.
-    // finish(block) runs once per reduction block whose rows are complete,
-    // in the second phase; it adds the gathered terms with GatheredTerms.
+    // finish(block) runs once per reduction block whose rows are complete;
+    // it adds the gathered terms with GatheredTerms.
     template <typename Prepare, typename Value, typename Finish>
-    void PartitionedProduct(int thread, int threads, std::vector<vec3>& y, const Prepare& prepare,
-        const Value& value, const Finish& finish);
+    void PartitionedProduct(int thread, int threads, uint64_t& product, std::vector<vec3>& y,
+        const Prepare& prepare, const Value& value, const Finish& finish);
     // The far springs' and extra springs' share of row v of A p.
     template <typename Value> vec3 GatheredTerms(uint32_t v, const Value& value) const;
     // The solve's inputs in the internal order: flags, normals, b and the

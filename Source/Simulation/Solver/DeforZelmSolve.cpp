@@ -91,6 +91,7 @@ void DeforZelm::PrepareStepBuffers()
     size(m_Reactions, n);
     for (std::vector<float>& sums : m_BlockSums)
         size(sums, ReductionBlockCount(n));
+    m_ProductMarks.Resize((m_Layout.PartitionCount() + 1) / 2, m_ProductCount + 1);
     if (m_ExtraRowStart.size() != n + 1)
         m_ExtraRowStart.assign(n + 1, 0);
     if (m_ExtraSprings.empty())
@@ -119,9 +120,10 @@ template <typename Value> vec3 DeforZelm::GatheredTerms(uint32_t v, const Value&
 }
 
 template <typename Prepare, typename Value, typename Finish>
-void DeforZelm::PartitionedProduct(int thread, int threads, std::vector<vec3>& y, const Prepare& prepare,
-    const Value& value, const Finish& finish)
+void DeforZelm::PartitionedProduct(int thread, int threads, uint64_t& product, std::vector<vec3>& y,
+    const Prepare& prepare, const Value& value, const Finish& finish)
 {
+    ++product;
     const uint32_t n = m_Layout.VertexCount();
     const uint32_t size = m_Layout.PartitionSize();
     const uint32_t partitions = m_Layout.PartitionCount();
@@ -156,30 +158,46 @@ void DeforZelm::PartitionedProduct(int thread, int threads, std::vector<vec3>& y
         for (uint32_t b = first; b < last; ++b)
             finish(b);
     };
+    const WorkRange share = ShareOf(partitions, thread, threads);
 
     // Phase one: each even partition starts its rows and those of the next
     // one, then scatters its springs (which reach no further).
-    const WorkRange even = ShareOf((partitions + 1) / 2, thread, threads);
-    for (uint32_t k = even.begin; k < even.end; ++k) {
-        const uint32_t q = 2 * k;
+    for (uint32_t q = share.begin + (share.begin & 1); q < share.end; q += 2) {
         const uint32_t last = std::min(n, (q + 2) * size);
         for (uint32_t v = q * size; v < last; ++v)
             y[v] = MultiplyBlock(m_RowDiagonal[v], prepare(v));
         scatter(q);
+        m_ProductMarks.Set(q / 2, product);
     }
-#pragma omp barrier
-    // Phase two: each odd partition scatters its springs; its rows and the
-    // next partition's are then complete. The first partition receives
-    // nothing in this phase.
-    if (thread == 0)
+    // The far and contact springs read p anywhere, prepared by every even
+    // partition.
+    if (!m_Layout.FarRows().empty() || m_ExtraSpringCount > 0)
+        m_ProductMarks.WaitAll(product);
+    // Phase two: each odd partition scatters its springs once the even ones
+    // beside it are done; its rows and the next partition's are then
+    // complete. The first partition receives nothing in this phase. The
+    // share's inner odd partitions go first: the neighbours' marks come
+    // meanwhile.
+    if (share.begin == 0 && share.end > 0)
         finishPartition(0);
-    const WorkRange odd = ShareOf(partitions / 2, thread, threads);
-    for (uint32_t k = odd.begin; k < odd.end; ++k) {
-        const uint32_t q = 2 * k + 1;
+    const auto odd = [&](uint32_t q) {
+        m_ProductMarks.Wait(q / 2, product);
+        if (q + 1 < partitions)
+            m_ProductMarks.Wait((q + 1) / 2, product);
         scatter(q);
         finishPartition(q);
         finishPartition(q + 1);
+    };
+    const bool oddFirst = share.begin < share.end && (share.begin & 1);
+    const bool oddLast = share.end > share.begin + 1 && ((share.end - 1) & 1);
+    for (uint32_t q = share.begin | 1; q < share.end; q += 2) {
+        if (!(oddFirst && q == share.begin) && !(oddLast && q == share.end - 1))
+            odd(q);
     }
+    if (oddFirst)
+        odd(share.begin);
+    if (oddLast)
+        odd(share.end - 1);
 }
 
 void DeforZelm::GatherSolveInputs(WorkRange vertices)
@@ -220,8 +238,10 @@ void DeforZelm::MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y)
                 y[i] = product[v] + GatheredTerms(v, value);
         }
     };
+    uint64_t number = m_ProductCount;
 #pragma omp parallel num_threads(1)
-    PartitionedProduct(0, 1, product, prepare, value, finish);
+    PartitionedProduct(0, 1, number, product, prepare, value, finish);
+    m_ProductCount = number;
 }
 
 int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool residualMode)
@@ -238,6 +258,8 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     int iterations = 0;
     float delta0 = 0.0f;
     float finalDelta = 0.0f;
+    const uint64_t firstProduct = m_ProductCount;
+    uint64_t productCount = firstProduct;
 
     const int limit = std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount()));
     ThreadChoice::Run run(m_ThreadChoices[SolveRegion], limit);
@@ -250,6 +272,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
         const int thread = omp_get_thread_num();
         const int threads = omp_get_num_threads();
         const WorkRange blocks = ShareOf(blockCount, thread, threads);
+        uint64_t product = firstProduct;
         float* curvatureSums = m_BlockSums[0].data();
         float* residualSums = m_BlockSums[1].data();
         const auto sumBlocks = [blockCount](const float* sums) {
@@ -267,7 +290,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
         // r = b - A Δx from the prediction, filtered; z = P r; d = z.
         const auto displacement = [&x](uint32_t k) { return x[k]; };
         PartitionedProduct(
-            thread, threads, y, displacement, displacement, [&](uint32_t b) {
+            thread, threads, product, y, displacement, displacement, [&](uint32_t b) {
                 float partial = 0.0f;
                 const WorkRange block = ReductionBlock(b, n);
                 for (uint32_t v = block.begin; v < block.end; ++v) {
@@ -313,7 +336,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 return d[v] = i > 0 ? z[v] + d[v] * beta : z[v];
             };
             const auto value = [&d](uint32_t k) { return d[k]; };
-            PartitionedProduct(thread, threads, y, direction, value, [&](uint32_t b) {
+            PartitionedProduct(thread, threads, product, y, direction, value, [&](uint32_t b) {
                 float partial = 0.0f;
                 const WorkRange block = ReductionBlock(b, n);
                 for (uint32_t v = block.begin; v < block.end; ++v) {
@@ -376,11 +399,13 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             }
         }
         if (thread == 0) {
+            productCount = product;
             iterations = i;
             delta0 = start;
             finalDelta = delta;
         }
     }
+    m_ProductCount = productCount;
     run.SetWork(iterations + 1);
     m_LastIterationCount = iterations;
     m_LastResidualRatio = delta0 > 0.0f ? finalDelta / delta0 : 0.0f;
@@ -396,16 +421,18 @@ void DeforZelm::ComputeReactions()
     std::vector<vec3>& y = m_SolveVectors[3];
     const ThreadChoice::Run run(m_ThreadChoices[ReactionRegion],
         std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount())));
+    const uint64_t firstProduct = m_ProductCount;
 #pragma omp parallel num_threads(run.Threads())
     {
         const int thread = omp_get_thread_num();
         const int threads = omp_get_num_threads();
+        uint64_t product = firstProduct;
         const WorkRange vertices = ShareOf(n, thread, threads);
         for (uint32_t v = vertices.begin; v < vertices.end; ++v)
             x[v] = m_Displacement[order[v]];
 #pragma omp barrier
         const auto displacement = [&x](uint32_t k) { return x[k]; };
-        PartitionedProduct(thread, threads, y, displacement, displacement, [&](uint32_t b) {
+        PartitionedProduct(thread, threads, product, y, displacement, displacement, [&](uint32_t b) {
             const WorkRange block = ReductionBlock(b, n);
             for (uint32_t v = block.begin; v < block.end; ++v) {
                 const uint32_t i = order[v];
@@ -416,6 +443,7 @@ void DeforZelm::ComputeReactions()
             }
         });
     }
+    m_ProductCount = firstProduct + 1;
 }
 
 } // namespace Tandrel

@@ -2,6 +2,7 @@
 
 #include "Simulation/Solver/DeforZelm.h"
 #include "Simulation/Solver/SheetFixture.h"
+#include "Simulation/Solver/ThreadScopes.h"
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,45 @@ TEST(SystemLayout, ReorderingIsInvisibleToTheCallers)
     const std::vector<uint32_t>& order = grid.GetSystemLayout().Order();
     for (uint32_t k = 0; k < order.size(); ++k)
         ASSERT_EQ(order[k], k);
+}
+
+// The product's partitions wait only for their neighbours: at any number
+// of threads (shares that start or end on an odd partition, or hold one)
+// a solve and the reactions come out the same to the last bit, on a sheet
+// in grid order (no far springs) and on a shuffled one kept in the callers'
+// order, where most springs are far and their rows read everywhere.
+TEST(SystemLayout, SolveAgreesExactlyAtAnyThreadCount)
+{
+    const uint32_t n = 48;
+    std::vector<uint32_t> grid(n * n);
+    std::iota(grid.begin(), grid.end(), 0u);
+    const struct {
+        const char* name;
+        std::vector<uint32_t> numbering;
+        bool far;
+    } cases[] = {{"grid", grid, false}, {"shuffled", Shuffled(n * n), true}};
+    for (const auto& c : cases) {
+        std::vector<vec3> first[2];
+        for (int threads : {1, 2, 3, 5, 8, 16}) {
+            const TandrelTest::FixedThreadScope scope(threads);
+            DeforZelm solver;
+            solver.SetVertexReordering(false);
+            BuildNumberedSheet(solver, n, c.numbering);
+            solver.PredictDisplacement();
+            solver.AddExternalForces(true);
+            solver.AddInternalForces(false, true);
+            const SystemLayout& layout = solver.GetSystemLayout();
+            ASSERT_GE(layout.PartitionCount(), 8u) << c.name;
+            EXPECT_EQ(!layout.FarRows().empty(), c.far) << c.name;
+            EXPECT_EQ(solver.SolveDisplacement(30, 0.0f, false), 30) << c.name;
+            solver.ComputeReactions();
+            const std::vector<vec3> results[2] = {solver.m_Displacement, solver.Reactions()};
+            for (int k = 0; k < 2; ++k) {
+                if (threads == 1)
+                    first[k] = results[k];
+                else
+                    EXPECT_EQ(results[k], first[k]) << c.name << ", " << threads << " threads, " << k;
+            }
+        }
+    }
 }

@@ -1,0 +1,86 @@
+// Completion marks of the system product's even partitions, so that an odd
+// partition waits only for the two beside it instead of all threads for a
+// barrier. A mark holds the number of the latest product that completed
+// the partition: products are numbered on from one, so marks are never
+// reset. A count of completions since the last resize lets rows that read
+// anywhere (far and contact springs) wait for every even partition.
+// Copies start with no marks.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace Tandrel {
+
+class ProductMarks {
+public:
+    ProductMarks() = default;
+    ProductMarks(const ProductMarks&) {}
+    ProductMarks& operator=(const ProductMarks&)
+    {
+        m_Marks.reset();
+        m_Count = 0;
+        return *this;
+    }
+
+    // Room for `count` marks, unmarked, when the count changes; the next
+    // product is `nextProduct`. Called outside parallel regions.
+    void Resize(size_t count, uint64_t nextProduct)
+    {
+        if (m_Marks && count == m_Count)
+            return;
+        m_Marks = std::make_unique<Mark[]>(count);
+        m_Count = count;
+        m_FirstProduct = nextProduct;
+        m_Completed.store(0, std::memory_order_relaxed);
+    }
+
+    // Partition k's part of `product` is complete: everything its thread
+    // wrote before is seen by a thread that waits for the mark.
+    void Set(size_t k, uint64_t product)
+    {
+        m_Marks[k].product.store(product, std::memory_order_release);
+        m_Completed.fetch_add(1, std::memory_order_release);
+    }
+
+    void Wait(size_t k, uint64_t product) const
+    {
+        const std::atomic<uint64_t>& mark = m_Marks[k].product;
+        for (int spins = 0; mark.load(std::memory_order_acquire) < product; ++spins)
+            Pause(spins);
+    }
+
+    // Every partition's part of `product` is complete (each product sets
+    // every mark once).
+    void WaitAll(uint64_t product) const
+    {
+        const uint64_t target = (product - m_FirstProduct + 1) * m_Count;
+        for (int spins = 0; m_Completed.load(std::memory_order_acquire) < target; ++spins)
+            Pause(spins);
+    }
+
+private:
+    static void Pause(int spins)
+    {
+        if (spins < 256) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+    }
+
+    struct alignas(64) Mark {
+        std::atomic<uint64_t> product {0};
+    };
+    std::unique_ptr<Mark[]> m_Marks;
+    size_t m_Count = 0;
+    uint64_t m_FirstProduct = 1;
+    alignas(64) std::atomic<uint64_t> m_Completed {0};
+};
+
+} // namespace Tandrel
