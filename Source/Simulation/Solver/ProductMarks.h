@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 namespace Tandrel {
 
@@ -43,34 +42,36 @@ public:
     void Set(size_t k, uint64_t product)
     {
         m_Marks[k].product.store(product, std::memory_order_release);
+        m_Marks[k].product.notify_all();
         m_Completed.fetch_add(1, std::memory_order_release);
+        m_Completed.notify_all();
     }
 
-    void Wait(size_t k, uint64_t product) const
-    {
-        const std::atomic<uint64_t>& mark = m_Marks[k].product;
-        for (int spins = 0; mark.load(std::memory_order_acquire) < product; ++spins)
-            Pause(spins);
-    }
+    void Wait(size_t k, uint64_t product) const { WaitFor(m_Marks[k].product, product); }
 
     // Every partition's part of `product` is complete (each product sets
     // every mark once).
-    void WaitAll(uint64_t product) const
-    {
-        const uint64_t target = (product - m_FirstProduct + 1) * m_Count;
-        for (int spins = 0; m_Completed.load(std::memory_order_acquire) < target; ++spins)
-            Pause(spins);
-    }
+    void WaitAll(uint64_t product) const { WaitFor(m_Completed, (product - m_FirstProduct + 1) * m_Count); }
 
 private:
-    static void Pause(int spins)
+    // A wait is short while every thread has a core: spin a little, then
+    // sleep until the value changes, so that a thread that has to wait for
+    // a core of its own gets it.
+    static constexpr int Spins = 1000;
+
+    static void WaitFor(const std::atomic<uint64_t>& value, uint64_t target)
     {
-        if (spins < 256) {
+        for (int spins = 0;; ++spins) {
+            const uint64_t seen = value.load(std::memory_order_acquire);
+            if (seen >= target)
+                return;
+            if (spins < Spins) {
 #if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
+                __builtin_ia32_pause();
 #endif
-        } else {
-            std::this_thread::yield();
+            } else {
+                value.wait(seen, std::memory_order_acquire);
+            }
         }
     }
 
