@@ -39,12 +39,17 @@ public:
 
     // Partition k's part of `product` is complete: everything its thread
     // wrote before is seen by a thread that waits for the mark.
+    // The stores and the sleeper count are sequentially consistent: a
+    // waiter that counts itself before its last look at a value is either
+    // seen here and woken, or sees the new value.
     void Set(size_t k, uint64_t product)
     {
-        m_Marks[k].product.store(product, std::memory_order_release);
-        m_Marks[k].product.notify_all();
-        m_Completed.fetch_add(1, std::memory_order_release);
-        m_Completed.notify_all();
+        m_Marks[k].product.store(product);
+        m_Completed.fetch_add(1);
+        if (m_Sleepers.load() > 0) {
+            m_Marks[k].product.notify_all();
+            m_Completed.notify_all();
+        }
     }
 
     void Wait(size_t k, uint64_t product) const { WaitFor(m_Marks[k].product, product); }
@@ -56,22 +61,23 @@ public:
 private:
     // A wait is short while every thread has a core: spin a little, then
     // sleep until the value changes, so that a thread that has to wait for
-    // a core of its own gets it.
+    // a core of its own gets it. Only a sleeper makes Set notify.
     static constexpr int Spins = 1000;
 
-    static void WaitFor(const std::atomic<uint64_t>& value, uint64_t target)
+    void WaitFor(const std::atomic<uint64_t>& value, uint64_t target) const
     {
-        for (int spins = 0;; ++spins) {
-            const uint64_t seen = value.load(std::memory_order_acquire);
-            if (seen >= target)
-                return;
+        for (int spins = 0; value.load(std::memory_order_acquire) < target; ++spins) {
             if (spins < Spins) {
 #if defined(__x86_64__) || defined(__i386__)
                 __builtin_ia32_pause();
 #endif
-            } else {
-                value.wait(seen, std::memory_order_acquire);
+                continue;
             }
+            m_Sleepers.fetch_add(1);
+            const uint64_t seen = value.load();
+            if (seen < target)
+                value.wait(seen);
+            m_Sleepers.fetch_sub(1);
         }
     }
 
@@ -82,6 +88,7 @@ private:
     size_t m_Count = 0;
     uint64_t m_FirstProduct = 1;
     alignas(64) std::atomic<uint64_t> m_Completed {0};
+    alignas(64) mutable std::atomic<int> m_Sleepers {0};
 };
 
 } // namespace Tandrel
