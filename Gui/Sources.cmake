@@ -59,6 +59,8 @@ target_sources(TandrelGui PRIVATE
   Dialogs/Program/DialogOctane.h
   Dialogs/Program/DialogPreference.cpp
   Dialogs/Program/DialogPreference.h
+  Dialogs/Program/DialogPreferenceShortcuts.cpp
+  Dialogs/Program/DialogPreferenceViewControl.cpp
   Dialogs/TDColorDialog.cpp
   Dialogs/TDColorDialog.h
   Dialogs/TitleBar.cpp

@@ -3,6 +3,9 @@
 #include "Common/TransformMatrices.h"
 #include "Ingredient/Content/Camera.h"
 
+#include <QFileInfo>
+#include <QProcess>
+
 #include <cmath>
 #include <numbers>
 
@@ -79,6 +82,17 @@ QStringList OctaneArguments(const OctaneCommand& command)
               << command.outputImage << QStringLiteral(" ") << QStringLiteral("--film-height ") << command.filmHeight
               << QStringLiteral("--film-width ") << command.filmWidth << command.sceneCopy;
     return arguments;
+}
+
+bool IsRunnableProgram(const QString& path)
+{
+    const QFileInfo program(path);
+    return !path.isEmpty() && program.isFile() && program.isExecutable();
+}
+
+bool StartRenderer(const QString& program, const QStringList& arguments)
+{
+    return IsRunnableProgram(program) && QProcess::startDetached(program, arguments);
 }
 
 } // namespace Tandrel

@@ -1,7 +1,8 @@
 // The figures of a hand-over to the outside renderer, without the window:
-// the camera in the renderer's metres, the backdrop's placement behind it
-// and the renderer's command line. TandrelKeldarOctane.cpp does the export
-// and the launch.
+// the camera in the renderer's metres, the backdrop's placement behind it,
+// the renderer's command line, and the launch itself: the program started
+// detached with one argument per list element, never through a shell.
+// TandrelKeldarOctane.cpp does the export.
 #pragma once
 
 #include "Common/Vector.h"
@@ -49,5 +50,12 @@ QStringList OctaneArguments(const OctaneCommand& command);
 
 // Six significant digits, the shorter of fixed and exponent form.
 QString OctaneNumber(float value);
+
+// A path the renderer may be started from: an existing executable file.
+bool IsRunnableProgram(const QString& path);
+
+// Starts the program detached (not waited for, in this process's current
+// folder); false, starting nothing, for a path that is not runnable.
+bool StartRenderer(const QString& program, const QStringList& arguments);
 
 } // namespace Tandrel

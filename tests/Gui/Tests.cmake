@@ -71,8 +71,17 @@ add_dependencies(TandrelGuiTests TandrelRuntimeData)
 tandrel_add_test_suite(TandrelShellTests
   Cloth/AllocationCounter.cpp
   Cloth/AllocationCounter.h
+  Gui/Dialogs/DialogStretchingRatioDisplayTest.cpp
+  Gui/Dialogs/Program/DialogAboutTest.cpp
+  Gui/Dialogs/Program/DialogOctaneTest.cpp
+  Gui/Dialogs/Program/DialogPreferenceShortcutsTest.cpp
+  Gui/Dialogs/Program/DialogPreferenceTest.cpp
+  Gui/Dialogs/Program/DialogPreferenceViewControlTest.cpp
+  Gui/Dialogs/Program/PreferenceWindow.h
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/OctaneExportTest.cpp
+  Gui/MainWindow/OctaneWindow.h
+  Gui/MainWindow/StandInRenderer.h
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarConnectionsTest.cpp
