@@ -53,6 +53,7 @@ target_sources(TandrelGui PRIVATE
   Dialogs/InsertMemoDlg.h
   Dialogs/ModalDialog.cpp
   Dialogs/ModalDialog.h
+  Dialogs/NamedWidget.h
   Dialogs/Program/DialogAbout.cpp
   Dialogs/Program/DialogAbout.h
   Dialogs/Program/DialogOctane.cpp

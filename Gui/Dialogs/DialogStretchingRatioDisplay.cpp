@@ -1,5 +1,6 @@
 #include "Dialogs/DialogStretchingRatioDisplay.h"
 
+#include "Dialogs/NamedWidget.h"
 #include "Dialogs/TitleBar.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
@@ -58,13 +59,9 @@ QDoubleSpinBox* MakeBoundBox(QWidget* parent, const char* name)
     return box;
 }
 
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
+
+using Tandrel::Named;
 
 DialogStretchingRatioDisplay::DialogStretchingRatioDisplay(QWidget* parent, Tandrel::MainFrameBase* mainFrame)
     : QDialog(parent)

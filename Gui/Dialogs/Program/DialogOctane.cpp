@@ -4,6 +4,7 @@
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/ModalDialog.h"
+#include "Dialogs/NamedWidget.h"
 #include "Dialogs/TitleBar.h"
 #include "GuiBase/View3DBase.h"
 #include "MainWindow/OctaneExport.h"
@@ -118,14 +119,6 @@ QLineEdit* AddPathRow(QVBoxLayout& layout, QWidget* parent, const QString& label
     return edit;
 }
 
-QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->addItems(items);
-    return combo;
-}
-
 QLineEdit* MakeNumberEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -205,12 +198,12 @@ void DialogOctane::BuildForm()
     auto* image = new QGroupBox(tr("Image"), this);
     image->setObjectName(QStringLiteral("groupBox"));
     auto* imageRows = new QFormLayout(image);
-    ImageDirectionCombo = MakeCombo(image, "ImageDirectionCombo", {tr("Horizontal"), tr("Vertical")});
+    ImageDirectionCombo = Tandrel::NamedCombo(image, "ImageDirectionCombo", {tr("Horizontal"), tr("Vertical")});
     QStringList aspects;
     for (const char* name : kAspectNames)
         aspects << tr(name);
-    ImageAspectCombo = MakeCombo(image, "ImageAspectCombo", aspects);
-    ImageResolutionCombo = MakeCombo(image, "ImageResolutionCombo", {tr("Low"), tr("Middle"), tr("High")});
+    ImageAspectCombo = Tandrel::NamedCombo(image, "ImageAspectCombo", aspects);
+    ImageResolutionCombo = Tandrel::NamedCombo(image, "ImageResolutionCombo", {tr("Low"), tr("Middle"), tr("High")});
     WidthLineEdit = MakeNumberEdit(image, "WidthLineEdit");
     HeightLineEdit = MakeNumberEdit(image, "HeightLineEdit");
     SampleLineEdit = MakeNumberEdit(image, "SampleLineEdit");
@@ -225,9 +218,9 @@ void DialogOctane::BuildForm()
     auto* scene = new QGroupBox(tr("Avatar and Scene"), this);
     scene->setObjectName(QStringLiteral("groupBox_2"));
     auto* sceneRows = new QFormLayout(scene);
-    AvatarMetarialCombo = MakeCombo(scene, "AvatarMetarialCombo",
+    AvatarMetarialCombo = Tandrel::NamedCombo(scene, "AvatarMetarialCombo",
         {tr("Default Avatar"), tr("Manikin-rendered default Avatar"), tr("Other than the default Avatar")});
-    SceneCombo = MakeCombo(scene, "SceneCombo", {tr("Background + Light"), tr("Light"), tr("None")});
+    SceneCombo = Tandrel::NamedCombo(scene, "SceneCombo", {tr("Background + Light"), tr("Light"), tr("None")});
     sceneRows->addRow(tr("Avatar"), AvatarMetarialCombo);
     sceneRows->addRow(tr("Scene"), SceneCombo);
     layout->addWidget(scene, 2, 0);

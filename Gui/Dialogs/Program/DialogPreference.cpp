@@ -3,6 +3,7 @@
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/ModalDialog.h"
+#include "Dialogs/NamedWidget.h"
 #include "Dialogs/TitleBar.h"
 #include "Ingredient/Scene/Library.h"
 #include "MainWindow/TandrelKeldar.h"
@@ -40,12 +41,6 @@ constexpr double kLargestParticleDistance = 700.0; // mm
 const char* const kGraphicOptionArea = "Graphic Option";
 const char* const kProjectPathKey = "projectFilePath";
 
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // A stored bool is true when it reads as the text "true".
 bool StoredFlag(QSettings& settings, const char* key, bool whenMissing)
 {
@@ -62,6 +57,8 @@ QString StoredProjectPath()
 }
 
 } // namespace
+
+using Tandrel::Named;
 
 DialogPreference::DialogPreference(TandrelKeldar* mainWindow)
     : QDialog(mainWindow)
@@ -114,11 +111,13 @@ void DialogPreference::BuildForm()
     Etcpage = BuildEtcPage();
     for (QWidget* page : {shortcutAndMenuPage, GraphicOptionPage, ViewControlPage, Etcpage})
         PreferenceStackedWidget->addWidget(page);
-    layout->addWidget(PreferenceStackedWidget, 0, 1, 1, 2);
+    layout->addWidget(PreferenceStackedWidget, 0, 1);
 
-    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0, 1, 2);
+    auto* closeRow = new QHBoxLayout();
+    closeRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     CloseButton = Named(new QPushButton(tr("Close"), this), "CloseButton");
-    layout->addWidget(CloseButton, 1, 2);
+    closeRow->addWidget(CloseButton);
+    layout->addLayout(closeRow, 1, 0, 1, 2);
 }
 
 QWidget* DialogPreference::BuildGraphicOptionPage()

@@ -7,6 +7,7 @@
 #include "Dialogs/Program/DialogPreference.h"
 
 #include "Common/SettingsStore.h"
+#include "Dialogs/NamedWidget.h"
 #include "GuiBase/MainFrameBase.h"
 
 #include <QComboBox>
@@ -73,14 +74,6 @@ private:
     Tandrel::SettingsGroupScope m_Scope;
 };
 
-QComboBox* MakeCombo(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
 QStringList KeyItems()
 {
     return {DialogPreference::tr("None"), DialogPreference::tr("Ctrl"), DialogPreference::tr("Alt"),
@@ -103,9 +96,9 @@ QGroupBox* MakeBindingBox(QWidget* page, const char* name, const QString& title,
     rows = new QVBoxLayout(box);
     auto* line = new QHBoxLayout();
     const QString base = QLatin1String(prefix);
-    key1 = MakeCombo(box, base + QStringLiteral("_key1"), KeyItems());
-    key2 = MakeCombo(box, base + QStringLiteral("_key2"), KeyItems());
-    mouse = MakeCombo(box, base + QStringLiteral("_mouse"), mouseItems);
+    key1 = Tandrel::NamedCombo(box, base + QStringLiteral("_key1"), KeyItems());
+    key2 = Tandrel::NamedCombo(box, base + QStringLiteral("_key2"), KeyItems());
+    mouse = Tandrel::NamedCombo(box, base + QStringLiteral("_mouse"), mouseItems);
     for (QComboBox* combo : {key1, key2, mouse})
         line->addWidget(combo);
     rows->addLayout(line);
@@ -140,7 +133,7 @@ QWidget* DialogPreference::BuildViewControlPage()
     auto* direction = new QHBoxLayout();
     auto* directionLabel = new QLabel(tr("Direction"), zoom);
     directionLabel->setObjectName(QStringLiteral("ZoomDirectionLable_4"));
-    ZoomDirection = MakeCombo(zoom, QStringLiteral("ZoomDirection"), {tr("Forward"), tr("Backward")});
+    ZoomDirection = Tandrel::NamedCombo(zoom, QStringLiteral("ZoomDirection"), {tr("Forward"), tr("Backward")});
     direction->addWidget(directionLabel);
     direction->addWidget(ZoomDirection);
     rows->addLayout(direction);
@@ -154,7 +147,7 @@ QWidget* DialogPreference::BuildViewControlPage()
         3, 0, 1, 2);
 
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 4, 0);
-    AVPreset = MakeCombo(page, QStringLiteral("AVPreset"),
+    AVPreset = Tandrel::NamedCombo(page, QStringLiteral("AVPreset"),
         {tr("User Preset"), tr("Default Preset"), tr("Maya Preset"), tr("3ds Max Preset")});
     AVPreset->setMaximumHeight(kPresetMaximumHeight);
     layout->addWidget(AVPreset, 4, 1);

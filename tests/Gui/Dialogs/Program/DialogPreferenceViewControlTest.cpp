@@ -159,7 +159,7 @@ TEST_F(ViewControlPage, LeftButtonWithAltLocksTheBindingsKeysWithAltFirstAndTheZ
     }));
 }
 
-TEST_F(ViewControlPage, TheIncrementScalesTheNextWheelZoomAndTheDirectionTurnsIt)
+TEST_F(ViewControlPage, TheIncrementScalesTheNextWheelZoomAtOnce)
 {
     Scene()->BuildDefaultScene();
     ASSERT_NE(Window().GetView3D()->GetCamera(), nullptr);
