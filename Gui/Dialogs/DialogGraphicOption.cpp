@@ -26,12 +26,13 @@ struct Choice {
 };
 
 // In the order of their ids.
-const Choice kChoices[DialogGraphicOption::kSampleChoices] = {{"OffButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "Off")},
-    {"XTwoButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X2")},
-    {"XFourButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X4")},
-    {"XEightButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X8")},
-    {"XSixTeenButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X16")},
-    {"XThirtyTwoButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X32")}};
+const Choice kChoices[DialogGraphicOption::kSampleChoices]
+    = {{"OffButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "Off")},
+        {"XTwoButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X2")},
+        {"XFourButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X4")},
+        {"XEightButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X8")},
+        {"XSixTeenButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X16")},
+        {"XThirtyTwoButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X32")}};
 
 } // namespace
 

@@ -136,10 +136,10 @@ void DialogStretchingRatioDisplay::ConnectWidgets()
     connect(radioButton_mmHg, &QRadioButton::clicked, this, &DialogStretchingRatioDisplay::OnClick_mmHg, unique);
     connect(doubleSpinBoxMin, &QDoubleSpinBox::valueChanged, this, &DialogStretchingRatioDisplay::OnChangeMin, unique);
     connect(doubleSpinBoxMax, &QDoubleSpinBox::valueChanged, this, &DialogStretchingRatioDisplay::OnChangeMax, unique);
-    connect(checkBoxWeftStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWeftStretching,
-        unique);
-    connect(checkBoxWarpStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWarpStretching,
-        unique);
+    connect(
+        checkBoxWeftStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWeftStretching, unique);
+    connect(
+        checkBoxWarpStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWarpStretching, unique);
     connect(checkBoxShearing, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetShearing, unique);
 }
 
@@ -152,10 +152,8 @@ void DialogStretchingRatioDisplay::DisconnectWidgets()
     disconnect(radioButton_mmHg, &QRadioButton::clicked, this, &DialogStretchingRatioDisplay::OnClick_mmHg);
     disconnect(doubleSpinBoxMin, &QDoubleSpinBox::valueChanged, this, &DialogStretchingRatioDisplay::OnChangeMin);
     disconnect(doubleSpinBoxMax, &QDoubleSpinBox::valueChanged, this, &DialogStretchingRatioDisplay::OnChangeMax);
-    disconnect(
-        checkBoxWeftStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWeftStretching);
-    disconnect(
-        checkBoxWarpStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWarpStretching);
+    disconnect(checkBoxWeftStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWeftStretching);
+    disconnect(checkBoxWarpStretching, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetWarpStretching);
     disconnect(checkBoxShearing, &QCheckBox::toggled, this, &DialogStretchingRatioDisplay::OnSetShearing);
 }
 

@@ -75,12 +75,12 @@ QStringList OctaneArguments(const OctaneCommand& command)
               << OctaneNumber(camera.fieldOfView) << QStringLiteral("--cam-up-z") << OctaneNumber(camera.up.z)
               << QStringLiteral("--cam-up-y") << OctaneNumber(camera.up.y) << QStringLiteral("--cam-up-x")
               << OctaneNumber(camera.up.x) << QStringLiteral("--cam-target-z") << OctaneNumber(camera.target.z)
-              << QStringLiteral("--cam-target-y") << OctaneNumber(camera.target.y)
-              << QStringLiteral("--cam-target-x") << OctaneNumber(camera.target.x) << QStringLiteral("--cam-pos-z")
-              << OctaneNumber(camera.eye.z) << QStringLiteral("--cam-pos-y") << OctaneNumber(camera.eye.y)
-              << QStringLiteral("--cam-pos-x") << OctaneNumber(camera.eye.x) << QStringLiteral("-o ")
-              << command.outputImage << QStringLiteral(" ") << QStringLiteral("--film-height ") << command.filmHeight
-              << QStringLiteral("--film-width ") << command.filmWidth << command.sceneCopy;
+              << QStringLiteral("--cam-target-y") << OctaneNumber(camera.target.y) << QStringLiteral("--cam-target-x")
+              << OctaneNumber(camera.target.x) << QStringLiteral("--cam-pos-z") << OctaneNumber(camera.eye.z)
+              << QStringLiteral("--cam-pos-y") << OctaneNumber(camera.eye.y) << QStringLiteral("--cam-pos-x")
+              << OctaneNumber(camera.eye.x) << QStringLiteral("-o ") << command.outputImage << QStringLiteral(" ")
+              << QStringLiteral("--film-height ") << command.filmHeight << QStringLiteral("--film-width ")
+              << command.filmWidth << command.sceneCopy;
     return arguments;
 }
 

@@ -15,9 +15,9 @@ namespace Tandrel {
 class Camera;
 
 struct OctaneCamera {
-    vec3 eye;    // metres
+    vec3 eye; // metres
     vec3 target; // one metre in front of the eye
-    vec3 up;     // the camera's y axis in the world
+    vec3 up; // the camera's y axis in the world
     float fieldOfView = 0.0f; // horizontal, degrees
 };
 
@@ -36,7 +36,7 @@ mat4 BackdropPlacement(const vec3& eye, const vec3& viewDirection, const vec3& r
 struct OctaneCommand {
     bool exitAfterRender = false;
     QString exportedMesh; // the folder's "tmp.obj"
-    QString meshName;     // bare name of the prepared mesh
+    QString meshName; // bare name of the prepared mesh
     QString samples;
     OctaneCamera camera;
     QString outputImage;

@@ -64,8 +64,8 @@ void TandrelKeldar::RenderWithOctane(bool start)
     RefreshCopy(prepared + options.GetSceneObjFileName(), working + options.GetSceneObjFileName());
 
     Tandrel::OctaneCommand command;
-    command.camera = Tandrel::OctaneCameraOf(*view->GetCamera(), static_cast<float>(options.GetImageWidth()),
-        static_cast<float>(options.GetImageHeight()));
+    command.camera = Tandrel::OctaneCameraOf(
+        *view->GetCamera(), static_cast<float>(options.GetImageWidth()), static_cast<float>(options.GetImageHeight()));
 
     const vec3 reference = Tandrel::g_Library.GetClothController() != nullptr
         ? Tandrel::g_Library.GetClothController()->GetPosition()

@@ -42,8 +42,7 @@ const DialogOctane::SceneFiles kPreparedFiles[3][3] = {
     {{QStringLiteral("bg_light_avatar.ocs"), QStringLiteral("bg_light_avatar.obj"), QStringLiteral("background.obj")},
         {QStringLiteral("light_avatar.ocs"), QStringLiteral("light_avatar.obj"), QStringLiteral("illumination.obj")},
         {QStringLiteral("avatar.ocs"), QStringLiteral("avatar.obj"), QString()}},
-    {{QStringLiteral("bg_light_manikin.ocs"), QStringLiteral("bg_light_avatar.obj"),
-         QStringLiteral("background.obj")},
+    {{QStringLiteral("bg_light_manikin.ocs"), QStringLiteral("bg_light_avatar.obj"), QStringLiteral("background.obj")},
         {QStringLiteral("light_manikin.ocs"), QStringLiteral("light_avatar.obj"), QStringLiteral("illumination.obj")},
         {QStringLiteral("manikin.ocs"), QStringLiteral("avatar.obj"), QString()}},
     {{QStringLiteral("bg_light.ocs"), QStringLiteral("bg_light.obj"), QStringLiteral("background.obj")},
@@ -55,21 +54,21 @@ const DialogOctane::SceneFiles kPreparedFiles[3][3] = {
 // (Low, Middle, High), landscape. They are the table's, not computed from
 // the ratios.
 const DialogOctane::FilmSize kFilmSizes[][3] = {
-    {{640, 480}, {1280, 1024}, {2048, 1536}},   // 4:3
-    {{720, 429}, {1280, 720}, {1920, 1080}},    // 16:9
-    {{1280, 800}, {1680, 1050}, {2560, 1600}},  // 16:10
-    {{490, 270}, {1280, 720}, {1920, 1080}},    // HDTV
-    {{240, 180}, {480, 360}, {768, 576}},       // PAL
-    {{512, 410}, {1024, 819}, {1536, 1229}},    // 4 x 5 inches
+    {{640, 480}, {1280, 1024}, {2048, 1536}}, // 4:3
+    {{720, 429}, {1280, 720}, {1920, 1080}}, // 16:9
+    {{1280, 800}, {1680, 1050}, {2560, 1600}}, // 16:10
+    {{490, 270}, {1280, 720}, {1920, 1080}}, // HDTV
+    {{240, 180}, {480, 360}, {768, 576}}, // PAL
+    {{512, 410}, {1024, 819}, {1536, 1229}}, // 4 x 5 inches
     {{1024, 1024}, {1536, 1536}, {2048, 2048}}, // Square
-    {{1024, 751}, {1536, 1126}, {4096, 3003}},  // IMAX
-    {{1024, 465}, {1536, 698}, {4096, 1862}},   // Panavision
-    {{1024, 436}, {1828, 778}, {4096, 1743}},   // Anamorphic
-    {{1024, 554}, {1536, 830}, {4096, 2214}},   // 1.85:1
-    {{1120, 640}, {1575, 900}, {4096, 2340}},   // 1.75:1
-    {{1024, 614}, {1536, 921}, {4096, 2458}},   // 1.66:1
-    {{1371, 999}, {1828, 1332}, {3656, 2664}},  // 1.37:1
-    {{512, 389}, {1536, 1167}, {2048, 1556}},   // 1.316:1
+    {{1024, 751}, {1536, 1126}, {4096, 3003}}, // IMAX
+    {{1024, 465}, {1536, 698}, {4096, 1862}}, // Panavision
+    {{1024, 436}, {1828, 778}, {4096, 1743}}, // Anamorphic
+    {{1024, 554}, {1536, 830}, {4096, 2214}}, // 1.85:1
+    {{1120, 640}, {1575, 900}, {4096, 2340}}, // 1.75:1
+    {{1024, 614}, {1536, 921}, {4096, 2458}}, // 1.66:1
+    {{1371, 999}, {1828, 1332}, {3656, 2664}}, // 1.37:1
+    {{512, 389}, {1536, 1167}, {2048, 1556}}, // 1.316:1
 };
 constexpr int kAspectCount = static_cast<int>(std::size(kFilmSizes));
 
@@ -263,8 +262,7 @@ void DialogOctane::ReadSettings()
     if (!output.isEmpty())
         oupPutPathEdit->setText(output);
     ImageDirectionCombo->setCurrentIndex(settings.value(QStringLiteral("OctaneRenderDirection"), 0).toInt());
-    ImageAspectCombo->setCurrentIndex(
-        settings.value(QStringLiteral("OctaneRenderAspect"), kDefaultAspect).toInt());
+    ImageAspectCombo->setCurrentIndex(settings.value(QStringLiteral("OctaneRenderAspect"), kDefaultAspect).toInt());
     ImageResolutionCombo->setCurrentIndex(settings.value(QStringLiteral("OctaneRenderResolution"), 0).toInt());
     m_ImageWidth = settings.value(QStringLiteral("OctaneRenderWidthValue"), 0).toUInt();
     m_ImageHeight = settings.value(QStringLiteral("OctaneRenderHeightValue"), 0).toUInt();

@@ -36,7 +36,7 @@ constexpr int kPageListWidth = 181;
 constexpr int kShortcutSectionSize = 230;
 constexpr int kBrowseButtonWidth = 40;
 constexpr double kSmallestPointRadius = 1.0;
-constexpr double kSmallestParticleDistance = 3.0;  // mm
+constexpr double kSmallestParticleDistance = 3.0; // mm
 constexpr double kLargestParticleDistance = 700.0; // mm
 const char* const kGraphicOptionArea = "Graphic Option";
 const char* const kProjectPathKey = "projectFilePath";
@@ -133,8 +133,8 @@ QWidget* DialogPreference::BuildGraphicOptionPage()
     UseShader->setChecked(true);
     m_AntialiasingGroup = new QButtonGroup(this);
     AntiAliasing = BuildAntialiasingBox(GraphicOptionGroupBox, *m_AntialiasingGroup, AntialiasingChoices);
-    label = Named(new QLabel(tr("* You need to restart this program for the changes to take effect."),
-                      GraphicOptionGroupBox),
+    label = Named(
+        new QLabel(tr("* You need to restart this program for the changes to take effect."), GraphicOptionGroupBox),
         "label");
     form->addRow(ViewShadow);
     form->addRow(UseShader);
@@ -157,10 +157,10 @@ QWidget* DialogPreference::BuildEtcPage()
     spinBoxArrangementPointRadius = Named(new QDoubleSpinBox(arrangement), "spinBoxArrangementPointRadius");
     spinBoxArrangementPointRadius->setDecimals(1);
     spinBoxArrangementPointRadius->setMinimum(kSmallestPointRadius);
-    arrangementRows->addRow(Named(new QLabel(tr("Default Arrangement Shape Type"), arrangement), "label_2"),
-        ArrangeTypeComboBox);
-    arrangementRows->addRow(Named(new QLabel(tr("Default Arrangement Point Size"), arrangement), "label_3"),
-        spinBoxArrangementPointRadius);
+    arrangementRows->addRow(
+        Named(new QLabel(tr("Default Arrangement Shape Type"), arrangement), "label_2"), ArrangeTypeComboBox);
+    arrangementRows->addRow(
+        Named(new QLabel(tr("Default Arrangement Point Size"), arrangement), "label_3"), spinBoxArrangementPointRadius);
     form->addRow(arrangement);
 
     auto* pattern = Named(new QGroupBox(tr("Pattern"), page), "groupBox_7");
@@ -189,13 +189,13 @@ void DialogPreference::ConnectPages()
     connect(ProjectFileOpen, &QPushButton::clicked, this, &DialogPreference::OnOpenProjectFile);
     connect(InitBtn, &QPushButton::clicked, this, &DialogPreference::OnSetDefaultShortcutKey);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Shortcut, &QTreeWidget::itemChanged, this,
-        qOverload<QTreeWidgetItem*, int>(&DialogPreference::OnValueChanged));
-    connect(SelectListWidget, &QListWidget::currentRowChanged, PreferenceStackedWidget,
-        &QStackedWidget::setCurrentIndex);
-    for (QComboBox* combo : {AVPanning_key1, AVPanning_key2, AVPanning_mouse, AVZoom_key1, AVZoom_key2, AVZoom_mouse,
-             AVRotation_key1, AVRotation_key2, AVRotation_mouse, AVPopupMenu_key1, AVPopupMenu_key2,
-             AVPopupMenu_mouse, ZoomDirection})
+    connect(
+        Shortcut, &QTreeWidget::itemChanged, this, qOverload<QTreeWidgetItem*, int>(&DialogPreference::OnValueChanged));
+    connect(
+        SelectListWidget, &QListWidget::currentRowChanged, PreferenceStackedWidget, &QStackedWidget::setCurrentIndex);
+    for (QComboBox* combo :
+        {AVPanning_key1, AVPanning_key2, AVPanning_mouse, AVZoom_key1, AVZoom_key2, AVZoom_mouse, AVRotation_key1,
+            AVRotation_key2, AVRotation_mouse, AVPopupMenu_key1, AVPopupMenu_key2, AVPopupMenu_mouse, ZoomDirection})
         connect(combo, &QComboBox::currentIndexChanged, this, qOverload<int>(&DialogPreference::OnValueChanged));
     connect(ZoomIncrement, &QDoubleSpinBox::valueChanged, this, qOverload<double>(&DialogPreference::OnValueChanged));
     connect(AVPreset, &QComboBox::currentIndexChanged, this, &DialogPreference::OnChangeDefaultViewControl);

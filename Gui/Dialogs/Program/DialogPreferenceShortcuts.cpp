@@ -369,8 +369,8 @@ void DialogPreference::OnSetDefaultShortcutKey()
             action->setShortcut(QKeySequence());
             for (const QString& key : keys) {
                 if (key == action->objectName())
-                    action->setShortcut(QKeySequence(
-                        StoredShortcutText(preference.value(key)), QKeySequence::PortableText));
+                    action->setShortcut(
+                        QKeySequence(StoredShortcutText(preference.value(key)), QKeySequence::PortableText));
             }
         }
         preference.endGroup();

@@ -139,11 +139,11 @@ QWidget* DialogPreference::BuildViewControlPage()
     rows->addLayout(direction);
     layout->addWidget(zoom, 1, 0, 1, 2);
 
-    layout->addWidget(MakeBindingBox(page, "groupBox_4", tr("Rotate (Avatar Window Only)"), "AVRotation",
-                          MouseItems(), AVRotation_key1, AVRotation_key2, AVRotation_mouse, rows),
+    layout->addWidget(MakeBindingBox(page, "groupBox_4", tr("Rotate (Avatar Window Only)"), "AVRotation", MouseItems(),
+                          AVRotation_key1, AVRotation_key2, AVRotation_mouse, rows),
         2, 0, 1, 2);
-    layout->addWidget(MakeBindingBox(page, "groupBox_5", tr("Pop-up"), "AVPopupMenu", MouseItems(),
-                          AVPopupMenu_key1, AVPopupMenu_key2, AVPopupMenu_mouse, rows),
+    layout->addWidget(MakeBindingBox(page, "groupBox_5", tr("Pop-up"), "AVPopupMenu", MouseItems(), AVPopupMenu_key1,
+                          AVPopupMenu_key2, AVPopupMenu_mouse, rows),
         3, 0, 1, 2);
 
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 4, 0);

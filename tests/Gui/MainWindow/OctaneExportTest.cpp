@@ -69,12 +69,12 @@ TEST(OctaneArguments, ThirtyFiveElementsOrThirtySixWithExitFirstEachTextAsTyped)
         QStringLiteral("-m "), QStringLiteral("avatar.obj"), QStringLiteral("-s "), QStringLiteral("400 "),
         QStringLiteral("--cam-fov"), QStringLiteral("40"), QStringLiteral("--cam-up-z"), QStringLiteral("0"),
         QStringLiteral("--cam-up-y"), QStringLiteral("1"), QStringLiteral("--cam-up-x"), QStringLiteral("0"),
-        QStringLiteral("--cam-target-z"), QStringLiteral("2"), QStringLiteral("--cam-target-y"),
-        QStringLiteral("0.92"), QStringLiteral("--cam-target-x"), QStringLiteral("0"), QStringLiteral("--cam-pos-z"),
-        QStringLiteral("3"), QStringLiteral("--cam-pos-y"), QStringLiteral("0.92"), QStringLiteral("--cam-pos-x"),
-        QStringLiteral("0"), QStringLiteral("-o "), QStringLiteral("/out/render.png"), QStringLiteral(" "),
-        QStringLiteral("--film-height "), QStringLiteral("800"), QStringLiteral("--film-width "),
-        QStringLiteral("1000"), QStringLiteral("/w/avatar.ocs")};
+        QStringLiteral("--cam-target-z"), QStringLiteral("2"), QStringLiteral("--cam-target-y"), QStringLiteral("0.92"),
+        QStringLiteral("--cam-target-x"), QStringLiteral("0"), QStringLiteral("--cam-pos-z"), QStringLiteral("3"),
+        QStringLiteral("--cam-pos-y"), QStringLiteral("0.92"), QStringLiteral("--cam-pos-x"), QStringLiteral("0"),
+        QStringLiteral("-o "), QStringLiteral("/out/render.png"), QStringLiteral(" "), QStringLiteral("--film-height "),
+        QStringLiteral("800"), QStringLiteral("--film-width "), QStringLiteral("1000"),
+        QStringLiteral("/w/avatar.ocs")};
     EXPECT_EQ(plain, expected);
     EXPECT_EQ(plain[0].size(), 3);
     EXPECT_EQ(plain[29], QStringLiteral(" "));
@@ -250,7 +250,8 @@ TEST_F(OctaneWindow, WithoutAnExecutableRendererNothingStartsAndTheOptionsComeBa
         options.exePathEdit->setText(program);
         options.oupPutPathEdit->setText(renderer.Output());
         options.okButton->click();
-        EXPECT_EQ(TandrelTest::MessageTexts(), (std::vector<QString> {QStringLiteral("Invalid Octane Executable path")}))
+        EXPECT_EQ(
+            TandrelTest::MessageTexts(), (std::vector<QString> {QStringLiteral("Invalid Octane Executable path")}))
             << program.toStdString();
         EXPECT_TRUE(options.isVisible());
     }

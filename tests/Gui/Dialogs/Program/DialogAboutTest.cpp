@@ -32,7 +32,8 @@ TEST_F(BuiltWindow, TheAboutBoxShowsTheVersionOverItsPictureAtSixForty)
         TandrelTest::SaveScreenshot(about, QStringLiteral("DialogAbout"));
         EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tandrel Keldar 2"));
         EXPECT_EQ(TandrelTest::TitleOf(about), QStringLiteral("About"));
-        EXPECT_TRUE(about.label->text().startsWith(QStringLiteral("\n\n\n\n\n\n     Version: Tandrel Keldar 2 3.83\n")));
+        EXPECT_TRUE(
+            about.label->text().startsWith(QStringLiteral("\n\n\n\n\n\n     Version: Tandrel Keldar 2 3.83\n")));
         // The label at the top left, OK at the bottom right.
         EXPECT_LT(about.label->geometry().top(), 80);
         EXPECT_GT(about.OKButton->geometry().left(), 500);

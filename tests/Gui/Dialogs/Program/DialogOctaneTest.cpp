@@ -34,7 +34,10 @@ QString Size(const DialogOctane& dialog)
 class RenderOptions : public OctaneWindow {
 protected:
     Tandrel::View3DBase& View() { return *Window().GetView3D(); }
-    QString Frame() { return QStringLiteral("%1:%2").arg(View().GetRenderFrameWidth()).arg(View().GetRenderFrameHeight()); }
+    QString Frame()
+    {
+        return QStringLiteral("%1:%2").arg(View().GetRenderFrameWidth()).arg(View().GetRenderFrameHeight());
+    }
 };
 
 } // namespace
@@ -138,7 +141,8 @@ TEST_F(RenderOptions, OnlyPositiveWholeNumbersAreTypedOrRenderedAndEveryFailureI
     };
     const QString invalidProgram = QStringLiteral("Invalid Octane Executable path");
     const QString noOutput = QStringLiteral("No output image path specified. Please specify the output image path.");
-    const QString notANumber = QStringLiteral("The width, the height and the sample count must be whole numbers above 0.");
+    const QString notANumber
+        = QStringLiteral("The width, the height and the sample count must be whole numbers above 0.");
     const Case cases[] = {
         {"nothing given", QString(), QString(), "429", {invalidProgram, noOutput}},
         {"a program in capitals that does not exist", QStringLiteral("/opt/octane/OCTANE.EXE"), renderer.Output(),

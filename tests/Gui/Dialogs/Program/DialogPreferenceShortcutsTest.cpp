@@ -83,10 +83,11 @@ TEST_F(ShortcutPage, TheTreeListsTheEnabledMenusAndCommandsAndSeedsTheirMissingK
     EXPECT_EQ(Stored(kNewKey).toString(), QStringLiteral("Ctrl+N"));
     EXPECT_EQ(Stored(kActivateKey).toString(), QStringLiteral("Ctrl+K"));
     EXPECT_EQ(Stored(QStringLiteral("menu_3DAvatar/menuAvatar_Rendering_Style/check/action_AvatarFill")).toInt(), 2);
-    EXPECT_EQ(Stored(QStringLiteral("menu_3DAvatar/menuAvatar_Rendering_Style/check/action_AvatarWireFrame")).toInt(), 0);
+    EXPECT_EQ(
+        Stored(QStringLiteral("menu_3DAvatar/menuAvatar_Rendering_Style/check/action_AvatarWireFrame")).toInt(), 0);
     EXPECT_EQ(Stored(QStringLiteral("menu_Window/check/actionScene_Browser")).toInt(), 0);
-    EXPECT_FALSE(Tandrel::SettingsArea("preference").contains(
-        QStringLiteral("menu_Environment/menu_Camera/shortcuts/action_MovieRecord")));
+    EXPECT_FALSE(Tandrel::SettingsArea("preference")
+                     .contains(QStringLiteral("menu_Environment/menu_Camera/shortcuts/action_MovieRecord")));
 }
 
 TEST_F(ShortcutPage, AKeyPressedOnACommandBecomesItsOnlyShortcutAtOnce)

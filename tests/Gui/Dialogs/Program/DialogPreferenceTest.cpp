@@ -52,7 +52,10 @@ protected:
         });
     }
 
-    static QString StoredProject() { return Tandrel::SettingsArea("Path").value(QStringLiteral("projectFilePath")).toString(); }
+    static QString StoredProject()
+    {
+        return Tandrel::SettingsArea("Path").value(QStringLiteral("projectFilePath")).toString();
+    }
 
     QString m_ChooserFolder;
     QStringList m_ChooserFilters;

@@ -23,10 +23,10 @@ namespace {
 const QString kGroup = QStringLiteral("View Control/3D ViewControl/");
 
 // The seventeen preset keys in their order, and each preset's values.
-const char* const kPresetKeys[] = {"AVPanning_key1", "AVPanning_key2", "AVPanning_mouse", "AVPopupMenu_key1",
-    "AVPopupMenu_key2", "AVPopupMenu_mouse", "AVRotation_key1", "AVRotation_key2", "AVRotation_mouse",
-    "AVSelect_key1", "AVSelect_key2", "AVSelect_mouse", "AVMultiSelect_key1", "AVMultiSelect_key2", "AVZoom_key1",
-    "AVZoom_key2", "AVZoom_mouse"};
+const char* const kPresetKeys[]
+    = {"AVPanning_key1", "AVPanning_key2", "AVPanning_mouse", "AVPopupMenu_key1", "AVPopupMenu_key2",
+        "AVPopupMenu_mouse", "AVRotation_key1", "AVRotation_key2", "AVRotation_mouse", "AVSelect_key1", "AVSelect_key2",
+        "AVSelect_mouse", "AVMultiSelect_key1", "AVMultiSelect_key2", "AVZoom_key1", "AVZoom_key2", "AVZoom_mouse"};
 const std::array<int, 17> kDefaultValues = {0, 0, 2, 0, 0, 1, 0, 0, 1, 0, 0, 0, 3, 1, 0, 0, 3};
 const std::array<int, 17> kMayaValues = {2, 0, 2, 0, 0, 1, 2, 0, 0, 0, 0, 0, 3, 0, 2, 0, 1};
 const std::array<int, 17> kMaxValues = {0, 0, 2, 0, 0, 1, 2, 0, 2, 0, 0, 0, 1, 0, 1, 2, 2};
@@ -50,8 +50,8 @@ protected:
         const vec3 before = camera.GetEyePosition();
         QWidget* viewport = Window().GetView3DWidget()->GetGraphicsView()->viewport();
         const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
-        QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
         const vec3 moved = camera.GetEyePosition() - before;
         return std::sqrt(moved.x * moved.x + moved.y * moved.y + moved.z * moved.z);
