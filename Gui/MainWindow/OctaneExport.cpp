@@ -90,9 +90,11 @@ bool IsRunnableProgram(const QString& path)
     return !path.isEmpty() && program.isFile() && program.isExecutable();
 }
 
+// By its absolute path: a bare name would be looked up on the search path
+// and could start another program than the one checked.
 bool StartRenderer(const QString& program, const QStringList& arguments)
 {
-    return IsRunnableProgram(program) && QProcess::startDetached(program, arguments);
+    return IsRunnableProgram(program) && QProcess::startDetached(QFileInfo(program).absoluteFilePath(), arguments);
 }
 
 } // namespace Tandrel

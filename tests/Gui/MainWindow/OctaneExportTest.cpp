@@ -312,3 +312,22 @@ TEST_F(OctaneWindow, TheGarmentAndTheBackdropAreExportedInMetresAndAFailedExport
     EXPECT_TRUE(renderer.Arguments(1000).isEmpty());
     QDir().rmdir(exported);
 }
+
+TEST_F(OctaneWindow, ARendererNamedWithoutAFolderIsTheFileThatWasCheckedNotOneOnTheSearchPath)
+{
+    StandInRenderer renderer;
+    const QString copy = renderer.Folder() + QStringLiteral("/renderer");
+    ASSERT_TRUE(QFile::copy(StandInRenderer::Program(), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(renderer.Folder()));
+    ShowWindow();
+    DialogOctane& options = OpenOptions();
+    options.exePathEdit->setText(QStringLiteral("renderer"));
+    options.oupPutPathEdit->setText(renderer.Output());
+    options.okButton->click();
+    const QStringList arguments = renderer.Arguments(10000);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    EXPECT_EQ(arguments.size(), 35);
+}
