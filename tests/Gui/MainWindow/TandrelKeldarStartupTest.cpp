@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QKeySequence>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
@@ -196,28 +197,35 @@ TEST_F(StartupProjectWindow, FileNewAndAGarmentOpenLeaveNothingOfTheStartupGarme
     EXPECT_FALSE(SceneTreeNames().contains(QStringLiteral("Stand-in Body")));
 }
 
-TEST_F(StartupProjectWindow, EditPatternIn3DMovesThePatternByADragOnItsPieceAndUndoPutsItBack)
+TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoPutsItBack)
 {
     Window().actionEdit_Pattern_in_3D->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 2);
     ASSERT_TRUE(Editor().IsReadyFor3DEdit()) << "the tool synchronised the garment";
     Tandrel::Pattern& front = *Editor().GetPatternList()[0];
     const Tandrel::ClothController& cloth = *g_Library.GetClothController();
-    vec3 middle(0, 0, 0);
-    for (std::uint32_t i = 0; i < front.GetMeshVertexCount(); ++i)
-        middle += cloth.m_Positions[front.GetParticleIndices()[i]];
-    middle = middle * (1.0f / static_cast<float>(front.GetMeshVertexCount()));
-    const QPoint press = WidgetPoint(middle);
+    // The front piece's hem, half way across: the press takes its edge.
+    vec3 hem(0, 1e9f, 0);
+    for (std::uint32_t i = 0; i < front.GetMeshVertexCount(); ++i) {
+        const vec3& p = cloth.m_Positions[front.GetParticleIndices()[i]];
+        if (std::fabs(p.x) < 40.0f && p.y < hem.y)
+            hem = p;
+    }
+    const QPoint press = WidgetPoint(hem) + QPoint(0, -2);
     const vec2 before = front.GetBoundingBoxCenter();
 
     Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
     for (int step = 1; step <= 4; ++step)
-        Mouse(QEvent::MouseMove, press + QPoint(10 * step, 0), Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, press + QPoint(40, 0), Qt::NoButton);
+        Mouse(QEvent::MouseMove, press + QPoint(0, 10 * step), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, press + QPoint(0, 40), Qt::NoButton);
     const vec2 moved = front.GetBoundingBoxCenter();
-    EXPECT_GT((moved - before).Length(), 10.0f) << "the pattern follows the drag";
+    EXPECT_GT((moved - before).Length(), 5.0f) << "the pattern's hem follows the drag";
 
-    Window().action_EditUndo->trigger();
+    // Ctrl+Z, pressed in the window.
+    ASSERT_EQ(Window().action_EditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(Frame().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     const vec2 undone = front.GetBoundingBoxCenter();
     EXPECT_NEAR(undone.x, before.x, 0.01f);
     EXPECT_NEAR(undone.y, before.y, 0.01f);
