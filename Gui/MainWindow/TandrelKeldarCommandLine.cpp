@@ -250,9 +250,9 @@ void TandrelKeldar::OpenFileFromMessage(const QString& path)
     OnFileNew();
     const QString ending = path.right(4);
     const auto is = [&ending](const char* kind) { return ending.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0; };
-    const bool known = is(".amx") || is("pacx") || is("zpac") || is(".pac");
-    if (known && !FileOfBatchExists(path))
-        return;
+    // The partner and PacX readers say themselves what they cannot read;
+    // the garment loader passes over a missing file in silence.
+    const bool garment = is("zpac") || is(".pac");
     if (is(".amx")) {
         if (!ImportPartnerFileFromMessage(path))
             m_BatchLoadFailed = true;
@@ -260,8 +260,8 @@ void TandrelKeldar::OpenFileFromMessage(const QString& path)
     }
     if (is("pacx"))
         LoadPacxFromMessage(path);
-    else if (is("zpac") || is(".pac"))
-        m_BatchLoadFailed = !OpenGarmentFile(path, false, true, 0) || m_BatchLoadFailed;
+    else if (garment && FileOfBatchExists(path) && !OpenGarmentFile(path, false, true, 0))
+        m_BatchLoadFailed = true;
     RefreshSceneTree();
 }
 

@@ -134,6 +134,11 @@ protected:
         if (skin != nullptr) {
             for (const vec3& p : skin->m_Positions)
                 text += QStringLiteral("v %1 %2 %3\n").arg(p.x).arg(p.y + rise).arg(p.z);
+            for (std::size_t i = 0; i + 2 < skin->m_Indices.size(); i += 3)
+                text += QStringLiteral("f %1 %2 %3\n")
+                            .arg(skin->m_Indices[i] + 1)
+                            .arg(skin->m_Indices[i + 1] + 1)
+                            .arg(skin->m_Indices[i + 2] + 1);
         }
         const QString path = Path(name);
         WriteText(path, text.toLatin1().constData());
