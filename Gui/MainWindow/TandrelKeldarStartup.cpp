@@ -30,7 +30,9 @@ void TandrelKeldar::LoadStartupProject()
         m_AvatarEditor->RestoreStyleSelection();
     }
     Tandrel::PatternEditor* editor = Get2DPatternEditor();
-    const bool loaded = scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, true);
+    // A project named but not there is said by the project reader; no
+    // name at all was said above.
+    const bool loaded = scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, !projectPath.isEmpty());
     if (m_AvatarEditor != nullptr)
         m_AvatarEditor->UpdateSizeTable();
     if (loaded)

@@ -112,7 +112,8 @@ protected:
             names << (*item)->text(0);
         return names;
     }
-    // Every collider of the cloth is one of the avatar's skins or the ground.
+    // The cloth collides with the avatar's skins and the ground, nothing
+    // else.
     void ExpectOnlyAvatarColliders()
     {
         const Tandrel::ClothController* cloth = g_Library.GetClothController();
@@ -120,10 +121,13 @@ protected:
         std::vector<Tandrel::SkinController*> skins;
         g_Library.GetAvatar().CollectSkinControllers(skins);
         ASSERT_FALSE(skins.empty());
+        int skinColliders = 0;
         for (Tandrel::Mesh* collider : cloth->GetColliders()) {
             const bool skin = std::find(skins.begin(), skins.end(), collider) != skins.end();
             EXPECT_TRUE(skin || collider == &g_Library.GetGround());
+            skinColliders += skin ? 1 : 0;
         }
+        EXPECT_GT(skinColliders, 0);
     }
     // The widget pixel (y down) of a world point.
     QPoint WidgetPoint(const vec3& world)
@@ -221,11 +225,11 @@ TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoP
     const vec2 moved = front.GetBoundingBoxCenter();
     EXPECT_GT((moved - before).Length(), 5.0f) << "the pattern's hem follows the drag";
 
-    // Ctrl+Z, pressed in the window.
+    // Edit > Undo, the action of Ctrl+Z. (A key press would need the window
+    // to stay active, which the test display shared with other test
+    // programs does not promise.)
     ASSERT_EQ(Window().action_EditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    QTest::keyClick(Frame().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    Window().action_EditUndo->trigger();
     const vec2 undone = front.GetBoundingBoxCenter();
     EXPECT_NEAR(undone.x, before.x, 0.01f);
     EXPECT_NEAR(undone.y, before.y, 0.01f);
@@ -272,6 +276,7 @@ TEST_P(SavedProject, ReopensAfterARestartWithTheSameAvatarGarmentAndCloth)
         break;
     case SavedFrom::AnotherAvatar:
         LoadAvatar("man_west");
+        ExpectOnlyAvatarColliders();
         break;
     case SavedFrom::NewSceneWithAvatar:
         Window().action_NewFile->trigger();
