@@ -12,6 +12,7 @@
 // --cg-residual the solve stops there (its iterations then show what that
 // accuracy costs).
 #include "AllocationCounter.h"
+#include "BackgroundLoad.h"
 #include "SheetScene.h"
 
 #include "Cloth/ClothController.h"
@@ -45,6 +46,8 @@ struct Options {
     // Above 0: the solve stops at this residual ratio instead of after the
     // default iteration count.
     float cgResidual = 0.0f;
+    // Busy processes of the benchmark's own beside every run.
+    int background = 0;
 };
 
 
@@ -68,10 +71,11 @@ void PrintUsage()
 {
     std::fprintf(stderr,
         "usage: cloth-bench [--scene sheet|drape|garment] [--n 51,101,201] [--threads 1,0] [--frames 60] "
-        "[--substeps 1] [--cg-residual 1e-4] [--no-header]\n"
+        "[--substeps 1] [--cg-residual 1e-4] [--background 0] [--no-header]\n"
         "  --n        grid resolutions (vertices per side); the garment has its own mesh\n"
         "  --threads  thread counts; 0 means every available thread\n"
         "  --cg-residual  each solve stops at this ratio of r.Pr to its start (the solver caps it at 1000 iterations)\n"
+        "  --background   this many busy processes run beside the benchmark and end with it\n"
         "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground;\n"
         "  garment: the sample skirt draped on its stand-in body, stepped after the draping\n");
 }
@@ -115,6 +119,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--cg-residual") {
             options.cgResidual = std::strtof(value, nullptr);
             if (!(options.cgResidual > 0.0f && options.cgResidual < 1.0f))
+                return false;
+        } else if (arg == "--background") {
+            options.background = std::atoi(value);
+            if (options.background < 0 || options.background > 1024)
                 return false;
         } else if (arg == "--substeps") {
             options.substeps = std::atoi(value);
@@ -185,12 +193,21 @@ void PrintRun(const Options& options, Timings& timings, double rebuildMs)
     const double steps = static_cast<double>(options.frames) * options.substeps;
     const auto perFrame = [&](int p) { return medianOf(timings.phaseMs[p]); };
     const double countedSteps = static_cast<double>(options.frames - options.frames / 2) * options.substeps;
-    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f,%.3g\n", options.scene.c_str(),
+    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f,%.3g,%d\n", options.scene.c_str(),
         timings.vertices, timings.triangles, timings.threads, options.frames,
         options.substeps, median, static_cast<double>(timings.iterations) / steps, perFrame(0), perFrame(1),
         perFrame(2), perFrame(3), perFrame(4), static_cast<double>(timings.allocations) / countedSteps, rebuildMs,
-        timings.residualRatios / steps);
+        timings.residualRatios / steps, options.background);
     std::fflush(stdout);
+}
+
+// The load averages over 1, 5 and 15 minutes, to the error stream, so that
+// the figures can be read against what else ran.
+void PrintLoad(const char* when)
+{
+    double load[3] = {0.0, 0.0, 0.0};
+    if (getloadavg(load, 3) == 3)
+        std::fprintf(stderr, "# load %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
 void SetAccuracy(const Options& options, Tandrel::DeforZelmProperties& settings)
@@ -261,21 +278,26 @@ int main(int argc, char** argv)
         std::printf(
             "scene,vertices,triangles,threads,frames,substeps,ms_per_frame,cg_iterations_per_step,"
             "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms,allocations_per_step,"
-            "rebuild_ms,cg_residual_ratio\n");
+            "rebuild_ms,cg_residual_ratio,background\n");
     }
-    if (options.scene == "garment") {
-        // The garment's editor and progress bar need the application
-        // object; nothing is shown.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication application(argc, argv);
-        for (int threads : options.threads)
-            RunGarment(options, threads == 0 ? available : threads);
-        return 0;
+    PrintLoad("before");
+    {
+        const TandrelBench::BackgroundLoad background(options.background);
+        if (options.scene == "garment") {
+            // The garment's editor and progress bar need the application
+            // object; nothing is shown.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            QApplication application(argc, argv);
+            for (int threads : options.threads)
+                RunGarment(options, threads == 0 ? available : threads);
+        } else {
+            for (uint32_t n : options.resolutions) {
+                for (int threads : options.threads)
+                    RunScene(options, n, threads == 0 ? available : threads);
+            }
+        }
     }
-    for (uint32_t n : options.resolutions) {
-        for (int threads : options.threads)
-            RunScene(options, n, threads == 0 ? available : threads);
-    }
+    PrintLoad("after");
     return 0;
 }
