@@ -2,6 +2,7 @@
 // one a start without arguments hands over to the headless drape beside
 // it, and a command line (which may hold the access token) is refused.
 #include "Shell/Startup.h"
+#include "Simulation/Solver/ThreadWaits.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,7 @@ int RunHeadlessDrape(char** argv)
 
 int main(int argc, char** argv)
 {
+    Tandrel::ApplyThreadWaitPolicy(argv);
     if (!HasDisplay()) {
         if (argc > 1) {
             std::fprintf(stderr, "No display: a command line needs one (./run starts a private display)\n");

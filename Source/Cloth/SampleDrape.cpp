@@ -6,6 +6,7 @@
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "Simulation/Meshes/SkinMesh.h"
 
 #include <QFile>
 
@@ -19,6 +20,36 @@ namespace Tandrel {
 namespace {
 
 constexpr int StatusEvery = 10;
+// Skin triangles this far (mm) above or below the cloth are not nearest to
+// any cloth vertex that matters.
+constexpr float SkinBand = 50.0f;
+
+// The signed distance (negative inside) from the point to the nearest of
+// the triangles, by their corner order's normal.
+float SignedDistanceToSkin(const vec3& point, const Mesh& skin, const std::vector<uint32_t>& triangles)
+{
+    float nearest = 3.4e38f;
+    float signedNearest = nearest;
+    for (uint32_t t : triangles) {
+        const vec3& a = skin.GetCorner(t, 0);
+        const vec3& b = skin.GetCorner(t, 1);
+        const vec3& c = skin.GetCorner(t, 2);
+        vec3 normal = (b - a).Cross(c - a);
+        const float length = normal.Length();
+        if (length <= 0.0f)
+            continue;
+        normal = normal * (1.0f / length);
+        float s = 0.0f;
+        float u = 0.0f;
+        const float distance = Mesh::PointTriangleDistance(a, b, c, normal, point, s, u);
+        if (distance < nearest) {
+            nearest = distance;
+            const vec3 foot = a + (b - a) * s + (c - a) * u;
+            signedNearest = (point - foot).Dot(normal) < 0.0f ? -distance : distance;
+        }
+    }
+    return signedNearest;
+}
 
 double Seconds(std::chrono::steady_clock::duration d)
 {
@@ -31,6 +62,7 @@ SampleDrape::SampleDrape(float particleDistance, bool onAvatar)
     : m_Garment(particleDistance)
     , m_View(std::make_unique<View3DBase>())
     , m_PreviousStandIn(View3DBase::GetStandInBody())
+    , m_OnAvatar(onAvatar)
 {
     // Off the avatar, the garment's own body stands in for the avatar's
     // skins among the colliders.
@@ -161,8 +193,47 @@ int SampleDrape::CountVerticesInsideBody(float tolerance)
     const ClothController* cloth = GetCloth();
     if (!cloth)
         return 0;
-    return static_cast<int>(std::count_if(cloth->m_Positions.begin(), cloth->m_Positions.end(),
-        [&](const vec3& p) { return m_Garment.GetBody().IsInside(p, tolerance); }));
+    const std::vector<vec3>& positions = cloth->m_Positions;
+    if (!m_OnAvatar) {
+        return static_cast<int>(std::count_if(positions.begin(), positions.end(),
+            [&](const vec3& p) { return m_Garment.GetBody().IsInside(p, tolerance); }));
+    }
+    float low = 3.4e38f;
+    float high = -3.4e38f;
+    for (const vec3& p : positions) {
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    int inside = 0;
+    for (const Mesh* collider : cloth->GetColliders()) {
+        const SkinMesh* skin = dynamic_cast<const SkinMesh*>(collider);
+        if (!skin)
+            continue;
+        std::vector<uint32_t> band;
+        for (uint32_t t = 0; t < skin->GetIndexCount() / 3; ++t) {
+            float bottom = 3.4e38f;
+            float top = -3.4e38f;
+            for (int k = 0; k < 3; ++k) {
+                bottom = std::min(bottom, skin->GetCorner(t, k).y);
+                top = std::max(top, skin->GetCorner(t, k).y);
+            }
+            if (top > low - SkinBand && bottom < high + SkinBand)
+                band.push_back(t);
+        }
+        if (band.empty())
+            continue;
+        const int64_t count = static_cast<int64_t>(positions.size());
+#pragma omp parallel for schedule(dynamic, 256) reduction(+ : inside)
+        for (int64_t v = 0; v < count; ++v)
+            inside += SignedDistanceToSkin(positions[v], *skin, band) < -tolerance ? 1 : 0;
+    }
+    return inside;
+}
+
+int SampleDrape::CountCrossedTriangles() const
+{
+    const ClothController* cloth = GetCloth();
+    return cloth ? static_cast<int>(cloth->m_CrossedTriangles.size()) : 0;
 }
 
 bool SampleDrape::WriteObj(const QString& path) const

@@ -72,7 +72,13 @@ public:
     float MaxSpeed() const;
     // The largest distance between two sewn points (mm).
     float MaxSeamGap();
+    // The cloth's vertices deeper than tolerance (mm) inside the body: the
+    // stand-in's, or on the avatar its skins' (behind the nearest skin
+    // triangle, by the triangle's corner order).
     int CountVerticesInsideBody(float tolerance);
+    // The cloth triangles an edge of the cloth crosses, as the last step's
+    // intersection pass found them.
+    int CountCrossedTriangles() const;
     // The cloth's vertices, normals and triangles; false when the file
     // cannot be written or there is no cloth.
     bool WriteObj(const QString& path) const;
@@ -89,6 +95,7 @@ private:
     double m_SettleSeconds = 0.0;
     int m_SettleTicks = 0;
     float m_DrapedSeamGap = 0.0f;
+    bool m_OnAvatar = false;
 };
 
 } // namespace Tandrel
