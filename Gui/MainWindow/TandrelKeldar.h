@@ -55,6 +55,7 @@ class QSettings;
 class QSize;
 class QSplitter;
 class QSurfaceFormat;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QVariant;
@@ -462,6 +463,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The latest status line into the shown label unless it is there
+    // already; the label then keeps it for the refresh wait.
+    void ShowStatusLine();
     // Construction steps (TandrelKeldar.cpp).
     void RunStartupGraphicOptions();
     void CreateSplitterAndPanes();
@@ -574,6 +578,10 @@ private:
     SelectTreeCtrl* m_ArrangementPointTree = nullptr;
     SelectTreeCtrl* m_ArrangementBVTree = nullptr;
     QLabel* m_FpsLabel = nullptr;
+    // The latest status line, and the wait after a shown line before the
+    // label changes again (TandrelKeldarState.cpp).
+    QString m_StatusLine;
+    QTimer* m_StatusRefresh = nullptr;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;

@@ -22,15 +22,49 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTimer>
+
+namespace {
+
+// The shown status line changes at most this often (ms): every change
+// repaints the status bar, and a window that holds the OpenGL views is
+// composed whole for it, which costs far more than the text.
+constexpr int kStatusRefreshMs = 250;
+
+} // namespace
 
 void TandrelKeldar::SetStatusText(const QString& text)
 {
-    if (m_FpsLabel != nullptr)
+    if (m_FpsLabel == nullptr)
+        return;
+    m_StatusLine = text;
+    // A hidden label only keeps the text, which repaints nothing.
+    if (m_FpsLabel->isHidden()) {
         m_FpsLabel->setText(text);
+        return;
+    }
+    if (m_StatusRefresh == nullptr) {
+        m_StatusRefresh = new QTimer(this);
+        m_StatusRefresh->setSingleShot(true);
+        m_StatusRefresh->setInterval(kStatusRefreshMs);
+        connect(m_StatusRefresh, &QTimer::timeout, this, &TandrelKeldar::ShowStatusLine);
+    }
+    if (!m_StatusRefresh->isActive())
+        ShowStatusLine();
+}
+
+void TandrelKeldar::ShowStatusLine()
+{
+    if (m_FpsLabel->text() == m_StatusLine)
+        return;
+    m_FpsLabel->setText(m_StatusLine);
+    m_StatusRefresh->start();
 }
 
 void TandrelKeldar::OnShowFrameRate()
 {
+    if (!m_StatusLine.isEmpty())
+        m_FpsLabel->setText(m_StatusLine);
     m_FpsLabel->setVisible(actionShow_Frame_Rate->isChecked());
 }
 
