@@ -20,6 +20,8 @@
 #include "MainWindow/TandrelKeldar.h"
 #include "Simulation/Solver/ThreadWaits.h"
 #include "Views/GraphicsView.h"
+#include "Views/View2D.h"
+#include "Views/View2DWidget.h"
 #include "Views/View3D.h"
 #include "Views/View3DWidget.h"
 
@@ -301,13 +303,18 @@ void MeasureIdle(const Options& options, TandrelKeldar& window, bool frameRateSh
     if (window.actionShow_Frame_Rate->isChecked() != frameRateShown)
         window.actionShow_Frame_Rate->trigger();
     RunFor(500);
+    const View3D& scene3D = *window.GetView3DWidget()->GetScene();
+    const View2D& scene2D = *window.GetView2DWidget()->GetScene();
+    const int paints3D = scene3D.GetPaintCount();
+    const int paints2D = scene2D.GetPaintCount();
     const double before = ProcessorSeconds();
     QElapsedTimer wall;
     wall.start();
     RunFor(1000 * options.idleSeconds);
     const double used = ProcessorSeconds() - before;
     const double seconds = wall.elapsed() / 1000.0;
-    std::printf("idle,%d,%.1f,%.2f\n", frameRateShown ? 1 : 0, seconds, 100.0 * used / seconds);
+    std::printf("idle,%d,%.1f,%.2f,%.1f,%.1f\n", frameRateShown ? 1 : 0, seconds, 100.0 * used / seconds,
+        (scene3D.GetPaintCount() - paints3D) / seconds, (scene2D.GetPaintCount() - paints2D) / seconds);
     std::fflush(stdout);
 }
 
@@ -352,7 +359,7 @@ int Run(const Options& options)
     }
     window->action_SimStop->trigger();
     if (options.header)
-        std::printf("kind,frame_rate_shown,seconds,cpu_percent_of_one_core\n");
+        std::printf("kind,frame_rate_shown,seconds,cpu_percent_of_one_core,paints_3d_per_s,paints_2d_per_s\n");
     MeasureIdle(options, *window, false);
     MeasureIdle(options, *window, true);
     scene.StartTimer(false);

@@ -26,6 +26,7 @@
 #include "Form/TandrelKeldarClass.h"
 #include "GuiBase/MainFrameBase.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 
@@ -55,7 +56,6 @@ class QSettings;
 class QSize;
 class QSplitter;
 class QSurfaceFormat;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class QVariant;
@@ -463,9 +463,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The latest status line into the shown label unless it is there
-    // already; the label then keeps it for the refresh wait.
-    void ShowStatusLine();
     // Construction steps (TandrelKeldar.cpp).
     void RunStartupGraphicOptions();
     void CreateSplitterAndPanes();
@@ -578,10 +575,10 @@ private:
     SelectTreeCtrl* m_ArrangementPointTree = nullptr;
     SelectTreeCtrl* m_ArrangementBVTree = nullptr;
     QLabel* m_FpsLabel = nullptr;
-    // The latest status line, and the wait after a shown line before the
-    // label changes again (TandrelKeldarState.cpp).
+    // The latest status line, and when the label last took one
+    // (TandrelKeldarState.cpp).
     QString m_StatusLine;
-    QTimer* m_StatusRefresh = nullptr;
+    QElapsedTimer m_StatusShown;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;

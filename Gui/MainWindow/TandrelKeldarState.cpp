@@ -22,14 +22,16 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
-// The shown status line changes at most this often (ms): every change
+// The shown status line changes at most this often (ms). Each change
 // repaints the status bar, and a window that holds the OpenGL views is
-// composed whole for it, which costs far more than the text.
-constexpr int kStatusRefreshMs = 250;
+// composed whole for it, which costs far more than the text: while the
+// ticks repaint the 3D view anyway the line rides on their frames; else it
+// waits longer, since it then only repeats the timer's rate.
+constexpr qint64 kStatusRefreshMs = 250;
+constexpr qint64 kIdleStatusRefreshMs = 4000;
 
 } // namespace
 
@@ -43,22 +45,14 @@ void TandrelKeldar::SetStatusText(const QString& text)
         m_FpsLabel->setText(text);
         return;
     }
-    if (m_StatusRefresh == nullptr) {
-        m_StatusRefresh = new QTimer(this);
-        m_StatusRefresh->setSingleShot(true);
-        m_StatusRefresh->setInterval(kStatusRefreshMs);
-        connect(m_StatusRefresh, &QTimer::timeout, this, &TandrelKeldar::ShowStatusLine);
-    }
-    if (!m_StatusRefresh->isActive())
-        ShowStatusLine();
-}
-
-void TandrelKeldar::ShowStatusLine()
-{
-    if (m_FpsLabel->text() == m_StatusLine)
+    if (text == m_FpsLabel->text())
         return;
-    m_FpsLabel->setText(m_StatusLine);
-    m_StatusRefresh->start();
+    const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    const qint64 wait = scene != nullptr && scene->RepaintsEveryTick() ? kStatusRefreshMs : kIdleStatusRefreshMs;
+    if (m_StatusShown.isValid() && !m_StatusShown.hasExpired(wait))
+        return;
+    m_FpsLabel->setText(text);
+    m_StatusShown.start();
 }
 
 void TandrelKeldar::OnShowFrameRate()
