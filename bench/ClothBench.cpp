@@ -18,6 +18,7 @@
 // triangles an edge of the cloth crosses.
 #include "AllocationCounter.h"
 #include "BackgroundLoad.h"
+#include "ParseList.h"
 #include "SheetScene.h"
 
 #include "Cloth/ClothController.h"
@@ -73,20 +74,6 @@ constexpr float InsideTolerance = 1.0f;
 
 constexpr float FrameTime = 1.0f / 30.0f;
 
-std::vector<long> ParseList(const char* text)
-{
-    std::vector<long> values;
-    const char* p = text;
-    while (*p) {
-        char* end = nullptr;
-        values.push_back(std::strtol(p, &end, 10));
-        if (end == p)
-            return {};
-        p = *end == ',' ? end + 1 : end;
-    }
-    return values;
-}
-
 void PrintUsage()
 {
     std::fprintf(stderr,
@@ -120,7 +107,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.scene = value;
         } else if (arg == "--n") {
             options.resolutions.clear();
-            for (long n : ParseList(value)) {
+            for (long n : TandrelBench::ParseList(value)) {
                 if (n < 2 || n > 2000)
                     return false;
                 options.resolutions.push_back(static_cast<uint32_t>(n));
@@ -129,7 +116,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (arg == "--threads") {
             options.threads.clear();
-            for (long t : ParseList(value)) {
+            for (long t : TandrelBench::ParseList(value)) {
                 if (t < 0 || t > 1024)
                     return false;
                 options.threads.push_back(static_cast<int>(t));
@@ -146,7 +133,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (arg == "--vertices") {
             options.garmentVertices.clear();
-            for (long n : ParseList(value)) {
+            for (long n : TandrelBench::ParseList(value)) {
                 if (n < 100 || n > 10000000)
                     return false;
                 options.garmentVertices.push_back(static_cast<uint32_t>(n));

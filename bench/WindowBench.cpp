@@ -9,6 +9,7 @@
 // Prints CSV lines; needs a display (DISPLAY, or run under xvfb-run).
 // Settings go to a private temporary folder.
 #include "BackgroundLoad.h"
+#include "ParseList.h"
 
 #include "Cloth/SimulationProperties.h"
 #include "Common/HeadlessMessageBackend.h"
@@ -68,20 +69,6 @@ const QPoint kClickPoint(8, 8);
 constexpr int kClickGapMin = 40;
 constexpr int kClickGapMax = 120;
 
-std::vector<long> ParseList(const char* text)
-{
-    std::vector<long> values;
-    const char* p = text;
-    while (*p) {
-        char* end = nullptr;
-        values.push_back(std::strtol(p, &end, 10));
-        if (end == p)
-            return {};
-        p = *end == ',' ? end + 1 : end;
-    }
-    return values;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int k = 1; k < argc; ++k) {
@@ -96,7 +83,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--threads" || arg == "--background") {
             std::vector<int>& list = arg == "--threads" ? options.threads : options.backgrounds;
             list.clear();
-            for (long n : ParseList(value)) {
+            for (long n : TandrelBench::ParseList(value)) {
                 if (n < -1 || n > 1024)
                     return false;
                 list.push_back(static_cast<int>(n));
