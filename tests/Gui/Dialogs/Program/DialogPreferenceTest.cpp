@@ -3,7 +3,9 @@
 // point size, particle distance, start-up project) and the graphic options
 // of the next start, together with the start-up graphic options dialog.
 #include "Dialogs/Program/PreferenceWindow.h"
+#include "MainWindow/StartedProgram.h"
 
+#include "Avatar/Avatar.h"
 #include "Common/Paths.h"
 #include "Dialogs/DialogGraphicOption.h"
 #include "Dialogs/DialogTitle.h"
@@ -302,4 +304,54 @@ TEST_F(Preferences, TheFirstStartsGraphicOptionsAreShownAndTheirOkIsUsedAndStore
         EXPECT_TRUE(dialog.AntialiasingChoices[0]->isChecked());
         EXPECT_EQ(dialog.AntialiasingChoices[0]->text(), QStringLiteral("Off"));
     }));
+}
+
+namespace {
+
+// The program as a user starts it, quits and starts again.
+class StartedPreferences : public TandrelTest::StartedProgram { };
+
+} // namespace
+
+TEST_F(StartedPreferences, AProjectTypedOnTheEtcPageIsTheOneTheNextStartOpens)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = folder.filePath(QStringLiteral("Mine.ZPrj"));
+    ASSERT_TRUE(QFile::copy(Tandrel::GetApplicationDirPath() + QStringLiteral("Tandrel.ZPrj"), chosen));
+    ASSERT_EQ(Window().GetTitleText(), QStringLiteral("Tandrel.ZPrj"));
+    m_Dialogs.Clear();
+
+    bool ran = false;
+    m_Dialogs.Act("DialogPreference", [&](QDialog& dialog) {
+        auto& preferences = static_cast<DialogPreference&>(dialog);
+        preferences.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&preferences));
+        QListWidget& pages = *preferences.SelectListWidget;
+        QTest::mouseClick(
+            pages.viewport(), Qt::LeftButton, Qt::NoModifier, pages.visualItemRect(pages.item(3)).center());
+        EXPECT_EQ(preferences.PreferenceStackedWidget->currentWidget(), preferences.Etcpage);
+        QLineEdit& field = *preferences.ProjectFilePath;
+        field.selectAll();
+        QTest::keyClicks(&field, chosen);
+        QTest::keyClick(&field, Qt::Key_Return);
+        ran = true;
+        preferences.CloseButton->click();
+        return preferences.result();
+    });
+    Window().actionPreference->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Tandrel::SettingsArea("Path").value(QStringLiteral("projectFilePath")).toString(), chosen);
+    std::vector<QString> messages = m_Dialogs.MessageTexts();
+    for (const QString& text : TandrelTest::MessageTexts())
+        messages.push_back(text);
+    EXPECT_EQ(messages, std::vector<QString> {kRestart});
+    // Only the next start opens it.
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("Tandrel.ZPrj"));
+
+    QuitProgram();
+    StartProgram();
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("Mine.ZPrj"));
+    EXPECT_NE(Tandrel::g_Library.GetAvatar().GetSkinRoot(), nullptr);
+    EXPECT_NE(Tandrel::g_Library.GetClothController(), nullptr);
 }
