@@ -31,11 +31,11 @@ void PatternPhysicalProperty::WriteFile(const QString& path) const
     std::fclose(file);
 }
 
-void PatternPhysicalProperty::ReadFile(const QString& path)
+bool PatternPhysicalProperty::ReadFile(const QString& path)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "rt");
     if (file == nullptr)
-        return;
+        return false;
     CNumericLocaleScope numericLocale;
     int version = 0;
     if (std::fscanf(file, "Version: %d\n", &version) != 1)
@@ -69,6 +69,7 @@ void PatternPhysicalProperty::ReadFile(const QString& path)
             readValue(m_Pressure);
     }
     std::fclose(file);
+    return true;
 }
 
 } // namespace Tandrel
