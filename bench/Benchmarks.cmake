@@ -15,3 +15,7 @@ add_dependencies(ViewBench TandrelRuntimeData)
 tandrel_add_benchmark(BatchImagesBench BatchImagesBench.cpp)
 target_link_libraries(BatchImagesBench PRIVATE TandrelGui Qt6::Test)
 add_dependencies(BatchImagesBench TandrelRuntimeData)
+# The property panels' refresh and slider drag, and the scene tree's build;
+# needs a display.
+tandrel_add_benchmark(PanelBench AllocationCounter.cpp AllocationCounter.h PanelBench.cpp)
+target_link_libraries(PanelBench PRIVATE TandrelGui)

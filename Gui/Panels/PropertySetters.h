@@ -50,6 +50,11 @@ template <typename Class, typename Value>
 void PropertyPanels::SetValuesWithUndo(const std::vector<Class*>& targets, Exactly<Getter<Class, Value>> getter,
     Exactly<Setter<Class, Value>> setter, const Exactly<Value>& value, bool record)
 {
+    if (!record) {
+        // A drag's live step: no old values are needed.
+        ApplyValues<Class, Value>(targets, setter, value);
+        return;
+    }
     if (targets.empty())
         return;
     std::vector<Value> oldValues;

@@ -300,11 +300,19 @@ void SelectTreeCtrl::OnUpdateSelectedItem()
     Tandrel::g_Library.DeselectAll();
     for (Tandrel::Element* element : GetSelectedElements())
         element->Select();
-    Tandrel::View2DBase* view = m_MainWindow != nullptr ? m_MainWindow->GetView2D() : nullptr;
+    if (m_MainWindow == nullptr)
+        return;
+    Tandrel::View2DBase* view = m_MainWindow->GetView2D();
     Tandrel::PatternEditor* editor = view != nullptr ? view->GetPatternEditor() : nullptr;
-    // The record shows the new selection in the trees and the panel.
-    if (editor != nullptr)
-        Tandrel::PushSelectionChange(*editor, std::move(before));
+    // A record shows the new selection in the trees and the panel; an
+    // unchanged selection, or one of arrangement points (which a selection
+    // record does not hold), is shown here.
+    if (editor != nullptr && Tandrel::PushSelectionChange(*editor, std::move(before)))
+        return;
+    std::vector<Tandrel::Element*> shown;
+    if (QTreeWidgetItem* item = currentItem(); item != nullptr && item->isSelected())
+        CollectElementsToShow(Tandrel::Element::FindElement(IdOf(item)), shown);
+    m_MainWindow->UpdatePropertyPanel(shown);
 }
 
 void SelectTreeCtrl::mousePressEvent(QMouseEvent* event)
