@@ -93,8 +93,8 @@ TEST_F(ObjectBrowser, SelectedSiblingsOfOneKindGoToThePanelTogether)
 
 TEST_F(ObjectBrowser, TheShowColumnHidesTheSelectedSeamLinesAndItsIconFollows)
 {
-    SceneTree().show();
-    TandrelTest::SaveScreenshot(static_cast<QWidget&>(*Window().dockWidgetSelection), QStringLiteral("dockWidgetSelection"));
+    // Wide enough for the "Show" column.
+    Window().resizeDocks({Window().dockWidgetSelection}, {420}, Qt::Horizontal);
     EXPECT_EQ(IconName(Seam(0)), QStringLiteral("Show"));
     ClickItem(SceneTree(), Seam(0));
     ClickItem(SceneTree(), Seam(1), 0, Qt::ControlModifier);
@@ -105,6 +105,9 @@ TEST_F(ObjectBrowser, TheShowColumnHidesTheSelectedSeamLinesAndItsIconFollows)
     EXPECT_GE(Records(), records + 1);
     EXPECT_EQ(IconName(Seam(0)), QStringLiteral("Hide"));
     EXPECT_EQ(IconName(Seam(1)), QStringLiteral("Hide"));
+    SceneTree().scrollTo(SceneTree().indexFromItem(SceneTree().FindItem(&Seam(0)), 0));
+    QCoreApplication::processEvents();
+    TandrelTest::SaveScreenshot(static_cast<QWidget&>(*Window().dockWidgetSelection), QStringLiteral("dockWidgetSelection"));
     Undo();
     EXPECT_TRUE(Seam(0).IsVisible());
 }
