@@ -10,6 +10,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer.h"
 #include "Ingredient/Scene/Transformer3D.h"
+#include "MainWindow/FileKinds.h"
 #include "MainWindow/TandrelKeldar.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
@@ -365,13 +366,13 @@ void SelectTreeCtrl::OnDeletePan()
 void SelectTreeCtrl::OnSavePan()
 {
     if (m_MainWindow != nullptr)
-        m_MainWindow->SaveFileByKind(kBoardFileKind, false);
+        m_MainWindow->SaveFileByKind(Tandrel::FileKindArrangementSurfaces, false);
 }
 
 void SelectTreeCtrl::OnLoadPan()
 {
     if (m_MainWindow != nullptr)
-        m_MainWindow->OpenFileByKind(kBoardFileKind, false);
+        m_MainWindow->OpenFileByKind(Tandrel::FileKindArrangementSurfaces, false);
 }
 
 void SelectTreeCtrl::OnFitPan()
@@ -402,11 +403,11 @@ void SelectTreeCtrl::OnDelete()
 void SelectTreeCtrl::OnSave()
 {
     if (m_MainWindow != nullptr)
-        m_MainWindow->SaveFileByKind(kPointFileKind, false);
+        m_MainWindow->SaveFileByKind(Tandrel::FileKindArrangementPoints, false);
 }
 
 void SelectTreeCtrl::OnLoad()
 {
     if (m_MainWindow != nullptr)
-        m_MainWindow->OpenFileByKind(kPointFileKind, false);
+        m_MainWindow->OpenFileByKind(Tandrel::FileKindArrangementPoints, false);
 }

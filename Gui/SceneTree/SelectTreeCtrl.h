@@ -36,9 +36,6 @@ public:
     static constexpr int kElementIdRole = Qt::UserRole;
     // The type of the group items and their children.
     static constexpr int kGroupItemType = QTreeWidgetItem::UserType;
-    // File kinds of the arrangement files.
-    static constexpr int kBoardFileKind = 9;
-    static constexpr int kPointFileKind = 10;
 
     // mainWindow may be null: the tree then shows nothing in the panels
     // and records no undo.

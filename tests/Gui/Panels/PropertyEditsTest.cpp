@@ -27,6 +27,8 @@
 #include "PropertyBrowser/Managers/QtStringPropertyManager.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -155,9 +157,15 @@ TEST_F(PanelEdits, TheEditorsGridAndArrowStepComeFromTheirRows)
     EXPECT_EQ(Editor().GetBackgroundTextureWidth(), width / 2);
     // The height follows, and the rows show it at once.
     EXPECT_EQ(Text("BackGroundTextureHeight"), QString::number(width / 2 * height / width));
-    Panels().m_BoolManager->setValue(Key("ShowGrid"), !Editor().GetViewGrid());
+    const bool grid = Editor().GetViewGrid();
+    Panels().m_BoolManager->setValue(Key("ShowGrid"), !grid);
+    EXPECT_EQ(Editor().GetViewGrid(), !grid);
     Panels().m_BoolManager->setValue(Key("ActivateGrid"), true);
     EXPECT_TRUE(Editor().IsGridActive());
+    Panels().m_BoolManager->setValue(Key("ShowBackgroundTexture"), false);
+    EXPECT_FALSE(Editor().GetShowBackgroundTexture());
+    // The panel shows the editor again.
+    EXPECT_EQ(Shown(), std::vector<Tandrel::Element*> {&Editor()});
 }
 
 TEST_F(PanelEdits, AnUnreadableFabricFileIsReportedAndChangesNothing)
@@ -186,6 +194,25 @@ TEST_F(PanelEdits, AnUnreadableFabricFileIsReportedAndChangesNothing)
     EXPECT_EQ(Records(), records + 1);
     Undo();
     EXPECT_EQ(Front().GetSuK(), stiffness);
+}
+
+TEST_F(PanelEdits, TheSaveRowsWriteThePresetFilesWhole)
+{
+    Pick(Front());
+    Front().OnSuKChanged(4321.0f);
+    const QString fabric = m_Folder.filePath(QStringLiteral("Mine.psp"));
+    Panels().m_FabricSaveManager->setValue(Key("savePhysical"), QString());
+    Panels().m_FabricSaveManager->setValue(Key("savePhysical"), fabric);
+    Tandrel::PatternPhysicalProperty read;
+    ASSERT_TRUE(read.ReadFile(fabric));
+    EXPECT_EQ(read.m_StretchWeft, 4321.0f);
+
+    Window().actionSet_Simulation_Property->trigger();
+    const QString settings = m_Folder.filePath(QStringLiteral("Mine.smp"));
+    Panels().m_SimulationSaveManager->setValue(Key("SaveSimulationProperty"), settings);
+    EXPECT_TRUE(QFileInfo::exists(settings));
+    // Nothing but the two files is left beside them.
+    EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(PanelEdits, AnArrangementEditOverPatternsKeepsItsOwnPatterns)

@@ -14,6 +14,7 @@
 
 #include <QDockWidget>
 #include <QMenu>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,19 @@ TEST_F(ObjectBrowser, BoardsAreAddedSelectedAndDeleted)
     boards.setCurrentItem(boards.topLevelItem(0));
     boards.OnDeletePan();
     EXPECT_EQ(boards.topLevelItemCount(), 1);
+
+    // The bar's file buttons ask for a board file; fitting changes nothing
+    // without an avatar.
+    m_Dialogs.Clear();
+    for (QToolButton* button : Window().tabArrangementBV->findChildren<QToolButton*>()) {
+        if (button->text() == QLatin1String("open") || button->text() == QLatin1String("save")
+            || button->text() == QLatin1String("fitting"))
+            button->click();
+    }
+    ASSERT_EQ(m_Dialogs.Runs().size(), 2u);
+    for (const TandrelTest::ScriptedDialogs::Run& run : m_Dialogs.Runs())
+        EXPECT_EQ(run.className, "QFileDialog");
+    EXPECT_EQ(g_Library.GetPans().Size(), before);
 }
 
 TEST_F(ObjectBrowser, PointsAreAddedAndDeletedAndAStaleSiblingIsPassedOver)
