@@ -182,7 +182,8 @@ bool PropertyPanels::GestureOfSlider(const QString& key, int value, bool press)
     const float offset = static_cast<float>((value - 50) * 2);
     const float fold = Shape2D::FoldAngleToValue(static_cast<float>(value));
     if (key == QLatin1String("Layer")) {
-        SliderGesture<Pattern, std::int32_t>(press, PatternTargets(), &Pattern::GetLayer, &Pattern::OnLayerChanged, value);
+        SliderGesture<Pattern, std::int32_t>(
+            press, PatternTargets(), &Pattern::GetLayer, &Pattern::OnLayerChanged, value);
         return true;
     }
     if (key == QLatin1String("ArrangementArcLength") || key == QLatin1String("ArrangementNormalizedHeight")
@@ -238,8 +239,8 @@ bool PropertyPanels::GestureOfSlider(const QString& key, int value, bool press)
             CaptureValues<Shape2D, std::vector<float>>(ShapeTargets(), &Shape2D::GetRubberBandRatios);
         else
             SetLineValuesWithUndo<float>(ShapeTargets(), &Shape2D::GetRubberBandRatios,
-                &Shape2D::SetSelectedRubberBandRatio, &Shape2D::SetRubberBandRatios,
-                static_cast<float>(value) * 0.01f, true, true);
+                &Shape2D::SetSelectedRubberBandRatio, &Shape2D::SetRubberBandRatios, static_cast<float>(value) * 0.01f,
+                true, true);
         return true;
     } else if (key == QLatin1String("ClothPressureSlider")) {
         SliderGesture<Pattern, float>(press, PatternTargets(), &Pattern::GetClothPressure,

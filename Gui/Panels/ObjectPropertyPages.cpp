@@ -69,8 +69,7 @@ template <typename Value> bool Mixed(const std::set<Value>& values)
 
 // Whether the owners' colours, in the rows' 0..255 form, differ from the
 // first owner's; fewer than two owners never do.
-template <typename Colour>
-bool ColoursDiffer(const std::vector<Material*>& owners, Colour (Material::*colour)() const)
+template <typename Colour> bool ColoursDiffer(const std::vector<Material*>& owners, Colour (Material::*colour)() const)
 {
     if (owners.size() < 2)
         return false;
@@ -104,7 +103,8 @@ QtProperty* PropertyPanels::BlendColorProperty()
 
 void PropertyPanels::UpdateMaterialProperties(Material& material, Element& owner)
 {
-    const bool patternOwner = dynamic_cast<Pattern*>(&owner) != nullptr || dynamic_cast<PatternMatMesh*>(&owner) != nullptr;
+    const bool patternOwner
+        = dynamic_cast<Pattern*>(&owner) != nullptr || dynamic_cast<PatternMatMesh*>(&owner) != nullptr;
     for (const char* key : {"AmbientMap", "DiffuseMap", "SpecularMap", "TransparentMap"})
         SetPropertyVisible(Key(key), !patternOwner);
 
@@ -261,8 +261,8 @@ void PropertyPanels::UpdateArrangementProperties(const Arrangement& arrangement,
         SetEnumRow(nameRow, match);
         SetEnumRow(Key("ArrangementType"), arrangement.GetArrangementType());
         SetIntRow(Key("ArrangementArcLength"), 50 - static_cast<int>(-100.0f * AverageArrangementPositionX(patterns)));
-        SetIntRow(Key("ArrangementNormalizedHeight"),
-            50 - static_cast<int>(-100.0f * AverageArrangementPositionY(patterns)));
+        SetIntRow(
+            Key("ArrangementNormalizedHeight"), 50 - static_cast<int>(-100.0f * AverageArrangementPositionY(patterns)));
         // The offset is moved by 100 before the truncation here.
         SetIntRow(Key("ArrangementOffset"), static_cast<int>(AverageArrangementOffset(patterns) + 100.0f) / 2);
         SetIntRow(Key("ArrangementAngle"), static_cast<int>(arrangement.GetOrientation()) + 180);

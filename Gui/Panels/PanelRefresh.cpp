@@ -82,9 +82,7 @@ QString Millimetres(float length, const char* unit)
 
 QColor ColourOfRgb(const vec3& rgb)
 {
-    const auto channel = [](float value) {
-        return std::clamp(static_cast<int>(255.0f * value), 0, 255);
-    };
+    const auto channel = [](float value) { return std::clamp(static_cast<int>(255.0f * value), 0, 255); };
     return QColor(channel(rgb.x), channel(rgb.y), channel(rgb.z), 255);
 }
 
@@ -136,8 +134,8 @@ void PropertyPanels::ShowGroup(const char* groupKey, bool visible)
 
 void PropertyPanels::SetDoubleRow(QtProperty* property, double value)
 {
-    if (auto* manager = property != nullptr ? qobject_cast<QtDoublePropertyManager*>(property->propertyManager())
-                                            : nullptr)
+    if (auto* manager
+        = property != nullptr ? qobject_cast<QtDoublePropertyManager*>(property->propertyManager()) : nullptr)
         manager->setValue(property, value, kAnnounced);
 }
 
@@ -567,8 +565,8 @@ void PropertyPanels::ShowLight(Element& first)
     if (light == nullptr)
         return;
     const vec4 position = light->GetGLPosition();
-    SetTextRow(Unkeyed("light", "Light Type"),
-        position.w != 1.0f ? PanelText("Directional Light") : PanelText("Point Light"));
+    SetTextRow(
+        Unkeyed("light", "Light Type"), position.w != 1.0f ? PanelText("Directional Light") : PanelText("Point Light"));
     SetTextRow(Key("LightPositionDir"),
         QStringLiteral("%1, %2, %3")
             .arg(static_cast<double>(position.x), 0, 'f', 0)

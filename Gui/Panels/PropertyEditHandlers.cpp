@@ -60,8 +60,8 @@ void PropertyPanels::valueChanged(QtProperty* property, double value)
 
 bool PropertyPanels::EditSimulationValue(const QString& key, float value)
 {
-    static const char* const kKeys[] = {"TimeStep", "CGResidual", "AirDamping", "Gravity", "Ground Height",
-        "Self Collision Avoidance Stiffness"};
+    static const char* const kKeys[]
+        = {"TimeStep", "CGResidual", "AirDamping", "Gravity", "Ground Height", "Self Collision Avoidance Stiffness"};
     if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == QLatin1String(k); }))
         return false;
     auto* simulation = FirstShownAs<SimulationProperties>();
@@ -91,8 +91,8 @@ bool PropertyPanels::EditFabricValue(const QString& key, double value)
     if (pair == nullptr)
         pair = FindFabricPairOfValue(key);
     if (pair == nullptr) {
-        static const std::pair<const char*, std::pair<float (Pattern::*)() const, void (Pattern::*)(float)>>
-            kEtcRows[] = {
+        static const std::pair<const char*, std::pair<float (Pattern::*)() const, void (Pattern::*)(float)>> kEtcRows[]
+            = {
                 {"Lu", {&Pattern::GetShrinkageWeft, &Pattern::OnShrinkageWeftChanged}},
                 {"Lv", {&Pattern::GetShrinkageWarp, &Pattern::OnShrinkageWarpChanged}},
                 {"Thickness", {&Pattern::GetThickness, &Pattern::OnThicknessChanged}},
@@ -101,8 +101,7 @@ bool PropertyPanels::EditFabricValue(const QString& key, double value)
         for (const auto& [rowKey, access] : kEtcRows) {
             if (key != QLatin1String(rowKey))
                 continue;
-            SetValuesWithUndo<Pattern, float>(
-                PatternTargets(), access.first, access.second, static_cast<float>(value));
+            SetValuesWithUndo<Pattern, float>(PatternTargets(), access.first, access.second, static_cast<float>(value));
             if (key == QLatin1String("VisualThickness"))
                 Redraw3D();
             return true;

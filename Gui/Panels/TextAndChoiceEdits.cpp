@@ -190,8 +190,7 @@ void PropertyPanels::LoadFabricFile(const QString& path)
     PatternPhysicalProperty fabric;
     if (!fabric.ReadFile(path)) {
         // Not the default fabric on every pattern: nothing is applied.
-        ShowMessageBox(
-            QCoreApplication::translate("TandrelKeldar", "Failed to open the fabric file %1").arg(path),
+        ShowMessageBox(QCoreApplication::translate("TandrelKeldar", "Failed to open the fabric file %1").arg(path),
             MessageBoxWarning);
         return;
     }
@@ -264,9 +263,8 @@ bool PropertyPanels::EditSimulationChoice(const QString& key, int value)
     } else if (key == QLatin1String("Number of CPU in Use")) {
         simulation->SetCpuCount(count);
     } else if (key == QLatin1String("CGFinishingCondition")) {
-        simulation->GetSolverProperties().m_CGFinishingCondition = value != 0
-            ? DeforZelmProperties::CGStopAtResidual
-            : DeforZelmProperties::CGStopAfterIterations;
+        simulation->GetSolverProperties().m_CGFinishingCondition
+            = value != 0 ? DeforZelmProperties::CGStopAtResidual : DeforZelmProperties::CGStopAfterIterations;
     } else if (key == QLatin1String("CGIterationCount")) {
         simulation->SetCGIterationCount(count);
     } else {
@@ -291,8 +289,9 @@ bool PropertyPanels::EditPatternChoice(const QString& key, int value)
         const ElementVector<Arrangement*>& points = g_Library.GetArrangements();
         if (value >= 0 && static_cast<std::size_t>(value) < points.Size()) {
             const Arrangement point = *points[value];
-            SetValuesWithUndo<Pattern, Arrangement>(PatternTargets(),
-                [](Pattern& pattern) { return pattern.GetArrangement(); }, &Pattern::SetArrangement, point);
+            SetValuesWithUndo<Pattern, Arrangement>(
+                PatternTargets(), [](Pattern& pattern) { return pattern.GetArrangement(); }, &Pattern::SetArrangement,
+                point);
         }
         Redraw3D();
         RefreshPanel();
@@ -322,8 +321,8 @@ void PropertyPanels::EditClothPressureSlider(int position)
     // record however it was made (a drag records at the release).
     if (!m_PanelElements.empty())
         m_DoubleManager->setValue(Key("ClothPressure"), pressure, kSuppressed);
-    SetValuesWithUndo<Pattern, float>(PatternTargets(), &Pattern::GetClothPressure, &Pattern::OnClothPressureChanged,
-        pressure, !m_SliderPressed);
+    SetValuesWithUndo<Pattern, float>(
+        PatternTargets(), &Pattern::GetClothPressure, &Pattern::OnClothPressureChanged, pressure, !m_SliderPressed);
     UpdateClothProperties();
 }
 
@@ -403,8 +402,8 @@ bool PropertyPanels::EditBoardChoice(const QString& key, int value)
     } else if (key == QLatin1String("ArrangementBoard")) {
         const ElementVector<Pan*>& boards = g_Library.GetPans();
         if (value >= 0 && static_cast<std::size_t>(value) < boards.Size())
-            SetValuesWithUndo<Arrangement, QString>(ArrangementTargets(), &Arrangement::GetBoardName,
-                &Arrangement::SetBoardName, boards[value]->GetName());
+            SetValuesWithUndo<Arrangement, QString>(
+                ArrangementTargets(), &Arrangement::GetBoardName, &Arrangement::SetBoardName, boards[value]->GetName());
         Redraw3D();
         RefreshPanel();
     } else if (key == QLatin1String("Wind Type")) {

@@ -37,7 +37,8 @@ const QIcon& SeamLineIcon(bool visible)
         icon.addFile(QLatin1String(on), kSeamIconSize, QIcon::Normal, QIcon::On);
         return icon;
     };
-    static const QIcon shown = make(":/TandrelKeldar/Resources/Icon/Show.png", ":/TandrelKeldar/Resources/Icon/Hide.png");
+    static const QIcon shown
+        = make(":/TandrelKeldar/Resources/Icon/Show.png", ":/TandrelKeldar/Resources/Icon/Hide.png");
     static const QIcon hidden
         = make(":/TandrelKeldar/Resources/Icon/Hide.png", ":/TandrelKeldar/Resources/Icon/Show.png");
     return visible ? shown : hidden;
@@ -78,8 +79,8 @@ SelectTreeCtrl::~SelectTreeCtrl() = default;
 
 void SelectTreeCtrl::ConnectHandlers()
 {
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &SelectTreeCtrl::OnUpdateSelectedItem,
-        Qt::UniqueConnection);
+    connect(
+        this, &QTreeWidget::itemSelectionChanged, this, &SelectTreeCtrl::OnUpdateSelectedItem, Qt::UniqueConnection);
     connect(this, &QTreeWidget::itemClicked, this, &SelectTreeCtrl::OnValueChanged, Qt::UniqueConnection);
 }
 
@@ -110,7 +111,7 @@ QTreeWidgetItem* SelectTreeCtrl::AddElementItem(QTreeWidgetItem* parent, Tandrel
         // A single-selection tree selects it alone.
         setCurrentItem(item, 0,
             selectionMode() == QAbstractItemView::SingleSelection ? QItemSelectionModel::ClearAndSelect
-                                                                   : QItemSelectionModel::Select);
+                                                                  : QItemSelectionModel::Select);
     }
     return item;
 }
@@ -169,7 +170,8 @@ void SelectTreeCtrl::BuildSceneTree(Tandrel::Transformer* root, Tandrel::Element
         m_MainWindow->UpdatePropertyPanel(shown);
 }
 
-template <typename List> void SelectTreeCtrl::BuildGroupTree(const char* label, List& elements, Tandrel::Element* select)
+template <typename List>
+void SelectTreeCtrl::BuildGroupTree(const char* label, List& elements, Tandrel::Element* select)
 {
     const HandlersOff off(*this);
     Clear();
@@ -228,7 +230,8 @@ void SelectTreeCtrl::CollectElementsToShow(Tandrel::Element* element, std::vecto
 {
     if (element == nullptr)
         return;
-    if (dynamic_cast<Tandrel::Shape2D*>(element) != nullptr || dynamic_cast<Tandrel::PatternMatMesh*>(element) != nullptr) {
+    if (dynamic_cast<Tandrel::Shape2D*>(element) != nullptr
+        || dynamic_cast<Tandrel::PatternMatMesh*>(element) != nullptr) {
         if (m_MainWindow != nullptr)
             m_MainWindow->CollectRelatedElements(element, out);
         return;
@@ -242,7 +245,7 @@ void SelectTreeCtrl::SyncItemSelection(QTreeWidgetItem* item)
         if (element->IsSelected())
             setCurrentItem(item, 0,
                 selectionMode() == QAbstractItemView::SingleSelection ? QItemSelectionModel::ClearAndSelect
-                                                                       : QItemSelectionModel::Select);
+                                                                      : QItemSelectionModel::Select);
         else
             item->setSelected(false);
     }
@@ -257,7 +260,7 @@ std::vector<Tandrel::Element*> SelectTreeCtrl::SetCurrentElement(Tandrel::Elemen
     if (QTreeWidgetItem* item = FindItem(element))
         setCurrentItem(item, 0,
             selectionMode() == QAbstractItemView::SingleSelection ? QItemSelectionModel::ClearAndSelect
-                                                                   : QItemSelectionModel::Select);
+                                                                  : QItemSelectionModel::Select);
     std::vector<Tandrel::Element*> shown;
     CollectElementsToShow(element, shown);
     return shown;

@@ -85,7 +85,8 @@ TEST_F(PanelWindow, TheSimulationSettingsAloneShowInfoAndTheirOwnGroup)
     Window().actionSet_Simulation_Property->trigger();
     EXPECT_EQ(ShownGroups(), Keys({"baseInfo", "simulationProperty"}));
     EXPECT_TRUE(Window().actionBest_Simulation->isChecked());
-    EXPECT_EQ(Panels().m_BasicBrowser->rowOf(Panels().m_BasicBrowserItems.value(Key("LoadSimulationProperty")))->text(1),
+    EXPECT_EQ(
+        Panels().m_BasicBrowser->rowOf(Panels().m_BasicBrowserItems.value(Key("LoadSimulationProperty")))->text(1),
         QString());
     const float gravity = g_Library.GetSimulationProperties().GetSolverProperties().m_Gravity.y;
     EXPECT_EQ(Text("Gravity"), QString::number(static_cast<double>(gravity), 'f', 2));
@@ -156,4 +157,31 @@ TEST_F(PanelWindow, OpacityShowsTheNearestPercent)
     Front().GetMaterial()->SetAlpha(15 * 0.01f);
     Pick(Front());
     EXPECT_EQ(Text("Alpha"), QStringLiteral("15"));
+}
+
+TEST_F(PanelWindow, AColourTransparencyShowsItsColourRowInPlaceOfTheOpacity)
+{
+    Front().GetMaterial()->SetTransparency(Tandrel::TransparencyColorTransparency, 0, 0, vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    Pick(Front());
+    QtProperty* blend = Key("BlendColor");
+    ASSERT_NE(blend, nullptr);
+    EXPECT_TRUE(IsShown(blend));
+    EXPECT_FALSE(IsShown(Key("Alpha")));
+    EXPECT_EQ(Panels().m_ColorManager->value(blend), QColor(51, 102, 153, 255));
+    EXPECT_EQ(Panels().UnkeyedRow(QStringLiteral("patternMaterial"), QStringLiteral("Transparency Type"))->valueText(),
+        QStringLiteral("RGB_ZERO"));
+
+    // Its colour goes to the material's transparency colour as one step.
+    const std::size_t records = Records();
+    Panels().m_ColorManager->setValue(blend, QColor(255, 0, 0));
+    const vec4& colour = Front().GetMaterial()->GetTransparencyColor();
+    EXPECT_EQ(vec3(colour.x, colour.y, colour.z), vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Records(), records + 1);
+
+    // Back to an alpha mode: the opacity row returns, the colour row goes.
+    Front().GetMaterial()->SetTransparency(Tandrel::TransparencyAlphaTransparency, 0, 0, vec4(0, 0, 0, 0.5f));
+    Window().UpdatePropertyPanel(Shown());
+    EXPECT_FALSE(IsShown(blend));
+    EXPECT_TRUE(IsShown(Key("Alpha")));
+    EXPECT_EQ(Text("Alpha"), QStringLiteral("50"));
 }

@@ -129,8 +129,7 @@ TEST_F(PanelEdits, SimulationSettingsReachTheSettingsWithoutUndo)
     Panels().m_IntManager->setValue(Key("SubStepCount"), 7);
     EXPECT_EQ(settings.GetSubStepCount(), 7u);
     Panels().m_EnumManager->setValue(Key("CGFinishingCondition"), 1);
-    EXPECT_EQ(settings.GetSolverProperties().m_CGFinishingCondition,
-        Tandrel::DeforZelmProperties::CGStopAtResidual);
+    EXPECT_EQ(settings.GetSolverProperties().m_CGFinishingCondition, Tandrel::DeforZelmProperties::CGStopAtResidual);
     Panels().m_BoolManager->setValue(Key("Proximity Detection (Edge-Edge)"), false);
     EXPECT_FALSE(settings.GetSolverProperties().m_ProximityEdgeEdge);
     EXPECT_EQ(Records(), records);

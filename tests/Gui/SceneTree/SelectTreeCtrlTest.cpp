@@ -38,9 +38,9 @@ protected:
     }
     const Tandrel::UnReSelection* LastSelectionRecord()
     {
-        return Position() < 0 ? nullptr
-                              : dynamic_cast<const Tandrel::UnReSelection*>(
-                                    Editor().GetUndoRecord(static_cast<std::size_t>(Position())));
+        return Position() < 0
+            ? nullptr
+            : dynamic_cast<const Tandrel::UnReSelection*>(Editor().GetUndoRecord(static_cast<std::size_t>(Position())));
     }
 };
 
@@ -108,7 +108,8 @@ TEST_F(ObjectBrowser, TheShowColumnHidesTheSelectedSeamLinesAndItsIconFollows)
     EXPECT_EQ(IconName(Seam(1)), QStringLiteral("Hide"));
     SceneTree().scrollTo(SceneTree().indexFromItem(SceneTree().FindItem(&Seam(0)), 0));
     QCoreApplication::processEvents();
-    TandrelTest::SaveScreenshot(static_cast<QWidget&>(*Window().dockWidgetSelection), QStringLiteral("dockWidgetSelection"));
+    TandrelTest::SaveScreenshot(
+        static_cast<QWidget&>(*Window().dockWidgetSelection), QStringLiteral("dockWidgetSelection"));
     Undo();
     EXPECT_TRUE(Seam(0).IsVisible());
 }
