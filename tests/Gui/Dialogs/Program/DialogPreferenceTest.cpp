@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -154,6 +155,31 @@ TEST_F(Preferences, TheSizesShowTheirLimitsStoreWhatTheyTakeAndReachNewPatterns)
     // A pattern made afterwards meshes at the chosen distance.
     Tandrel::Pattern pattern;
     EXPECT_FLOAT_EQ(pattern.GetMeshResolution(), 25.0f);
+}
+
+// Return finishes the edit of a field and presses no button: not "Close",
+// and not the dialog's default button, "Restore the default shortcut keys"
+// (hidden with its page), which would take every shortcut given by hand.
+TEST_F(Preferences, ReturnInAFieldFinishesItsEditAndPressesNoButton)
+{
+    Window().show();
+    ASSERT_TRUE(WithPreferences([&](DialogPreference& dialog) {
+        QSignalSpy restore(dialog.InitBtn, &QPushButton::clicked);
+        QSignalSpy close(dialog.CloseButton, &QPushButton::clicked);
+        QSignalSpy browse(dialog.ProjectFileOpen, &QPushButton::clicked);
+        ShowPage(dialog, 3);
+        Type(*dialog.spinBoxParticleDistance, QStringLiteral("12.5"));
+        Type(*dialog.spinBoxArrangementPointRadius, QStringLiteral("4.5"));
+        QTest::keyClick(dialog.ProjectFilePath, Qt::Key_Return);
+        ShowPage(dialog, 2);
+        Type(*dialog.ZoomIncrement, QStringLiteral("2.5"));
+        EXPECT_EQ(restore.count(), 0);
+        EXPECT_EQ(close.count(), 0);
+        EXPECT_EQ(browse.count(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_DOUBLE_EQ(Stored(QStringLiteral("Etc/ParticleDistance")).toDouble(), 12.5);
+        EXPECT_DOUBLE_EQ(Stored(QStringLiteral("View Control/3D ViewControl/ZoomIncrement")).toDouble(), 2.5);
+    }));
 }
 
 TEST_F(Preferences, AChosenStartProjectAsksForTheRestartOnceAndTheNextStartOpensIt)
