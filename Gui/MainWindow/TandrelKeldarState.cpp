@@ -177,6 +177,8 @@ void TandrelKeldar::SelectElements(const std::vector<Tandrel::Element*>& element
 
 void TandrelKeldar::UpdateAnimationEditor()
 {
-    if (m_AnimationEditor != nullptr && m_AnimationEditor->isVisible())
+    if (m_AnimationEditor != nullptr && m_AnimationEditor->isVisible()) {
+        m_AnimationEditor->FollowInstanceList();
         m_AnimationEditor->update();
+    }
 }
