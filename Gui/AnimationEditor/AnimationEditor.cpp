@@ -51,7 +51,7 @@ constexpr int kLayerPaneWidth = 100;
 constexpr int kTrackPaneWidth = 700;
 constexpr int kHScrollPageStep = 80;
 
-const char* const kDockStyle = "QToolBar QToolButton {Icon-size:23px; padding-right: -7px; "
+const char* const kDockStyle = "QToolBar QToolButton {icon-size:23px; padding-right: -7px; "
                                "padding-left:-6px;padding-top:-6px;padding-bottom:-6px}";
 const char* const kUnitLabelStyle = "QLabel {width : 140px; color : rgb(0,0,0); border :0px; }";
 const char* const kUnitComboStyle
@@ -107,7 +107,9 @@ AnimationEditor::AnimationEditor(TandrelKeldar* mainWindow)
 
     auto* layerPane = new QWidget(splitter);
     layerPane->setMinimumWidth(kLayerPaneMinimumWidth);
-    layerPane->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Fixed across only: a splitter takes a vertically fixed pane's size
+    // hint (the tool bar's 28 px) as its own greatest height.
+    layerPane->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layerPane->setGeometry(0, 0, kLayerPaneWidth, kLayerPaneWidth);
     m_LayerLayout = TightGrid(layerPane);
     m_LayerCell = new TimeLineCell(this, QStringLiteral("layer"));

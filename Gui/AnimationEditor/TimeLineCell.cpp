@@ -141,7 +141,9 @@ void TimeLineCell::UpdateScrollRange()
     const float end = g_Library.GetMotion().GetEndTime();
     const float scale = Scale();
     const float width = static_cast<float>(this->width());
-    if (end == -1.0f || width >= static_cast<float>(Pixel(end)) * scale) {
+    // The whole length counts: an end truncated to whole seconds would leave
+    // up to a second of the motion beyond the reach of the bar.
+    if (end == -1.0f || width >= end * scale) {
         bar->setRange(0, 0);
     } else {
         bar->setRange(0, Pixel(scale * end - width + scale / 3.0f));
@@ -375,7 +377,7 @@ void TimeLineCell::DrawTracks(QPainter& painter, const QRegion& exposed)
     DrawTimeCursor(painter);
     // The cursor's column is known on screen only when this paint covered
     // all of it.
-    const QRect column = CursorColumn(m_DrawnCursorX);
+    const QRect column = CursorColumn(m_DrawnCursorX) & rect();
     m_CursorDrawn = (QRegion(column) - exposed).isEmpty();
 }
 
