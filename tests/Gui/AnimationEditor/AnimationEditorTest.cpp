@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
+#include <QToolButton>
 
 using TandrelTest::AnimationEditorWindow;
 
@@ -67,10 +69,24 @@ TEST_F(AnimationEditorWindow, EachSpeedActionSetsTheControllersSpeedAndPlaybackA
         float speed;
     } speeds[] = {{"action_QuarterTime", 0.25f}, {"action_harfTime", 0.5f}, {"action_normalTime", 1.0f},
         {"action_2Times", 2.0f}, {"action_4Times", 4.0f}, {"action_8Times", 8.0f}, {"action_normalTime", 1.0f}};
+    QToolButton* speedButton = nullptr;
+    for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+        if (button->menu() == Window().menuPlay_Speed)
+            speedButton = button;
+    }
+    ASSERT_NE(speedButton, nullptr);
+    QImage previousPicture;
     for (const auto& row : speeds) {
         SCOPED_TRACE(row.action);
         Window().findChild<QAction*>(QLatin1String(row.action))->trigger();
         EXPECT_FLOAT_EQ(Motion().m_Speed, row.speed);
+        // Each speed has its own picture, normal and under the mouse.
+        const QIcon icon = speedButton->icon();
+        const QImage picture = icon.pixmap(QSize(32, 32)).toImage();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_FALSE(icon.pixmap(QSize(32, 32), QIcon::Active).isNull());
+        EXPECT_NE(picture, previousPicture);
+        previousPicture = picture;
         Window().actionGo_to_Start->trigger();
         ASSERT_EQ(Motion().GetCurrentTime(), 0.0f);
         Tick();

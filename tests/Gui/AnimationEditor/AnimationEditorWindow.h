@@ -74,6 +74,9 @@ protected:
         ASSERT_EQ(Tandrel::g_RunMode, 0);
         ASSERT_TRUE(Editor()->isVisible());
         QApplication::processEvents();
+        // As the running program does within 15 ms: the tool bars take the
+        // new mode's state (the play button its motion's).
+        Tick();
     }
 
     void ImportAndShow(int width = 1200)
