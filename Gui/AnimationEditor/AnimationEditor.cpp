@@ -161,7 +161,13 @@ void AnimationEditor::FollowInstanceList()
         return;
     m_ShownRevision = revision;
     m_TrackCell->UpdateScrollRange();
-    update();
+    UpdateTimeLine();
+}
+
+void AnimationEditor::UpdateTimeLine()
+{
+    m_TrackCell->update();
+    m_LayerCell->update();
 }
 
 void AnimationEditor::OnSpeedChanged(QAction* action)
@@ -190,7 +196,7 @@ void AnimationEditor::OnChangeDisplayMode(const QString& text)
 void AnimationEditor::OnSliderEvent(int value)
 {
     m_TimeScale = std::ldexp(kSmallestScale, kMaxZoom - value);
-    update();
+    UpdateTimeLine();
 }
 
 void AnimationEditor::wheelEvent(QWheelEvent* event)

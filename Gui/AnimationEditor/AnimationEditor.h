@@ -34,6 +34,9 @@ public:
     // last showed it: the scroll range follows the new end and both cells
     // repaint. Cheap otherwise; the main window calls it every tick.
     void FollowInstanceList();
+    // Repaints the two cells, all that the time, the play region or the
+    // rows change (the tool bars and scroll bars repaint themselves).
+    void UpdateTimeLine();
 
     // The main window hands every key press it receives here; only
     // animation mode passes it on to the time line.

@@ -9,6 +9,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "MainWindow/TandrelKeldar.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -48,6 +49,8 @@ constexpr int kLabelBaseline = 13;
 // A label reaching right of its mark: marks this far left of an exposed
 // area are drawn too (px).
 constexpr int kLabelReach = 40;
+// Ruler numbers laid out and kept, per unit: over an hour of frames.
+constexpr int kCachedRulerNumbers = 4096;
 
 const QColor kBackground(45, 45, 45);
 const QColor kRowColour(55, 55, 55);
@@ -228,7 +231,7 @@ bool TimeLineCell::ToggleTrackVisibility(int x, int y, const QMouseEvent* event)
         if (animation != nullptr && event != nullptr && event->type() == QEvent::MouseButtonPress) {
             animation->SetEnabled(!animation->IsEnabled());
             if (m_Editor->isVisible())
-                m_Editor->update();
+                m_Editor->UpdateTimeLine();
         }
         return true;
     }
@@ -390,6 +393,7 @@ void TimeLineCell::DrawRuler(QPainter& painter, const QRect& exposed)
     font.setPointSize(kRulerFontPoints);
     painter.setFont(font);
     painter.setPen(Qt::black);
+    const float ascent = static_cast<float>(QFontMetricsF(font).ascent());
     m_RulerMarks.clear();
     // Marks whose line or label can reach the exposed columns.
     const float exposedFrom = static_cast<float>(exposed.left() - kLabelReach) + shift;
@@ -403,7 +407,7 @@ void TimeLineCell::DrawRuler(QPainter& painter, const QRect& exposed)
             if (x > exposedTo)
                 break;
             m_RulerMarks.emplace_back(QPointF(x, kLongMarkTop), QPointF(x, kMarkBottom));
-            painter.drawText(QPointF(x - 2.0f, kRulerTextBaseline), QString::number(s));
+            DrawRulerNumber(painter, m_SecondNumbers, s, s, QPointF(x - 2.0f, kRulerTextBaseline), ascent);
         }
         painter.drawLines(m_RulerMarks.data(), static_cast<int>(m_RulerMarks.size()));
         return;
@@ -421,9 +425,28 @@ void TimeLineCell::DrawRuler(QPainter& painter, const QRect& exposed)
         else if (shortMarks)
             m_RulerMarks.emplace_back(QPointF(x, kShortMarkTop), QPointF(x, kMarkBottom));
         if (f % kFramesPerNumber == 0)
-            painter.drawText(QPointF(x - 1.0f, kRulerTextBaseline), QString::number(f));
+            DrawRulerNumber(
+                painter, m_FrameNumbers, f / kFramesPerNumber, f, QPointF(x - 1.0f, kRulerTextBaseline), ascent);
     }
     painter.drawLines(m_RulerMarks.data(), static_cast<int>(m_RulerMarks.size()));
+}
+
+void TimeLineCell::DrawRulerNumber(QPainter& painter, std::vector<QStaticText>& cache, int index, int number,
+    QPointF baseline, float ascent)
+{
+    if (index < 0 || index >= kCachedRulerNumbers) {
+        painter.drawText(baseline, QString::number(number));
+        return;
+    }
+    if (static_cast<size_t>(index) >= cache.size())
+        cache.resize(static_cast<size_t>(index) + 1);
+    QStaticText& text = cache[static_cast<size_t>(index)];
+    if (text.text().isEmpty()) {
+        text.setText(QString::number(number));
+        text.setTextFormat(Qt::PlainText);
+    }
+    // A static text is placed by its top-left corner.
+    painter.drawStaticText(QPointF(baseline.x(), baseline.y() - ascent), text);
 }
 
 void TimeLineCell::DrawTrackLabels(

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLine>
 #include <QPixmap>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -88,6 +89,10 @@ private:
     void DragPlayRegionEdge(float t, bool startEdge);
     // The columns the time cursor covers at pixel x of the cell.
     QRect CursorColumn(int x) const;
+    // Draws a ruler number with its baseline at (x, y); each number is laid
+    // out once and kept in cache at index.
+    void DrawRulerNumber(QPainter& painter, std::vector<QStaticText>& cache, int index, int number, QPointF baseline,
+        float ascent);
 
     AnimationEditor* m_Editor;
     QString m_Name;
@@ -110,4 +115,7 @@ private:
     bool m_CursorDrawn = false;
     // The ruler's marks of one paint; kept to reuse its storage.
     std::vector<QLineF> m_RulerMarks;
+    // The ruler's numbers laid out: frames by number / 30, seconds by number.
+    std::vector<QStaticText> m_FrameNumbers;
+    std::vector<QStaticText> m_SecondNumbers;
 };

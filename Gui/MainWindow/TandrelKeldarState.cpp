@@ -179,6 +179,6 @@ void TandrelKeldar::UpdateAnimationEditor()
 {
     if (m_AnimationEditor != nullptr && m_AnimationEditor->isVisible()) {
         m_AnimationEditor->FollowInstanceList();
-        m_AnimationEditor->update();
+        m_AnimationEditor->UpdateTimeLine();
     }
 }

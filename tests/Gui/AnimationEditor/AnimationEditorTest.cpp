@@ -94,6 +94,20 @@ TEST_F(AnimationEditorWindow, EachSpeedActionSetsTheControllersSpeedAndPlaybackA
     }
 }
 
+TEST_F(AnimationEditorWindow, AnActionOutsideTheSpeedGroupFailsTheFatalCheckWithSpeedOne)
+{
+    Window().action_8Times->trigger();
+    QAction stranger(QStringLiteral("3x"));
+    std::string report;
+    try {
+        Editor()->OnSpeedChanged(&stranger);
+    } catch (const TandrelTest::FatalCheckFailure& failure) {
+        report = failure.what();
+    }
+    EXPECT_NE(report.find("File: .\\AnimationEditor Line: 181"), std::string::npos) << report;
+    EXPECT_FLOAT_EQ(Motion().m_Speed, 1.0f);
+}
+
 TEST_F(AnimationEditorWindow, TheSecondUnitChangesTheRulerAndNothingBelowIt)
 {
     ImportAndShow();
