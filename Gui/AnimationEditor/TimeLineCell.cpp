@@ -341,38 +341,31 @@ void TimeLineCell::paintEvent(QPaintEvent* event)
 
 void TimeLineCell::DrawTracks(QPainter& painter, const QRegion& exposed)
 {
-    const float scale = Scale();
-    const float shift = scale * m_TimeOffset;
-    const int w = width();
-    const int h = height();
-    const int right = Pixel(static_cast<float>(w) + shift) - 1;
+    const QRect bounds = exposed.boundingRect();
+    DrawRulerStrip(painter, bounds);
+    const float shift = Scale() * m_TimeOffset;
     painter.translate(-shift, 0.0);
     painter.setPen(Qt::NoPen);
-    painter.fillRect(QRect(QPoint(0, 0), QPoint(right, h - 1)), kBackground);
-
-    QLinearGradient strip(0, 0, 0, m_RowHeight - 1);
-    strip.setColorAt(0, QColor(86, 86, 86));
-    strip.setColorAt(0.2, QColor(110, 110, 110));
-    strip.setColorAt(1, QColor(75, 75, 75));
-    painter.fillRect(QRect(QPoint(0, 0), QPoint(right, m_RowHeight - 2)), strip);
-
-    const QRect bounds = exposed.boundingRect();
-    if (m_IsTrack)
-        DrawRuler(painter, bounds);
-    else
+    if (!m_IsTrack)
         painter.setRenderHint(QPainter::Antialiasing, true);
 
+    // The background shows between the rows and below the last: each pixel
+    // is filled once.
     const AnimationController& motion = g_Library.GetMotion();
     const int count = static_cast<int>(motion.GetInstanceCount());
+    const int right = Pixel(static_cast<float>(width()) + shift) - 1;
+    const int rowsBottom = std::max(m_RowHeight, RowTop(count));
+    painter.fillRect(QRect(QPoint(0, rowsBottom), QPoint(right, height() - 1)), kBackground);
     for (int i = 0; i < count; ++i) {
         const int y = RowTop(i);
-        if (y == 0 || y + m_RowHeight <= bounds.top() || y > bounds.bottom())
+        if (y <= 0 || y + m_RowHeight <= bounds.top() || y > bounds.bottom())
             continue;
         const Tandrel::Animation* animation = motion.GetInstance(static_cast<size_t>(i)).m_Animation;
         const bool enabled = animation == nullptr || animation->IsEnabled();
         const bool cloth = animation != nullptr && animation->IsClothAnimation();
         DrawTrackLabels(painter, y, RowLabel(animation), motion.GetInstanceStartTime(static_cast<unsigned>(i)),
             motion.GetInstanceEndTime(static_cast<unsigned>(i)), enabled, cloth);
+        painter.fillRect(QRect(QPoint(0, y + m_RowHeight - 1), QPoint(right, y + m_RowHeight - 1)), kBackground);
     }
     if (!m_IsTrack)
         return;
@@ -382,6 +375,45 @@ void TimeLineCell::DrawTracks(QPainter& painter, const QRegion& exposed)
     // all of it.
     const QRect column = CursorColumn(m_DrawnCursorX) & rect();
     m_CursorDrawn = (QRegion(column) - exposed).isEmpty();
+}
+
+void TimeLineCell::DrawRulerStrip(QPainter& painter, const QRect& exposed)
+{
+    if (!m_IsTrack) {
+        PaintRulerStrip(painter, exposed);
+        return;
+    }
+    // The track's ruler changes only with the view: drawn once per view
+    // into a picture the paints copy.
+    const RulerView view {Scale(), m_TimeOffset, width(), m_DisplayMode, devicePixelRatioF()};
+    if (m_RulerPicture.isNull() || !(view == m_RulerView)) {
+        m_RulerPicture = QPixmap(QSize(width(), m_RowHeight) * view.pixelRatio);
+        m_RulerPicture.setDevicePixelRatio(view.pixelRatio);
+        QPainter picture(&m_RulerPicture);
+        picture.setFont(font());
+        PaintRulerStrip(picture, rect());
+        m_RulerView = view;
+    }
+    painter.drawPixmap(0, 0, m_RulerPicture);
+}
+
+void TimeLineCell::PaintRulerStrip(QPainter& painter, const QRect& exposed)
+{
+    const float shift = Scale() * m_TimeOffset;
+    const int right = Pixel(static_cast<float>(width()) + shift) - 1;
+    painter.save();
+    painter.translate(-shift, 0.0);
+    painter.setPen(Qt::NoPen);
+    // The strip's last pixel row keeps the background.
+    painter.fillRect(QRect(QPoint(0, m_RowHeight - 1), QPoint(right, m_RowHeight - 1)), kBackground);
+    QLinearGradient strip(0, 0, 0, m_RowHeight - 1);
+    strip.setColorAt(0, QColor(86, 86, 86));
+    strip.setColorAt(0.2, QColor(110, 110, 110));
+    strip.setColorAt(1, QColor(75, 75, 75));
+    painter.fillRect(QRect(QPoint(0, 0), QPoint(right, m_RowHeight - 2)), strip);
+    if (m_IsTrack)
+        DrawRuler(painter, exposed);
+    painter.restore();
 }
 
 void TimeLineCell::DrawRuler(QPainter& painter, const QRect& exposed)
@@ -454,12 +486,15 @@ void TimeLineCell::DrawTrackLabels(
 {
     const int rowHeight = m_RowHeight - 1;
     if (m_IsTrack) {
+        // The row's colour around the bar, the bar over its own columns.
         const float scale = Scale();
-        painter.fillRect(QRect(0, y, Pixel(scale * m_TimeOffset + static_cast<float>(width())), rowHeight), kRowColour);
-        const int left = Pixel(scale * start);
-        const int barWidth = Pixel(scale * end) - left;
-        if (barWidth > 0)
-            painter.fillRect(QRect(left, y, barWidth, rowHeight), BarGradient(y, rowHeight, enabled, cloth));
+        const int rowWidth = Pixel(scale * m_TimeOffset + static_cast<float>(width()));
+        const int left = std::clamp(Pixel(scale * start), 0, rowWidth);
+        const int barEnd = std::clamp(Pixel(scale * end), left, rowWidth);
+        painter.fillRect(QRect(0, y, left, rowHeight), kRowColour);
+        painter.fillRect(QRect(barEnd, y, rowWidth - barEnd, rowHeight), kRowColour);
+        if (barEnd > left)
+            painter.fillRect(QRect(left, y, barEnd - left, rowHeight), BarGradient(y, rowHeight, enabled, cloth));
         return;
     }
     painter.fillRect(QRect(0, y, m_Editor->width(), rowHeight), kRowColour);

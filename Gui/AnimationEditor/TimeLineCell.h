@@ -78,6 +78,10 @@ private:
     // ruler strip.
     int RowTop(int instance) const;
     void DrawTracks(QPainter& painter, const QRegion& exposed);
+    // The strip of the top row: its background, and in the track cell the
+    // ruler's marks and numbers.
+    void DrawRulerStrip(QPainter& painter, const QRect& exposed);
+    void PaintRulerStrip(QPainter& painter, const QRect& exposed);
     void DrawRuler(QPainter& painter, const QRect& exposed);
     void DrawTrackLabels(QPainter& painter, int y, const QString& label, float start, float end, bool enabled,
         bool cloth);
@@ -115,6 +119,17 @@ private:
     bool m_CursorDrawn = false;
     // The ruler's marks of one paint; kept to reuse its storage.
     std::vector<QLineF> m_RulerMarks;
+    // What the track's ruler picture shows.
+    struct RulerView {
+        float scale;
+        float timeOffset;
+        int width;
+        int displayMode;
+        qreal pixelRatio;
+        bool operator==(const RulerView&) const = default;
+    };
+    QPixmap m_RulerPicture;
+    RulerView m_RulerView {};
     // The ruler's numbers laid out: frames by number / 30, seconds by number.
     std::vector<QStaticText> m_FrameNumbers;
     std::vector<QStaticText> m_SecondNumbers;

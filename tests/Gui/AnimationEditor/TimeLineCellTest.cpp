@@ -194,8 +194,11 @@ TEST_F(AnimationEditorWindow, PanningStopsAThirdOfASecondAfterTheEndAndAtTimeZer
     ASSERT_GT(width, 480.0f);
     ASSERT_LT(width, 960.0f);
     Zoom(1);
+    const QRect ruler(0, 0, Track()->width(), 13);
+    const QImage unpanned = Track()->grab().toImage().copy(ruler);
     Press(Track(), QPoint(500, 30), Qt::MiddleButton);
     Move(Track(), QPoint(450, 30));
+    EXPECT_NE(Track()->grab().toImage().copy(ruler), unpanned) << "the ruler's marks move along";
     EXPECT_NEAR(Track()->GetTimeOffset(), 50.0f / 480.0f, 1e-5f);
     EXPECT_EQ(Editor()->GetHScrollBar()->sliderPosition(), 50);
     EXPECT_GT(Editor()->GetHScrollBar()->maximum(), 50);
