@@ -2,8 +2,10 @@
 // 5,000 frames each (30 frames a second, the instances a second apart), in
 // animation mode with the 3D pane closed so that only the dock draws:
 //  - the dock's paint (every widget of it) and the two time-line cells'
-//    paint alone, into an image, at zoom 1 (480 px/s, every frame a mark)
-//    and zoom 6 (15 px/s, two frames a pixel);
+//    paint alone (what the views' repaint requests repaint), into an image,
+//    at zoom 1 (480 px/s, every frame a mark) and zoom 6 (15 px/s, two
+//    frames a pixel); and the track cell's paint right after a scroll,
+//    which draws the ruler anew;
 //  - one scrub step on screen: a mouse move of the dragged time cursor, the
 //    20 motions set to the new time and the paint it asks for, with the
 //    share of the track cell's pixels painted per step.
@@ -143,6 +145,24 @@ void BM_TimeLineCellsPaint(benchmark::State& state)
     state.counters["track_width"] = track->width();
 }
 BENCHMARK(BM_TimeLineCellsPaint)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The track cell's paint right after the view moved (a scroll-bar drag a
+// pixel a step), which draws its ruler anew.
+void BM_TrackCellPaintAfterScroll(benchmark::State& state)
+{
+    const LongTimeLine timeLine;
+    if (!timeLine.IsReady(state))
+        return;
+    timeLine.Zoom(static_cast<int>(state.range(0)));
+    TimeLineCell* track = timeLine.Cell("track");
+    QImage image(track->size(), QImage::Format_ARGB32_Premultiplied);
+    int position = 0;
+    for (auto _ : state) {
+        track->OnHScrollChange(++position % 1000);
+        track->render(&image);
+    }
+}
+BENCHMARK(BM_TrackCellPaintAfterScroll)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // Sums the pixels a widget is asked to paint.
 class PaintedArea : public QObject {
