@@ -137,6 +137,18 @@ TEST_F(AnimationEditorWindow, InSimulationModeTheDockIsDisabledAndIgnoresKeys)
     Key(Qt::Key_Left);
     Key(Qt::Key_Left);
     EXPECT_FLOAT_EQ(Motion().GetCurrentTime(), 14.0f / 30.0f);
+    // The Left arrow at the play region's start leaves it by a frame; the
+    // Right arrow brings the cursor and the avatar back.
+    Window().actionGo_to_Start->trigger();
+    const float hipsAtStart = HipsHeight();
+    Key(Qt::Key_Right);
+    EXPECT_NE(HipsHeight(), hipsAtStart);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    EXPECT_FLOAT_EQ(Motion().GetCurrentTime(), -1.0f / 30.0f);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Motion().GetCurrentTime(), 0.0f);
+    EXPECT_EQ(HipsHeight(), hipsAtStart);
 
     Window().actionChange_to_Simulation_Mode->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 1);

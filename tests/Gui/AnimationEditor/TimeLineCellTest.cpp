@@ -13,6 +13,7 @@
 #include "Support/Screenshots.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPaintEvent>
 #include <QRegion>
 
@@ -82,6 +83,40 @@ TEST_F(AnimationEditorWindow, AClickOnTheRulerOrARowGoesToTheNearestFrameATieToT
     Release(Track(), QPoint(400, kRulerY));
     EXPECT_FLOAT_EQ(Motion().GetCurrentTime(), Frame(100));
     EXPECT_NEAR(HipsHeight(), 920.0f, 0.1f);
+}
+
+TEST_F(AnimationEditorWindow, TheRulerMarksTenthFramesLongAndEveryFrameOnceItIsTwoPixelsWide)
+{
+    ImportAndShow();
+    // Past the motion's end (2 s), where the play region's band does not
+    // cover the marks: a long mark reaches y 13, a short one only 15.
+    const struct {
+        int zoom;
+        int unitIndex; // 0 frames, 1 seconds
+        int x;
+        bool longMark;
+        bool shortMark;
+    } marks[] = {
+        {6, 0, 35, true, true}, // 15 px/s: frame 70
+        {6, 0, 36, false, false}, // frame 72, half a pixel a frame: no short marks
+        {4, 0, 140, true, true}, // 60 px/s: frame 70
+        {4, 0, 126, false, true}, // frame 63
+        {6, 1, 45, true, true}, // seconds: 3 s
+        {6, 1, 40, false, false},
+        {1, 1, 1440, true, true}, // 480 px/s: 3 s
+    };
+    QComboBox* unit = Editor()->findChild<QComboBox*>();
+    const auto dark = [](const QColor& colour) { return colour.red() < 40 && colour.green() < 40; };
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(mark.x);
+        Zoom(mark.zoom);
+        unit->setCurrentIndex(mark.unitIndex);
+        if (mark.x >= Track()->width())
+            continue;
+        const QImage ruler = Track()->grab().toImage();
+        EXPECT_EQ(dark(ruler.pixelColor(mark.x, 14)), mark.longMark);
+        EXPECT_EQ(dark(ruler.pixelColor(mark.x, 16)), mark.shortMark);
+    }
 }
 
 TEST_F(AnimationEditorWindow, APlayRegionEdgeKeepsThreePixelsFromTheOtherAndNeverPassesIt)
