@@ -333,6 +333,12 @@ void TimeLineCell::keyPressEvent(QKeyEvent* event)
         SetCurrentTime(current - m_FrameStep);
 }
 
+void TimeLineCell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdateScrollRange();
+}
+
 void TimeLineCell::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);

@@ -71,6 +71,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The scroll range depends on the track's width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     float Scale() const;

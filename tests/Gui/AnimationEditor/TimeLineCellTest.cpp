@@ -262,6 +262,23 @@ TEST_F(AnimationEditorWindow, WithoutAMotionTheCellsShowTheRulerOnlyAndTakeNoEye
     EXPECT_EQ(Layer()->grab().toImage().pixelColor(10, 30), QColor(45, 45, 45));
 }
 
+TEST_F(AnimationEditorWindow, TheScrollRangeFollowsAMotionLoadedWhileTheDockWasHiddenAndTheCellsWidth)
+{
+    ImportMotion();
+    Tick();
+    Zoom(1); // 480 px/s: the two seconds take 960 px
+    ShowInAnimationMode(1000);
+    const int width = Track()->width();
+    ASSERT_LT(width, 960);
+    EXPECT_EQ(Editor()->GetHScrollBar()->maximum(), static_cast<int>(480.0f * kMotionEnd - width + 160.0f));
+    Window().resize(1200, 800);
+    QApplication::processEvents();
+    ASSERT_GT(Track()->width(), width);
+    const float wider = static_cast<float>(Track()->width());
+    EXPECT_EQ(Editor()->GetHScrollBar()->maximum(),
+        wider >= 480.0f * kMotionEnd ? 0 : static_cast<int>(480.0f * kMotionEnd - wider + 160.0f));
+}
+
 TEST_F(AnimationEditorWindow, AMotionReplacedUnderTheDockLeavesNoStaleRowOrRange)
 {
     ImportAndShow(1000);
