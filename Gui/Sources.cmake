@@ -5,8 +5,6 @@ target_sources(TandrelGui PRIVATE
   AnimationEditor/TimeLineCell.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
-  DrapeSceneFiles.cpp
-  DrapeSceneFiles.h
   AvatarDialogs/DialogAccFileMaker.cpp
   AvatarDialogs/DialogAccFileMaker.h
   AvatarDialogs/DialogAvatarEditor.cpp

@@ -20,3 +20,8 @@ add_dependencies(BatchImagesBench TandrelRuntimeData)
 tandrel_add_benchmark(AnimationEditorBench AnimationEditorBench.cpp)
 target_link_libraries(AnimationEditorBench PRIVATE TandrelGui Qt6::Test)
 add_dependencies(AnimationEditorBench TandrelRuntimeData)
+# The main window's ticks, clicks and idle cost while it simulates; needs a
+# display; prints CSV lines.
+tandrel_add_benchmark(WindowBench BackgroundLoad.cpp BackgroundLoad.h ParseList.h WindowBench.cpp)
+target_link_libraries(WindowBench PRIVATE TandrelGui Qt6::Test)
+add_dependencies(WindowBench TandrelRuntimeData)

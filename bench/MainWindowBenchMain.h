@@ -1,4 +1,5 @@
-// The start of a benchmark program that builds the main window: settings in
+// The start of a benchmark program that builds the main window: the
+// program's thread wait policy, settings in
 // a private temporary folder, the GLX integration GLEW needs, shared GL
 // contexts, the "." numeric locale, message boxes answered headlessly and
 // the scene root's render resources; then Google Benchmark's run.
@@ -8,6 +9,7 @@
 #include "Common/MessageBoxBackend.h"
 #include "Common/NumericLocale.h"
 #include "Ingredient/Scene/Library.h"
+#include "Simulation/Solver/ThreadWaits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 // folder is set to the private temporary folder while the benchmarks run.
 inline int RunMainWindowBenchmarks(int argc, char** argv, QTemporaryDir*& folder)
 {
+    Tandrel::ApplyThreadWaitPolicy(argv);
     QTemporaryDir privateFolder;
     folder = &privateFolder;
     qputenv("XDG_CONFIG_HOME", privateFolder.filePath(QStringLiteral("config")).toLocal8Bit());

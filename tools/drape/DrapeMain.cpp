@@ -1,8 +1,8 @@
-// The headless drape, which the program starts when there is no display:
-// loads the program's avatar woman_west from its avatar file, drapes the
-// sample skirt on the avatar's lower-body board, records the drape while
-// the avatar plays its BVH motion, writes the recording and the scene in
-// every form the program saves (an OBJ sequence at the path given, or at
+// The headless drape, which ./run starts when there is no display: loads
+// the program's avatar woman_west from its avatar file, drapes the sample
+// skirt on the avatar's lower-body board, records the drape while the
+// avatar plays its BVH motion, writes the recording and the scene in every
+// form the program saves (an OBJ sequence at the path given, or at
 // "sample-skirt.obj" in the current folder, and beside it the Maya, ".pc2"
 // and ".mdd" caches, the garment file, the garment package and the
 // project), then clears the scene and opens each file again: one line per
@@ -12,6 +12,7 @@
 
 #include "Common/NumericLocale.h"
 #include "Ingredient/Scene/Library.h"
+#include "Simulation/Solver/ThreadWaits.h"
 
 #include "ApplicationIdentity.h"
 #include "DrapeSceneFiles.h"
@@ -67,6 +68,7 @@ int DrapeAndCheckFiles(const QString& output)
 
 int main(int argc, char** argv)
 {
+    Tandrel::ApplyThreadWaitPolicy(argv);
     // Headless: without a display Qt's widgets still need a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
