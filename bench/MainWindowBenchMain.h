@@ -1,8 +1,8 @@
 // The start of a benchmark program that builds the main window: the
-// program's thread wait policy, settings in
-// a private temporary folder, the GLX integration GLEW needs, shared GL
-// contexts, the "." numeric locale, message boxes answered headlessly and
-// the scene root's render resources; then Google Benchmark's run.
+// program's thread wait policy, settings in a private temporary folder, the
+// GLX integration GLEW needs, shared GL contexts, the "." numeric locale,
+// message boxes answered headlessly and the scene root's render resources;
+// then Google Benchmark's run.
 #pragma once
 
 #include "Common/HeadlessMessageBackend.h"
