@@ -93,6 +93,7 @@ public:
     Tandrel::View2DBase* GetView2D() override;
     void LoadStartupProject() override;
     void ShowAvatarEditorAtStart() override;
+    void UpdateAvatarOutline() override;
 
     // The "Edit in 3D Toolbar" and its six actions enabled and visible, or
     // hidden and disabled.

@@ -146,12 +146,13 @@ void TandrelKeldar::OpenFileByKind(int kind, bool merge)
         RefreshViewsAndStartTimer();
         return;
     }
+    // The dialog's event loop leaves the window compositor's context current.
+    m_View3DWidget->makeCurrent();
     OpenFamily(kind, merge, path, fileFolder, settings);
     settings.setValue(QLatin1String(Tandrel::kLastFilePathKey), fileFolder);
 
     RefreshViews();
-    if (Tandrel::PatternEditor* editor = Get2DPatternEditor())
-        editor->UpdateAvatarDisplayList();
+    UpdateAvatarOutline();
     RedrawBothViews();
     RefreshViewsAndStartTimer();
 }
@@ -284,10 +285,7 @@ void TandrelKeldar::OpenMeshFamily(
     using namespace Tandrel;
     View3D& scene = *m_View3DWidget->GetScene();
     const auto store = [&](const char* key) { settings.setValue(QLatin1String(key), folder); };
-    const auto avatarList = [&] {
-        if (PatternEditor* editor = Get2DPatternEditor())
-            editor->UpdateAvatarDisplayList();
-    };
+    const auto avatarList = [&] { UpdateAvatarOutline(); };
     if (kind == FileKindAvatar && EndsWith(path, ".avt")) {
         scene.LoadAvatarFile(path, merge);
         avatarList();

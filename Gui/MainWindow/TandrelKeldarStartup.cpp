@@ -39,8 +39,7 @@ void TandrelKeldar::LoadStartupProject()
         ShowProjectTitle(projectPath);
     else
         ShowGarmentTitle();
-    if (editor != nullptr)
-        editor->UpdateAvatarDisplayList();
+    UpdateAvatarOutline();
     // The 3D view's own node (camera, lights, controllers) joins the scene
     // root's tree.
     if (Tandrel::Transformer3D* node = scene->GetRoot(); node != nullptr && node->GetParent() == nullptr) {
@@ -53,6 +52,18 @@ void TandrelKeldar::LoadStartupProject()
     RebuildAllTrees(nullptr);
     m_View2DWidget->GetScene()->Redraw();
     scene->Redraw(false);
+}
+
+void TandrelKeldar::UpdateAvatarOutline()
+{
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr || m_View3DWidget == nullptr)
+        return;
+    // The outline is a display list compiled from client-side arrays: it is
+    // made in the views' shared context, never in whichever context Qt left
+    // current (the window compositor's keeps its own vertex arrays enabled).
+    m_View3DWidget->makeCurrent();
+    editor->UpdateAvatarDisplayList();
 }
 
 void TandrelKeldar::ShowAvatarEditorAtStart()

@@ -93,6 +93,8 @@ public:
     virtual void CheckToolAction(int /*toolCode*/) { }
     virtual void RestoreMenuSettings() { }
     virtual void ShowAvatarEditorAtStart() { }
+    // Remakes the pattern window's avatar outline in the views' context.
+    virtual void UpdateAvatarOutline() { }
 
     void SetModified(bool modified) { m_Modified = modified; }
     // The window itself counts as modified, whatever the editor holds.

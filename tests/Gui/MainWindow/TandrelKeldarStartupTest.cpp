@@ -4,6 +4,8 @@
 // edit of the start-up garment in 3D. Everything through the user's doors:
 // the program's start, its menu actions, its file dialogs and the mouse on
 // the 3D view.
+#include "Common/TDGL.h"
+
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/Avatar.h"
@@ -23,6 +25,8 @@
 #include <QKeySequence>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -250,6 +254,44 @@ TEST_F(StartupProjectWindow, TheClothShowsLineLengthsAndPatternNamesWhileTheirMe
     Window().actionShow_Line_Length->trigger();
     Window().action_3D_Show_Pattern_Name->trigger();
     TandrelTest::SaveScreenshot(widget.grabFramebuffer(), QStringLiteral("startup-lengths-and-names"));
+}
+
+// A file dialog's event loop leaves the window compositor's context
+// current, with a small vertex buffer and generic arrays of its own enabled.
+// An avatar opened then is outlined for the pattern window in the views'
+// context: drawn in the other one, its arrays were read past that buffer.
+TEST_F(StartupProjectWindow, AnAvatarOpenedWhileAnotherContextIsCurrentIsOutlinedInTheViewsContext)
+{
+    QOpenGLContext* views = Window().GetView3DWidget()->context();
+    ASSERT_NE(views, nullptr);
+    QOffscreenSurface surface;
+    surface.setFormat(views->format());
+    surface.create();
+    QOpenGLContext other;
+    other.setFormat(views->format());
+    other.setShareContext(views);
+    ASSERT_TRUE(other.create());
+    ASSERT_TRUE(other.makeCurrent(&surface));
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const float corners[6] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(3 * sizeof(float)));
+
+    const QString file = ShippedAvatarFile("man_west");
+    ASSERT_FALSE(file.isEmpty());
+    PickFile(file);
+    Window().action_LoadAvatar->trigger();
+    EXPECT_EQ(AvatarName(), QStringLiteral("man_west"));
+    EXPECT_EQ(QOpenGLContext::currentContext(), views);
+
+    ASSERT_TRUE(other.makeCurrent(&surface));
+    glDeleteBuffers(1, &buffer);
+    other.doneCurrent();
 }
 
 // The three states a project is saved from.
