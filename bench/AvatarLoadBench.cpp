@@ -7,9 +7,9 @@
 // size file and the pose file), cleared untimed.
 // BM_UpdateSize: one Avatar::UpdateSize of the loaded avatar, the rebuild
 // every tick of the size morph runs, the waist alternating by 10 mm between
-// ticks, on one thread and on as many as the program takes (the scene's
-// set-up sets the thread count to the core count); the allocations counter
-// counts operator new calls per call.
+// ticks, on one thread, on eight and on as many as the program takes (the
+// scene's set-up sets the thread count to the core count); the allocations
+// counter counts operator new calls per call and must stay 0.
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarSet.h"
 #include "Avatar/SkinController.h"
@@ -119,7 +119,7 @@ void EachAvatar(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_ColladaLoad)->Apply(EachAvatar);
 BENCHMARK(BM_AvatarLoad)->Apply(EachAvatar);
 BENCHMARK(BM_UpdateSize)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8, 0}})
     ->ArgNames({"avatar", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

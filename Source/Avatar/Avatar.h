@@ -330,6 +330,7 @@ private:
     std::vector<Transformer3D*> m_RestNodes;
     std::vector<bool> m_BelowRootFlags;
     std::vector<vec3> m_SegmentPositions;
+    std::vector<SkinController*> m_Skins;
 };
 
 // Deletes the node's descendants, detaches the node and deletes it.

@@ -290,14 +290,17 @@ bool Avatar::UpdateSize()
     for (uint32_t j = 0; j < joints; ++j)
         m_MainSkinController->SetInverseBindMatrix(j, m_Body.m_Landmarks[j].m_Matrix.Inverse());
 
-    DeleteTransformerChildren(m_RestSkeleton);
-    m_RestSkeleton = nullptr;
-    m_SkinRoot->CloneHierarchy(&m_RestSkeleton);
+    // The rest skeleton keeps its nodes while the tree keeps its shape.
+    if (!m_RestSkeleton || !m_SkinRoot->UpdateClonedHierarchy(*m_RestSkeleton)) {
+        DeleteTransformerChildren(m_RestSkeleton);
+        m_RestSkeleton = nullptr;
+        m_SkinRoot->CloneHierarchy(&m_RestSkeleton);
+    }
     RestorePoseOffsets();
 
-    std::vector<SkinController*> skins;
-    CollectSkinControllers(skins);
-    for (SkinController* skin : skins)
+    m_Skins.clear();
+    CollectSkinControllers(m_Skins);
+    for (SkinController* skin : m_Skins)
         skin->ForceUpdateSkinning();
     return true;
 }
