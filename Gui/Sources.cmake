@@ -5,6 +5,8 @@ target_sources(TandrelGui PRIVATE
   ApplicationIdentity.h
   DrapeSceneFiles.cpp
   DrapeSceneFiles.h
+  AvatarDialogs/AvatarSizePage.cpp
+  AvatarDialogs/AvatarSizePage.h
   AvatarDialogs/DialogAccFileMaker.cpp
   AvatarDialogs/DialogAccFileMaker.h
   AvatarDialogs/DialogAvatarEditor.cpp
@@ -13,6 +15,8 @@ target_sources(TandrelGui PRIVATE
   AvatarDialogs/DialogAvatarSizingController.h
   AvatarDialogs/DialogAvatarSizingLoader.cpp
   AvatarDialogs/DialogAvatarSizingLoader.h
+  AvatarDialogs/DialogSelector.cpp
+  AvatarDialogs/DialogSelector.h
   Dialogs/CheckToUpdate.cpp
   Dialogs/CheckToUpdate.h
   Dialogs/ClickLabel.cpp

@@ -1,6 +1,7 @@
 #include "Dialogs/ModalDialog.h"
 
 #include <QDialog>
+#include <QFileDialog>
 
 #include <utility>
 
@@ -23,6 +24,17 @@ int RunModalDialog(QDialog& dialog)
     if (hook)
         return hook(dialog);
     return dialog.exec();
+}
+
+QString RunFileChooser(QWidget* parent, const QString& caption, const QString& folder, const QString& filter, bool save)
+{
+    QFileDialog chooser(parent, caption, folder, filter);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (RunModalDialog(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return QString();
+    return chooser.selectedFiles().constFirst();
 }
 
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook)

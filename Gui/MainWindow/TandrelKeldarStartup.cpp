@@ -38,8 +38,10 @@ void TandrelKeldar::LoadStartupProject()
     // The sample garment stands in only when the project brought none.
     if (editor != nullptr && editor->GetPatternList().IsEmpty())
         LoadStartupScene();
-    if (m_AvatarEditor != nullptr)
+    if (m_AvatarEditor != nullptr) {
+        m_AvatarEditor->showEvent(nullptr);
         m_AvatarEditor->UpdateSizeTable();
+    }
     SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
     // The 3D view's own node (camera, lights, controllers) joins the scene
     // root's tree.

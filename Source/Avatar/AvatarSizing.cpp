@@ -252,9 +252,38 @@ void Avatar::ApplyMeasurementMap(const std::map<QString, float>& centimetres)
 
 // ---- the rebuild ----
 
+bool Avatar::IsSizeDataComplete() const
+{
+    const size_t joints = m_MainSkinController->GetJointCount();
+    const auto fits = [this, joints](const Body& body) {
+        return body.m_Landmarks.size() == joints && body.m_Lengths.size() == m_LengthMeasurements.size()
+            && body.m_Girths.size() >= m_GirthMeasurements.size();
+    };
+    if (!fits(m_Body))
+        return false;
+    for (const std::vector<Body>& row : m_SizePresets) {
+        if (!std::all_of(row.begin(), row.end(), fits))
+            return false;
+    }
+    const auto isJoint = [joints](int32_t joint) { return joint >= 0 && static_cast<size_t>(joint) < joints; };
+    for (const LengthMeasurement& length : m_LengthMeasurements) {
+        if (!std::all_of(length.m_JointIndices.begin(), length.m_JointIndices.end(), isJoint))
+            return false;
+    }
+    for (const BodySegment& segment : m_BodySegments) {
+        if (segment.m_Weights.size() != segment.m_VertexIndices.size()
+            || (segment.m_JointIndex0 >= 0 && !isJoint(segment.m_JointIndex0))
+            || (segment.m_JointIndex1 >= 0 && !isJoint(segment.m_JointIndex0))
+            || (segment.m_JointIndex1 >= 0 && !isJoint(segment.m_JointIndex1)) || segment.m_FatnessIndex < 0
+            || static_cast<size_t>(segment.m_FatnessIndex) >= m_GirthMeasurements.size())
+            return false;
+    }
+    return true;
+}
+
 bool Avatar::UpdateSize()
 {
-    if (!HasSizePresets())
+    if (!HasSizePresets() || !IsSizeDataComplete())
         return false;
     CapturePoseOffsets();
     const PresetQuad fit = LocateFitPresets(m_Body.GetHeightToNeck(), m_Body.GetShoulderLength());

@@ -71,6 +71,10 @@ add_dependencies(TandrelGuiTests TandrelRuntimeData)
 tandrel_add_test_suite(TandrelShellTests
   Cloth/AllocationCounter.cpp
   Cloth/AllocationCounter.h
+  Gui/AvatarDialogs/AvatarDialogsWindow.h
+  Gui/AvatarDialogs/AvatarSizingDialogsTest.cpp
+  Gui/AvatarDialogs/DialogAccFileMakerTest.cpp
+  Gui/AvatarDialogs/DialogAvatarEditorTest.cpp
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
