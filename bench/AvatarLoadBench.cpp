@@ -10,6 +10,8 @@
 // ticks, on one thread, on eight and on as many as the program takes (the
 // scene's set-up sets the thread count to the core count); the allocations
 // counter counts operator new calls per call and must stay 0.
+// BM_SetTargetWaist: a keystroke of the size page's Width, the target waist
+// alternating by 10 mm: the blend of the presets and the rebuild.
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarSet.h"
 #include "Avatar/SkinController.h"
@@ -107,6 +109,36 @@ void BM_UpdateSize(benchmark::State& state)
     omp_set_num_threads(saved);
 }
 
+// A keystroke in the size page's Width: the target waist set, the body
+// blended from the presets and the skin rebuilt.
+void BM_SetTargetWaist(benchmark::State& state)
+{
+    const QString name = AvatarName(state);
+    state.SetLabel(name.toStdString());
+    const int saved = omp_get_max_threads();
+    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
+    omp_set_num_threads(threads);
+    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    if (!Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) || !avatar.HasSizePresets()) {
+        state.SkipWithError("the avatar did not load");
+        omp_set_num_threads(saved);
+        return;
+    }
+    const float waist = avatar.GetTargetWaist();
+    avatar.SetTargetWaist(waist + 10.0f);
+    const long before = TandrelBench::AllocationCount();
+    bool wider = false;
+    for (auto _ : state) {
+        wider = !wider;
+        avatar.SetTargetWaist(wider ? waist + 10.0f : waist);
+    }
+    const long allocations = TandrelBench::AllocationCount() - before;
+    state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["threads"] = threads;
+    avatar.Clear();
+    omp_set_num_threads(saved);
+}
+
 void EachAvatar(benchmark::internal::Benchmark* bench)
 {
     for (size_t i = 0; i < kAvatars.size(); ++i)
@@ -120,6 +152,12 @@ BENCHMARK(BM_ColladaLoad)->Apply(EachAvatar);
 BENCHMARK(BM_AvatarLoad)->Apply(EachAvatar);
 BENCHMARK(BM_UpdateSize)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8, 0}})
+    ->ArgNames({"avatar", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_SetTargetWaist)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8}})
     ->ArgNames({"avatar", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,3 +1,4 @@
+tandrel_add_benchmark(AccessoryMapBench AccessoryMapBench.cpp)
 tandrel_add_benchmark(AvatarBench AllocationCounter.cpp AllocationCounter.h AvatarBench.cpp)
 tandrel_add_benchmark(AvatarLoadBench AllocationCounter.cpp AllocationCounter.h AvatarLoadBench.cpp)
 target_compile_definitions(AvatarLoadBench PRIVATE TANDREL_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/Data")

@@ -90,6 +90,12 @@ const char* const kSizeFileFilter = "Avatar Size File (*.avs)";
 const char* const kStyleSheet
     = "QGroupBox {margin : 0px;}QLabel {margin : 0px;}QSlider {margin : 0px;}QDoubleSpinBox {margin : 0px;}";
 constexpr int kVerticalSectionSize = 30;
+// Room for a group box's title above its rows (the style sheet takes the
+// group boxes' own margins away), and for a spin box's four digits and two
+// decimals.
+constexpr int kGroupMargin = 6;
+constexpr int kGroupTitleRoom = 18;
+constexpr int kSpinBoxWidth = 78;
 
 Avatar& TheAvatar()
 {
@@ -123,6 +129,7 @@ QDoubleSpinBox* MakeSpinBox(QWidget* parent, const QString& name)
     auto* spin = new QDoubleSpinBox(parent);
     spin->setObjectName(name);
     spin->setKeyboardTracking(false);
+    spin->setMinimumWidth(kSpinBoxWidth);
     return spin;
 }
 
@@ -131,6 +138,13 @@ QSlider* MakeSlider(QWidget* parent, const QString& name, Qt::Orientation orient
     auto* slider = new QSlider(orientation, parent);
     slider->setObjectName(name);
     return slider;
+}
+
+QGridLayout* GroupGrid(QGroupBox* group)
+{
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(kGroupMargin, kGroupTitleRoom, kGroupMargin, kGroupMargin);
+    return grid;
 }
 
 QDoubleSpinBox* MakeDisplay(QWidget* parent, const char* name)
@@ -196,7 +210,7 @@ QLayout* AvatarSizePage::SetupSizePage(QWidget* page, const PageStyle& style)
 
     groupBoxBodySpace = new QGroupBox(TranslatedInDialog("Body Space"), page);
     groupBoxBodySpace->setObjectName(QStringLiteral("groupBoxBodySpace"));
-    auto* space = new QGridLayout(groupBoxBodySpace);
+    QGridLayout* space = GroupGrid(groupBoxBodySpace);
     label_29 = new QLabel(TranslatedInDialog("Height"), groupBoxBodySpace);
     label_29->setObjectName(QStringLiteral("label_29"));
     doubleSpinBoxHeight = MakeSpinBox(groupBoxBodySpace, QStringLiteral("doubleSpinBoxHeight"));
@@ -232,8 +246,7 @@ QLayout* AvatarSizePage::SetupSizePage(QWidget* page, const PageStyle& style)
     groupBoxFatness = new QGroupBox(TranslatedInDialog("Width"), page);
     groupBoxFatness->setObjectName(QStringLiteral("groupBoxFatness"));
     QGroupBox* groups[] = {groupBoxHeight, groupBoxLength, groupBoxFatness};
-    QGridLayout* rows[] = {new QGridLayout(groupBoxHeight), new QGridLayout(groupBoxLength),
-        new QGridLayout(groupBoxFatness)};
+    QGridLayout* rows[] = {GroupGrid(groupBoxHeight), GroupGrid(groupBoxLength), GroupGrid(groupBoxFatness)};
     const auto addRow = [&](Group group, const QString& caption, QWidget* slider, QWidget* spin) {
         QGridLayout* grid = rows[group];
         const int row = grid->rowCount();
@@ -281,6 +294,7 @@ QLayout* AvatarSizePage::SetupSizePage(QWidget* page, const PageStyle& style)
     groupBoxUnit = new QGroupBox(TranslatedInDialog("Unit"), page);
     groupBoxUnit->setObjectName(QStringLiteral("groupBoxUnit"));
     auto* units = new QHBoxLayout(groupBoxUnit);
+    units->setContentsMargins(kGroupMargin, kGroupTitleRoom, kGroupMargin, kGroupMargin);
     QRadioButton** buttons[] = {&radioButtonFeet, &radioButtonInch, &radioButtonCentimeter, &radioButtonMilimeter};
     const char* names[] = {"radioButtonFeet", "radioButtonInch", "radioButtonCentimeter", "radioButtonMilimeter"};
     m_UnitGroup = new QButtonGroup(this);

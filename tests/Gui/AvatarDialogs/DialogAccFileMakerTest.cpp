@@ -157,3 +157,16 @@ TEST_F(MapMakerWindow, AMapThatCannotBeWrittenOrAPathWithoutColladaIsReportedAnd
     // The copies the maker loaded are gone again.
     EXPECT_EQ(QFileInfo(Record(Tandrel::SceneFileAccessory0)).fileName(), QStringLiteral("woman_west_base_hair.dae"));
 }
+
+// The table and box stand in for the avatar: no body skin to map onto.
+TEST_F(MapMakerWindow, WithoutABodySkinNoMapIsMadeAndNothingIsSaid)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenStylePage());
+    DoubleClick(*AvatarEditor().avatarListWidget, 5);
+    ASSERT_TRUE(Record(Tandrel::SceneFileAvatarModel).endsWith(QStringLiteral(".obj")));
+    const QString hair = Copy(kHair, "hair.dae");
+    TandrelTest::MessageBoxes().Clear();
+    RunMaker([&](DialogAccFileMaker& maker) { Make(maker, hair); });
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    EXPECT_FALSE(QFileInfo::exists(m_Folder.filePath(QStringLiteral("hair.acc"))));
+}

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 using TandrelTest::AvatarDialogsWindow;
 
@@ -83,11 +84,75 @@ TEST_F(AvatarEditorWindow, AFirstStartShowsTheStylePageWithNothingChosenAndNoAcc
     EXPECT_FALSE(editor.DialogOpenCheckBox->isChecked());
 }
 
+// What the start-up restores when the style is kept: the stored rows, a
+// missing one read as the first, one past its list as none.
+TEST_F(AvatarEditorWindow, AKeptStyleSelectsItsStoredRowsAndARowPastTheListSelectsNothing)
+{
+    struct Case {
+        QVariant avatar;
+        QVariant hair;
+        bool avatarSelected;
+        std::vector<int> hairRows;
+        std::vector<int> visibleShoes;
+    } const cases[] = {
+        {QVariant(), QVariant(), true, {0}, {2}},
+        {9, 0, false, {}, {}},
+        {1, 7, true, {}, {2}},
+        {-1, 0, false, {}, {}},
+    };
+    DialogAvatarEditor& editor = AvatarEditor();
+    for (const Case& c : cases) {
+        ClearAvatarAreas();
+        {
+            Tandrel::SettingsArea settings("AvatarEditor");
+            settings.setValue(QStringLiteral("defaultSettingCheckBox"), true);
+            settings.beginGroup(QStringLiteral("AvatarStyle"));
+            if (c.avatar.isValid())
+                settings.setValue(QStringLiteral("TD_Avatar_Index"), c.avatar);
+            if (c.hair.isValid())
+                settings.setValue(QStringLiteral("TD_Hair_Index"), c.hair);
+        }
+        editor.ClearListSelection();
+        editor.RestoreOnOpen();
+        editor.RestoreStyleSelection();
+        const QList<QListWidgetItem*> avatars = editor.avatarListWidget->selectedItems();
+        EXPECT_EQ(!avatars.isEmpty(), c.avatarSelected) << c.avatar.toInt();
+        std::vector<int> hairRows;
+        for (int row = 0; row < editor.hairListWidget->count(); ++row) {
+            if (editor.hairListWidget->item(row)->isSelected())
+                hairRows.push_back(row);
+        }
+        EXPECT_EQ(hairRows, c.hairRows) << c.avatar.toInt();
+        EXPECT_EQ(VisibleRows(*editor.shoesListWidget), c.visibleShoes) << c.avatar.toInt();
+    }
+}
+
+TEST_F(AvatarEditorWindow, SliderPositionsTruncateAndAnEmptyRangeStandsAtZero)
+{
+    struct Case {
+        float value, minimum, maximum;
+        int position;
+    } const cases[] = {
+        {1800, 1320, 2110, 60}, // the initial target height
+        {700, 550, 1300, 19},   // the initial target waist
+        {1453.5f, 1100, 1800, 49},
+        {2200, 1320, 2110, 100},
+        {1000, 1320, 2110, -1},
+        {5, 10, 10, 0},
+        {5, 20, 10, 0},
+        {std::nanf(""), 0, 10, 0},
+        {3e38f, 0, 10, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AvatarSizePage::SliderPosition(c.value, c.minimum, c.maximum), c.position) << c.value;
+}
+
 TEST_F(AvatarEditorWindow, DontShowAgainIsStoredByOkOnlyAndReturnPressesNoButton)
 {
     ASSERT_NO_FATAL_FAILURE(OpenStylePage());
     DialogAvatarEditor& editor = AvatarEditor();
-    QTest::mouseClick(editor.DialogOpenCheckBox, Qt::LeftButton);
+    // On the box itself: the check box spans the dialog's width.
+    QTest::mouseClick(editor.DialogOpenCheckBox, Qt::LeftButton, {}, QPoint(8, editor.DialogOpenCheckBox->height() / 2));
     ASSERT_TRUE(editor.DialogOpenCheckBox->isChecked());
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_FALSE(editor.isVisible());
@@ -129,8 +194,9 @@ TEST_F(AvatarEditorWindow, AWomansSetBringsHerHairAndShoesAndNarrowsTheListsToHe
                   [](const Tandrel::SkinController* skin) { return skin->IsAccessory(); }),
         2);
     for (const Tandrel::SkinController* skin : skins) {
-        if (skin->IsAccessory())
+        if (skin->IsAccessory()) {
             EXPECT_LT(skin->m_Positions.front().y, 150.0f);
+        }
     }
 
     // Another hair in place of the set's: the records and the settings say so.
