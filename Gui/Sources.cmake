@@ -17,6 +17,7 @@ target_sources(TandrelGui PRIVATE
   AvatarDialogs/DialogAvatarSizingLoader.h
   AvatarDialogs/DialogSelector.cpp
   AvatarDialogs/DialogSelector.h
+  AvatarDialogs/SignalLink.h
   Dialogs/CheckToUpdate.cpp
   Dialogs/CheckToUpdate.h
   Dialogs/ClickLabel.cpp

@@ -79,19 +79,50 @@ void BM_AvatarLoad(benchmark::State& state)
     }
 }
 
+// The benchmark's avatar loaded and its thread count set for the scope; the
+// avatar is cleared and the count put back when it goes.
+class SizingRun {
+public:
+    explicit SizingRun(benchmark::State& state)
+        : m_Saved(omp_get_max_threads())
+        , m_Threads(state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1)))
+    {
+        const QString name = AvatarName(state);
+        state.SetLabel(name.toStdString());
+        omp_set_num_threads(m_Threads);
+        m_Loaded = Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) && TheAvatar().HasSizePresets();
+        if (!m_Loaded)
+            state.SkipWithError("the avatar did not load");
+    }
+    SizingRun(const SizingRun&) = delete;
+    SizingRun& operator=(const SizingRun&) = delete;
+    ~SizingRun()
+    {
+        TheAvatar().Clear();
+        omp_set_num_threads(m_Saved);
+    }
+    bool IsLoaded() const { return m_Loaded; }
+    // The allocations per iteration since start and the thread count.
+    void Count(benchmark::State& state, long start) const
+    {
+        const long allocations = TandrelBench::AllocationCount() - start;
+        state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+        state.counters["threads"] = m_Threads;
+    }
+    static Tandrel::Avatar& TheAvatar() { return Tandrel::g_Library.GetAvatar(); }
+
+private:
+    int m_Saved;
+    int m_Threads;
+    bool m_Loaded = false;
+};
+
 void BM_UpdateSize(benchmark::State& state)
 {
-    const QString name = AvatarName(state);
-    state.SetLabel(name.toStdString());
-    const int saved = omp_get_max_threads();
-    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
-    omp_set_num_threads(threads);
-    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
-    if (!Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) || !avatar.HasSizePresets()) {
-        state.SkipWithError("the avatar did not load");
-        omp_set_num_threads(saved);
+    const SizingRun run(state);
+    if (!run.IsLoaded())
         return;
-    }
+    Tandrel::Avatar& avatar = SizingRun::TheAvatar();
     Tandrel::Body& body = avatar.GetBody();
     const float waist = body.GetWaistWidth();
     const long before = TandrelBench::AllocationCount();
@@ -101,29 +132,18 @@ void BM_UpdateSize(benchmark::State& state)
         body.SetWaistWidth(wider ? waist + 10.0f : waist);
         benchmark::DoNotOptimize(avatar.UpdateSize());
     }
-    const long allocations = TandrelBench::AllocationCount() - before;
-    state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    run.Count(state, before);
     state.counters["vertices"] = double(avatar.GetMainSkinController()->GetVertexCount());
-    state.counters["threads"] = threads;
-    avatar.Clear();
-    omp_set_num_threads(saved);
 }
 
 // A keystroke in the size page's Width: the target waist set, the body
 // blended from the presets and the skin rebuilt.
 void BM_SetTargetWaist(benchmark::State& state)
 {
-    const QString name = AvatarName(state);
-    state.SetLabel(name.toStdString());
-    const int saved = omp_get_max_threads();
-    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
-    omp_set_num_threads(threads);
-    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
-    if (!Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) || !avatar.HasSizePresets()) {
-        state.SkipWithError("the avatar did not load");
-        omp_set_num_threads(saved);
+    const SizingRun run(state);
+    if (!run.IsLoaded())
         return;
-    }
+    Tandrel::Avatar& avatar = SizingRun::TheAvatar();
     const float waist = avatar.GetTargetWaist();
     avatar.SetTargetWaist(waist + 10.0f);
     const long before = TandrelBench::AllocationCount();
@@ -132,11 +152,7 @@ void BM_SetTargetWaist(benchmark::State& state)
         wider = !wider;
         avatar.SetTargetWaist(wider ? waist + 10.0f : waist);
     }
-    const long allocations = TandrelBench::AllocationCount() - before;
-    state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["threads"] = threads;
-    avatar.Clear();
-    omp_set_num_threads(saved);
+    run.Count(state, before);
 }
 
 void EachAvatar(benchmark::internal::Benchmark* bench)

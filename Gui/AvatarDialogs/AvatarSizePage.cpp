@@ -1,5 +1,7 @@
 #include "AvatarDialogs/AvatarSizePage.h"
 
+#include "AvatarDialogs/SignalLink.h"
+
 #include "Avatar/Avatar.h"
 #include "Avatar/MeasurementVector.h"
 #include "Common/ErrorReport.h"
@@ -84,8 +86,6 @@ constexpr int kToNeckKey = 0;
 constexpr int kToWaistKey = 1;
 // The back and head displays are filled after this key.
 constexpr int kNeckLengthKey = 4;
-const char* const kPathArea = "Path";
-const char* const kSizingPathKey = "LastAvatarSizingFilePath";
 const char* const kSizeFileFilter = "Avatar Size File (*.avs)";
 const char* const kStyleSheet
     = "QGroupBox {margin : 0px;}QLabel {margin : 0px;}QSlider {margin : 0px;}QDoubleSpinBox {margin : 0px;}";
@@ -176,8 +176,7 @@ void ShowSliderPosition(QDoubleSpinBox* spin, int position)
 } // namespace
 
 const AvatarSizePage::PageStyle AvatarSizePage::kEditorStyle = {{"ft", "in", "cm", "mm"}, 122};
-const AvatarSizePage::PageStyle AvatarSizePage::kSizeEditorStyle
-    = {{"Feet", "Inch", "Centimeter", "Milimeter"}, 100};
+const AvatarSizePage::PageStyle AvatarSizePage::kSizeEditorStyle = {{"Feet", "Inch", "Centimeter", "Milimeter"}, 100};
 
 AvatarSizePage::AvatarSizePage(QWidget* parent)
     : QDialog(parent)
@@ -316,8 +315,8 @@ QLayout* AvatarSizePage::SetupSizePage(QWidget* page, const PageStyle& style)
 
 void AvatarSizePage::ConnectKeySlider(int key)
 {
-    connect(m_KeySliders[static_cast<size_t>(key)], &QSlider::valueChanged, this, kKeys[key].fromSlider,
-        Qt::UniqueConnection);
+    Tandrel::LinkSignal(
+        true, m_KeySliders[static_cast<size_t>(key)], &QSlider::valueChanged, this, kKeys[key].fromSlider);
 }
 
 void AvatarSizePage::DisconnectKeySlider(int key)
@@ -325,40 +324,31 @@ void AvatarSizePage::DisconnectKeySlider(int key)
     disconnect(m_KeySliders[static_cast<size_t>(key)], nullptr, this, nullptr);
 }
 
+void AvatarSizePage::LinkSizeWidgets(bool on)
+{
+    using Tandrel::LinkSignal;
+    for (QRadioButton* button : {radioButtonFeet, radioButtonInch, radioButtonMilimeter, radioButtonCentimeter})
+        LinkSignal(on, button, &QRadioButton::clicked, this, &AvatarSizePage::OnChangeUnit);
+    LinkSignal(on, tableWidgetBodySpace, &QTableWidget::itemSelectionChanged, this, &AvatarSizePage::OnSetBody);
+    LinkFileControls(on);
+    LinkSignal(on, sliderHeight, &QSlider::valueChanged, this, &AvatarSizePage::OnSetHeightFromSlider);
+    LinkSignal(on, sliderFatness, &QSlider::valueChanged, this, &AvatarSizePage::OnSetFatnessFromSlider);
+    LinkSignal(on, doubleSpinBoxHeight, &QDoubleSpinBox::valueChanged, this, &AvatarSizePage::OnSetHeightFromSpin);
+    LinkSignal(on, doubleSpinBoxFatness, &QDoubleSpinBox::valueChanged, this, &AvatarSizePage::OnSetFatnessFromSpin);
+    for (int k = 0; k < kKeyCount; ++k)
+        LinkSignal(on, m_KeySliders[static_cast<size_t>(k)], &QSlider::valueChanged, this, kKeys[k].fromSlider);
+    for (int k = 0; k < kKeyCount; ++k)
+        LinkSignal(on, m_KeySpinBoxes[static_cast<size_t>(k)], &QDoubleSpinBox::valueChanged, this, kKeys[k].fromSpin);
+}
+
 void AvatarSizePage::ConnectSizeWidgets()
 {
-    for (QRadioButton* button : {radioButtonFeet, radioButtonInch, radioButtonMilimeter, radioButtonCentimeter})
-        connect(button, &QRadioButton::clicked, this, &AvatarSizePage::OnChangeUnit, Qt::UniqueConnection);
-    connect(tableWidgetBodySpace, &QTableWidget::itemSelectionChanged, this, &AvatarSizePage::OnSetBody,
-        Qt::UniqueConnection);
-    ConnectFileControls();
-    connect(sliderHeight, &QSlider::valueChanged, this, &AvatarSizePage::OnSetHeightFromSlider, Qt::UniqueConnection);
-    connect(sliderFatness, &QSlider::valueChanged, this, &AvatarSizePage::OnSetFatnessFromSlider, Qt::UniqueConnection);
-    connect(doubleSpinBoxHeight, &QDoubleSpinBox::valueChanged, this, &AvatarSizePage::OnSetHeightFromSpin,
-        Qt::UniqueConnection);
-    connect(doubleSpinBoxFatness, &QDoubleSpinBox::valueChanged, this, &AvatarSizePage::OnSetFatnessFromSpin,
-        Qt::UniqueConnection);
-    for (int k = 0; k < kKeyCount; ++k)
-        ConnectKeySlider(k);
-    for (int k = 0; k < kKeyCount; ++k)
-        connect(m_KeySpinBoxes[static_cast<size_t>(k)], &QDoubleSpinBox::valueChanged, this, kKeys[k].fromSpin,
-            Qt::UniqueConnection);
+    LinkSizeWidgets(true);
 }
 
 void AvatarSizePage::DisconnectSizeWidgets()
 {
-    for (QRadioButton* button : {radioButtonFeet, radioButtonInch, radioButtonMilimeter, radioButtonCentimeter})
-        disconnect(button, &QRadioButton::clicked, this, &AvatarSizePage::OnChangeUnit);
-    disconnect(tableWidgetBodySpace, &QTableWidget::itemSelectionChanged, this, &AvatarSizePage::OnSetBody);
-    DisconnectFileControls();
-    disconnect(sliderHeight, &QSlider::valueChanged, this, &AvatarSizePage::OnSetHeightFromSlider);
-    disconnect(sliderFatness, &QSlider::valueChanged, this, &AvatarSizePage::OnSetFatnessFromSlider);
-    disconnect(doubleSpinBoxHeight, &QDoubleSpinBox::valueChanged, this, &AvatarSizePage::OnSetHeightFromSpin);
-    disconnect(doubleSpinBoxFatness, &QDoubleSpinBox::valueChanged, this, &AvatarSizePage::OnSetFatnessFromSpin);
-    for (int k = 0; k < kKeyCount; ++k) {
-        disconnect(m_KeySliders[static_cast<size_t>(k)], &QSlider::valueChanged, this, kKeys[k].fromSlider);
-        disconnect(m_KeySpinBoxes[static_cast<size_t>(k)], &QDoubleSpinBox::valueChanged, this, kKeys[k].fromSpin);
-    }
+    LinkSizeWidgets(false);
 }
 
 // ---- refreshing ----
@@ -399,7 +389,8 @@ void AvatarSizePage::OnUpdateLengthAndFatnessUI()
     const Body& body = TheAvatar().GetBody();
     if (body.m_Lengths.empty())
         return;
-    const auto shown = [this](float millimetres) { return Tandrel::ConvertLength(millimetres, UnitMillimetre, m_Unit); };
+    const auto shown
+        = [this](float millimetres) { return Tandrel::ConvertLength(millimetres, UnitMillimetre, m_Unit); };
     for (int k = 0; k < kKeyCount; ++k) {
         ShowValue(m_KeySpinBoxes[static_cast<size_t>(k)], shown(Tandrel::MeasurementAt(body, kKeys[k].position)));
         if (k == kNeckLengthKey) {
@@ -526,8 +517,8 @@ void AvatarSizePage::CommitMeasurement(int key)
     m_KeySliders[static_cast<size_t>(key)]->setValue(SliderPosition(millimetres(), minimum, maximum));
     ConnectKeySlider(key);
     if (key == kToNeckKey || key == kToWaistKey)
-        ShowValue(doubleSpinBoxBackLength,
-            Tandrel::ConvertLength(avatar.GetBody().GetWaistToNeck(), UnitMillimetre, m_Unit));
+        ShowValue(
+            doubleSpinBoxBackLength, Tandrel::ConvertLength(avatar.GetBody().GetWaistToNeck(), UnitMillimetre, m_Unit));
     RequestRedraw();
 }
 
@@ -568,16 +559,9 @@ void AvatarSizePage::SaveSizeFile()
 {
     if (m_MainFrame)
         m_MainFrame->RefreshViewsAndStopTimer();
-    Tandrel::SettingsArea settings(kPathArea);
-    const QString folder = settings.value(QLatin1String(kSizingPathKey)).toString();
-    const QString path
-        = Tandrel::RunFileChooser(this, TranslatedInDialog("Save File"), folder, QLatin1String(kSizeFileFilter), true);
-    if (!path.isEmpty()) {
-        QString chosenFolder;
-        Tandrel::GetDirectoryPath(path, chosenFolder);
-        settings.setValue(QLatin1String(kSizingPathKey), chosenFolder);
+    const QString path = ChooseAvatarSizingFile(this, TranslatedInDialog("Save File"), kSizeFileFilter, true);
+    if (!path.isEmpty())
         TheAvatar().SaveAvatarSizeFile(path);
-    }
     if (m_MainFrame)
         m_MainFrame->RefreshViewsAndStartTimer();
 }
@@ -586,15 +570,9 @@ void AvatarSizePage::LoadSizeFile()
 {
     if (m_MainFrame)
         m_MainFrame->RefreshViewsAndStopTimer();
-    Tandrel::SettingsArea settings(kPathArea);
-    const QString folder = settings.value(QLatin1String(kSizingPathKey)).toString();
-    const QString path
-        = Tandrel::RunFileChooser(this, TranslatedInDialog("Open File"), folder, QLatin1String(kSizeFileFilter), false);
+    const QString path = ChooseAvatarSizingFile(this, TranslatedInDialog("Open File"), kSizeFileFilter, false);
+    Avatar& avatar = TheAvatar();
     if (!path.isEmpty()) {
-        QString chosenFolder;
-        Tandrel::GetDirectoryPath(path, chosenFolder);
-        settings.setValue(QLatin1String(kSizingPathKey), chosenFolder);
-        Avatar& avatar = TheAvatar();
         avatar.LoadAvatarSizeFile(path, true);
         if (avatar.HasSizePresets()) {
             SetEnabledGroups(true);
@@ -604,4 +582,9 @@ void AvatarSizePage::LoadSizeFile()
     }
     if (m_MainFrame)
         m_MainFrame->RefreshViewsAndStartTimer();
+}
+
+QString ChooseAvatarSizingFile(QWidget* parent, const QString& caption, const char* filter, bool save)
+{
+    return Tandrel::RunFileChooserIn(parent, caption, "Path", "LastAvatarSizingFilePath", QLatin1String(filter), save);
 }

@@ -25,6 +25,11 @@ namespace Tandrel {
 class MainFrameBase;
 }
 
+// The chooser of the avatar sizing files (size files and body models), in
+// the folder kept as "Path"/"LastAvatarSizingFilePath", which both size
+// pages and the size loader share.
+QString ChooseAvatarSizingFile(QWidget* parent, const QString& caption, const char* filter, bool save);
+
 class AvatarSizePage : public QDialog {
     Q_OBJECT
 
@@ -159,9 +164,9 @@ protected:
     // missing grid only when the dialog reports it.
     virtual bool IsSizePageShown() const = 0;
     virtual bool ReportsMissingSizeData() const = 0;
-    // The dialog's own file controls, connected with the size widgets.
-    virtual void ConnectFileControls() { }
-    virtual void DisconnectFileControls() { }
+    // The dialog's own file controls, connected (true) and disconnected
+    // with the size widgets.
+    virtual void LinkFileControls(bool /*on*/) { }
 
     // The file slots of both dialogs: the chooser in the "Path" folder
     // "LastAvatarSizingFilePath", then the avatar's size file writer or
@@ -182,6 +187,7 @@ private:
     void CommitMeasurement(int key);
     void SetEnabledGroups(bool enabled);
     void ShowTargets();
+    void LinkSizeWidgets(bool on);
     void ConnectKeySlider(int key);
     void DisconnectKeySlider(int key);
 

@@ -112,13 +112,9 @@ void DialogAccFileMaker::OnLoad()
 {
     if (m_MainFrame)
         m_MainFrame->RefreshViewsAndStopTimer();
-    Tandrel::SettingsArea settings(kArea);
-    const QString path = Tandrel::RunFileChooser(
-        this, tr("Open File"), settings.value(QLatin1String(kFolderKey)).toString(), QLatin1String(kFilter), false);
+    const QString path
+        = Tandrel::RunFileChooserIn(this, tr("Open File"), kArea, kFolderKey, QLatin1String(kFilter), false);
     if (!path.isEmpty()) {
-        QString folder;
-        Tandrel::GetDirectoryPath(path, folder);
-        settings.setValue(QLatin1String(kFolderKey), folder);
         m_AccessoryPath = path;
         accessoryPath->setText(path);
     }

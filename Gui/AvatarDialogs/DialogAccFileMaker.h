@@ -18,7 +18,7 @@ class QToolButton;
 namespace Tandrel {
 class MainFrameBase;
 class TitleBar;
-}
+} // namespace Tandrel
 
 class DialogAccFileMaker : public QDialog {
     Q_OBJECT

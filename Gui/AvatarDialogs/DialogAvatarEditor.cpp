@@ -1,5 +1,7 @@
 #include "AvatarDialogs/DialogAvatarEditor.h"
 
+#include "AvatarDialogs/DialogAvatarSizingController.h"
+
 #include "Avatar/Avatar.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
@@ -30,6 +32,8 @@
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -66,10 +70,8 @@ const StyleRow kAvatarRows[] = {
     {"Avatar/Resources/Avatar_Editor/avatar/", "D_A_W_West.png", false, "woman",
         "Model/Avatar/AVT/woman_west_V0_2_4.avt"},
     {"Avatar/Resources/Avatar_Editor/avatar/", "D_A_C_East.png", false, "kid", "Model/Avatar/AVT/kid_V0_1_2.avt"},
-    {"Avatar/Resources/Avatar_Editor/avatar/", "D_A_M_East.png", false, "man",
-        "Model/Avatar/AVT/man_east_V0_1_6.avt"},
-    {"Avatar/Resources/Avatar_Editor/avatar/", "D_A_M_West.png", false, "man",
-        "Model/Avatar/AVT/man_west_V0_1_4.avt"},
+    {"Avatar/Resources/Avatar_Editor/avatar/", "D_A_M_East.png", false, "man", "Model/Avatar/AVT/man_east_V0_1_6.avt"},
+    {"Avatar/Resources/Avatar_Editor/avatar/", "D_A_M_West.png", false, "man", "Model/Avatar/AVT/man_west_V0_1_4.avt"},
     {"Avatar/Resources/Avatar_Editor/avatar/", "table.png", true, "etc",
         "Model/Avatar/Accessory/Body/Table_and_Box_for_Making_Bag/Table_and_Box_for_Making_Bag.obj"},
 };
@@ -108,8 +110,8 @@ QString Translated(const char* text)
 
 QString DaeWarning()
 {
-    return Translated("Failed to load the DAE file. Please check out the DAE file. Or send us the file at") + QLatin1Char(' ')
-        + Tandrel::SupportEmailAddress();
+    return Translated("Failed to load the DAE file. Please check out the DAE file. Or send us the file at")
+        + QLatin1Char(' ') + Tandrel::SupportEmailAddress();
 }
 
 QIcon RowIcon(const StyleRow& row)
@@ -167,6 +169,39 @@ QString ApplicationPath(const QString& file)
     return Tandrel::GetApplicationDirPath() + file;
 }
 
+// The row's file under the application folder; empty, after the warning of
+// a row without a file or (when it must exist) "File not found.", for none.
+QString FileOfRow(const QListWidgetItem& item, bool mustExist)
+{
+    if (item.whatsThis().isEmpty()) {
+        Tandrel::ShowMessageBox(DaeWarning(), Tandrel::MessageBoxWarning);
+        return QString();
+    }
+    const QString path = ApplicationPath(item.whatsThis());
+    if (mustExist && !QFileInfo(path).isFile()) {
+        Tandrel::ShowMessage(Translated("File not found."));
+        return QString();
+    }
+    return path;
+}
+
+// Stores each selected row of the list and its file under the two keys of
+// "AvatarStyle" (the last selected row stays); returns the rows.
+std::vector<int> RememberSelectedRows(const QListWidget& list, const char* indexKey, const char* pathKey)
+{
+    Tandrel::SettingsArea settings(kArea);
+    Tandrel::SettingsGroupScope group(settings, {kStyleGroup});
+    std::vector<int> rows;
+    for (int row = 0; row < list.count(); ++row) {
+        if (!list.item(row)->isSelected())
+            continue;
+        settings.setValue(QLatin1String(indexKey), row);
+        settings.setValue(QLatin1String(pathKey), list.item(row)->whatsThis());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 DialogAvatarEditor::DialogAvatarEditor(QWidget* parent)
@@ -186,11 +221,11 @@ DialogAvatarEditor::DialogAvatarEditor(QWidget* parent)
     BuildStylePage();
     avatarEditor->addTab(avatarStyle, Translated("Avatar Style"));
     avatarEditor->addTab(BuildSizeTab(), Translated("Avatar Size"));
+    avatarEditor->setTabToolTip(kSizePage, Translated("Double-click to open the sizes in a window of their own"));
     avatarEditor->setCurrentIndex(kStylePage);
     layout->addWidget(avatarEditor);
 
-    DefaultSettingCheckBox
-        = new QCheckBox(Translated("Do you want to keep the current setting at start-up?"), this);
+    DefaultSettingCheckBox = new QCheckBox(Translated("Do you want to keep the current setting at start-up?"), this);
     DefaultSettingCheckBox->setObjectName(QStringLiteral("DefaultSettingCheckBox"));
     DefaultSettingCheckBox->setEnabled(false);
     layout->addWidget(DefaultSettingCheckBox);
@@ -229,6 +264,7 @@ DialogAvatarEditor::DialogAvatarEditor(QWidget* parent)
     connect(openButton, &QPushButton::clicked, this, &DialogAvatarEditor::OnLoad);
     connect(avatarSizeOpenButton, &QPushButton::clicked, this, &DialogAvatarEditor::OnAvatarSizeLoad);
     connect(avatarSizeSaveButton, &QPushButton::clicked, this, &DialogAvatarEditor::OnAvatarSizeSave);
+    connect(avatarEditor, &QTabWidget::tabBarDoubleClicked, this, &DialogAvatarEditor::OnOpenSizeWindow);
     ConnectSizeWidgets();
 }
 
@@ -321,6 +357,18 @@ bool DialogAvatarEditor::IsSizePageShown() const
 void DialogAvatarEditor::OnCurrentIndexChanged(int)
 {
     showEvent(nullptr);
+}
+
+void DialogAvatarEditor::OnOpenSizeWindow(int index)
+{
+    QWidget* mainWindow = parentWidget();
+    auto* window = mainWindow ? mainWindow->findChild<DialogAvatarSizingController*>(QString(), Qt::FindDirectChildrenOnly)
+                              : nullptr;
+    if (index != kSizePage || !window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void DialogAvatarEditor::OnClose()
@@ -452,29 +500,11 @@ void DialogAvatarEditor::OnChoiceAvatar(QListWidgetItem*)
 void DialogAvatarEditor::OnSelectAvatar(QListWidgetItem* item)
 {
     ResetAvatarStyleSettings();
-    if (!item)
+    const QString path = item ? FileOfRow(*item, true) : QString();
+    if (path.isEmpty())
         return;
-    if (item->whatsThis().isEmpty()) {
-        Tandrel::ShowMessageBox(DaeWarning(), Tandrel::MessageBoxWarning);
-        return;
-    }
-    const QString path = ApplicationPath(item->whatsThis());
-    if (!QFileInfo(path).isFile()) {
-        Tandrel::ShowMessage(Translated("File not found."));
-        return;
-    }
-    {
-        Tandrel::SettingsArea settings(kArea);
-        Tandrel::SettingsGroupScope group(settings, {kStyleGroup});
-        for (int row = 0; row < avatarListWidget->count(); ++row) {
-            QListWidgetItem* selected = avatarListWidget->item(row);
-            if (!selected->isSelected())
-                continue;
-            settings.setValue(QStringLiteral("TD_Avatar_Index"), row);
-            settings.setValue(QStringLiteral("TD_Current_Avatar_Path"), selected->whatsThis());
-            FilterListsByAvatarType(row);
-        }
-    }
+    for (int row : RememberSelectedRows(*avatarListWidget, "TD_Avatar_Index", "TD_Current_Avatar_Path"))
+        FilterListsByAvatarType(row);
     Tandrel::MainFrameBase* mainFrame = GetMainFrame();
     Tandrel::View3DBase* scene = mainFrame ? mainFrame->GetView3D() : nullptr;
     if (!scene)
@@ -492,25 +522,10 @@ void DialogAvatarEditor::OnSelectHair(QListWidgetItem* item)
 {
     if (!item || !HasOneAvatar())
         return;
-    if (item->whatsThis().isEmpty()) {
-        Tandrel::ShowMessageBox(DaeWarning(), Tandrel::MessageBoxWarning);
+    const QString path = FileOfRow(*item, true);
+    if (path.isEmpty())
         return;
-    }
-    const QString path = ApplicationPath(item->whatsThis());
-    if (!QFileInfo(path).isFile()) {
-        Tandrel::ShowMessage(Translated("File not found."));
-        return;
-    }
-    {
-        Tandrel::SettingsArea settings(kArea);
-        Tandrel::SettingsGroupScope group(settings, {kStyleGroup});
-        for (int row = 0; row < hairListWidget->count(); ++row) {
-            if (!hairListWidget->item(row)->isSelected())
-                continue;
-            settings.setValue(QStringLiteral("TD_Hair_Index"), row);
-            settings.setValue(QStringLiteral("TD_Current_Hair_Path"), hairListWidget->item(row)->whatsThis());
-        }
-    }
+    RememberSelectedRows(*hairListWidget, "TD_Hair_Index", "TD_Current_Hair_Path");
     Tandrel::MainFrameBase* mainFrame = GetMainFrame();
     if (Tandrel::View3DBase* scene = mainFrame ? mainFrame->GetView3D() : nullptr) {
         scene->LoadAccessory(path, Tandrel::ModelParameters());
@@ -522,28 +537,18 @@ void DialogAvatarEditor::OnSelectShoes(QListWidgetItem* item)
 {
     if (!item || !HasOneAvatar())
         return;
-    const QString left = ApplicationPath(item->whatsThis());
+    // There is no look for the files here: a missing one is the loader's to
+    // report.
+    const QString left = FileOfRow(*item, false);
+    if (left.isEmpty())
+        return;
     QString right = left;
     right.replace(QLatin1String(kLeftShoeSuffix), QLatin1String(kRightShoeSuffix), Qt::CaseInsensitive);
-    if (item->whatsThis().isEmpty()) {
-        Tandrel::ShowMessageBox(DaeWarning(), Tandrel::MessageBoxWarning);
-        return;
-    }
-    {
-        Tandrel::SettingsArea settings(kArea);
-        Tandrel::SettingsGroupScope group(settings, {kStyleGroup});
-        for (int row = 0; row < shoesListWidget->count(); ++row) {
-            if (!shoesListWidget->item(row)->isSelected())
-                continue;
-            settings.setValue(QStringLiteral("TD_Shoes_Index"), row);
-            settings.setValue(QStringLiteral("TD_Current_Shoes_Path"), shoesListWidget->item(row)->whatsThis());
-        }
-    }
+    RememberSelectedRows(*shoesListWidget, "TD_Shoes_Index", "TD_Current_Shoes_Path");
     Tandrel::MainFrameBase* mainFrame = GetMainFrame();
     Tandrel::View3DBase* scene = mainFrame ? mainFrame->GetView3D() : nullptr;
     if (!scene)
         return;
-    // A missing file is the loader's to report.
     for (const QString& path : {left, right}) {
         scene->LoadAccessory(path, Tandrel::ModelParameters());
         AfterLoad();
@@ -557,17 +562,8 @@ void DialogAvatarEditor::OnLoad()
     Tandrel::MainFrameBase* mainFrame = GetMainFrame();
     if (mainFrame)
         mainFrame->RefreshViewsAndStopTimer();
-    QString path;
-    {
-        Tandrel::SettingsArea settings(kArea);
-        path = Tandrel::RunFileChooser(this, Translated("Load File"),
-            settings.value(QLatin1String(kSetFolderKey)).toString(), QLatin1String(kSetFilter), false);
-        if (!path.isEmpty()) {
-            QString folder;
-            Tandrel::GetDirectoryPath(path, folder);
-            settings.setValue(QLatin1String(kSetFolderKey), folder);
-        }
-    }
+    const QString path = Tandrel::RunFileChooserIn(
+        this, Translated("Load File"), kArea, kSetFolderKey, QLatin1String(kSetFilter), false);
     if (!path.isEmpty())
         LoadAvtFile(path);
     if (mainFrame)
@@ -581,15 +577,10 @@ void DialogAvatarEditor::OnSave()
     Tandrel::MainFrameBase* mainFrame = GetMainFrame();
     if (mainFrame)
         mainFrame->RefreshViewsAndStopTimer();
-    Tandrel::SettingsArea settings(kArea);
-    const QString path = Tandrel::RunFileChooser(this, Translated("Save File"),
-        settings.value(QLatin1String(kSetFolderKey)).toString(), QLatin1String(kSetFilter), true);
-    if (!path.isEmpty()) {
-        QString folder;
-        Tandrel::GetDirectoryPath(path, folder);
-        settings.setValue(QLatin1String(kSetFolderKey), folder);
+    const QString path = Tandrel::RunFileChooserIn(
+        this, Translated("Save File"), kArea, kSetFolderKey, QLatin1String(kSetFilter), true);
+    if (!path.isEmpty())
         Tandrel::SaveAvatarSetFile(path);
-    }
     if (mainFrame)
         mainFrame->RefreshViewsAndStartTimer();
 }
@@ -614,17 +605,17 @@ void DialogAvatarEditor::LoadAvtFile(const QString& path)
         return;
     ClearListSelection();
     Tandrel::SettingsArea settings(kArea);
-    const auto selectRow = [this, &settings](QListWidget* list, const QString& file, const char* indexKey,
-                               const char* pathKey) {
-        const int row = RowOfFileName(*list, QFileInfo(file).fileName());
-        if (row < 0)
-            return row;
-        list->item(row)->setSelected(true);
-        Tandrel::SettingsGroupScope group(settings, {kStyleGroup});
-        settings.setValue(QLatin1String(indexKey), row);
-        settings.setValue(QLatin1String(pathKey), list->item(row)->whatsThis());
-        return row;
-    };
+    const auto selectRow
+        = [this, &settings](QListWidget* list, const QString& file, const char* indexKey, const char* pathKey) {
+              const int row = RowOfFileName(*list, QFileInfo(file).fileName());
+              if (row < 0)
+                  return row;
+              list->item(row)->setSelected(true);
+              Tandrel::SettingsGroupScope group(settings, {kStyleGroup});
+              settings.setValue(QLatin1String(indexKey), row);
+              settings.setValue(QLatin1String(pathKey), list->item(row)->whatsThis());
+              return row;
+          };
     const int avatarRow = RowOfFileName(*avatarListWidget, QFileInfo(loaded.model).fileName());
     if (avatarRow >= 0) {
         ResetAvatarStyleSettings();

@@ -74,6 +74,9 @@ public slots:
     void OnLoad();
     void OnAvatarSizeLoad();
     void OnAvatarSizeSave();
+    // A double click on the "Avatar Size" tab shows the main window's avatar
+    // size editor, the same page in a window of its own.
+    void OnOpenSizeWindow(int index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

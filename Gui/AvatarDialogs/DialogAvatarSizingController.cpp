@@ -1,6 +1,7 @@
 #include "AvatarDialogs/DialogAvatarSizingController.h"
 
 #include "AvatarDialogs/DialogAvatarEditor.h"
+#include "AvatarDialogs/SignalLink.h"
 #include "Dialogs/TitleBar.h"
 
 #include <QCoreApplication>
@@ -62,18 +63,11 @@ bool DialogAvatarSizingController::ReportsMissingSizeData() const
     return !mainWindow || !mainWindow->findChild<DialogAvatarEditor*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void DialogAvatarSizingController::ConnectFileControls()
+void DialogAvatarSizingController::LinkFileControls(bool on)
 {
-    connect(pushButtonSave, &QPushButton::clicked, this, &DialogAvatarSizingController::OnSave, Qt::UniqueConnection);
-    connect(pushButtonOpen, &QPushButton::clicked, this, &DialogAvatarSizingController::OnLoad, Qt::UniqueConnection);
-    connect(pushButtonClose, &QPushButton::clicked, this, &QDialog::close, Qt::UniqueConnection);
-}
-
-void DialogAvatarSizingController::DisconnectFileControls()
-{
-    disconnect(pushButtonSave, &QPushButton::clicked, this, &DialogAvatarSizingController::OnSave);
-    disconnect(pushButtonOpen, &QPushButton::clicked, this, &DialogAvatarSizingController::OnLoad);
-    disconnect(pushButtonClose, &QPushButton::clicked, this, &QDialog::close);
+    Tandrel::LinkSignal(on, pushButtonSave, &QPushButton::clicked, this, &DialogAvatarSizingController::OnSave);
+    Tandrel::LinkSignal(on, pushButtonOpen, &QPushButton::clicked, this, &DialogAvatarSizingController::OnLoad);
+    Tandrel::LinkSignal(on, pushButtonClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void DialogAvatarSizingController::OnSave()

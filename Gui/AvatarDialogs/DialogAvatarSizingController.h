@@ -32,8 +32,7 @@ protected:
     // the main window holds no avatar editor, whose page tells it.
     bool IsSizePageShown() const override { return true; }
     bool ReportsMissingSizeData() const override;
-    void ConnectFileControls() override;
-    void DisconnectFileControls() override;
+    void LinkFileControls(bool on) override;
 
 private:
     Tandrel::TitleBar* m_TitleBar = nullptr;

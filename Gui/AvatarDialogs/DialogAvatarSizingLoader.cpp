@@ -2,7 +2,9 @@
 
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
+#include "AvatarDialogs/AvatarSizePage.h"
 #include "AvatarDialogs/DialogSelector.h"
+#include "AvatarDialogs/SignalLink.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
@@ -38,8 +40,6 @@ constexpr int kWidth = 548;
 constexpr int kHeight = 756;
 constexpr int kLengthListWidth = 120;
 constexpr double kLimitRange = 100000000.0;
-const char* const kPathArea = "Path";
-const char* const kSizingPathKey = "LastAvatarSizingFilePath";
 const char* const kColladaFilter = "COLLADA File (*.dae)";
 const char* const kSizeFileFilter = "Avatar Size File (*.avs)";
 constexpr int kValueColumn = 1;
@@ -126,8 +126,8 @@ DialogAvatarSizingLoader::DialogAvatarSizingLoader(QWidget* parent)
 {
     BuildForm();
     m_TitleBar = Tandrel::InstallTitleBar(this);
-    for (QLineEdit* edit :
-        {lineEditVertexCount, lineEditJointIndex0, lineEditJointIndex1, lineEditFatnessIndex, lineEditBodySkinController})
+    for (QLineEdit* edit : {lineEditVertexCount, lineEditJointIndex0, lineEditJointIndex1, lineEditFatnessIndex,
+             lineEditBodySkinController})
         edit->setReadOnly(true);
     ConnectWidgets();
     hide();
@@ -185,10 +185,8 @@ void DialogAvatarSizingLoader::BuildForm()
     auto* values = new QGridLayout();
     values->addWidget(new QLabel(tr("Length Measurments"), space), 0, 0);
     values->addWidget(new QLabel(tr("Width Measurements"), space), 0, 1);
-    tableWidgetLengthMeasurement
-        = MakeValueTable(space, "tableWidgetLengthMeasurement", tr("Length"), tr("Value"));
-    tableWidgetFatnessMeasurement
-        = MakeValueTable(space, "tableWidgetFatnessMeasurement", tr("Width"), tr("Value"));
+    tableWidgetLengthMeasurement = MakeValueTable(space, "tableWidgetLengthMeasurement", tr("Length"), tr("Value"));
+    tableWidgetFatnessMeasurement = MakeValueTable(space, "tableWidgetFatnessMeasurement", tr("Width"), tr("Value"));
     values->addWidget(tableWidgetLengthMeasurement, 1, 0);
     values->addWidget(tableWidgetFatnessMeasurement, 1, 1);
     spaceLayout->addLayout(values);
@@ -301,7 +299,8 @@ void DialogAvatarSizingLoader::BuildForm()
     tabWidget_2->setCurrentIndex(kSegmentTab);
     grid->addWidget(tabWidget_2, 2, 0);
 
-    auto* note = new QLabel(tr("* All measurements shoulde be given in milimeter as the default unit is milimeter."), this);
+    auto* note
+        = new QLabel(tr("* All measurements shoulde be given in milimeter as the default unit is milimeter."), this);
     note->setObjectName(QStringLiteral("label_19"));
     grid->addWidget(note, 3, 0);
     auto* buttons = new QHBoxLayout();
@@ -317,65 +316,45 @@ void DialogAvatarSizingLoader::BuildForm()
 
 // ---- connections ----
 
+void DialogAvatarSizingLoader::LinkWidgets(bool on)
+{
+    using Self = DialogAvatarSizingLoader;
+    using Tandrel::LinkSignal;
+    LinkSignal(on, pushButtonSave, &QPushButton::clicked, this, &Self::OnSave);
+    LinkSignal(on, pushButtonOpen, &QPushButton::clicked, this, &Self::OnLoad);
+    LinkSignal(on, pushButtonClose, &QPushButton::clicked, this, &QDialog::close);
+    LinkSignal(on, pushButtonCreateBodyMatrix, &QPushButton::clicked, this, &Self::OnCreateBodyMatrix);
+    LinkSignal(on, pushButtonSetCurrentBody, &QPushButton::clicked, this, &Self::OnSetCurrentBody);
+    LinkSignal(on, pushButtonLoadBody, &QPushButton::clicked, this, &Self::OnLoadBody);
+    LinkSignal(on, tableWidgetBodyMatrix, &QTableWidget::currentItemChanged, this, &Self::OnUpdateBody);
+    LinkSignal(on, tableWidgetBodyMatrix, &QTableWidget::itemChanged, this, &Self::OnSetBodyName);
+    LinkSignal(on, tableWidgetLengthMeasurement, &QTableWidget::itemChanged, this, &Self::OnSetLengthValue);
+    LinkSignal(on, tableWidgetFatnessMeasurement, &QTableWidget::itemChanged, this, &Self::OnSetFatnessValue);
+    LinkSignal(on, listWidgetLength, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodyLength);
+    LinkSignal(on, listWidgetFatness, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodyFatness);
+    LinkSignal(on, doubleSpinBoxLengthMin, &QDoubleSpinBox::valueChanged, this, &Self::OnSetLengthMin);
+    LinkSignal(on, doubleSpinBoxLengthMax, &QDoubleSpinBox::valueChanged, this, &Self::OnSetLengthMax);
+    LinkSignal(on, doubleSpinBoxFatnessMin, &QDoubleSpinBox::valueChanged, this, &Self::OnSetFatnessMin);
+    LinkSignal(on, doubleSpinBoxFatnessMax, &QDoubleSpinBox::valueChanged, this, &Self::OnSetFatnessMax);
+    LinkSignal(on, checkBoxFixFirstJoint, &QCheckBox::toggled, this, &Self::OnSetFixFirstJoint);
+    LinkSignal(on, pushButtonAddJointIndex, &QPushButton::clicked, this, &Self::OnAddJointIndex);
+    LinkSignal(on, pushButtonDeleteJointIndex, &QPushButton::clicked, this, &Self::OnDeleteJointIndex);
+    LinkSignal(on, pushButtonLoadBodySegment, &QPushButton::clicked, this, &Self::OnLoadBodySegment);
+    LinkSignal(on, listWidgetBodySegment, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodySegment);
+    LinkSignal(on, toolButtonSkinControllerList, &QToolButton::clicked, this, &Self::OnSetBodySkinController);
+    LinkSignal(on, toolButtonJointIndex0, &QToolButton::clicked, this, &Self::OnSetJointIndex0);
+    LinkSignal(on, toolButtonJointIndex1, &QToolButton::clicked, this, &Self::OnSetJointIndex1);
+    LinkSignal(on, toolButtonFatnessIndex, &QToolButton::clicked, this, &Self::OnSetFatnessIndex);
+}
+
 void DialogAvatarSizingLoader::ConnectWidgets()
 {
-    const auto unique = Qt::UniqueConnection;
-    using Self = DialogAvatarSizingLoader;
-    connect(pushButtonSave, &QPushButton::clicked, this, &Self::OnSave, unique);
-    connect(pushButtonOpen, &QPushButton::clicked, this, &Self::OnLoad, unique);
-    connect(pushButtonClose, &QPushButton::clicked, this, &QDialog::close, unique);
-    connect(pushButtonCreateBodyMatrix, &QPushButton::clicked, this, &Self::OnCreateBodyMatrix, unique);
-    connect(pushButtonSetCurrentBody, &QPushButton::clicked, this, &Self::OnSetCurrentBody, unique);
-    connect(pushButtonLoadBody, &QPushButton::clicked, this, &Self::OnLoadBody, unique);
-    connect(tableWidgetBodyMatrix, &QTableWidget::currentItemChanged, this, &Self::OnUpdateBody, unique);
-    connect(tableWidgetBodyMatrix, &QTableWidget::itemChanged, this, &Self::OnSetBodyName, unique);
-    connect(tableWidgetLengthMeasurement, &QTableWidget::itemChanged, this, &Self::OnSetLengthValue, unique);
-    connect(tableWidgetFatnessMeasurement, &QTableWidget::itemChanged, this, &Self::OnSetFatnessValue, unique);
-    connect(listWidgetLength, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodyLength, unique);
-    connect(listWidgetFatness, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodyFatness, unique);
-    connect(doubleSpinBoxLengthMin, &QDoubleSpinBox::valueChanged, this, &Self::OnSetLengthMin, unique);
-    connect(doubleSpinBoxLengthMax, &QDoubleSpinBox::valueChanged, this, &Self::OnSetLengthMax, unique);
-    connect(doubleSpinBoxFatnessMin, &QDoubleSpinBox::valueChanged, this, &Self::OnSetFatnessMin, unique);
-    connect(doubleSpinBoxFatnessMax, &QDoubleSpinBox::valueChanged, this, &Self::OnSetFatnessMax, unique);
-    connect(checkBoxFixFirstJoint, &QCheckBox::toggled, this, &Self::OnSetFixFirstJoint, unique);
-    connect(pushButtonAddJointIndex, &QPushButton::clicked, this, &Self::OnAddJointIndex, unique);
-    connect(pushButtonDeleteJointIndex, &QPushButton::clicked, this, &Self::OnDeleteJointIndex, unique);
-    connect(pushButtonLoadBodySegment, &QPushButton::clicked, this, &Self::OnLoadBodySegment, unique);
-    connect(listWidgetBodySegment, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodySegment, unique);
-    connect(toolButtonSkinControllerList, &QToolButton::clicked, this, &Self::OnSetBodySkinController, unique);
-    connect(toolButtonJointIndex0, &QToolButton::clicked, this, &Self::OnSetJointIndex0, unique);
-    connect(toolButtonJointIndex1, &QToolButton::clicked, this, &Self::OnSetJointIndex1, unique);
-    connect(toolButtonFatnessIndex, &QToolButton::clicked, this, &Self::OnSetFatnessIndex, unique);
+    LinkWidgets(true);
 }
 
 void DialogAvatarSizingLoader::DisconnectWidgets()
 {
-    using Self = DialogAvatarSizingLoader;
-    disconnect(pushButtonSave, &QPushButton::clicked, this, &Self::OnSave);
-    disconnect(pushButtonOpen, &QPushButton::clicked, this, &Self::OnLoad);
-    disconnect(pushButtonClose, &QPushButton::clicked, this, &QDialog::close);
-    disconnect(pushButtonCreateBodyMatrix, &QPushButton::clicked, this, &Self::OnCreateBodyMatrix);
-    disconnect(pushButtonSetCurrentBody, &QPushButton::clicked, this, &Self::OnSetCurrentBody);
-    disconnect(pushButtonLoadBody, &QPushButton::clicked, this, &Self::OnLoadBody);
-    disconnect(tableWidgetBodyMatrix, &QTableWidget::currentItemChanged, this, &Self::OnUpdateBody);
-    disconnect(tableWidgetBodyMatrix, &QTableWidget::itemChanged, this, &Self::OnSetBodyName);
-    disconnect(tableWidgetLengthMeasurement, &QTableWidget::itemChanged, this, &Self::OnSetLengthValue);
-    disconnect(tableWidgetFatnessMeasurement, &QTableWidget::itemChanged, this, &Self::OnSetFatnessValue);
-    disconnect(listWidgetLength, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodyLength);
-    disconnect(listWidgetFatness, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodyFatness);
-    disconnect(doubleSpinBoxLengthMin, &QDoubleSpinBox::valueChanged, this, &Self::OnSetLengthMin);
-    disconnect(doubleSpinBoxLengthMax, &QDoubleSpinBox::valueChanged, this, &Self::OnSetLengthMax);
-    disconnect(doubleSpinBoxFatnessMin, &QDoubleSpinBox::valueChanged, this, &Self::OnSetFatnessMin);
-    disconnect(doubleSpinBoxFatnessMax, &QDoubleSpinBox::valueChanged, this, &Self::OnSetFatnessMax);
-    disconnect(checkBoxFixFirstJoint, &QCheckBox::toggled, this, &Self::OnSetFixFirstJoint);
-    disconnect(pushButtonAddJointIndex, &QPushButton::clicked, this, &Self::OnAddJointIndex);
-    disconnect(pushButtonDeleteJointIndex, &QPushButton::clicked, this, &Self::OnDeleteJointIndex);
-    disconnect(pushButtonLoadBodySegment, &QPushButton::clicked, this, &Self::OnLoadBodySegment);
-    disconnect(listWidgetBodySegment, &QListWidget::currentItemChanged, this, &Self::OnUpdateBodySegment);
-    disconnect(toolButtonSkinControllerList, &QToolButton::clicked, this, &Self::OnSetBodySkinController);
-    disconnect(toolButtonJointIndex0, &QToolButton::clicked, this, &Self::OnSetJointIndex0);
-    disconnect(toolButtonJointIndex1, &QToolButton::clicked, this, &Self::OnSetJointIndex1);
-    disconnect(toolButtonFatnessIndex, &QToolButton::clicked, this, &Self::OnSetFatnessIndex);
+    LinkWidgets(false);
 }
 
 // ---- selections ----
@@ -646,28 +625,15 @@ void DialogAvatarSizingLoader::StartTimer()
         m_MainFrame->RefreshViewsAndStartTimer();
 }
 
-QString DialogAvatarSizingLoader::ChooseFile(const QString& caption, const QString& filter, bool save)
-{
-    Tandrel::SettingsArea settings(kPathArea);
-    const QString path = Tandrel::RunFileChooser(
-        this, caption, settings.value(QLatin1String(kSizingPathKey)).toString(), filter, save);
-    if (!path.isEmpty()) {
-        QString folder;
-        Tandrel::GetDirectoryPath(path, folder);
-        settings.setValue(QLatin1String(kSizingPathKey), folder);
-    }
-    return path;
-}
-
 namespace {
 
 // The loaded body's skin whose name the user chose, when its joints are
 // the main skin's, by count and name in order.
-Tandrel::SkinController* MatchingBodySkin(const std::vector<Tandrel::SkinController*>& skins, const QString& name,
-    const Tandrel::SkinController& mainSkin)
+Tandrel::SkinController* MatchingBodySkin(
+    const std::vector<Tandrel::SkinController*>& skins, const QString& name, const Tandrel::SkinController& mainSkin)
 {
-    const auto found = std::find_if(skins.begin(), skins.end(),
-        [&name](const Tandrel::SkinController* skin) { return skin->GetName() == name; });
+    const auto found = std::find_if(
+        skins.begin(), skins.end(), [&name](const Tandrel::SkinController* skin) { return skin->GetName() == name; });
     if (found == skins.end() || (*found)->GetJointCount() != mainSkin.GetJointCount())
         return nullptr;
     for (uint32_t j = 0; j < mainSkin.GetJointCount(); ++j) {
@@ -688,7 +654,7 @@ void DialogAvatarSizingLoader::OnLoadBody()
         return;
     }
     StopTimer();
-    const QString path = ChooseFile(tr("Open File"), QLatin1String(kColladaFilter), false);
+    const QString path = ChooseAvatarSizingFile(this, tr("Open File"), kColladaFilter, false);
     if (path.isEmpty()) {
         StartTimer();
         return;
@@ -828,8 +794,8 @@ void DialogAvatarSizingLoader::OnSetBodySkinController()
     QString chosen;
     if (ChooseRow(names, this, &chosen) < 0)
         return;
-    const auto found = std::find_if(
-        skins.begin(), skins.end(), [&chosen](const Tandrel::SkinController* skin) { return skin->GetName() == chosen; });
+    const auto found = std::find_if(skins.begin(), skins.end(),
+        [&chosen](const Tandrel::SkinController* skin) { return skin->GetName() == chosen; });
     if (found == skins.end())
         return;
     avatar.SetMainSkinController(*found);
@@ -840,7 +806,7 @@ void DialogAvatarSizingLoader::OnSetBodySkinController()
 void DialogAvatarSizingLoader::OnLoadBodySegment()
 {
     StopTimer();
-    const QString path = ChooseFile(tr("Open File"), QLatin1String(kColladaFilter), false);
+    const QString path = ChooseAvatarSizingFile(this, tr("Open File"), kColladaFilter, false);
     if (!path.isEmpty()) {
         if (TheAvatar().LoadBodySegments(path)) {
             Tandrel::ShowMessage(tr("Completed succesfully"));
@@ -852,28 +818,26 @@ void DialogAvatarSizingLoader::OnLoadBodySegment()
     StartTimer();
 }
 
-void DialogAvatarSizingLoader::OnSetJointIndex0()
+void DialogAvatarSizingLoader::ChooseForSegment(const QStringList& names, int32_t Tandrel::BodySegment::*field)
 {
-    if (!TheAvatar().GetMainSkinController())
-        return;
-    const int row = ChooseRow(JointNames(), this);
+    const int row = ChooseRow(names, this);
     Tandrel::BodySegment* segment = SelectedSegment();
     if (row < 0 || !segment)
         return;
-    segment->m_JointIndex0 = row;
+    segment->*field = row;
     OnUpdateBodySegment();
+}
+
+void DialogAvatarSizingLoader::OnSetJointIndex0()
+{
+    if (TheAvatar().GetMainSkinController())
+        ChooseForSegment(JointNames(), &Tandrel::BodySegment::m_JointIndex0);
 }
 
 void DialogAvatarSizingLoader::OnSetJointIndex1()
 {
-    if (!TheAvatar().GetMainSkinController())
-        return;
-    const int row = ChooseRow(JointNames(), this);
-    Tandrel::BodySegment* segment = SelectedSegment();
-    if (row < 0 || !segment)
-        return;
-    segment->m_JointIndex1 = row;
-    OnUpdateBodySegment();
+    if (TheAvatar().GetMainSkinController())
+        ChooseForSegment(JointNames(), &Tandrel::BodySegment::m_JointIndex1);
 }
 
 void DialogAvatarSizingLoader::OnSetFatnessIndex()
@@ -881,12 +845,7 @@ void DialogAvatarSizingLoader::OnSetFatnessIndex()
     QStringList names;
     for (const Tandrel::GirthMeasurement& girth : TheAvatar().GetGirthMeasurements())
         names.push_back(girth.m_Name);
-    const int row = ChooseRow(names, this);
-    Tandrel::BodySegment* segment = SelectedSegment();
-    if (row < 0 || !segment)
-        return;
-    segment->m_FatnessIndex = row;
-    OnUpdateBodySegment();
+    ChooseForSegment(names, &Tandrel::BodySegment::m_FatnessIndex);
 }
 
 // ---- files ----
@@ -894,7 +853,7 @@ void DialogAvatarSizingLoader::OnSetFatnessIndex()
 void DialogAvatarSizingLoader::OnSave()
 {
     StopTimer();
-    const QString path = ChooseFile(tr("Save Avatar Size File"), QLatin1String(kSizeFileFilter), true);
+    const QString path = ChooseAvatarSizingFile(this, tr("Save Avatar Size File"), kSizeFileFilter, true);
     if (!path.isEmpty())
         TheAvatar().SaveAvatarSizeFile(path);
     StartTimer();
@@ -903,7 +862,7 @@ void DialogAvatarSizingLoader::OnSave()
 void DialogAvatarSizingLoader::OnLoad()
 {
     StopTimer();
-    const QString path = ChooseFile(tr("Load Avatar Size File"), QLatin1String(kSizeFileFilter), false);
+    const QString path = ChooseAvatarSizingFile(this, tr("Load Avatar Size File"), kSizeFileFilter, false);
     if (!path.isEmpty()) {
         TheAvatar().LoadAvatarSizeFile(path, false);
         OnUpdateUI();

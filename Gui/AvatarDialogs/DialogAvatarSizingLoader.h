@@ -10,6 +10,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <vector>
+
 class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -27,7 +30,7 @@ class MainFrameBase;
 class TitleBar;
 struct GirthMeasurement;
 struct LengthMeasurement;
-}
+} // namespace Tandrel
 
 class DialogAvatarSizingLoader : public QDialog {
     Q_OBJECT
@@ -117,6 +120,8 @@ protected:
 
 private:
     void BuildForm();
+    // Makes (true) or removes (false) the connections above.
+    void LinkWidgets(bool on);
     // The body of the matrix table's current cell, its grid row and column;
     // null without a current cell or outside the grid.
     Tandrel::Body* SelectedBody(int* row = nullptr, int* column = nullptr) const;
@@ -133,9 +138,9 @@ private:
     QStringList JointNames() const;
     // The row a selector chose among the names; -1 when cancelled or none.
     int ChooseRow(const QStringList& names, QWidget* parent, QString* text = nullptr);
-    // The chooser in the "LastAvatarSizingFilePath" folder, which a chosen
-    // file's folder replaces; empty when cancelled.
-    QString ChooseFile(const QString& caption, const QString& filter, bool save);
+    // The selected segment's joint or width index takes the row chosen
+    // among the names.
+    void ChooseForSegment(const QStringList& names, int32_t Tandrel::BodySegment::*field);
     void StopTimer();
     void StartTimer();
 

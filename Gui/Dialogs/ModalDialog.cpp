@@ -1,5 +1,8 @@
 #include "Dialogs/ModalDialog.h"
 
+#include "Common/Paths.h"
+#include "Common/SettingsStore.h"
+
 #include <QDialog>
 #include <QFileDialog>
 
@@ -35,6 +38,19 @@ QString RunFileChooser(QWidget* parent, const QString& caption, const QString& f
     if (RunModalDialog(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return QString();
     return chooser.selectedFiles().constFirst();
+}
+
+QString RunFileChooserIn(
+    QWidget* parent, const QString& caption, const char* area, const char* key, const QString& filter, bool save)
+{
+    SettingsArea settings(area);
+    const QString path = RunFileChooser(parent, caption, settings.value(QLatin1String(key)).toString(), filter, save);
+    if (!path.isEmpty()) {
+        QString folder;
+        GetDirectoryPath(path, folder);
+        settings.setValue(QLatin1String(key), folder);
+    }
+    return path;
 }
 
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook)

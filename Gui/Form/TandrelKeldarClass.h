@@ -227,7 +227,6 @@ public:
     QAction* actionAnimation_Editor = nullptr;
     QAction* actionAvatar_Sizing_Loader = nullptr;
     QAction* actionAvatar_Sizing_Controller = nullptr;
-    QAction* actionAvatar_Size_Editor_Window = nullptr;
     QAction* actionSwitching_Window = nullptr;
     QAction* action_ToolBarSimulation = nullptr;
     QAction* action_ToolBarAvatar = nullptr;

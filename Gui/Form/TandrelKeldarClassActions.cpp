@@ -275,7 +275,6 @@ const ActionRow kActionRows[] = {
     {TD_ACTION(actionAnimation_Editor), "Animation Editor", "", Checkable, nullptr, {}},
     {TD_ACTION(actionAvatar_Sizing_Loader), "Avatar Size Loader", "", Checkable, nullptr, {}},
     {TD_ACTION(actionAvatar_Sizing_Controller), "Avatar Size Editor", "", Checkable, nullptr, {}},
-    {TD_ACTION(actionAvatar_Size_Editor_Window), "Avatar Size Editor Window", "", Checkable, nullptr, {}},
     {TD_ACTION(actionSwitching_Window), "Switching Window", "Ctrl+Tab", Checkable, nullptr, {}},
     // Menu "Toolbars/Icons" (menu_ShowToolBar)
     {TD_ACTION(action_ToolBarSimulation), "Simulation", "", Checkable | Checked, nullptr, {}},

@@ -385,7 +385,6 @@ const MenuEntry kMenuEntries[] = {
     TD_ENTRY(menu_Window, actionAnimation_Editor),
     TD_ENTRY(menu_Window, actionAvatar_Sizing_Loader),
     TD_ENTRY(menu_Window, actionAvatar_Sizing_Controller),
-    TD_ENTRY(menu_Window, actionAvatar_Size_Editor_Window),
     TD_SEPARATOR(menu_Window),
     TD_SUBMENU(menu_Window, menu_ShowToolBar),
     TD_SEPARATOR(menu_Window),

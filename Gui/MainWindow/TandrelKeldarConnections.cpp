@@ -7,7 +7,6 @@
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AnimationEditor/AnimationEditor.h"
-#include "AvatarDialogs/DialogAvatarSizingController.h"
 #include "AvatarDialogs/DialogAvatarSizingLoader.h"
 #include "Common/ErrorReport.h"
 #include "Dialogs/DialogStretchingRatioDisplay.h"
@@ -468,7 +467,6 @@ void TandrelKeldar::ConnectVisibilityActions()
         {TD_ACT(action_ToolBarTexture), m_TextureToolBar},
         {TD_ACT(actionAnimation_Editor), m_AnimationEditor},
         {TD_ACT(actionAvatar_Sizing_Loader), m_SizingLoader},
-        {TD_ACT(actionAvatar_Size_Editor_Window), m_SizingController},
     };
     for (const auto& [action, widget] : rows)
         connect(this->*action, &QAction::toggled, widget, &QWidget::setVisible);

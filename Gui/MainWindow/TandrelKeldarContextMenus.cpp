@@ -409,8 +409,6 @@ void TandrelKeldar::UpdateMenu()
         actionAnimation_Editor->setChecked(!m_AnimationEditor->isHidden());
     if (m_SizingLoader != nullptr)
         actionAvatar_Sizing_Loader->setChecked(m_SizingLoader->isVisible());
-    if (m_SizingController != nullptr)
-        actionAvatar_Size_Editor_Window->setChecked(m_SizingController->isVisible());
     // 14. Avatar editor.
     if (m_AvatarEditor == nullptr) {
         if (m_SizingController != nullptr)

@@ -58,6 +58,7 @@ bool AccessoryMapMaker::Prepare(const SkinController& body, float offset)
     if (body.GetVertexCount() == 0 || triangles == 0)
         return false;
     m_Positions = body.m_Positions;
+    m_Offset = offset;
     const float cellSize = ComputeTriangleBoxes(m_Positions, body.m_Indices, offset, m_Boxes);
     m_Grid.Release();
     m_Grid.Initialize(static_cast<int32_t>(std::min<uint64_t>(
@@ -70,6 +71,30 @@ bool AccessoryMapMaker::Prepare(const SkinController& body, float offset)
     return true;
 }
 
+namespace {
+
+// How far the computed distance of a triangle may fall below its box's
+// (rounding, mm): a triangle is passed over only when its box is farther
+// than the best distance by more than this.
+constexpr float kBoundMargin = 1e-3f;
+
+// The squared distance from the point to the triangle's own box (the grown
+// box less the offset): no point of the triangle is nearer.
+float BoxDistanceSquared(const AccessoryMapMaker::TriangleBox& box, float offset, const vec3& p)
+{
+    const float v[3] = {p.x, p.y, p.z};
+    float squared = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = box.box[axis] + offset;
+        const float high = box.box[3 + axis] - offset;
+        const float outside = v[axis] < low ? low - v[axis] : (v[axis] > high ? v[axis] - high : 0.0f);
+        squared += outside * outside;
+    }
+    return squared;
+}
+
+} // namespace
+
 bool AccessoryMapMaker::MapPosition(const SkinController& body, const vec3& position, AccessoryMapEntry& entry) const
 {
     int32_t x = 0, y = 0, z = 0;
@@ -77,22 +102,30 @@ bool AccessoryMapMaker::MapPosition(const SkinController& body, const vec3& posi
     const uint32_t slot = m_Grid.GetBucket3D(x, y, z);
     const uint32_t* listed = m_Grid.GetBucketEntries(slot);
     const uint32_t count = m_Grid.GetBucketCount(slot);
+    if (count == 0)
+        return false;
+    // In list order, a triangle replaces the best only when strictly nearer,
+    // so the first listed of equally near ones wins and a degenerate one
+    // (NoDistance) never does; one whose own box lies beyond the best cannot
+    // replace it and is passed over unmeasured.
     float best = Mesh::NoDistance;
-    bool found = false;
+    uint32_t chosen = count;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t triangle = listed[i];
+        const float reach = best + kBoundMargin;
+        if (chosen < count && BoxDistanceSquared(m_Boxes[listed[i]], m_Offset, position) > reach * reach)
+            continue;
         float s = 0.0f, t = 0.0f;
         // The skin's own positions, not its collision surface, as the
         // projection below uses them.
-        const float distance = body.Mesh::DistanceToTriangle(triangle, position, s, t);
+        const float distance = body.Mesh::DistanceToTriangle(listed[i], position, s, t);
         if (distance < best) {
             best = distance;
-            entry.triangle = triangle;
-            found = true;
+            chosen = i;
         }
     }
-    if (!found)
+    if (chosen == count)
         return false;
+    entry.triangle = listed[chosen];
     float uv[2] = {0.0f, 0.0f};
     const float h = body.ClosestPointOnTriangle(entry.triangle, position, uv);
     if (h == Mesh::NoDistance)
@@ -111,8 +144,7 @@ void AccessoryMapMaker::MapPositions(const SkinController& body, const std::vect
     int shown = -1;
     for (uint32_t k = 0; k < positions.size(); ++k) {
         if (k % step == 0) {
-            const int percent
-                = std::min(kCalculateProgressEnd, kCalculateProgressStart + static_cast<int>(k / step));
+            const int percent = std::min(kCalculateProgressEnd, kCalculateProgressStart + static_cast<int>(k / step));
             if (progress && percent != shown)
                 progress(percent);
             shown = percent;
@@ -156,8 +188,8 @@ AccessoryMapResult MakeAccessoryMapFile(const QString& accessoryPath, float offs
     AccessoryMap map;
     map.bodyName = body->GetParent()->GetName();
     for (const SkinController* skin : skins)
-        maker.MapPositions(
-            *body, skin->m_Positions, map.entries, [&progress](int percent) { progress(AccessoryMapStage::Calculate, percent); });
+        maker.MapPositions(*body, skin->m_Positions, map.entries,
+            [&progress](int percent) { progress(AccessoryMapStage::Calculate, percent); });
     progress(AccessoryMapStage::MakeFile, kMakeFileProgress);
     const bool written = WriteAccessoryMap(AccessoryMapPath(accessoryPath), map);
     remove(accessory);

@@ -74,7 +74,8 @@ public:
     // slot lists none gets no entry.
     void MapPositions(const SkinController& body, const std::vector<vec3>& positions,
         std::vector<AccessoryMapEntry>& entries, const Progress& progress) const;
-    // The nearest listed triangle of the position's slot; false for none.
+    // The nearest listed triangle of the position's slot, the first listed
+    // of equally near ones; false for none (or only degenerate ones).
     bool MapPosition(const SkinController& body, const vec3& position, AccessoryMapEntry& entry) const;
 
     float GetCellSize() const { return m_Grid.GetCellSize(); }
@@ -84,6 +85,7 @@ private:
     Voxel m_Grid;
     std::vector<TriangleBox> m_Boxes;
     std::vector<vec3> m_Positions;
+    float m_Offset = 0.0f; // mm
 };
 
 // What making a map file came to.

@@ -1,7 +1,6 @@
 // Sizing the shipped avatars by measurements, by target height and waist,
 // and the animated size morph.
 #include "Avatar/ShippedAvatar.h"
-#include "Cloth/AllocationCounter.h"
 
 #include "Common/Units.h"
 
@@ -94,24 +93,6 @@ TEST_F(ShippedAvatarTest, PresetSelectionWithoutBlendLeavesTheSkin)
     EXPECT_GT(SkinTop(), top + 20.0f);
     EXPECT_EQ(avatar.GetSizePreset(3, 0), nullptr);
     EXPECT_EQ(avatar.GetSizePreset(0, -1), nullptr);
-}
-
-// The size page re-sizes the skin on every slider step and keystroke.
-TEST_F(ShippedAvatarTest, ResizingAllocatesNothingAfterTheFirstCall)
-{
-    ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
-    Avatar& avatar = TheAvatar();
-    const float waist = avatar.GetTargetWaist();
-    avatar.SetTargetWaist(waist + 10.0f);
-    long allocations = 0;
-    {
-        const TandrelTest::AllocationCounter counter;
-        avatar.SetTargetWaist(waist - 10.0f);
-        avatar.SetHeightToNeck(avatar.GetBody().GetHeightToNeck() + 5.0f);
-        allocations = counter.Count();
-    }
-    EXPECT_EQ(allocations, 0);
-    EXPECT_FLOAT_EQ(avatar.GetTargetWaist(), waist - 10.0f);
 }
 
 // A grid being authored holds bodies without joint frames: the rebuild

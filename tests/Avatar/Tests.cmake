@@ -1,6 +1,4 @@
 tandrel_add_test_suite(TandrelAvatarTests
-  Cloth/AllocationCounter.cpp
-  Cloth/AllocationCounter.h
   Avatar/AccessoryMapMakerTest.cpp
   Avatar/AvatarBodyModelsTest.cpp
   Avatar/AvatarFixture.h

@@ -82,12 +82,12 @@ TEST(AvatarPacking, EachArchiveHoldsTheDescriptorFirstThenTheBodyItsAccessoriesA
             const QString right = TandrelTools::RightShoeOf(left);
             const auto map = [](QString shoe) { return shoe.replace(QStringLiteral(".dae"), QStringLiteral(".acc")); };
             expected << hair << left << map(left) << right << map(right);
-            accessories = ("|^^|Accessory: 0 " + hair + "|^^|Accessory: 1 " + left + "|^^|Accessory: 2 " + right
-                + "|^^|")
-                              .toStdString();
+            accessories
+                = ("|^^|Accessory: 0 " + hair + "|^^|Accessory: 1 " + left + "|^^|Accessory: 2 " + right + "|^^|")
+                      .toStdString();
         }
-        expected << stem + QStringLiteral("__.arr") << stem + QStringLiteral("__.pan") << stem + QStringLiteral("__.avs")
-                 << stem + QStringLiteral("__.pos");
+        expected << stem + QStringLiteral("__.arr") << stem + QStringLiteral("__.pan")
+                 << stem + QStringLiteral("__.avs") << stem + QStringLiteral("__.pos");
         EXPECT_EQ(names, expected);
         const std::string descriptor = FileBytes(members.value(0));
         EXPECT_EQ(descriptor.rfind("Version: 1|^^|Model: " + std::string(avatar.name)

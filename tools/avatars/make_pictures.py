@@ -15,11 +15,11 @@ import sys
 sys.dont_write_bytecode = True
 
 import argparse  # noqa: E402
+import functools  # noqa: E402
+import importlib.util  # noqa: E402
 import math  # noqa: E402
 import os  # noqa: E402
-import struct  # noqa: E402
 import xml.etree.ElementTree as ET  # noqa: E402
-import zlib  # noqa: E402
 
 import bodyfile  # noqa: E402
 
@@ -41,17 +41,26 @@ LIGHT = (-0.35, 0.5, 0.8)
 SHOE_YAW = -90
 
 
+@functools.lru_cache(maxsize=1)
+def _load_resource_maker():
+    """tools/make-resources.py, whose PNG writer the pictures share."""
+    spec = importlib.util.spec_from_file_location("make_resources",
+                                                  os.path.join(REPOSITORY, "tools", "make-resources.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
 def write_png(path, width, height, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * width * 3:(y + 1) * width * 3]) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+    """RGB pixels, row by row, as an opaque RGBA picture."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            k = 3 * (y * width + x)
+            row += pixels[k:k + 3] + [255]
+        rows.append(row)
+    _load_resource_maker().write_png(path, width, height, rows)
 
 
 class Mesh:
@@ -196,6 +205,15 @@ def frame_of(view, meshes, y0=None, y1=None):
     return min(xs), min(ys), max(xs), max(ys)
 
 
+def head_view(yaw, meshes, tip):
+    """A square 90 x 90 view of the head and shoulders below the head tip."""
+    view = View(yaw, (0, 0, 1, 1), 90, 90)
+    x0, y0, x1, y1 = frame_of(view, meshes, tip[1] - 330, tip[1] + 40)
+    half = max(x1 - x0, y1 - y0) / 2
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    return View(yaw, (cx - half, cy - half, cx + half, cy + half), 90, 90)
+
+
 def save_states(canvas, folder, picture):
     os.makedirs(folder, exist_ok=True)
     for state in STATES:
@@ -272,12 +290,7 @@ def hair_pictures(data, output):
         folder = os.path.join(output, folder_name, "Resources", "Avatar_Editor", folder_name)
         body, skin = body_mesh(data, name)
         meshes = [skin, read_hair_on(data, hair, body)]
-        tip = body.joints["j_c_headTip"]
-        view = View(-35, (0, 0, 1, 1), 90, 90)
-        x0, y0, x1, y1 = frame_of(view, meshes, tip[1] - 330, tip[1] + 40)
-        half = max(x1 - x0, y1 - y0) / 2
-        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-        view = View(-35, (cx - half, cy - half, cx + half, cy + half), 90, 90)
+        view = head_view(-35, meshes, body.joints["j_c_headTip"])
         canvas = Canvas(90, 90)
         for mesh in meshes:
             canvas.draw(view, mesh)
@@ -318,14 +331,9 @@ def normal_only_pictures(data, output):
     canvas.write(os.path.join(folder, "table.png"), "D_")
     body, skin = body_mesh(data, "woman_east")
     grey = Mesh(skin.points, skin.quads, (0.7, 0.7, 0.7))
-    tip = body.joints["j_c_headTip"]
     folder = os.path.join(output, "Woman_hair", "Resources", "Avatar_Editor", "Woman_hair")
     for picture, yaw in (("h5.png", -35), ("h6.png", 35)):
-        view = View(yaw, (0, 0, 1, 1), 90, 90)
-        x0, y0, x1, y1 = frame_of(view, [grey], tip[1] - 330, tip[1] + 40)
-        half = max(x1 - x0, y1 - y0) / 2
-        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-        view = View(yaw, (cx - half, cy - half, cx + half, cy + half), 90, 90)
+        view = head_view(yaw, [grey], body.joints["j_c_headTip"])
         canvas = Canvas(90, 90)
         canvas.draw(view, grey)
         canvas.write(os.path.join(folder, picture), "D_")

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -53,6 +54,12 @@ protected:
         Window().actionAvatar_Sizing_Loader->setChecked(true);
         ASSERT_TRUE(Loader().isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Loader()));
+    }
+    // The avatar editor's "Avatar Size" tab, double-clicked.
+    void DoubleClickSizeTab()
+    {
+        QTabBar* tabs = AvatarEditor().avatarEditor->tabBar();
+        QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(DialogAvatarEditor::kSizePage).center());
     }
     static void ClickCell(QTableWidget& table, int row, int column)
     {
@@ -93,8 +100,7 @@ TEST_F(SizingWindow, AGridAuthoredInTheLoaderSizesThroughTheMeasurementPage)
     TandrelTest::MessageBoxes().Clear();
     QTest::mouseClick(loader.pushButtonLoadBody, Qt::LeftButton);
     EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QStringLiteral("Select body first.")});
-    EXPECT_TRUE(m_Dialogs.Runs().empty() || m_Dialogs.Runs().back().className != "QFileDialog")
-        << "no file chooser";
+    EXPECT_TRUE(m_Dialogs.Runs().empty() || m_Dialogs.Runs().back().className != "QFileDialog") << "no file chooser";
 
     Choose(QLatin1String(kBodySkin), QStringLiteral("DialogSelector-0"));
     QTest::mouseClick(loader.toolButtonSkinControllerList, Qt::LeftButton);
@@ -136,7 +142,8 @@ TEST_F(SizingWindow, AGridAuthoredInTheLoaderSizesThroughTheMeasurementPage)
     QTest::mouseClick(loader.pushButtonLoadBody, Qt::LeftButton);
     EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QStringLiteral("Completed succesfully")});
     EXPECT_EQ(matrix.item(0, 0)->text(), QStringLiteral("woman_west.dae"));
-    EXPECT_EQ(TheAvatar().GetSizePreset(2, 0)->m_Landmarks.size(), TheAvatar().GetMainSkinController()->GetJointCount());
+    EXPECT_EQ(
+        TheAvatar().GetSizePreset(2, 0)->m_Landmarks.size(), TheAvatar().GetMainSkinController()->GetJointCount());
 
     // The measurement page on this grid, with the initial definitions and
     // targets (1800 mm by 700 mm).
@@ -168,18 +175,18 @@ TEST_F(SizingWindow, AGridAuthoredInTheLoaderSizesThroughTheMeasurementPage)
 TEST_F(SizingWindow, TheSizeEditorWindowShowsThePageAndKeepsItsUnitAcrossClose)
 {
     DialogAvatarSizingController& sizes = SizeEditor();
-    Window().actionAvatar_Size_Editor_Window->setChecked(true);
+    ASSERT_NO_FATAL_FAILURE(OpenStylePage());
+    DoubleClickSizeTab();
     ASSERT_TRUE(sizes.isVisible());
-    // The avatar editor tells of a missing grid; this window only disables.
-    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    // The avatar editor tells of the missing grid (when the click made its
+    // size tab current); this window only disables its page.
+    EXPECT_LE(TandrelTest::MessageTexts().size(), 1u);
     EXPECT_FALSE(sizes.groupBoxFatness->isEnabled());
     QTest::mouseClick(sizes.pushButtonClose, Qt::LeftButton);
     EXPECT_FALSE(sizes.isVisible());
-    Window().UpdateMenu();
-    EXPECT_FALSE(Window().actionAvatar_Size_Editor_Window->isChecked());
 
     ASSERT_NO_FATAL_FAILURE(LoadWomanWest());
-    Window().actionAvatar_Size_Editor_Window->setChecked(true);
+    DoubleClickSizeTab();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sizes));
     EXPECT_TRUE(sizes.groupBoxFatness->isEnabled());
     EXPECT_EQ(sizes.tableWidgetBodySpace->rowCount(), 3);
@@ -189,8 +196,7 @@ TEST_F(SizingWindow, TheSizeEditorWindowShowsThePageAndKeepsItsUnitAcrossClose)
     EXPECT_NEAR(sizes.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxWaist"))->value(), waist, 0.006);
     TandrelTest::SaveScreenshot(sizes, QStringLiteral("DialogAvatarSizingController-0"));
     QTest::mouseClick(sizes.pushButtonClose, Qt::LeftButton);
-    Window().actionAvatar_Size_Editor_Window->setChecked(false);
-    Window().actionAvatar_Size_Editor_Window->setChecked(true);
+    DoubleClickSizeTab();
     EXPECT_EQ(sizes.GetUnit(), AvatarSizePage::UnitInch);
     EXPECT_TRUE(sizes.radioButtonInch->isChecked());
 }

@@ -151,7 +151,8 @@ TEST_F(MapMakerWindow, AMapThatCannotBeWrittenOrAPathWithoutColladaIsReportedAnd
     EXPECT_EQ(messages[0], std::vector<QString> {QStringLiteral("Completed.")});
     EXPECT_TRUE(QFileInfo(m_Folder.filePath(QStringLiteral("HAT.acc"))).isFile());
     ASSERT_EQ(messages[1].size(), 1u);
-    EXPECT_TRUE(messages[1][0].startsWith(QStringLiteral("Failed to write the accessory map file"))) << "not Completed.";
+    EXPECT_TRUE(messages[1][0].startsWith(QStringLiteral("Failed to write the accessory map file")))
+        << "not Completed.";
     EXPECT_EQ(messages[2], std::vector<QString> {QStringLiteral("Invalid COLLADA file path")});
     EXPECT_EQ(QFileInfo(other).size(), QFileInfo(AppFile(kHair)).size()) << "the accessory is not overwritten";
     // The copies the maker loaded are gone again.

@@ -31,7 +31,8 @@ using Tandrel::SceneFileAvatar;
 using Tandrel::SceneFileAvatarModel;
 
 const char* const kWomanWestSet = "Model/Avatar/AVT/woman_west_V0_2_4.avt";
-const char* const kBobbedHair = "Model/Avatar/Accessory/Hair/Woman_hair/woman_east_bobbed_hair/woman_east_bobbed_hair.dae";
+const char* const kBobbedHair
+    = "Model/Avatar/Accessory/Hair/Woman_hair/woman_east_bobbed_hair/woman_east_bobbed_hair.dae";
 
 class AvatarEditorWindow : public AvatarDialogsWindow {
 protected:
@@ -134,7 +135,7 @@ TEST_F(AvatarEditorWindow, SliderPositionsTruncateAndAnEmptyRangeStandsAtZero)
         int position;
     } const cases[] = {
         {1800, 1320, 2110, 60}, // the initial target height
-        {700, 550, 1300, 19},   // the initial target waist
+        {700, 550, 1300, 19}, // the initial target waist
         {1453.5f, 1100, 1800, 49},
         {2200, 1320, 2110, 100},
         {1000, 1320, 2110, -1},
@@ -152,7 +153,8 @@ TEST_F(AvatarEditorWindow, DontShowAgainIsStoredByOkOnlyAndReturnPressesNoButton
     ASSERT_NO_FATAL_FAILURE(OpenStylePage());
     DialogAvatarEditor& editor = AvatarEditor();
     // On the box itself: the check box spans the dialog's width.
-    QTest::mouseClick(editor.DialogOpenCheckBox, Qt::LeftButton, {}, QPoint(8, editor.DialogOpenCheckBox->height() / 2));
+    QTest::mouseClick(
+        editor.DialogOpenCheckBox, Qt::LeftButton, {}, QPoint(8, editor.DialogOpenCheckBox->height() / 2));
     ASSERT_TRUE(editor.DialogOpenCheckBox->isChecked());
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_FALSE(editor.isVisible());
@@ -190,8 +192,8 @@ TEST_F(AvatarEditorWindow, AWomansSetBringsHerHairAndShoesAndNarrowsTheListsToHe
     // The shoes follow the body skin through their maps, down at the feet.
     std::vector<Tandrel::SkinController*> skins;
     TheAvatar().CollectSkinControllers(skins);
-    EXPECT_EQ(std::count_if(skins.begin(), skins.end(),
-                  [](const Tandrel::SkinController* skin) { return skin->IsAccessory(); }),
+    EXPECT_EQ(std::count_if(
+                  skins.begin(), skins.end(), [](const Tandrel::SkinController* skin) { return skin->IsAccessory(); }),
         2);
     for (const Tandrel::SkinController* skin : skins) {
         if (skin->IsAccessory()) {
@@ -286,8 +288,8 @@ TEST_F(AvatarEditorWindow, ASetNamingFilesOutsideItsFolderIsRefusedFieldByField)
     PickFile(set);
     QTest::mouseClick(AvatarEditor().openButton, Qt::LeftButton);
     EXPECT_EQ(TandrelTest::MessageTexts(),
-        (std::vector<QString> {QStringLiteral("Invalid Avatar file path."), QStringLiteral("Invalid Avatar Size file path."),
-            QStringLiteral("No Avatar!!!")}));
+        (std::vector<QString> {QStringLiteral("Invalid Avatar file path."),
+            QStringLiteral("Invalid Avatar Size file path."), QStringLiteral("No Avatar!!!")}));
     EXPECT_EQ(Record(SceneFileAvatarModel), QStringLiteral("NULL"));
 }
 
@@ -314,8 +316,8 @@ TEST_F(AvatarEditorWindow, TheSizePageSizesTheAvatarByTableTargetsMeasurementsAn
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(table.item(0, 1)).center());
     EXPECT_FLOAT_EQ(avatar.GetTargetHeight(), avatar.GetSizePreset(2, 1)->GetHeight());
     EXPECT_GT(SkinTop(), top + 20.0f) << "the taller row";
-    EXPECT_EQ(editor.sliderHeight->value(), AvatarSizePage::SliderPosition(avatar.GetTargetHeight(),
-                                                avatar.GetMinHeight(), avatar.GetMaxHeight()));
+    EXPECT_EQ(editor.sliderHeight->value(),
+        AvatarSizePage::SliderPosition(avatar.GetTargetHeight(), avatar.GetMinHeight(), avatar.GetMaxHeight()));
 
     // Slider 50 of "To Neck": the spin box's two-decimal value, committed in
     // millimetres, puts the slider back where that value truncates.
