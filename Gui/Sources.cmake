@@ -3,8 +3,6 @@ target_sources(TandrelGui PRIVATE
   AnimationEditor/AnimationEditor.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
-  DrapeSceneFiles.cpp
-  DrapeSceneFiles.h
   AvatarDialogs/AvatarSizePage.cpp
   AvatarDialogs/AvatarSizePage.h
   AvatarDialogs/DialogAccFileMaker.cpp

@@ -1,8 +1,8 @@
-// The headless drape, which the program starts when there is no display:
-// loads the program's avatar woman_west from its avatar file, drapes the
-// sample skirt on the avatar's lower-body board, records the drape while
-// the avatar plays its BVH motion, writes the recording and the scene in
-// every form the program saves (an OBJ sequence at the path given, or at
+// The headless drape, which ./run starts when there is no display: loads
+// the program's avatar woman_west from its avatar file, drapes the sample
+// skirt on the avatar's lower-body board, records the drape while the
+// avatar plays its BVH motion, writes the recording and the scene in every
+// form the program saves (an OBJ sequence at the path given, or at
 // "sample-skirt.obj" in the current folder, and beside it the Maya, ".pc2"
 // and ".mdd" caches, the garment file, the garment package and the
 // project), then clears the scene and opens each file again: one line per
