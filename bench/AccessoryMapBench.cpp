@@ -13,17 +13,16 @@
 #include "Common/ErrorReport.h"
 #include "Common/NumericLocale.h"
 #include "Common/TDProgressBar.h"
-#include "Ingredient/Content/IndexedMesh.h"
 #include "Ingredient/Content/Shape.h"
-#include "Ingredient/Content/Source.h"
 
 #include <QApplication>
+
+#include "BenchShape.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -59,14 +58,7 @@ struct Tube {
                 indices.insert(indices.end(), {v, next, next + kSegments, v, next + kSegments, v + kSegments});
             }
         }
-        auto* data = new float[3 * positions.size()];
-        std::memcpy(data, positions.data(), sizeof(vec3) * positions.size());
-        shape.AddSource(new Source(3, uint32_t(positions.size()), data));
-        shape.SetPositionSource(0);
-        auto* mesh = new IndexedMesh(&shape, PrimitiveTriangles);
-        mesh->SetIndexCount(uint32_t(indices.size()));
-        mesh->SetPositionIndices(0, indices.data());
-        shape.AddMesh(mesh);
+        TandrelBench::FillShape(shape, positions, indices);
         body.BindShape(&shape);
         // The accessory: points spread over the surface, lifted off it.
         for (int k = 0; k < kAccessoryVertices; ++k) {
