@@ -90,11 +90,7 @@ const char* const kSizeFileFilter = "Avatar Size File (*.avs)";
 const char* const kStyleSheet
     = "QGroupBox {margin : 0px;}QLabel {margin : 0px;}QSlider {margin : 0px;}QDoubleSpinBox {margin : 0px;}";
 constexpr int kVerticalSectionSize = 30;
-// Room for a group box's title above its rows (the style sheet takes the
-// group boxes' own margins away), and for a spin box's four digits and two
-// decimals.
-constexpr int kGroupMargin = 6;
-constexpr int kGroupTitleRoom = 18;
+// Room for a spin box's four digits and two decimals.
 constexpr int kSpinBoxWidth = 78;
 
 Avatar& TheAvatar()
@@ -143,7 +139,8 @@ QSlider* MakeSlider(QWidget* parent, const QString& name, Qt::Orientation orient
 QGridLayout* GroupGrid(QGroupBox* group)
 {
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(kGroupMargin, kGroupTitleRoom, kGroupMargin, kGroupMargin);
+    grid->setContentsMargins(AvatarSizePage::kGroupMargin, AvatarSizePage::kGroupTitleRoom,
+        AvatarSizePage::kGroupMargin, AvatarSizePage::kGroupMargin);
     return grid;
 }
 
@@ -293,7 +290,8 @@ QLayout* AvatarSizePage::SetupSizePage(QWidget* page, const PageStyle& style)
     groupBoxUnit = new QGroupBox(TranslatedInDialog("Unit"), page);
     groupBoxUnit->setObjectName(QStringLiteral("groupBoxUnit"));
     auto* units = new QHBoxLayout(groupBoxUnit);
-    units->setContentsMargins(kGroupMargin, kGroupTitleRoom, kGroupMargin, kGroupMargin);
+    units->setContentsMargins(AvatarSizePage::kGroupMargin, AvatarSizePage::kGroupTitleRoom,
+        AvatarSizePage::kGroupMargin, AvatarSizePage::kGroupMargin);
     QRadioButton** buttons[] = {&radioButtonFeet, &radioButtonInch, &radioButtonCentimeter, &radioButtonMilimeter};
     const char* names[] = {"radioButtonFeet", "radioButtonInch", "radioButtonCentimeter", "radioButtonMilimeter"};
     m_UnitGroup = new QButtonGroup(this);

@@ -40,6 +40,10 @@ public:
     static constexpr int kSliderSteps = 99;
     // Display unit codes of ConvertLength.
     enum Unit { UnitFeet = 1, UnitInch = 2, UnitCentimetre = 3, UnitMillimetre = 4 };
+    // Room for a group box's title above its rows (the dialogs' style sheet
+    // takes the group boxes' own margins away).
+    static constexpr int kGroupMargin = 6;
+    static constexpr int kGroupTitleRoom = 18;
 
     // Full refresh: ranges, table, targets and measurements.
     void UpdateSizeTable();

@@ -281,6 +281,7 @@ void DialogAvatarEditor::BuildStylePage()
     avatarListWidget = MakeList(nullptr, "avatarListWidget", kAvatarPictureSize);
     FillList(avatarListWidget, kAvatarRows);
     auto* avatarsLayout = new QVBoxLayout(avatars);
+    avatarsLayout->setContentsMargins(kGroupMargin, kGroupTitleRoom, kGroupMargin, kGroupMargin);
     avatarsLayout->addWidget(Scrolled(avatars, avatarListWidget));
     column->addWidget(avatars, 1);
 
@@ -362,8 +363,9 @@ void DialogAvatarEditor::OnCurrentIndexChanged(int)
 void DialogAvatarEditor::OnOpenSizeWindow(int index)
 {
     QWidget* mainWindow = parentWidget();
-    auto* window = mainWindow ? mainWindow->findChild<DialogAvatarSizingController*>(QString(), Qt::FindDirectChildrenOnly)
-                              : nullptr;
+    auto* window = mainWindow
+        ? mainWindow->findChild<DialogAvatarSizingController*>(QString(), Qt::FindDirectChildrenOnly)
+        : nullptr;
     if (index != kSizePage || !window)
         return;
     window->show();

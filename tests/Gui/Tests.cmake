@@ -72,6 +72,7 @@ tandrel_add_test_suite(TandrelShellTests
   Cloth/AllocationCounter.cpp
   Cloth/AllocationCounter.h
   Gui/AvatarDialogs/AvatarDialogsWindow.h
+  Gui/AvatarDialogs/AvatarEditorAtStartTest.cpp
   Gui/AvatarDialogs/AvatarSizingDialogsTest.cpp
   Gui/AvatarDialogs/DialogAccFileMakerTest.cpp
   Gui/AvatarDialogs/DialogAvatarEditorTest.cpp
