@@ -8,6 +8,7 @@
 #include "MainWindow/BuiltWindow.h"
 
 #include "Avatar/Avatar.h"
+#include "Avatar/Body.h"
 #include "Avatar/SkinController.h"
 #include "AvatarDialogs/DialogAvatarEditor.h"
 #include "AvatarDialogs/DialogSelector.h"
@@ -32,6 +33,9 @@ protected:
     {
         ClearAvatarAreas();
         BuiltWindow::SetUp();
+        // The body of a fresh program: clearing the avatar keeps the body's
+        // values, and an earlier test in this process may have left some.
+        Tandrel::g_Library.GetAvatar().GetBody() = Tandrel::Body();
         Window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     }
