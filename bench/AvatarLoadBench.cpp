@@ -12,6 +12,8 @@
 // counter counts operator new calls per call and must stay 0.
 // BM_SetTargetWaist: a keystroke of the size page's Width, the target waist
 // alternating by 10 mm: the blend of the presets and the rebuild.
+// The OpenMP waits are the program's (ApplyThreadWaitPolicy), unless
+// OMP_WAIT_POLICY or GOMP_SPINCOUNT is set.
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarSet.h"
 #include "Avatar/SkinController.h"
@@ -19,6 +21,7 @@
 #include "Common/NumericLocale.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
+#include "Simulation/Solver/ThreadWaits.h"
 
 #include <QApplication>
 #include <QString>
@@ -180,6 +183,8 @@ BENCHMARK(BM_SetTargetWaist)
 
 int main(int argc, char** argv)
 {
+    // The threads wait for one another as the program's do.
+    Tandrel::ApplyThreadWaitPolicy(argv);
     // Headless, as the program loads its avatar without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
