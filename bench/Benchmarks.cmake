@@ -21,3 +21,7 @@ add_dependencies(BatchImagesBench TandrelRuntimeData)
 tandrel_add_benchmark(WindowBench BackgroundLoad.cpp BackgroundLoad.h ParseList.h WindowBench.cpp)
 target_link_libraries(WindowBench PRIVATE TandrelGui Qt6::Test)
 add_dependencies(WindowBench TandrelRuntimeData)
+# The property panels' refresh and slider drag, and the scene tree's build;
+# needs a display.
+tandrel_add_benchmark(PanelBench AllocationCounter.cpp AllocationCounter.h PanelBench.cpp)
+target_link_libraries(PanelBench PRIVATE TandrelGui)

@@ -89,6 +89,11 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarStartupTest.cpp
   Gui/MainWindow/TandrelKeldarStateTest.cpp
   Gui/MainWindow/TandrelKeldarTest.cpp
+  Gui/Panels/ColourAndSliderEditsTest.cpp
+  Gui/Panels/PanelRefreshTest.cpp
+  Gui/Panels/PanelWindow.h
+  Gui/Panels/PropertyEditsTest.cpp
+  Gui/SceneTree/SelectTreeCtrlTest.cpp
   Gui/Shell/AccessTokenTest.cpp
   Gui/Shell/BatchRunTest.cpp
   Gui/Shell/CommandLineTest.cpp
