@@ -379,6 +379,9 @@ public:
     void UpdateLineMeshPositions(std::span<const vec3> positions);
     void RemapMeshPointIndices(const std::vector<std::int32_t>& map);
     void OffsetMeshPointIndices(std::int32_t delta);
+    // Every particle-path entry of the pattern's and its internal shapes'
+    // lines names one of the first count mesh vertices.
+    bool ParticlePathsBelow(std::uint32_t count) const;
     // Shifts the solver spring indices held by the lines, for a garment
     // appended behind a solver with delta springs; a negative entry names no
     // spring and stays.

@@ -196,6 +196,26 @@ void Pattern::RemapMeshPointIndices(const std::vector<std::int32_t>& map)
     });
 }
 
+bool Pattern::ParticlePathsBelow(std::uint32_t count) const
+{
+    const auto below = [count](const Shape2D& shape) {
+        for (const Line* line : shape.GetLineList()) {
+            for (const std::uint32_t index : line->GetParticlePath()) {
+                if (index >= count)
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!below(*this))
+        return false;
+    for (const Shape2D* shape : m_InternalShapes) {
+        if (!below(*shape))
+            return false;
+    }
+    return true;
+}
+
 void Pattern::OffsetMeshPointIndices(std::int32_t delta)
 {
     ForEachLine(*this, [&](Line& line) {

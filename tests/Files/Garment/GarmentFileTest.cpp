@@ -205,6 +205,41 @@ TEST_F(GarmentFiles, RefusedFilesChangeNothing)
     ExpectUnchanged(before, "missing file");
 }
 
+TEST_F(GarmentFiles, AParticlePathEntryPastTheMeshRefusesTheGarment)
+{
+    SavedSkirt("skirt.pac");
+    View().ClearCloth();
+    Load(Temp("skirt.pac"));
+    ASSERT_NE(Cloth(), nullptr);
+    const auto firstPath = [this]() -> std::vector<std::uint32_t>& {
+        return Editor().GetPatternList()[0]->GetLineList()[0]->GetParticlePath();
+    };
+    const std::uint32_t meshVertices = Editor().GetPatternList()[0]->GetMeshVertexCount();
+    ASSERT_GT(meshVertices, 0u);
+    ASSERT_GE(firstPath().size(), 3u);
+    const std::uint32_t kept = firstPath()[2];
+    const struct {
+        const char* name;
+        std::uint32_t entry;
+    } cases[] = {
+        {"the first vertex past the mesh", meshVertices},
+        {"one byte of the entry changed", 0x87000000u | kept},
+    };
+    for (const auto& c : cases) {
+        // The writer stores the path as it finds it.
+        std::vector<std::uint32_t>& path = firstPath();
+        path[2] = c.entry;
+        ASSERT_TRUE(m_Frame->WriteClothFile(Temp("damaged.pac"))) << c.name;
+        path[2] = kept;
+        const SceneState before = State();
+        MessageBoxes().Clear();
+        Load(Temp("damaged.pac"));
+        EXPECT_EQ(MessageTexts(), std::vector<QString> {QStringLiteral("Failed to load because of this file is corrupted")})
+            << c.name;
+        ExpectUnchanged(before, c.name);
+    }
+}
+
 TEST_F(GarmentFiles, TheFileOpensWithVersion75AndEndsWithTheFlagByteAfterTheState)
 {
     const std::string bytes = SavedSkirt("skirt.pac");
