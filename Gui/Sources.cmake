@@ -3,8 +3,6 @@ target_sources(TandrelGui PRIVATE
   AnimationEditor/AnimationEditor.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
-  DrapeSceneFiles.cpp
-  DrapeSceneFiles.h
   AvatarDialogs/DialogAccFileMaker.cpp
   AvatarDialogs/DialogAccFileMaker.h
   AvatarDialogs/DialogAvatarEditor.cpp

@@ -66,16 +66,17 @@ public:
         scene.BuildDefaultScene();
         m_Body = std::make_unique<Tandrel::StandInBodyShape>(m_Garment.GetBody());
         scene.GetRoot()->AddSceneObject(m_Body.get());
-        Tandrel::View3DBase::SetStandInBody(&m_Garment.GetBody());
-        if (m_Garment.MeshPatterns())
+        if (m_Garment.MeshPatterns()) {
             scene.RebuildCloth(m_Garment.GetEditor(), false);
+            if (Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController())
+                m_Garment.AddBodyCollider(*cloth);
+        }
     }
     ~DressedView()
     {
         m_Widget->GetScene()->StartTimer(false);
         m_Widget->GetScene()->ClearCloth();
         m_Body->DetachFromParent();
-        Tandrel::View3DBase::SetStandInBody(nullptr);
         delete m_View;
     }
 

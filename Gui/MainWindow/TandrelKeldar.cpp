@@ -4,8 +4,6 @@
 #include "AvatarDialogs/DialogAvatarEditor.h"
 #include "AvatarDialogs/DialogAvatarSizingController.h"
 #include "AvatarDialogs/DialogAvatarSizingLoader.h"
-#include "Cloth/SampleGarment.h"
-#include "Cloth/StandInBodyShape.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/DialogGraphicOption.h"

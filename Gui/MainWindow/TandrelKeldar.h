@@ -70,8 +70,6 @@ class Element;
 class MatShape;
 class PatternEditor;
 class PropertyPanels;
-class SampleGarment;
-class StandInBodyShape;
 } // namespace Tandrel
 
 class TandrelKeldar : public QMainWindow, public Tandrel::MainFrameBase, public Ui::TandrelKeldarClass {
@@ -123,7 +121,8 @@ public:
     // not all of it, was written.
     bool SaveGarment(const QString& path, int kind, bool asOver);
     void SaveGarmentOver(const QString& path, int kind, bool asOver) override;
-    void OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode);
+    // True when the file was read.
+    bool OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode);
     // format 1 DXF or AAMA, 2 partner XML.
     void ImportDxf(const QString& path, bool merge, float scale, float pointCountControl, bool swapLines, int format,
         bool partnerSync);
@@ -247,6 +246,11 @@ public:
     // (TandrelKeldarState.cpp) ---
     void SetStatusText(const QString& text) override;
     void SetTitleText(const QString& text) override;
+    // The current garment's file name; nothing for a garment without file.
+    void ShowGarmentTitle();
+    // The project's file name: a project's title names the project, never
+    // the garment package unpacked from it.
+    void ShowProjectTitle(const QString& projectPath);
     void Focus3DView() override;
     void Focus2DView() override;
     void SelectInSceneTree(Tandrel::Element* element) override;
@@ -438,11 +442,12 @@ private:
     struct CommandLineValues;
     void RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values);
     void ApplyCommandLineValues(CommandLineValues& values);
-    // The steps of the options that act at once.
-    void NewDocumentFromMessage();
+    // The steps of the options that act at once; a load that fails marks
+    // the batch failed.
     void OpenFileFromMessage(const QString& path);
-    void OpenGarmentFromMessage(const QString& path, bool loadPose);
-    void ImportPartnerFileFromMessage(const QString& path);
+    // False, reported and marking the batch failed, for a missing file.
+    bool FileOfBatchExists(const QString& path);
+    bool ImportPartnerFileFromMessage(const QString& path);
     void LoadPacxFromMessage(const QString& path);
     void LoadXmlGarmentFromMessage(const QString& path);
     void QuitFromMessage();
@@ -523,10 +528,6 @@ private:
     // The 2D view, then the 3D view without force (TandrelKeldarState.cpp).
     void RedrawBothViews();
 
-    // The garment and body shown until the project loader exists
-    // (TandrelKeldarStartup.cpp).
-    void LoadStartupScene();
-    void ReleaseStartupScene();
 
     TitleFrame* m_TitleFrame = nullptr;
     QSplitter* m_Splitter = nullptr;
@@ -580,6 +581,9 @@ private:
     QWidget* m_3DPaneCentral = nullptr;
     QObject* m_Application = nullptr;
     QString m_CommandLineMessage;
+    // A load the last command-line message asked for failed: its batch
+    // images report "Failed".
+    bool m_BatchLoadFailed = false;
     QString m_TitleText;
     QActionGroup* m_LanguageGroup = nullptr;
     QActionGroup* m_SpeedGroup = nullptr;
@@ -590,9 +594,4 @@ private:
     std::vector<QString> m_AwaitedConnections;
     AnimationEditor* m_AnimationEditor = nullptr;
     bool m_SliderPressed = false;
-
-    // Until the project loader exists: the sample skirt in the pattern
-    // window's editor and the stand-in body it drapes on.
-    std::unique_ptr<Tandrel::SampleGarment> m_StartupGarment;
-    std::unique_ptr<Tandrel::StandInBodyShape> m_StartupBody;
 };

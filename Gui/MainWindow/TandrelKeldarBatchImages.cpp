@@ -101,7 +101,8 @@ void TandrelKeldar::SaveBatchImages(const QString& path, int width, int height, 
         const QImage image = RenderBatchImage(size.width(), size.height(), imageAngle, distanceOffset, heightOffset);
         allSaved = SaveImageAtomically(image, targets[i]) && allSaved;
     }
-    WriteStatusWord(statusPath, allSaved ? kBatchCompleted : kBatchFailed);
+    // Images of a scene without what the batch asked to load are no result.
+    WriteStatusWord(statusPath, allSaved && !m_BatchLoadFailed ? kBatchCompleted : kBatchFailed);
     scene->ResetImageSaveRequest();
 }
 

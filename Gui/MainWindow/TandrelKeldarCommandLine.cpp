@@ -110,6 +110,7 @@ void TandrelKeldar::AppMessage(const QString& message)
     if (token.isEmpty() || !Tandrel::EqualsInConstantTime(fields[1], token))
         return;
     CommandLineValues values;
+    m_BatchLoadFailed = false;
     // A value is examined as an option too on the next pass.
     for (qsizetype i = 1; i < fields.size(); ++i)
         RunCommandLineOption(fields[i], fields.value(i + 1), values);
@@ -127,7 +128,7 @@ void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
         if (editor != nullptr && !editor->GetPatternList().IsEmpty())
             SaveGarmentOver(value, kZippedGarmentKind, false);
     } else if (option == QLatin1String("-clear")) {
-        NewDocumentFromMessage();
+        OnFileNew();
         RefreshSceneTree();
     } else if (option == QLatin1String("-e")) {
         QuitFromMessage();
@@ -165,8 +166,9 @@ void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
 void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
 {
     View3D* scene = m_View3DWidget->GetScene();
-    if (!values.avatarPath.isEmpty()) {
-        scene->LoadAvatar(values.avatarPath, 1.0f, false, kAxisX, kAxisY, kAxisZ, false, false, false, false);
+    if (!values.avatarPath.isEmpty() && FileOfBatchExists(values.avatarPath)) {
+        if (!scene->LoadAvatar(values.avatarPath, 1.0f, false, kAxisX, kAxisY, kAxisZ, false, false, false, false))
+            m_BatchLoadFailed = true;
         scene->Redraw(false);
         RefreshSceneTree();
     }
@@ -184,8 +186,9 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
     if (!values.garmentPath.isEmpty()) {
         QString fileName;
         Tandrel::GetFileName(values.garmentPath, fileName);
-        if (fileName != Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName())
-            OpenGarmentFromMessage(values.garmentPath, false);
+        if (fileName != Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName()
+            && !OpenGarmentFile(values.garmentPath, false, false, 0))
+            m_BatchLoadFailed = true;
         RefreshSceneTree();
         if (Tandrel::PatternEditor* editor = Get2DPatternEditor();
             editor != nullptr && !values.textileCoordinationPath.isEmpty())
@@ -193,11 +196,14 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
         m_View2DWidget->GetScene()->Redraw();
     }
 
+    // A morph that did not load has nothing to wait for: its images are
+    // taken at once and say "Failed".
     bool morphing = false;
     if (!values.morphPath.isEmpty()) {
-        Tandrel::LoadAvatarShapeAsAnimation(values.morphPath, 1.0f, FrameCount(values.morphFrameCount), false, kAxisX,
-            kAxisY, kAxisZ, false, false, false);
-        morphing = true;
+        morphing = FileOfBatchExists(values.morphPath)
+            && Tandrel::LoadAvatarShapeAsAnimation(values.morphPath, 1.0f, FrameCount(values.morphFrameCount), false,
+                kAxisX, kAxisY, kAxisZ, false, false, false);
+        m_BatchLoadFailed = m_BatchLoadFailed || !morphing;
     }
     const bool sizeMorphing = StartSizeMorph(values);
     const bool posePending = !values.posePath.isEmpty();
@@ -239,68 +245,41 @@ bool TandrelKeldar::StartSizeMorph(const CommandLineValues& values)
     return true;
 }
 
-void TandrelKeldar::NewDocumentFromMessage()
-{
-    View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
-    Tandrel::PatternEditor* editor = Get2DPatternEditor();
-    if (scene == nullptr || editor == nullptr)
-        return;
-    RefreshViewsAndStopTimer();
-    Tandrel::ShowProgressBar(false);
-    if (AskSaveChanges() != Tandrel::MessageBoxCancel) {
-        // The stand-in garment's patterns belong to it, not to the document.
-        ReleaseStartupScene();
-        Tandrel::TDFileInfo& record = Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment);
-        record.SetFile(QStringLiteral("NULL"));
-        SetTitleText(record.FileName());
-        editor->NewDocument();
-        m_View2DWidget->GetScene()->Redraw();
-        scene->ClearCloth();
-        scene->Redraw(false);
-        Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
-        if (motion.HasMotion())
-            motion.SetMotionEnabled(false);
-    }
-    RefreshViewsAndStartTimer();
-}
-
 void TandrelKeldar::OpenFileFromMessage(const QString& path)
 {
-    NewDocumentFromMessage();
+    OnFileNew();
     const QString ending = path.right(4);
-    if (ending.compare(QLatin1String(".amx"), Qt::CaseInsensitive) == 0) {
-        ImportPartnerFileFromMessage(path);
+    const auto is = [&ending](const char* kind) { return ending.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0; };
+    // The partner and PacX readers say themselves what they cannot read;
+    // the garment loader passes over a missing file in silence.
+    const bool garment = is("zpac") || is(".pac");
+    if (is(".amx")) {
+        if (!ImportPartnerFileFromMessage(path))
+            m_BatchLoadFailed = true;
         return;
     }
-    if (ending.compare(QLatin1String("pacx"), Qt::CaseInsensitive) == 0)
+    if (is("pacx"))
         LoadPacxFromMessage(path);
-    else if (ending.compare(QLatin1String("zpac"), Qt::CaseInsensitive) == 0
-        || ending.compare(QLatin1String(".pac"), Qt::CaseInsensitive) == 0)
-        OpenGarmentFromMessage(path, true);
+    else if (garment && FileOfBatchExists(path) && !OpenGarmentFile(path, false, true, 0))
+        m_BatchLoadFailed = true;
     RefreshSceneTree();
 }
 
-void TandrelKeldar::OpenGarmentFromMessage(const QString& path, bool loadPose)
+bool TandrelKeldar::FileOfBatchExists(const QString& path)
 {
-    View3D* scene = m_View3DWidget->GetScene();
-    Tandrel::PatternEditor* editor = Get2DPatternEditor();
-    if (editor == nullptr)
-        return;
-    Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
-    if (motion.HasMotion())
-        motion.SetMotionEnabled(false);
-    scene->LoadGarment(path, editor, false, Tandrel::ClothId, loadPose, 0);
-    QString fileName;
-    Tandrel::GetFileName(path, fileName);
-    SetTitleText(fileName);
+    if (QFileInfo(path).isFile())
+        return true;
+    Tandrel::ShowMessage(tr("File not found - ") + path);
+    m_BatchLoadFailed = true;
+    return false;
 }
 
-void TandrelKeldar::ImportPartnerFileFromMessage(const QString& path)
+bool TandrelKeldar::ImportPartnerFileFromMessage(const QString& path)
 {
     View3D* scene = m_View3DWidget->GetScene();
     Tandrel::PatternEditor* editor = Get2DPatternEditor();
     if (editor == nullptr)
-        return;
+        return false;
     Tandrel::ShowProgressBar(true);
     Tandrel::SetProgress(QStringLiteral("Importing AMX"), 0);
     scene->ResetPick();
@@ -308,12 +287,13 @@ void TandrelKeldar::ImportPartnerFileFromMessage(const QString& path)
     Tandrel::SetProgressValue(20);
     Tandrel::PatternEditor::DxfImportOptions options;
     options.scale = kPartnerImportScale;
-    editor->ImportDXF(nullptr, Tandrel::GarmentFile::CurrentVersion, false, path, options,
+    const bool imported = editor->ImportDXF(nullptr, Tandrel::GarmentFile::CurrentVersion, false, path, options,
         Tandrel::PatternEditor::IMPORT_PARTNER_XML, true);
     m_View2DWidget->GetScene()->Redraw();
     scene->Redraw(false);
-    SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
+    ShowGarmentTitle();
     Tandrel::ShowProgressBar(false);
+    return imported;
 }
 
 void TandrelKeldar::LoadPacxFromMessage(const QString& path)
@@ -322,10 +302,13 @@ void TandrelKeldar::LoadPacxFromMessage(const QString& path)
     if (editor == nullptr)
         return;
     Tandrel::PacxFile document(editor, false);
-    if (!document.Read(path))
+    if (!document.Read(path)) {
         Tandrel::ShowMessage(QStringLiteral("Failed to load PacX file"));
-    Tandrel::LoadPacxGarment(document, document.version, editor, path, false);
-    SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
+        m_BatchLoadFailed = true;
+    }
+    if (!Tandrel::LoadPacxGarment(document, document.version, editor, path, false))
+        m_BatchLoadFailed = true;
+    ShowGarmentTitle();
 }
 
 void TandrelKeldar::LoadXmlGarmentFromMessage(const QString& path)

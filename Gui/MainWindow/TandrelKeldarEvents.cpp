@@ -4,8 +4,6 @@
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AnimationEditor/AnimationEditor.h"
-#include "Cloth/SampleGarment.h"
-#include "Cloth/StandInBodyShape.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Dialogs/DialogGraphicOption.h"
@@ -101,8 +99,13 @@ void TandrelKeldar::closeEvent(QCloseEvent* event)
 
 TandrelKeldar::~TandrelKeldar()
 {
+    // The garment's cloth refers to the pattern editor's patterns: it goes
+    // before the 2D view takes the editor with it.
+    if (View3D* scene = m_View3DWidget->GetScene()) {
+        scene->StartTimer(false);
+        scene->ClearCloth();
+    }
     Tandrel::g_Library.ClearAnimationData();
-    ReleaseStartupScene();
     // Each graphics view takes its GL widget (its viewport) with it, and the
     // widget its scene.
     delete m_View2DWidget->GetGraphicsView();

@@ -130,17 +130,19 @@ void TandrelKeldar::SaveGarmentOver(const QString& path, int kind, bool asOver)
     SaveGarment(path, kind, asOver);
 }
 
-void TandrelKeldar::OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode)
+bool TandrelKeldar::OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode)
 {
     using namespace Tandrel;
     if (m_View2DWidget == nullptr || m_View3DWidget == nullptr)
-        return;
+        return false;
     DisableMotions();
-    m_View3DWidget->GetScene()->LoadGarment(path, Get2DPatternEditor(), merge, ClothId, loadPose, poseMode);
+    const bool loaded
+        = m_View3DWidget->GetScene()->LoadGarment(path, Get2DPatternEditor(), merge, ClothId, loadPose, poseMode);
     // The loader moves the record only when the file was read, so the
     // title never names a garment that is not there.
     if (!merge)
-        SetTitleText(g_Library.GetFileRecord(SceneFileGarment).FileName());
+        ShowGarmentTitle();
+    return loaded;
 }
 
 void TandrelKeldar::ImportDxf(
@@ -164,7 +166,7 @@ void TandrelKeldar::ImportDxf(
     editor->ImportDXF(nullptr, kDxfImportVersion, merge, path, options, format, partnerSync);
     RedrawBothViews();
     if (!merge)
-        SetTitleText(g_Library.GetFileRecord(SceneFileGarment).FileName());
+        ShowGarmentTitle();
     ShowProgressBar(false);
 }
 
@@ -188,9 +190,8 @@ void TandrelKeldar::ExportDxf(const QString& path, bool swapLines)
 void TandrelKeldar::ResetScene()
 {
     using namespace Tandrel;
-    TDFileInfo& record = g_Library.GetFileRecord(SceneFileGarment);
-    record.SetFile(kNull);
-    SetTitleText(record.FileName());
+    g_Library.GetFileRecord(SceneFileGarment).SetFile(kNull);
+    ShowGarmentTitle();
     if (PatternEditor* editor = Get2DPatternEditor())
         editor->NewDocument();
     if (m_View2DWidget != nullptr)

@@ -417,9 +417,12 @@ void TandrelKeldar::OpenProjectFamily(const QString& path, QSettings& settings)
     g_Library.GetArrangements().Clear(false);
     g_Library.GetFileRecord(SceneFilePan).SetFile(QStringLiteral("NULL"));
     g_Library.GetFileRecord(SceneFileArrangement).SetFile(QStringLiteral("NULL"));
-    m_View3DWidget->GetScene()->LoadProject(path, Get2DPatternEditor(), ClothId);
+    const bool loaded = m_View3DWidget->GetScene()->LoadProject(path, Get2DPatternEditor(), ClothId);
     RefreshAvatarEditor(false);
-    SetTitleText(g_Library.GetFileRecord(SceneFileGarment).FileName());
+    if (loaded)
+        ShowProjectTitle(path);
+    else
+        ShowGarmentTitle();
     // The whole path: the start-up project and the preferences read it.
     settings.setValue(QStringLiteral("CurrentProjectFilePath"), path);
     RebuildAllTrees(nullptr);
@@ -447,6 +450,6 @@ void TandrelKeldar::OpenXmlGarmentFamily(const QString& path, const QString& fol
     TDFileInfo& record = g_Library.GetFileRecord(SceneFileGarment);
     if (loaded)
         record.SetFile(path);
-    SetTitleText(record.FileName());
+    ShowGarmentTitle();
     RefreshSceneTree();
 }

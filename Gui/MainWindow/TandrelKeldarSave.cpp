@@ -291,10 +291,6 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
 
     const QString clothPath = companions.package;
     if (SaveZpacFile(clothPath)) {
-        QString name;
-        GetFileName(clothPath, name);
-        if (!name.isEmpty())
-            SetTitleText(name);
         links.append(clothPath);
         paths[QStringLiteral("Cloth")] = clothPath;
     } else {
@@ -326,17 +322,21 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
     std::map<QString, int> flags;
     for (const auto& [key, flag] : items.m_LinkFlagMap)
         flags[key] = flag ? 1 : 0;
-    SaveProjectFile(path, paths, flags, links);
+    const bool saved = SaveProjectFile(path, paths, flags, links);
 
     if (!avatarSet.isEmpty() && QFileInfo::exists(avatarSet) && !NamesSameFile(avatarSet, path))
         QFile::remove(avatarSet);
+    // The garment and the animation now live in the project only: their
+    // records name no file, never the companions deleted here.
     if (QFileInfo::exists(clothPath)) {
         QFile::remove(clothPath);
-        g_Library.GetFileRecord(SceneFileGarment).SetFile(paths[QStringLiteral("Cloth")]);
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(kNull);
     }
     if (QFileInfo::exists(animationPath)) {
         QFile::remove(animationPath);
-        g_Library.GetFileRecord(SceneFileMotion).SetFile(paths[QStringLiteral("Animation")]);
+        g_Library.GetFileRecord(SceneFileMotion).SetFile(kNull);
     }
+    if (saved)
+        ShowProjectTitle(path);
     settings.setValue(QStringLiteral("CurrentProjectFilePath"), folder);
 }

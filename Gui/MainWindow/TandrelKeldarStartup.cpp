@@ -2,12 +2,11 @@
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AvatarDialogs/DialogAvatarEditor.h"
-#include "Cloth/SampleGarment.h"
-#include "Cloth/StandInBodyShape.h"
 #include "Common/ErrorReport.h"
 #include "Common/SettingsStore.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "Views/View2D.h"
 #include "Views/View2DWidget.h"
@@ -15,7 +14,6 @@
 #include "Views/View3DWidget.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QTabWidget>
 
 void TandrelKeldar::LoadStartupProject()
@@ -31,16 +29,18 @@ void TandrelKeldar::LoadStartupProject()
         m_AvatarEditor->RestoreOnOpen();
         m_AvatarEditor->RestoreStyleSelection();
     }
-    Tandrel::PatternEditor* editor = m_View2DWidget->GetScene()->GetPatternEditor();
-    // The shipped start-up project is not there yet: a missing file falls
-    // back to the sample scene without a message.
-    scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, QFileInfo::exists(projectPath));
-    // The sample garment stands in only when the project brought none.
-    if (editor != nullptr && editor->GetPatternList().IsEmpty())
-        LoadStartupScene();
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    // A project named but not there is said by the project reader; no
+    // name at all was said above.
+    const bool loaded = scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, !projectPath.isEmpty());
     if (m_AvatarEditor != nullptr)
         m_AvatarEditor->UpdateSizeTable();
-    SetTitleText(Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName());
+    if (loaded)
+        ShowProjectTitle(projectPath);
+    else
+        ShowGarmentTitle();
+    if (editor != nullptr)
+        editor->UpdateAvatarDisplayList();
     // The 3D view's own node (camera, lights, controllers) joins the scene
     // root's tree.
     if (Tandrel::Transformer3D* node = scene->GetRoot(); node != nullptr && node->GetParent() == nullptr) {
@@ -53,37 +53,6 @@ void TandrelKeldar::LoadStartupProject()
     RebuildAllTrees(nullptr);
     m_View2DWidget->GetScene()->Redraw();
     scene->Redraw(false);
-}
-
-void TandrelKeldar::LoadStartupScene()
-{
-    View3D* scene = m_View3DWidget->GetScene();
-    Tandrel::PatternEditor* editor = m_View2DWidget->GetScene()->GetPatternEditor();
-    if (editor == nullptr)
-        return;
-    m_StartupGarment = std::make_unique<Tandrel::SampleGarment>(*editor);
-    m_StartupBody = std::make_unique<Tandrel::StandInBodyShape>(m_StartupGarment->GetBody());
-    m_StartupBody->SetName(QStringLiteral("Stand-in Body"));
-    scene->GetRoot()->AddSceneObject(m_StartupBody.get());
-    Tandrel::View3DBase::SetStandInBody(&m_StartupGarment->GetBody());
-    if (!m_StartupGarment->MeshPatterns())
-        return;
-    scene->RebuildCloth(*editor, false);
-    scene->SetSimulating(true);
-}
-
-void TandrelKeldar::ReleaseStartupScene()
-{
-    if (m_StartupGarment == nullptr)
-        return;
-    if (View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr) {
-        scene->StartTimer(false);
-        scene->ClearCloth();
-    }
-    m_StartupBody->DetachFromParent();
-    Tandrel::View3DBase::SetStandInBody(nullptr);
-    m_StartupBody.reset();
-    m_StartupGarment.reset();
 }
 
 void TandrelKeldar::ShowAvatarEditorAtStart()

@@ -6,6 +6,7 @@
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AnimationEditor/AnimationEditor.h"
+#include "Common/TDFileInfo.h"
 #include "Ingredient/Content/PatternMatMesh.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/TransformerList.h"
@@ -21,6 +22,7 @@
 #include "Views/View3DWidget.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 
 void TandrelKeldar::SetStatusText(const QString& text)
@@ -39,6 +41,19 @@ void TandrelKeldar::SetTitleText(const QString& text)
     m_TitleText = text;
     if (m_TitleFrame != nullptr)
         m_TitleFrame->GetTitleBar()->SetTitleText(text);
+}
+
+void TandrelKeldar::ShowGarmentTitle()
+{
+    // "NULL" marks a garment without a file: the title then names nothing.
+    const Tandrel::TDFileInfo& record = Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment);
+    SetTitleText(record.FilePath().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                               : record.FileName());
+}
+
+void TandrelKeldar::ShowProjectTitle(const QString& projectPath)
+{
+    SetTitleText(QFileInfo(projectPath).fileName());
 }
 
 namespace {

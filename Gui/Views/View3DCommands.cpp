@@ -261,6 +261,9 @@ void View3D::StartPatternTool(const char* actionName, int tool, bool deselectFir
         } else {
             const bool synchronised = editor->Synchronize(false, true);
             editor->SetAutoSync(synchronised);
+            // The 3D mouse edits act only on a garment in step with the
+            // patterns.
+            editor->SetReadyFor3DEdit(synchronised);
             if (synchronised) {
                 if (deselectFirst)
                     DeselectAllWithUndo();

@@ -297,6 +297,10 @@ void ClothController::Draw(cwc::glShader* shader)
         && editor->GetMode() == PatternEditor::MODE_EDIT_PATTERN;
     for (Pattern* pattern : m_PatternList)
         pattern->DrawLineMeshStripsGL(renderPositions, editing3D ? 1 : 0);
+    if (m_ShowLineLength) {
+        for (Pattern* pattern : m_PatternList)
+            pattern->DrawLineMeshPointsGL(renderPositions);
+    }
 
     const bool sewing3D = editor && IsSewingTool(editor->GetMode()) && applicationMode == kPatternEditIn3D;
     if (sewing3D)
@@ -304,6 +308,10 @@ void ClothController::Draw(cwc::glShader* shader)
     glDisable(GL_DEPTH_TEST);
     if (sewing3D)
         DrawNewSeamLines((MatMesh::GetKeyboardModifiers() & kShiftModifier) ? 2 : 1, editor);
+    if (m_ShowPatternName) {
+        for (Pattern* pattern : m_PatternList)
+            pattern->DrawName3D();
+    }
     if (m_ShowMemo) {
         for (Pattern* pattern : m_PatternList)
             pattern->DrawMemos3D(renderPositions);

@@ -13,14 +13,6 @@ target_sources(TandrelSource PRIVATE
   Cloth/ClothControllerThick.cpp
   Cloth/ClothDraping.cpp
   Cloth/ClothDraping.h
-  Cloth/SampleDrape.cpp
-  Cloth/SampleDrape.h
-  Cloth/SampleGarment.cpp
-  Cloth/SampleGarment.h
   Cloth/SimulationProperties.cpp
   Cloth/SimulationProperties.h
-  Cloth/StandInBody.cpp
-  Cloth/StandInBody.h
-  Cloth/StandInBodyShape.cpp
-  Cloth/StandInBodyShape.h
 )

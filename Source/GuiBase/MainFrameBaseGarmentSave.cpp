@@ -230,8 +230,12 @@ bool MainFrameBase::SaveProject(const QString& path)
     const bool saved = SaveProjectFile(path, items, flags, pack);
     for (const QString& companion : written)
         QFile::remove(companion);
-    g_Library.GetFileRecord(SceneFileGarment).SetFile(items[QStringLiteral("Cloth")]);
-    g_Library.GetFileRecord(SceneFileMotion).SetFile(items[QStringLiteral("Animation")]);
+    // The garment and the animation now live in the project only: their
+    // records name no file, never the companions just deleted.
+    if (items[QStringLiteral("Cloth")] != null)
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(null);
+    if (items[QStringLiteral("Animation")] != null)
+        g_Library.GetFileRecord(SceneFileMotion).SetFile(null);
     if (saved) {
         SettingsArea settings("Path");
         settings.setValue(QStringLiteral("CurrentProjectFilePath"), QFileInfo(path).absolutePath());

@@ -87,8 +87,8 @@ public:
     // camera, the start-up project when loadProject is set (read at path
     // into editor, its garment's id into clothId), then the camera placed
     // at (0, 920, 3000) looking down -z whatever the project held, light
-    // preset 0 and the wind controller.
-    void BuildDefaultScene(const QString& path, PatternEditor* editor, QString& clothId, bool loadProject);
+    // preset 0 and the wind controller. True when the project was read.
+    bool BuildDefaultScene(const QString& path, PatternEditor* editor, QString& clothId, bool loadProject);
     // The scene without a project.
     void BuildDefaultScene();
     // Replaces the root's lights by preset 0 to 3 (another value keeps
@@ -102,8 +102,8 @@ public:
     // A garment file (binary or gzip text) or package into the editor and
     // the 3D scene, in place of the current garment or merged into it. A
     // newer, corrupted or damaged file is refused with a message before
-    // anything changes.
-    void LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
+    // anything changes (false; also for a file that is not there).
+    bool LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
         int poseMode);
     // A project archive (or a plain scene description) into the scene;
     // items unchanged since their last load are skipped. False, reported,
@@ -175,8 +175,9 @@ public:
     // with its import settings: add places the model beside the present
     // one, otherwise it replaces the avatar. The model is read before the
     // present avatar changes, so a file that fails to read, or a suffix of
-    // none of these kinds, leaves the scene as it was with a warning.
-    void LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
+    // none of these kinds, leaves the scene as it was with a warning. True
+    // when the model was loaded.
+    bool LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
         bool invertY, bool invertZ, bool add);
     // An avatar file: its model through LoadAvatar, then its accessories,
     // size, arrangement and pose files and skin properties. True when the
@@ -305,17 +306,17 @@ template <typename T> bool SafeDelete(T** pointer)
 QString SceneDataPath(const char* relativePath);
 
 // --- Avatar, accessory and scene-prop loading (SceneGraphAvatarFiles.cpp) ---
-// The skin meshes of every skin controller under the avatar's skin root
-// (the stand-in body's skin while there are none and it is set), then the
-// ground: the colliders of a new cloth.
+// The skin meshes of every skin controller under the avatar's skin root,
+// then the ground: the colliders of a new cloth.
 std::vector<Mesh*> CollectAvatarShapes();
 // Removes the skins of the node's subtree from the cloth and the scene
 // root, then deletes the subtree and the node.
 void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node);
 // An OBJ or STL mesh with as many vertices as one of the avatar's skins,
 // played as the avatar motion: a morph from the skin's present shape to the
-// mesh over frameCount / 30 s.
-void LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
+// mesh over frameCount / 30 s. False, changing nothing, for a mesh that
+// does not read or fits no skin.
+bool LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
     int fromZ, bool invertX, bool invertY, bool invertZ);
 
 // Switches cloth recording, only in run mode 1 (simulation). On: a new

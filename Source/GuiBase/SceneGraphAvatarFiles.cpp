@@ -6,7 +6,6 @@
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
-#include "Cloth/StandInBody.h"
 #include "Common/Collada/ColladaLoader.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
@@ -448,8 +447,6 @@ std::vector<Mesh*> CollectAvatarShapes()
     std::vector<SkinController*> skins;
     g_Library.GetAvatar().CollectSkinControllers(skins);
     std::vector<Mesh*> colliders(skins.begin(), skins.end());
-    if (skins.empty() && View3DBase::GetStandInBody())
-        colliders.push_back(&View3DBase::GetStandInBody()->GetSkin());
     colliders.push_back(&g_Library.GetGround());
     return colliders;
 }
@@ -473,21 +470,21 @@ void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node)
     g_Library.DeleteUnreferencedAssets();
 }
 
-void SceneGraph::LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ,
+bool SceneGraph::LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ,
     bool invertX, bool invertY, bool invertZ, bool add)
 {
-    if (!HasSuffix(path, ".avt")) {
-        LoadAvatarModel(*this, path, {scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ}, add);
-        return;
-    }
+    if (!HasSuffix(path, ".avt"))
+        return LoadAvatarModel(*this, path, {scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ}, add);
     // The set's own model load replaces or adds; a set that cannot be read
     // changes nothing.
     ShowProgressBar(true);
+    bool loaded = false;
     {
         const DisplayKept display;
-        LoadAvatarFile(path, add);
+        loaded = LoadAvatarFile(path, add);
     }
     ShowProgressBar(false);
+    return loaded;
 }
 
 bool SceneGraph::LoadAvatarFile(const QString& path, bool add)
@@ -642,11 +639,11 @@ Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParamet
     return prop;
 }
 
-void LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
+bool LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
     int fromZ, bool invertX, bool invertY, bool invertZ)
 {
     if (!HasSuffix(path, ".obj") && !HasSuffix(path, ".stl"))
-        return;
+        return false;
     ShowProgressBar(true);
     std::vector<vec3> positions;
     bool read = false;
@@ -661,13 +658,13 @@ void LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount
     }
     if (!read) {
         ShowProgressBar(false);
-        return;
+        return false;
     }
     SkinController* skin = g_Library.GetAvatar().FindSkinControllerByVertexCount(static_cast<int>(positions.size()));
     if (!skin) {
         ShowMessageBox(Translated("Not compatible with the current Avatar."), MessageBoxWarning);
         ShowProgressBar(false);
-        return;
+        return false;
     }
     auto* morph
         = new DeformableBodyAnimation(skin, positions, static_cast<float>(std::max(frameCount, 0)) / kMorphFrameRate);
@@ -682,6 +679,7 @@ void LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount
     if (ClothController* cloth = g_Library.GetClothController())
         cloth->SetEnabled(true);
     ShowProgressBar(false);
+    return true;
 }
 
 } // namespace Tandrel

@@ -69,14 +69,13 @@ void SceneGraph::BuildDefaultScene()
     BuildDefaultScene(QString(), nullptr, clothId, false);
 }
 
-void SceneGraph::BuildDefaultScene(const QString& path, PatternEditor* editor, QString& clothId, bool loadProject)
+bool SceneGraph::BuildDefaultScene(const QString& path, PatternEditor* editor, QString& clothId, bool loadProject)
 {
     m_Root->AddSceneObject(&g_Library.GetSimulationProperties());
     m_Camera = new Camera();
     m_Root->AddChild(m_Camera);
     m_Camera->UpdateWorldMatrix();
-    if (loadProject)
-        LoadProject(path, editor, clothId);
+    const bool loaded = loadProject && LoadProject(path, editor, clothId);
     // After the project, so that a project never moves the camera.
     m_Camera->SetEyePosition(kDefaultEye);
     m_Camera->SetRotation(kDefaultRotationAxis, 0.0f);
@@ -86,6 +85,7 @@ void SceneGraph::BuildDefaultScene(const QString& path, PatternEditor* editor, Q
     g_Library.AddController(m_WindController);
     m_Root->AddController(m_WindController);
     m_Root->UpdateWorldMatrix();
+    return loaded;
 }
 
 void SceneGraph::ApplyLightPreset(int preset)

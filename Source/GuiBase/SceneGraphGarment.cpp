@@ -124,12 +124,12 @@ void BringClothUpToDate(ClothController& cloth, std::uint32_t version)
 
 } // namespace
 
-void SceneGraph::LoadGarment(
+bool SceneGraph::LoadGarment(
     const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose, int poseMode)
 {
     if (editor == nullptr) {
         ShowProgressBar(false);
-        return;
+        return false;
     }
     ShowProgressBar(true);
     SetProgress(Translated("Loading Cloth"), 1);
@@ -140,17 +140,17 @@ void SceneGraph::LoadGarment(
             Refuse("Failed to load because of this file is corrupted");
         else
             FinishProgress();
-        return;
+        return false;
     }
 
     GarmentFile::Header header;
     if (!GarmentFile::ReadVersion(file, garment.IsTextForm(), header.version) || header.version == 0) {
         Refuse("Failed to load because of this file is corrupted");
-        return;
+        return false;
     }
     if (header.version > GarmentFile::CurrentVersion) {
         Refuse("Failed to load because this file was created by higher version.");
-        return;
+        return false;
     }
     const std::uint32_t version = header.version;
     // Every record is read once into a scratch editor first, so that a
@@ -159,7 +159,7 @@ void SceneGraph::LoadGarment(
     const QString readPath = garment.ReadPath(path);
     if (!GarmentFile::ReadHeaderFields(file, header) || !GarmentFile::IsReadableBody(file, version, readPath)) {
         Refuse("Failed to load because of this file is corrupted");
-        return;
+        return false;
     }
 
     Avatar& avatar = g_Library.GetAvatar();
@@ -267,6 +267,7 @@ void SceneGraph::LoadGarment(
         editor->MarkSaved();
     }
     FinishProgress();
+    return true;
 }
 
 } // namespace Tandrel

@@ -1,9 +1,9 @@
 #include "GuiBase/View3DBase.h"
 
+#include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothControllerDisplayState.h"
-#include "Cloth/StandInBody.h"
 #include "Common/ErrorReport.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
@@ -21,7 +21,6 @@ namespace Tandrel {
 
 int g_RunMode = 0;
 bool g_StartupPending = true;
-StandInBody* View3DBase::s_StandInBody = nullptr;
 
 namespace {
 
@@ -35,11 +34,13 @@ bool IsSimulationMode(int mode)
     return mode == 1 || mode == 2;
 }
 
-// The motion controller's clock and range; with nothing to play its end
-// counts as reached.
+// The motion controller's time is at its end (with nothing on its time line
+// both are -1); a stopped controller never gets there, so it counts as
+// ended.
 bool MotionHasReachedEnd()
 {
-    return !g_Library.GetMotion().IsActive() || !g_Library.GetMotion().HasMotion();
+    const AnimationController& motion = g_Library.GetMotion();
+    return !motion.IsActive() || motion.GetCurrentTime() >= motion.GetEndTime();
 }
 
 bool IsMotionPlayable()
@@ -159,13 +160,26 @@ void View3DBase::StepSimulation(ClothController& cloth)
         m_PhaseTimes[PhaseObjectCollision] = static_cast<float>(phases[DeforZelm::ObjectCollisionPhase]);
     }
     m_PhaseTimes[PhaseStep] = static_cast<float>(stepTimer.GetElapsedSeconds());
+    StepSizeMorph();
     RunPendingImageSave();
     Redraw(true);
 }
 
+void View3DBase::StepSizeMorph()
+{
+    Avatar& avatar = g_Library.GetAvatar();
+    if (!avatar.IsSizeMorphActive() || avatar.StepSizeMorph(avatar.GetSizeMorphFrameCount()))
+        return;
+    avatar.SetSizeMorphActive(false);
+    // What the batch loaded plays once the avatar has its new size.
+    AnimationController& motion = g_Library.GetMotion();
+    if (motion.GetInstanceCount() > 0)
+        motion.SetEnabled(true);
+}
+
 void View3DBase::RunPendingImageSave()
 {
-    if (!m_ImageSave.pending || !MotionHasReachedEnd())
+    if (!m_ImageSave.pending || !MotionHasReachedEnd() || g_Library.GetAvatar().IsSizeMorphActive())
         return;
     m_Draping.Stop();
     SetClothSimulating(false);

@@ -41,7 +41,6 @@ class MainFrameBase;
 class Mesh;
 class Pattern;
 class PatternEditor;
-class StandInBody;
 
 // What a tick does: 0 animation, 1 simulation, 2 simulation with a 3D
 // pattern-edit tool active. Starts at 0.
@@ -159,11 +158,6 @@ public:
     // returns the flag now set.
     bool SetShowRenderFrame(bool show);
     void SetRenderFrameSize(unsigned width, unsigned height);
-    // Until avatars exist: the body whose skin a garment built without a
-    // current cloth collides with, besides the ground; null for none. Not
-    // owned; it must outlive the garments built on it.
-    static void SetStandInBody(StandInBody* body) { s_StandInBody = body; }
-    static StandInBody* GetStandInBody() { return s_StandInBody; }
     // Ends every interaction in progress: the pick is reset and the button
     // counts as released.
     void ResetDragState();
@@ -276,6 +270,10 @@ private:
     void StepSimulation(ClothController& cloth);
     // Animation mode: one tick of playback.
     void PlayAnimationTick();
+    // One step of the avatar's animated size change; its end starts the
+    // motion controller.
+    void StepSizeMorph();
+    // Waits for the motion's end and the size change's.
     void RunPendingImageSave();
     void WriteStatusLine();
     void Navigate(const vec2& position);
@@ -339,8 +337,6 @@ private:
     bool m_ShowFrameLabels = false;
     QTimer* m_Timer = nullptr;
     QString m_StatusText;
-
-    static StandInBody* s_StandInBody;
 };
 
 } // namespace Tandrel

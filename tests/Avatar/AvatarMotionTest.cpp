@@ -1,11 +1,17 @@
 #include "Avatar/Avatar.h"
 
 #include "Avatar/AvatarFixture.h"
+#include "Avatar/SkinController.h"
+#include "GuiBase/SceneGraph.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/AnimationTestSupport.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
+#include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Ingredient/Scene/LibraryFixture.h"
 #include "Support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +101,69 @@ TEST_F(AvatarMotionTest, WithoutASkinRootNothingIsLoadedOrBuilt)
     EXPECT_EQ(g_Library.GetMotion().GetInstanceCount(), 0u);
     EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
     EXPECT_EQ(avatar.BuildPoseTransition(1.0f), nullptr);
+}
+
+// Each way a morph that drove the skin leaves: a BVH import in its place,
+// an animation file in its place, and a damaged animation file whose first
+// record named the skin. Afterwards nothing drives the skin but its joints.
+TEST_F(AvatarMotionTest, OnceNoMorphDrivesTheSkinAJointMoveMovesItAgain)
+{
+    TandrelTest::TestAvatar model;
+    SkinController& skin = *model.m_Skin;
+    AnimationController& motion = g_Library.GetMotion();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto addMorph = [&] {
+        std::vector<vec3> wider = skin.m_Positions;
+        for (vec3& p : wider)
+            p.x *= 1.2f;
+        motion.AddInstance(new DeformableBodyAnimation(&skin, wider, 1.0f), true);
+        ASSERT_EQ(skin.m_AnimationMode, 1);
+    };
+    const auto expectSkinFollowsTheHips = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(skin.m_AnimationMode, 0);
+        const mat4 rest = model.m_Hips->GetLocalMatrix();
+        mat4 raised = rest;
+        raised[13] += 25.0f;
+        model.m_Hips->SetLocalMatrix(raised);
+        model.m_Root->UpdateWorldMatrix();
+        const vec3 before = skin.m_Positions[0];
+        g_Library.UpdateSkinControllers();
+        EXPECT_NEAR(skin.m_Positions[0].y, before.y + 25.0f, 1e-3f);
+        model.m_Hips->SetLocalMatrix(rest);
+        model.m_Root->UpdateWorldMatrix();
+        g_Library.UpdateSkinControllers();
+    };
+
+    addMorph();
+    ASSERT_TRUE(g_Library.GetAvatar().LoadBvhFile(Bvh("chain.bvh"), false, 1.0f, 0, 1, 2, false, false, false));
+    expectSkinFollowsTheHips("a BVH import");
+
+    const QString motionOnly = folder.filePath(QStringLiteral("motion.anm"));
+    ASSERT_TRUE(motion.SaveAnimFile(motionOnly, true));
+    addMorph();
+    SceneGraph scene;
+    scene.LoadAnimFile(motionOnly, false);
+    ASSERT_EQ(motion.GetInstanceCount(), 1u);
+    expectSkinFollowsTheHips("an animation file");
+
+    // Two morphs written, then the second record cut short.
+    motion.DeleteAllInstances();
+    addMorph();
+    addMorph();
+    const QString damaged = folder.filePath(QStringLiteral("damaged.anm"));
+    ASSERT_TRUE(motion.SaveAnimFile(damaged, true));
+    motion.DeleteAllInstances();
+    EXPECT_EQ(skin.m_AnimationMode, 0) << "the last morph gone";
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 100));
+    }
+    TandrelTest::MessageBoxes().Clear();
+    scene.LoadAnimFile(damaged, false);
+    EXPECT_FALSE(TandrelTest::MessageBoxes().Messages().empty()) << "the damaged file is refused";
+    EXPECT_EQ(motion.GetInstanceCount(), 0u);
+    expectSkinFollowsTheHips("a damaged animation file");
 }

@@ -59,7 +59,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Views/ViewWindow.cpp
   Gui/Views/ViewWindow.h
 )
-target_link_libraries(TandrelGuiTests PRIVATE TandrelGui Qt6::Test)
+target_link_libraries(TandrelGuiTests PRIVATE TandrelGui TandrelDrapeScene Qt6::Test)
 target_include_directories(TandrelGuiTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Gui)
 target_compile_definitions(TandrelGuiTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The views read their shaders and background beside the test program.
@@ -80,11 +80,14 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
+  Gui/MainWindow/StartedProgram.h
+  Gui/MainWindow/TandrelKeldarStartupTest.cpp
   Gui/MainWindow/TandrelKeldarStateTest.cpp
   Gui/MainWindow/TandrelKeldarTest.cpp
   Gui/Shell/AccessTokenTest.cpp
   Gui/Shell/BatchRunTest.cpp
   Gui/Shell/CommandLineTest.cpp
+  Gui/Shell/DocumentationTest.cpp
   Gui/Shell/ScriptedDialogs.h
   Gui/Shell/SingleInstancePeerTest.cpp
   Gui/Shell/StartupTest.cpp
@@ -99,4 +102,4 @@ target_compile_definitions(TandrelShellTests PRIVATE TANDREL_SCREENSHOT_DIR="${C
   TANDREL_PROGRAM_PATH="$<TARGET_FILE:TandrelKeldar2>")
 # The program reads its shaders, background and style sheet beside the test
 # program; the tests also start the program itself.
-add_dependencies(TandrelShellTests TandrelRuntimeData TandrelKeldar2 TandrelDrape)
+add_dependencies(TandrelShellTests TandrelRuntimeData TandrelKeldar2)

@@ -1,6 +1,8 @@
 // The start-up project the program ships (Data/Tandrel.ZPrj): the program's
-// avatar woman_west from its avatar file and no garment, saved the way the
-// program saves a project. Used by the making tool and its test.
+// avatar woman_west from its avatar file, with its boards, wearing the
+// sample skirt draped on her lower-body board; the garment keeps its draped
+// cloth and opens with the simulation stopped. Saved the way the program
+// saves a project. Used by the making tool and its test.
 #pragma once
 
 #include <QString>
@@ -15,13 +17,23 @@ constexpr const char* kStartupAvatarFile = "Model/Avatar/AVT/woman_west_V0_2_2.a
 // so the ids do not depend on what the process made before.
 constexpr int kStartupFirstId = 600000;
 // The zip entries' date (seconds since 1970, UTC) unless SOURCE_DATE_EPOCH
-// says otherwise: with it, the same inputs give the same bytes.
+// says otherwise.
 constexpr long long kStartupEpoch = 946684800; // 2000-01-01
 
-// Loads the avatar file into a scene of its own, writes the project at
-// projectPath through the program's project writer and clears the avatar
-// again; false with the reason in error (also when the element counter has
-// already passed kStartupFirstId).
-bool MakeStartupProject(const QString& avatarFile, const QString& projectPath, QString& error);
+// How the skirt is made: the particle distance (mm) and the most ticks of
+// the drape; the defaults make the shipped project, coarser ones a quick
+// one of the same form.
+struct StartupProjectSettings {
+    float particleDistance = 30.0f;
+    int maxDrapeTicks = 300;
+};
+
+// Loads the avatar file into a scene of its own, drapes the sample skirt on
+// it, writes the project at projectPath through the program's project
+// writer and clears the scene again; false with the reason in error (also
+// when the element counter has already passed kStartupFirstId). Each step's
+// report goes to print.
+bool MakeStartupProject(const QString& avatarFile, const QString& projectPath, const StartupProjectSettings& settings,
+    QString& error, void (*print)(const QString&));
 
 } // namespace TandrelTools

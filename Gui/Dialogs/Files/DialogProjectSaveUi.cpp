@@ -159,12 +159,14 @@ void DialogProjectSaveUi::InitRows()
     ScenePropPath->setText(props.isEmpty() ? kNull : props.join(QStringLiteral(", ")));
     AnimationPath->setText(animationRecord);
 
+    // A loaded avatar is saved whether or not the file it came from is
+    // still there: an avatar unpacked from a project or avatar file names
+    // a temporary file that may be gone.
     const bool avatarLoaded = g_Library.GetAvatar().GetSkinRoot() != nullptr;
-    if (!Exists(avatarRecord)) {
+    if (!Exists(avatarRecord) && !avatarLoaded) {
         AvatarCheck->setChecked(false);
         AvatarSaveCheck->setChecked(false);
-        if (!avatarLoaded)
-            AvatarPath->setText(kNull);
+        AvatarPath->setText(kNull);
     }
     if (!Exists(garmentRecord))
         ClothCheck->setChecked(false);

@@ -6,6 +6,7 @@
 #include "Common/Paths.h"
 #include "Files/Pacx/PacxAvatarPresets.h"
 #include "Files/XmlReading.h"
+#include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/Line.h"
 
@@ -117,7 +118,13 @@ bool PacxFile::Read(const QString& path)
         return false;
     this->path = path;
     QFile file(path);
-    return OpenXmlFile(file, "PacxFile") && ReadDevice(file);
+    if (!OpenXmlFile(file, "PacxFile"))
+        return false;
+    // As with every garment open, the avatar's motions stop first.
+    AnimationController& motion = g_Library.GetMotion();
+    if (motion.HasMotion())
+        motion.SetMotionEnabled(false);
+    return ReadDevice(file);
 }
 
 bool PacxFile::ReadDevice(QIODevice& device)

@@ -10,6 +10,7 @@
 #include "Common/StringIO.h"
 #include "Ingredient/Animation/AnimationRecords.h"
 #include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Scene/Element.h"
 #include "Ingredient/Scene/Library.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
 #include "Simulation/Solver/ThreadShare.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <map>
 
 namespace Tandrel {
 
@@ -30,6 +32,14 @@ constexpr unsigned kFirstVersionWithName = 4;
 constexpr unsigned kFirstVersionWithTimeBlock = 5;
 
 static_assert(sizeof(vec3) == kVertexBytes);
+
+// How many animations drive each mesh, by the element id of the mesh's
+// owner: the mesh goes back to its own motion when the last one goes.
+std::map<int, int>& BindingCounts()
+{
+    static std::map<int, int> counts;
+    return counts;
+}
 
 } // namespace
 
@@ -114,6 +124,7 @@ DeformableBodyAnimation::DeformableBodyAnimation(InteractiveMesh* mesh, std::vec
 
 DeformableBodyAnimation::~DeformableBodyAnimation()
 {
+    Unbind();
     if (m_CacheFile) {
         std::fclose(m_CacheFile);
         QFile::remove(m_CachePath);
@@ -129,10 +140,33 @@ bool DeformableBodyAnimation::OpenCacheFile(unsigned n)
 
 void DeformableBodyAnimation::Bind(InteractiveMesh* mesh)
 {
+    Unbind();
     m_Mesh = mesh;
     m_Cloth = dynamic_cast<ClothController*>(mesh);
-    if (mesh)
-        mesh->m_AnimationMode = 1;
+    if (!mesh)
+        return;
+    mesh->m_AnimationMode = 1;
+    if (const auto* owner = dynamic_cast<const Element*>(mesh)) {
+        m_MeshOwnerId = owner->GetId();
+        ++BindingCounts()[m_MeshOwnerId];
+    }
+}
+
+void DeformableBodyAnimation::Unbind()
+{
+    if (m_MeshOwnerId == kNoOwner)
+        return;
+    std::map<int, int>& counts = BindingCounts();
+    const auto count = counts.find(m_MeshOwnerId);
+    if (count != counts.end() && --count->second <= 0) {
+        counts.erase(count);
+        // The mesh may have gone before its animation: only a live one is
+        // touched.
+        auto* mesh = dynamic_cast<InteractiveMesh*>(Element::FindElement(m_MeshOwnerId));
+        if (mesh != nullptr && mesh == m_Mesh)
+            mesh->m_AnimationMode = 0;
+    }
+    m_MeshOwnerId = kNoOwner;
 }
 
 void DeformableBodyAnimation::AllocateBuffers()

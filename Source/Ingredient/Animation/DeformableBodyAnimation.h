@@ -47,7 +47,9 @@ public:
         unsigned frameCount, int vertexCount, float timeStep);
     DeformableBodyAnimation(const DeformableBodyAnimation&) = delete;
     DeformableBodyAnimation& operator=(const DeformableBodyAnimation&) = delete;
-    // Closes and deletes the cache file.
+    // Closes and deletes the cache file. The last animation of a mesh that
+    // is still there gives it back its own motion (animation mode 0: a skin
+    // follows its joints again).
     ~DeformableBodyAnimation() override;
 
     // Appends the mesh's positions at t when t is after the end time. The
@@ -101,7 +103,10 @@ public:
     uint64_t GetFrameReadCount() const { return m_FrameReadCount; }
 
 private:
+    // Binding sets the mesh's animation mode to 1; the mesh is counted
+    // under its owner's element id, so that a mesh deleted first is known.
     void Bind(InteractiveMesh* mesh);
+    void Unbind();
     bool AppendFrame(const vec3* positions);
     void AllocateBuffers();
     bool LoadBuffer(int buffer, uint32_t frame);
@@ -110,6 +115,9 @@ private:
 
     int32_t m_TargetKind = TargetCloth;
     InteractiveMesh* m_Mesh = nullptr;
+    // The element id of the mesh's owner while bound.
+    static constexpr int kNoOwner = -1;
+    int m_MeshOwnerId = kNoOwner;
     // The garment whose mesh m_Mesh is; null for any other mesh.
     ClothController* m_Cloth = nullptr;
     std::vector<float> m_FrameTimes; // s, local, increasing

@@ -1,6 +1,9 @@
 #include "Files/Pacx/PacxFile.h"
 
 #include "Common/Paths.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/ArticulatedBodyAnimation.h"
+#include "Ingredient/Scene/Library.h"
 #include "Support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -304,3 +307,28 @@ TEST(PacxFileRead, MissingAndEmptyPaths)
 }
 
 } // namespace
+
+// Opening a document stops the avatar's motions, as every garment open does
+// (the window's open, "-o" and "-r" all read through it); a file that does
+// not open leaves them playing.
+TEST(PacxFileRead, ADocumentThatOpensStopsEveryAvatarMotion)
+{
+    AnimationController& motion = g_Library.GetMotion();
+    motion.AddInstance(new ArticulatedBodyAnimation(), true);
+    motion.SetMotionEnabled(true);
+    const struct {
+        const char* file;
+        bool enabledAfter;
+    } cases[] = {
+        {"/pacx/missing.pacx", true},
+        {"/pacx/other-producer.pacx", false},
+    };
+    for (const auto& c : cases) {
+        PacxFile file(nullptr, false);
+        TandrelTest::MessageBoxes().Clear();
+        file.Read(TandrelTest::DataFolder() + QLatin1String(c.file));
+        EXPECT_EQ(motion.IsAnyMotionEnabled(), c.enabledAfter) << c.file;
+    }
+    motion.DeleteAllInstances();
+    TandrelTest::MessageBoxes().Clear();
+}

@@ -101,8 +101,9 @@ TEST_F(ProjectFiles, SavingLeavesTheArchiveAloneWithItsDescriptionFirst)
     EXPECT_TRUE(description.endsWith("|^^|Animation: NULL|^^|AnimationParameter: 1.000000 0 1 2 0 0 0 0 30.000000 "
                                      "1.000000|^^|PointCacheShapeName: NULL|^^|"))
         << description.constData();
-    // The records name the files as the project holds them.
-    EXPECT_EQ(GarmentRecord(), Temp("walk__.zpac"));
+    // The package written beside the project is gone again: no record names
+    // it.
+    EXPECT_EQ(GarmentRecord(), QStringLiteral("NULL"));
     EXPECT_EQ(g_Library.GetFileRecord(SceneFileMotion).FilePath(), QStringLiteral("NULL"));
 }
 

@@ -1,5 +1,8 @@
 // The option dialogs of the file commands as their callers read them.
 #include "Dialogs/DialogTitle.h"
+#include "Avatar/AvatarFixture.h"
+#include "Common/Paths.h"
+#include "Common/TDFileInfo.h"
 #include "Dialogs/Files/DialogExportDxf.h"
 #include "Dialogs/Files/DialogImportDXF.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
@@ -100,6 +103,28 @@ TEST(DialogProjectSaveUi, AnEmptySceneLeavesEveryItemOutAndLinksEveryFlag)
     for (const char* key : {"LinkFile", "Avatar", "Cloth", "SceneProp", "Animation"})
         EXPECT_TRUE(dialog.m_LinkFlagMap[QLatin1String(key)]) << key;
     EXPECT_FALSE(dialog.m_LinkFlagMap[QStringLiteral("PointCache")]);
+}
+
+// The avatar of a project or avatar file was unpacked into the temporary
+// folder; once that file is gone the loaded avatar is still what the
+// project saves.
+TEST(DialogProjectSaveUi, ALoadedAvatarIsIncludedWhateverBecameOfItsFile)
+{
+    Tandrel::g_Library.Clear();
+    Tandrel::g_Library.InitDefaults();
+    {
+        TandrelTest::TestAvatar avatar;
+        const QString records[] = {QStringLiteral("NULL"), Tandrel::GetTempFolderPath() + QStringLiteral("gone__.avt")};
+        for (const QString& record : records) {
+            Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileAvatar).SetFile(record);
+            DialogProjectSaveUi dialog(nullptr, QStringLiteral("/x/p.ZPrj"));
+            EXPECT_TRUE(dialog.AvatarCheck->isChecked()) << record.toStdString();
+            EXPECT_EQ(dialog.AvatarPath->text(), QStringLiteral("/x/p.avt"));
+            EXPECT_EQ(dialog.m_FilePathMap[QStringLiteral("Avatar")], QStringLiteral("/x/p.avt"));
+        }
+    }
+    Tandrel::g_Library.Clear();
+    Tandrel::g_Library.InitDefaults();
 }
 
 TEST(FileOptionDialogs, EachShowsItsTitleOnItsTitleBar)

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -34,6 +35,13 @@ const char* const kPrefix = ":/TandrelKeldar/Resources/";
 QString Str(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// The image as an icon keeps it: through a pixmap, whose premultiplied form
+// rounds semi-transparent pixels by the processor's conversion routine.
+QImage AsPixmapImage(const QString& path)
+{
+    return QPixmap::fromImage(QImage(path)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 class MainWindowForm : public ::testing::Test {
@@ -111,7 +119,7 @@ TEST_F(MainWindowForm, EveryActionHasItsCaptionShortcutCheckStateAndIcon)
         if (row.icon[0] != '\0') {
             const QString path = Str(kPrefix) + Str(row.icon);
             ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
-            const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
+            const QImage expected = AsPixmapImage(path);
             const QImage shown
                 = action->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
             EXPECT_EQ(shown, expected);
@@ -132,7 +140,7 @@ TEST_F(MainWindowForm, IconSetsRegisterEveryImageUnderItsModeAndState)
                 continue;
             const QString path = Str(kPrefix) + Str(set.images[i]);
             ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
-            const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
+            const QImage expected = AsPixmapImage(path);
             const QImage shown = action->icon()
                                      .pixmap(expected.size(), forms[i].first, forms[i].second)
                                      .toImage()

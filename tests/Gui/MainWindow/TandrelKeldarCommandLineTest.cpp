@@ -4,6 +4,8 @@
 // and the message kept for the deferred start-up.
 #include "BuiltWindow.h"
 
+#include "Avatar/Avatar.h"
+#include "Avatar/SkinController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Ingredient/Content/Camera.h"
@@ -12,6 +14,8 @@
 #include "Views/GraphicsView.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -103,19 +108,41 @@ protected:
         m_Status = m_Folder.path() + QStringLiteral("/status/workingstatus.txt");
         Tandrel::SettingsArea path("Path");
         path.setValue(QStringLiteral("batchStatusFile"), m_Status);
-        // The sample scene, whatever project is installed beside the tests.
-        path.setValue(QStringLiteral("projectFilePath"), m_Folder.path() + QStringLiteral("/absent.ZPrj"));
     }
 
-    // The window shown with its start-up scene: camera, lights, the sample
-    // skirt and its stand-in body (the view timer does not run).
+    // The window shown with its start-up scene: camera, lights and the
+    // start-up project beside the program, woman_west in the sample skirt
+    // (the view timer does not run until a test starts it).
     void ShowWithStartupScene()
     {
         Window().resize(1000, 700);
         Window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
         Window().LoadStartupProject();
-        MessageBoxes().Clear();
+        ASSERT_TRUE(MessageBoxes().Messages().empty()) << MessageBoxes().Messages().front().text.toStdString();
+        ASSERT_FALSE(Editor().GetPatternList().IsEmpty());
+    }
+    // The view timer as start-up creates it: its ticks drive what follows.
+    void StartViewTimer() { Scene()->CreateTimer(); }
+    // A shape of the avatar's main skin, every vertex moved up by rise mm:
+    // what "-Morph_Avatar" morphs the avatar to.
+    QString WriteMorphShape(const char* name, float rise) const
+    {
+        const Tandrel::SkinController* skin = Tandrel::g_Library.GetAvatar().GetMainSkinController();
+        EXPECT_NE(skin, nullptr);
+        QString text;
+        if (skin != nullptr) {
+            for (const vec3& p : skin->m_Positions)
+                text += QStringLiteral("v %1 %2 %3\n").arg(p.x).arg(p.y + rise).arg(p.z);
+            for (std::size_t i = 0; i + 2 < skin->m_Indices.size(); i += 3)
+                text += QStringLiteral("f %1 %2 %3\n")
+                            .arg(skin->m_Indices[i] + 1)
+                            .arg(skin->m_Indices[i + 1] + 1)
+                            .arg(skin->m_Indices[i + 2] + 1);
+        }
+        const QString path = Path(name);
+        WriteText(path, text.toLatin1().constData());
+        return path;
     }
 
     // The program path, the token and the options, each followed by "^".
@@ -283,7 +310,7 @@ TEST_F(CommandLineWindow, OpenLoadsAGarmentByItsEndingInAnyCaseAndElseOnlyStarts
 
     Window().AppMessage(Message({QStringLiteral("-o"), QStringLiteral("shape.obj")}));
     EXPECT_TRUE(Editor().GetPatternList().IsEmpty());
-    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("NULL"));
+    EXPECT_EQ(Window().GetTitleText(), QString()) << "a garment without file names nothing";
 
     Window().AppMessage(Message({QStringLiteral("-o"), garment}));
     EXPECT_EQ(Editor().GetPatternList().Size(), 2u);
@@ -292,7 +319,7 @@ TEST_F(CommandLineWindow, OpenLoadsAGarmentByItsEndingInAnyCaseAndElseOnlyStarts
 
     Window().AppMessage(Message({QStringLiteral("-o"), QStringLiteral("shape.obj")}));
     EXPECT_TRUE(Editor().GetPatternList().IsEmpty());
-    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("NULL"));
+    EXPECT_EQ(Window().GetTitleText(), QString()) << "a garment without file names nothing";
 
     // A value is examined as an option too: "-Load_Cloth" is the path of
     // "-o" (nothing loads) and then an option of its own.
@@ -322,7 +349,8 @@ TEST_F(CommandLineWindow, AMorphOrAPoseMakesTheImagesWaitForTheViewTimer)
 {
     ShowWithStartupScene();
     const QStringList waits[] = {
-        {QStringLiteral("-Morph_Avatar"), Path("shape.obj"), QStringLiteral("-Morph_Frame_Count"), QStringLiteral("0")},
+        {QStringLiteral("-Morph_Avatar"), WriteMorphShape("shape.obj", 20.0f), QStringLiteral("-Morph_Frame_Count"),
+            QStringLiteral("0")},
         {QStringLiteral("-Load_Pose"), Path("pose.pos")},
     };
     for (const QStringList& wait : waits) {
@@ -340,6 +368,134 @@ TEST_F(CommandLineWindow, AMorphOrAPoseMakesTheImagesWaitForTheViewTimer)
         EXPECT_EQ(job.width, 320);
         EXPECT_EQ(job.height, 200);
     }
+}
+
+// Polls the running view timer until the status word is written; on every
+// poll an image may exist only once nothing the batch waits for is left.
+struct BatchWatch {
+    int polls = 0;
+    int imagesTooEarly = 0;
+};
+
+BatchWatch WaitForStatusWord(const QString& status, const QString& images, const std::function<bool()>& waiting)
+{
+    BatchWatch watch;
+    QDeadlineTimer deadline(300000);
+    while (!QFileInfo::exists(status) && !deadline.hasExpired()) {
+        const bool early = waiting();
+        const bool anImage = !QDir(images).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty();
+        if (early && anImage)
+            ++watch.imagesTooEarly;
+        ++watch.polls;
+        QTest::qWait(5);
+    }
+    return watch;
+}
+
+TEST_F(CommandLineWindow, AMorphBatchSavesNoImageBeforeTheMorphsEndAndOneSetAfter)
+{
+    ShowWithStartupScene();
+    StartViewTimer();
+    constexpr float kRise = 30.0f;
+    const QString shape = WriteMorphShape("taller.obj", kRise);
+    const Tandrel::SkinController* skin = Tandrel::g_Library.GetAvatar().GetMainSkinController();
+    ASSERT_NE(skin, nullptr);
+    const float riseBefore = skin->m_Positions.front().y;
+    const QString folder = Path("morphed");
+    Window().AppMessage(Message({QStringLiteral("-Morph_Avatar"), shape, QStringLiteral("-Morph_Frame_Count"),
+        QStringLiteral("6"), QStringLiteral("-Save_Image"), folder, QStringLiteral("-Save_Images_In_8Directions"),
+        QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")}));
+    const Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+    ASSERT_EQ(motion.GetInstanceCount(), 1u) << "the morph";
+    const BatchWatch watch = WaitForStatusWord(
+        m_Status, folder, [&motion] { return motion.GetCurrentTime() < motion.GetEndTime(); });
+    EXPECT_GT(watch.polls, 1) << "the images waited for the timer";
+    EXPECT_EQ(watch.imagesTooEarly, 0);
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+    EXPECT_NEAR(skin->m_Positions.front().y - riseBefore, kRise, 0.5f) << "the images show the morphed avatar";
+
+    // One set: the job is done and later ticks write nothing more.
+    EXPECT_FALSE(Scene()->GetImageSaveRequest().pending);
+    const QStringList images = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_EQ(images.size(), 8);
+    const QDateTime written = QFileInfo(folder + QStringLiteral("/_0.png")).lastModified();
+    QFile::remove(m_Status);
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(m_Status));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/_0.png")).lastModified(), written);
+}
+
+TEST_F(CommandLineWindow, ASizeBatchSavesItsImageOnceTheAvatarHasItsNewSize)
+{
+    ShowWithStartupScene();
+    StartViewTimer();
+    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    ASSERT_TRUE(avatar.HasSizePresets());
+    avatar.CollectMeasurements(3);
+    std::vector<float> target = avatar.GetCollectedMeasurements();
+    ASSERT_EQ(target.size(), 25u);
+    QString sizes;
+    for (float& value : target) {
+        value = std::round((value + 1.0f) * 10.0f) / 10.0f;
+        sizes += QStringLiteral("%1").arg(static_cast<int>(std::lround(value * 10.0f)), 4, 10, QLatin1Char('0'));
+    }
+    const QString image = Path("sized/one.png");
+    Window().AppMessage(Message({QStringLiteral("-Load_Avatar_Size"), sizes, QStringLiteral("-Morph_Frame_Count"),
+        QStringLiteral("4"), QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"),
+        QStringLiteral("64 64")}));
+    ASSERT_TRUE(avatar.IsSizeMorphActive());
+    EXPECT_FALSE(QFileInfo::exists(image));
+    const BatchWatch watch
+        = WaitForStatusWord(m_Status, Path("sized"), [&avatar] { return avatar.IsSizeMorphActive(); });
+    EXPECT_EQ(watch.imagesTooEarly, 0);
+    EXPECT_FALSE(avatar.IsSizeMorphActive()) << "the view timer stepped the size change to its end";
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+    EXPECT_TRUE(QFileInfo::exists(image));
+    avatar.CollectMeasurements(3);
+    const std::vector<float>& reached = avatar.GetCollectedMeasurements();
+    ASSERT_EQ(reached.size(), target.size());
+    // The measurements move towards the target by the steps' fractions.
+    int moved = 0;
+    for (std::size_t i = 0; i < target.size(); ++i)
+        moved += std::fabs(reached[i] - target[i]) < 0.6f ? 1 : 0;
+    EXPECT_GT(moved, 0);
+}
+
+TEST_F(CommandLineWindow, ABatchWhoseLoadFailsSaysWhyAndWritesFailed)
+{
+    ShowWithStartupScene();
+    WriteText(Path("damaged.zpac"), "not a garment package");
+    WriteText(Path("tiny.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    struct Case {
+        const char* name;
+        QStringList options;
+        const char* message; // the start of what the run says
+    };
+    const Case cases[] = {
+        {"missing garment", {QStringLiteral("-Load_Cloth"), Path("missing.zpac")}, "File not found - "},
+        {"damaged garment", {QStringLiteral("-Load_Cloth"), Path("damaged.zpac")}, "Failed to load"},
+        {"missing avatar", {QStringLiteral("-Load_Avatar"), Path("missing.avt")}, "File not found - "},
+        {"missing morph", {QStringLiteral("-Morph_Avatar"), Path("missing.obj")}, "File not found - "},
+        {"morph of another body", {QStringLiteral("-Morph_Avatar"), Path("tiny.obj")}, "Not compatible"},
+    };
+    MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxes().Clear();
+        const QString image = Path("failed.png");
+        Window().AppMessage(Message(QStringList(c.options) << QStringLiteral("-Save_Image") << image
+                                                          << QStringLiteral("-Save_Image_Size")
+                                                          << QStringLiteral("32 32")));
+        EXPECT_EQ(ReadText(m_Status), QStringLiteral("Failed"));
+        const std::vector<QString> texts = TandrelTest::MessageTexts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+            [&c](const QString& text) { return text.startsWith(QLatin1String(c.message)); }))
+            << (texts.empty() ? std::string("no message") : texts.front().toStdString());
+        EXPECT_FALSE(Scene()->GetImageSaveRequest().pending) << "nothing left to wait for";
+    }
+    // The next batch that loads what it asks for completes again.
+    Window().AppMessage(Message({QStringLiteral("-Save_Image"), Path("fine.png")}));
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
 }
 
 TEST_F(CommandLineWindow, QuitAsksToSaveAndCancelKeepsTheProgramRunning)

@@ -164,7 +164,7 @@ TEST_F(FileCommands, NoAndAnUnmodifiedGarmentGoOnWithoutSaving)
     Window().OnFileNew();
     EXPECT_EQ(Editor().GetPatternList().Size(), 0u);
     EXPECT_EQ(GarmentRecord().FilePath(), QStringLiteral("NULL"));
-    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("NULL"));
+    EXPECT_EQ(Window().GetTitleText(), QString()) << "never \"NULL\"";
 }
 
 TEST_F(FileCommands, YesWithoutAGarmentFileOfItsOwnAsksForTheFormAndCancellingItCancels)
@@ -393,7 +393,11 @@ TEST_F(FileCommands, ASavedProjectPacksItsGarmentAndAnimationAndDeletesThem)
     const QString animation = folder + QStringLiteral("/p__.anm");
     EXPECT_FALSE(QFileInfo::exists(package));
     EXPECT_FALSE(QFileInfo::exists(animation));
-    EXPECT_EQ(GarmentRecord().FilePath(), package);
+    // Nothing names the companions deleted: the garment lives in the
+    // project, which the title names.
+    EXPECT_EQ(GarmentRecord().FilePath(), QStringLiteral("NULL"));
+    EXPECT_EQ(g_Library.GetFileRecord(Tandrel::SceneFileMotion).FilePath(), QStringLiteral("NULL"));
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("p.ZPrj"));
     EXPECT_EQ(PathSetting("CurrentProjectFilePath"), folder + QLatin1Char('/'));
 
     QStringList unpacked;

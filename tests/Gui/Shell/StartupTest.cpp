@@ -1,7 +1,7 @@
 // The program's own start-up path: the whole start in a real window under
 // the test display (graphic options, style, font, style sheet, the frame
 // maximised to the work area, both panes, the services the program wires,
-// the deferred start-up draping the sample skirt), the quiet ends of the
+// the deferred start-up opening the start-up project), the quiet ends of the
 // gate, a second start, the pieces of the steps, and closing with a
 // modified garment.
 #include "Shell/Startup.h"
@@ -302,7 +302,7 @@ protected:
     Tandrel::MessageBoxBackend* m_PreviousBackend = nullptr;
 };
 
-TEST_F(ProgramStart, TheFirstStartShowsTheFrameMaximisedWithThePanesAndDrapesTheSampleSkirt)
+TEST_F(ProgramStart, TheFirstStartShowsTheFrameMaximisedWithThePanesAndOpensTheStartupProject)
 {
     ASSERT_TRUE(m_Program->Start());
     // Only the first start's graphic options were asked; no message.
@@ -345,12 +345,14 @@ TEST_F(ProgramStart, TheFirstStartShowsTheFrameMaximisedWithThePanesAndDrapesThe
     ASSERT_NE(Window().GetView3D(), nullptr);
     EXPECT_NE(Window().GetView3D()->GetTimer(), nullptr) << "the view timer runs from start-up";
 
-    // The first tick loads the start-up scene; the skirt then folds and
-    // drapes on the stand-in body.
-    ASSERT_TRUE(QTest::qWaitFor([] { return Tandrel::g_Library.GetClothController() != nullptr; }, 120000));
-    EXPECT_FALSE(Tandrel::g_StartupPending);
+    // The first tick opens the start-up project: its garment comes draped,
+    // with the simulation stopped.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Tandrel::g_StartupPending; }, 300000));
+    const Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController();
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_FALSE(cloth->IsActive());
     View3D* scene = Window().GetView3DWidget()->GetScene();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->IsDraping(); }, 300000));
+    EXPECT_FALSE(scene->IsDraping());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Window().GetFpsLabel()->text().startsWith(QStringLiteral("Speed")); }, 60000));
     EXPECT_TRUE(Window().GetAvatarEditor()->isVisible()) << "the avatar editor opens at start";

@@ -3,6 +3,7 @@
 // the cloth.
 #pragma once
 
+#include "Cloth/ClothController.h"
 #include "Cloth/SampleGarment.h"
 #include "Cloth/StandInBodyShape.h"
 #include "Ingredient/Scene/Library.h"
@@ -25,14 +26,12 @@ public:
         View3D& scene = *window.Scene3D();
         scene.BuildDefaultScene();
         scene.GetRoot()->AddSceneObject(m_Body.get());
-        Tandrel::View3DBase::SetStandInBody(&m_Garment.GetBody());
     }
     ~DressedScene()
     {
         m_Window.Scene3D()->StartTimer(false);
         m_Window.Scene3D()->ClearCloth();
         m_Body->DetachFromParent();
-        Tandrel::View3DBase::SetStandInBody(nullptr);
     }
 
     bool BuildCloth()
@@ -40,7 +39,10 @@ public:
         if (!m_Garment.MeshPatterns())
             return false;
         m_Window.Scene3D()->RebuildCloth(m_Garment.GetEditor(), false);
-        return Tandrel::g_Library.GetClothController() != nullptr;
+        Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController();
+        if (cloth != nullptr)
+            m_Garment.AddBodyCollider(*cloth);
+        return cloth != nullptr;
     }
 
     Tandrel::SampleGarment& Garment() { return m_Garment; }

@@ -26,6 +26,7 @@
 
 #include "Common/TDGL.h"
 
+#include <QAction>
 #include <QImage>
 #include <QTest>
 
@@ -277,11 +278,19 @@ TEST_F(View3DInteraction, DroppingSelectedPatternsOnAnArrangementPointIsOneRecor
 
 TEST_F(View3DInteraction, ATextureDragMovesThePrintWithOneRecordAndAClickMakesNone)
 {
-    const RunModeScope mode(2);
+    const RunModeScope mode(1);
     Tandrel::Texture print(QStringLiteral("missing.png"), QString());
     Front().AssignTexture(&print);
-    Editor().SetMode(Tandrel::PatternEditor::MODE_EDIT_TEXTURE);
-    Editor().SetReadyFor3DEdit(true);
+    // The user's door: the "Edit Texture" tool of the 3D window, which
+    // synchronises the garment and makes the editor ready.
+    auto* tool = new QAction(&m_Window);
+    tool->setObjectName(QStringLiteral("actionEdit_Texture_3D"));
+    tool->setCheckable(true);
+    QObject::connect(tool, &QAction::triggered, &Scene(), &View3D::OnEditTexture3D);
+    tool->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 2);
+    ASSERT_EQ(Editor().GetMode(), Tandrel::PatternEditor::MODE_EDIT_TEXTURE);
+    ASSERT_TRUE(Editor().IsReadyFor3DEdit());
     Front().Select();
 
     const std::size_t start = Editor().GetUndoCount();

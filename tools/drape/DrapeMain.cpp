@@ -1,8 +1,8 @@
-// The headless drape, which the program starts when there is no display:
-// loads the program's avatar woman_west from its avatar file, textures the
-// sample skirt's front and puts a print on its back, drapes it on the
-// avatar's lower-body board, records the drape while the avatar plays its
-// BVH motion, writes the recording and the scene in every form the program
+// The headless drape, which ./run starts when there is no display: loads
+// the program's avatar woman_west from its avatar file, textures the sample
+// skirt's front and puts a print on its back, drapes it on the avatar's
+// lower-body board, records the drape while the avatar plays its BVH
+// motion, writes the recording and the scene in every form the program
 // saves (an OBJ sequence at the path given, or at "sample-skirt.obj" in the
 // current folder, and beside it the Maya, ".pc2" and ".mdd" caches, the
 // patterns as DXF-AAMA and PacX, the garment file, the garment package and

@@ -38,7 +38,7 @@ public:
     static constexpr float kWaistBelowBoardTop = 40.0f;
 
     struct Settings {
-        // Paths relative to the program's folder.
+        // Paths relative to the program's folder, or absolute.
         QString avatarFile = QStringLiteral("Model/Avatar/AVT/woman_west_V0_2_2.avt");
         QString motionFile = QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh");
         float particleDistance = SampleGarment::DefaultParticleDistance;
@@ -69,6 +69,8 @@ public:
     bool LoadAvatar();
     bool DrapeSkirt();
     bool RecordMotion();
+    // The scene as a project, written as the program writes one.
+    bool WriteProject(const QString& path);
     // Writes every file beside stem (a path without suffix: stem_0000001.obj
     // ..., stem.mc, stem.pc2, stem.mdd, stem.dxf, stem.pacx, stem.pac,
     // stem.zpac, stem.ZPrj), then reopens each and compares; the scene ends

@@ -60,6 +60,12 @@ std::vector<vec3> Concatenated(const std::vector<std::vector<vec3>>& frames)
     return all;
 }
 
+// A data file of the settings: beside the program unless absolute.
+QString DataPath(const QString& path)
+{
+    return QFileInfo(path).isAbsolute() ? path : GetApplicationDirPath() + path;
+}
+
 QString SequenceFileName(const QString& stem, std::size_t frame)
 {
     return stem + QStringLiteral("_%1.obj").arg(frame + 1, 7, 10, QLatin1Char('0'));
@@ -112,7 +118,7 @@ View3DBase* DrapeSceneFiles::GetView3D()
 
 bool DrapeSceneFiles::LoadAvatar()
 {
-    const QString path = GetApplicationDirPath() + m_Settings.avatarFile;
+    const QString path = DataPath(m_Settings.avatarFile);
     m_Drape->GetView().LoadAvatar(path, 1.0f, false, 0, 1, 2, false, false, false, false);
     QStringList messages;
     TakeMessages(messages);
@@ -150,6 +156,9 @@ bool DrapeSceneFiles::DrapeSkirt()
         arrangement.SetPositionY(centre / height);
         pattern->SetArrangement(arrangement);
     }
+    // The skirt is on the avatar's board: the sample garment's own board
+    // leaves the scene, so no file of it names that board.
+    m_Drape->GetGarment().RemoveBoard();
     if (!DressSkirt())
         return false;
     if (!m_Drape->Build()) {
@@ -215,7 +224,7 @@ DeformableBodyAnimation* DrapeSceneFiles::Recording() const
 
 bool DrapeSceneFiles::RecordMotion()
 {
-    const QString path = GetApplicationDirPath() + m_Settings.motionFile;
+    const QString path = DataPath(m_Settings.motionFile);
     View3DBase& view = m_Drape->GetView();
     AnimationController& motion = g_Library.GetMotion();
     view.LoadAnimation(path, QString(), 1.0f, 0, 1, 2, false, false, false, false, false, kCacheFrameRate, 1.0f);
@@ -260,6 +269,22 @@ bool DrapeSceneFiles::RecordMotion()
                 .arg(ticks)
                 .arg(m_Frames.size())
                 .arg(recording->GetVertexCount()));
+    return true;
+}
+
+bool DrapeSceneFiles::WriteProject(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const bool written = SaveProject(path);
+    QStringList messages;
+    TakeMessages(messages);
+    if (!written || !messages.isEmpty()) {
+        m_Print(QStringLiteral("The project %1 was not written%2")
+                    .arg(Native(path),
+                        messages.isEmpty() ? QString() : QStringLiteral(": ") + messages.join(QStringLiteral("; "))));
+        return false;
+    }
+    m_Print(QStringLiteral("Project %1 written").arg(Native(path)));
     return true;
 }
 

@@ -1,0 +1,109 @@
+// The program as a user starts it, in this test process: fresh settings
+// (the default start-up project beside the program), no command line, the
+// whole start-up, then the view timer's first tick, which opens the
+// start-up project. The user's part in the dialogs is played by a script;
+// the file dialogs pick what a test names. A test may quit and start the
+// program again.
+#pragma once
+
+#include "AvatarDialogs/DialogAvatarEditor.h"
+#include "Cloth/ClothController.h"
+#include "Common/SettingsStore.h"
+#include "Gui/Shell/ScriptedDialogs.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Scene/Library.h"
+#include "MainWindow/TandrelKeldar.h"
+#include "PatternEditor/Editor/PatternEditor.h"
+#include "Shell/SingleInstancePeer.h"
+#include "Shell/Startup.h"
+#include "Shell/TitleFrame.h"
+#include "Views/View2D.h"
+#include "Views/View2DWidget.h"
+#include "Views/View3D.h"
+#include "Views/View3DWidget.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace TandrelTest {
+
+class StartedProgram : public ::testing::Test {
+protected:
+    // The first tick opens the project; a loaded machine takes its time.
+    static constexpr int kStartupWaitMs = 300000;
+
+    void SetUp() override
+    {
+        ClearSettings();
+        ASSERT_TRUE(m_Runtime.isValid());
+        StartProgram();
+    }
+    void TearDown() override
+    {
+        QuitProgram();
+        ClearSettings();
+        Tandrel::g_Library.Clear();
+        Tandrel::g_Library.InitDefaults();
+    }
+
+    // A start as the user's, after the settings of any earlier start.
+    void StartProgram()
+    {
+        Tandrel::g_StartupPending = true;
+        m_Peer.emplace(QLatin1String(Tandrel::kSingleInstanceId), m_Runtime.path() + QStringLiteral("/peer"));
+        m_Program.emplace(*qApp, &*m_Peer, qApp, QStringList {QStringLiteral("prog")});
+        ASSERT_TRUE(m_Program->Start());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Program->GetTitleFrame()));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Tandrel::g_StartupPending; }, kStartupWaitMs));
+        // The avatar editor opens at start; it is not what these tests look at.
+        if (DialogAvatarEditor* editor = Window().GetAvatarEditor())
+            editor->hide();
+    }
+    // The window closes as the program's end closes it; the scene root
+    // keeps nothing of the run.
+    void QuitProgram()
+    {
+        m_Program.reset();
+        m_Peer.reset();
+        Tandrel::g_Library.Clear();
+        Tandrel::g_Library.InitDefaults();
+    }
+
+    TandrelKeldar& Window() { return *m_Program->GetMainWindow(); }
+    TitleFrame& Frame() { return *m_Program->GetTitleFrame(); }
+    View3D& Scene() { return *Window().GetView3DWidget()->GetScene(); }
+    Tandrel::PatternEditor& Editor() { return *Window().GetView2DWidget()->GetScene()->GetPatternEditor(); }
+
+    // The next file dialog picks this path.
+    void PickFile(const QString& path)
+    {
+        m_Dialogs.Act("QFileDialog", [path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    // Some ticks of the running view timer.
+    void Ticks(int count) { QTest::qWait(count * 15); }
+
+    QTemporaryDir m_Runtime;
+    ScriptedDialogs m_Dialogs;
+    std::optional<Tandrel::SingleInstancePeer> m_Peer;
+    std::optional<Tandrel::Program> m_Program;
+
+private:
+    static void ClearSettings()
+    {
+        for (const char* area : {"Status", "Graphic Option", "Path", "Language", "AvatarEditor", "preference"}) {
+            Tandrel::SettingsArea settings(area);
+            settings.clear();
+        }
+    }
+};
+
+} // namespace TandrelTest

@@ -1,0 +1,326 @@
+// The window a new user opens: the start-up project of "projectFilePath"
+// and nothing else, File New and a garment open after it, a project saved
+// from it, quit, the program started again and the project opened, and an
+// edit of the start-up garment in 3D. Everything through the user's doors:
+// the program's start, its menu actions, its file dialogs and the mouse on
+// the 3D view.
+#include "MainWindow/StartedProgram.h"
+
+#include "Avatar/Avatar.h"
+#include "Avatar/SkinController.h"
+#include "Common/Paths.h"
+#include "Common/TDFileInfo.h"
+#include "Ingredient/Content/Camera.h"
+#include "Ingredient/Content/Pan.h"
+#include "PatternEditor/Patterns/Pattern.h"
+#include "SceneTree/SelectTreeCtrl.h"
+#include "Shell/TDTitleBar.h"
+#include "Support/Screenshots.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QKeySequence>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Tandrel::g_Library;
+using TandrelTest::StartedProgram;
+
+const QString kStartupTitle = QStringLiteral("Tandrel.ZPrj");
+
+QStringList PatternNames(Tandrel::PatternEditor& editor)
+{
+    QStringList names;
+    for (const Tandrel::Pattern* pattern : editor.GetPatternList())
+        names << pattern->GetName();
+    return names;
+}
+
+QString AvatarName()
+{
+    const Tandrel::Transformer3D* root = g_Library.GetAvatar().GetSkinRoot();
+    return root != nullptr && !root->GetChildren().IsEmpty() ? root->GetChildren()[0]->GetName() : QString();
+}
+
+// An avatar file shipped beside the program, whatever its version suffix.
+QString ShippedAvatarFile(const char* name)
+{
+    const QDir folder(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT"));
+    const QStringList files = folder.entryList({QLatin1String(name) + QStringLiteral("*.avt")}, QDir::Files);
+    return files.isEmpty() ? QString() : folder.filePath(files.first());
+}
+
+// What a saved and reopened project must give back.
+struct SceneSnapshot {
+    QString avatar;
+    std::size_t skinVertices = 0;
+    std::vector<float> measurements;
+    QStringList patterns;
+    std::vector<vec3> cloth;
+
+    static SceneSnapshot Take(Tandrel::PatternEditor& editor)
+    {
+        SceneSnapshot snapshot;
+        Tandrel::Avatar& avatar = g_Library.GetAvatar();
+        snapshot.avatar = AvatarName();
+        if (const Tandrel::SkinController* skin = avatar.GetMainSkinController())
+            snapshot.skinVertices = skin->GetVertexCount();
+        if (avatar.HasSizePresets()) {
+            avatar.CollectMeasurements(3);
+            snapshot.measurements = avatar.GetCollectedMeasurements();
+        }
+        snapshot.patterns = PatternNames(editor);
+        if (const Tandrel::ClothController* cloth = g_Library.GetClothController())
+            snapshot.cloth = cloth->m_Positions;
+        return snapshot;
+    }
+};
+
+float LargestDistance(const std::vector<vec3>& a, const std::vector<vec3>& b)
+{
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        largest = std::max(largest, (a[i] - b[i]).Length());
+    return largest;
+}
+
+void ExpectSameScene(const SceneSnapshot& saved, const SceneSnapshot& opened)
+{
+    EXPECT_EQ(opened.avatar, saved.avatar);
+    EXPECT_EQ(opened.skinVertices, saved.skinVertices);
+    ASSERT_EQ(opened.measurements.size(), saved.measurements.size());
+    for (std::size_t i = 0; i < saved.measurements.size(); ++i)
+        EXPECT_NEAR(opened.measurements[i], saved.measurements[i], 0.01f) << "measurement " << i;
+    EXPECT_EQ(opened.patterns, saved.patterns);
+    ASSERT_EQ(opened.cloth.size(), saved.cloth.size());
+    EXPECT_LE(LargestDistance(opened.cloth, saved.cloth), 0.001f) << "mm";
+}
+
+class StartupProjectWindow : public StartedProgram {
+protected:
+    QStringList SceneTreeNames()
+    {
+        QStringList names;
+        for (QTreeWidgetItemIterator item(Window().GetSceneTree()); *item != nullptr; ++item)
+            names << (*item)->text(0);
+        return names;
+    }
+    // The cloth collides with the avatar's skins and the ground, nothing
+    // else.
+    void ExpectOnlyAvatarColliders()
+    {
+        const Tandrel::ClothController* cloth = g_Library.GetClothController();
+        ASSERT_NE(cloth, nullptr);
+        std::vector<Tandrel::SkinController*> skins;
+        g_Library.GetAvatar().CollectSkinControllers(skins);
+        ASSERT_FALSE(skins.empty());
+        int skinColliders = 0;
+        for (Tandrel::Mesh* collider : cloth->GetColliders()) {
+            const bool skin = std::find(skins.begin(), skins.end(), collider) != skins.end();
+            EXPECT_TRUE(skin || collider == &g_Library.GetGround());
+            skinColliders += skin ? 1 : 0;
+        }
+        EXPECT_GT(skinColliders, 0);
+    }
+    // The widget pixel (y down) of a world point.
+    QPoint WidgetPoint(const vec3& world)
+    {
+        const vec2 s = Scene().GetCamera()->WorldToScreen(world);
+        return {qRound(s.x), Scene().GetViewHeight() - qRound(s.y)};
+    }
+    void Mouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+    {
+        QWidget& viewport = *Window().GetView3DWidget();
+        QMouseEvent event(type, QPointF(at), QPointF(viewport.mapToGlobal(at)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &event);
+    }
+};
+
+TEST_F(StartupProjectWindow, TheFirstPictureIsTheProjectsSkirtOnItsAvatarAndNothingElse)
+{
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
+    EXPECT_TRUE(g_Library.GetAvatar().HasSizePresets());
+    EXPECT_EQ(PatternNames(Editor()), QStringList({QStringLiteral("Front"), QStringLiteral("Back")}));
+    Tandrel::ClothController* cloth = g_Library.GetClothController();
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_FALSE(cloth->IsActive()) << "the simulation is stopped at start";
+    ExpectOnlyAvatarColliders();
+    // The avatar's boards, no other.
+    EXPECT_NE(g_Library.FindPanByName(QStringLiteral("Lower Body")), nullptr);
+    EXPECT_EQ(g_Library.FindPanByName(QStringLiteral("Skirt Board")), nullptr);
+    EXPECT_FALSE(SceneTreeNames().contains(QStringLiteral("Stand-in Body")));
+    EXPECT_EQ(Window().GetTitleText(), kStartupTitle);
+    EXPECT_EQ(Frame().GetTitleBar()->GetTitleText(), kStartupTitle);
+
+    // The skirt hangs round the avatar's hips, draped, and stays there: the
+    // timer runs, the simulation does not.
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (const vec3& p : cloth->m_Positions) {
+        lowest = std::min(lowest, p.y);
+        highest = std::max(highest, p.y);
+    }
+    EXPECT_GT(lowest, 300.0f);
+    EXPECT_LT(highest, 1200.0f);
+    const std::vector<vec3> draped = cloth->m_Positions;
+    Ticks(20);
+    EXPECT_EQ(LargestDistance(cloth->m_Positions, draped), 0.0f);
+
+    TandrelTest::SaveScreenshot(Frame().grab().toImage(), QStringLiteral("startup-front"));
+    Window().action_CamRight->trigger();
+    Ticks(5);
+    TandrelTest::SaveScreenshot(Frame().grab().toImage(), QStringLiteral("startup-side"));
+}
+
+TEST_F(StartupProjectWindow, FileNewAndAGarmentOpenLeaveNothingOfTheStartupGarment)
+{
+    Window().action_NewFile->trigger();
+    EXPECT_TRUE(Editor().GetPatternList().IsEmpty());
+    EXPECT_EQ(g_Library.GetClothController(), nullptr);
+    EXPECT_EQ(Window().GetTitleText(), QString()) << "a garment without file names nothing";
+    EXPECT_EQ(AvatarName(), QStringLiteral("woman_west")) << "the avatar stays";
+    const QStringList afterNew = SceneTreeNames();
+    for (const char* gone : {"Front", "Back", "Stand-in Body"})
+        EXPECT_FALSE(afterNew.contains(QLatin1String(gone))) << gone;
+    EXPECT_EQ(g_Library.FindPanByName(QStringLiteral("Skirt Board")), nullptr);
+
+    PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac"));
+    Window().action_FileLoadCloth->trigger();
+    EXPECT_EQ(PatternNames(Editor()), QStringList({QStringLiteral("Front"), QStringLiteral("Back")}));
+    ExpectOnlyAvatarColliders();
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("SampleSkirt.zpac"));
+    EXPECT_FALSE(SceneTreeNames().contains(QStringLiteral("Stand-in Body")));
+}
+
+TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoPutsItBack)
+{
+    Window().actionEdit_Pattern_in_3D->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 2);
+    ASSERT_TRUE(Editor().IsReadyFor3DEdit()) << "the tool synchronised the garment";
+    Tandrel::Pattern& front = *Editor().GetPatternList()[0];
+    const Tandrel::ClothController& cloth = *g_Library.GetClothController();
+    // The front piece's hem, half way across: the press takes its edge.
+    vec3 hem(0, 1e9f, 0);
+    for (std::uint32_t i = 0; i < front.GetMeshVertexCount(); ++i) {
+        const vec3& p = cloth.m_Positions[front.GetParticleIndices()[i]];
+        if (std::fabs(p.x) < 40.0f && p.y < hem.y)
+            hem = p;
+    }
+    const QPoint press = WidgetPoint(hem) + QPoint(0, -2);
+    const vec2 before = front.GetBoundingBoxCenter();
+
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        Mouse(QEvent::MouseMove, press + QPoint(0, 10 * step), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, press + QPoint(0, 40), Qt::NoButton);
+    const vec2 moved = front.GetBoundingBoxCenter();
+    EXPECT_GT((moved - before).Length(), 5.0f) << "the pattern's hem follows the drag";
+
+    // Edit > Undo, the action of Ctrl+Z. (A key press would need the window
+    // to stay active, which the test display shared with other test
+    // programs does not promise.)
+    ASSERT_EQ(Window().action_EditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Window().action_EditUndo->trigger();
+    const vec2 undone = front.GetBoundingBoxCenter();
+    EXPECT_NEAR(undone.x, before.x, 0.01f);
+    EXPECT_NEAR(undone.y, before.y, 0.01f);
+}
+
+TEST_F(StartupProjectWindow, TheClothShowsLineLengthsAndPatternNamesWhileTheirMenuTogglesAreOn)
+{
+    View3DWidget& widget = *Window().GetView3DWidget();
+    const QImage plain = widget.grabFramebuffer();
+    for (QAction* toggle : {Window().actionShow_Line_Length, Window().action_3D_Show_Pattern_Name}) {
+        SCOPED_TRACE(toggle->objectName().toStdString());
+        ASSERT_FALSE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_NE(widget.grabFramebuffer(), plain) << "drawn on the cloth";
+        toggle->trigger();
+        EXPECT_EQ(widget.grabFramebuffer(), plain) << "gone again";
+    }
+    Window().actionShow_Line_Length->trigger();
+    Window().action_3D_Show_Pattern_Name->trigger();
+    TandrelTest::SaveScreenshot(widget.grabFramebuffer(), QStringLiteral("startup-lengths-and-names"));
+}
+
+// The three states a project is saved from.
+enum class SavedFrom { StartUp, AnotherAvatar, NewSceneWithAvatar };
+
+class SavedProject : public StartupProjectWindow, public ::testing::WithParamInterface<SavedFrom> {
+protected:
+    void LoadAvatar(const char* name)
+    {
+        const QString file = ShippedAvatarFile(name);
+        ASSERT_FALSE(file.isEmpty()) << name;
+        PickFile(file);
+        Window().action_LoadAvatar->trigger();
+        ASSERT_EQ(AvatarName(), QLatin1String(name));
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+TEST_P(SavedProject, ReopensAfterARestartWithTheSameAvatarGarmentAndCloth)
+{
+    switch (GetParam()) {
+    case SavedFrom::StartUp:
+        break;
+    case SavedFrom::AnotherAvatar:
+        LoadAvatar("man_west");
+        ExpectOnlyAvatarColliders();
+        break;
+    case SavedFrom::NewSceneWithAvatar:
+        Window().action_NewFile->trigger();
+        LoadAvatar("man_west");
+        break;
+    }
+    const SceneSnapshot saved = SceneSnapshot::Take(Editor());
+    ASSERT_FALSE(saved.avatar.isEmpty());
+    m_Dialogs.Clear();
+
+    const QString project = m_Folder.filePath(QStringLiteral("saved.ZPrj"));
+    PickFile(project);
+    Window().actionSave_Project->trigger();
+    ASSERT_TRUE(QFileInfo::exists(project));
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("saved.ZPrj"));
+    // Only the project stays beside it, and nothing names what was deleted.
+    EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("saved.ZPrj")}));
+    EXPECT_FALSE(g_Library.GetFileRecord(Tandrel::SceneFileGarment).FilePath().contains(QStringLiteral("saved__")));
+
+    QuitProgram();
+    StartProgram();
+    EXPECT_EQ(Window().GetTitleText(), kStartupTitle);
+    PickFile(project);
+    Window().actionOpen_Project->trigger();
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("saved.ZPrj"));
+    ExpectSameScene(saved, SceneSnapshot::Take(Editor()));
+    if (!saved.patterns.isEmpty())
+        ExpectOnlyAvatarColliders();
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(StartingStates, SavedProject,
+    ::testing::Values(SavedFrom::StartUp, SavedFrom::AnotherAvatar, SavedFrom::NewSceneWithAvatar),
+    [](const ::testing::TestParamInfo<SavedFrom>& info) {
+        switch (info.param) {
+        case SavedFrom::StartUp:
+            return std::string("RightAfterStartUp");
+        case SavedFrom::AnotherAvatar:
+            return std::string("AfterOpeningAnotherAvatar");
+        case SavedFrom::NewSceneWithAvatar:
+            return std::string("AfterFileNewAndAnAvatar");
+        }
+        return std::string();
+    });
+
+} // namespace
