@@ -36,8 +36,8 @@ TexturePlacement PlacementOf(const TextureShape2D& shape)
     if (texture == nullptr)
         return placement;
     // A texture without its image keeps no name of it.
-    placement.image = texture->GetImage() != nullptr ? QFileInfo(texture->GetImagePath()).fileName()
-                                                     : QStringLiteral("(no image)");
+    placement.image
+        = texture->GetImage() != nullptr ? QFileInfo(texture->GetImagePath()).fileName() : QStringLiteral("(no image)");
     placement.scale = texture->GetScale();
     placement.offset = texture->GetOffset();
     placement.rotation = texture->GetRotation();
@@ -175,7 +175,8 @@ void SceneComparison::CompareTextures(const SceneState& expected, const SceneSta
         const PatternOutline& got = found.patterns[i];
         const QStringList texture = PlacementDifferences(want.texture, got.texture);
         if (!texture.isEmpty())
-            differences << QStringLiteral("pattern \"%1\" texture: %2").arg(want.name, texture.join(QStringLiteral(", ")));
+            differences
+                << QStringLiteral("pattern \"%1\" texture: %2").arg(want.name, texture.join(QStringLiteral(", ")));
         if (want.prints.size() != got.prints.size()) {
             differences << QStringLiteral("pattern \"%1\" has %2 print textures, expected %3")
                                .arg(want.name)

@@ -175,8 +175,8 @@ bool SceneGraph::LoadGarment(
 
     const std::size_t patternsBefore = editor->GetPatternList().Size();
     const std::size_t pairsBefore = editor->GetSeamLinePairList().Size();
-    editor->ImportDXF(file, version, merge, readPath, PatternEditor::DxfImportOptions(),
-        PatternEditor::IMPORT_GARMENT_STREAM, false);
+    editor->ImportDXF(
+        file, version, merge, readPath, PatternEditor::DxfImportOptions(), PatternEditor::IMPORT_GARMENT_STREAM, false);
     if (!merge)
         editor->SetGarmentSaveFormat(header.saveFormat);
     ResetPick();

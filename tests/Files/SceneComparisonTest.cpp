@@ -15,9 +15,9 @@ namespace {
 SceneState TwoPanelScene()
 {
     SceneState state;
-    state.patterns = {
-        {QStringLiteral("Front"), {{0.0f, 0.0f}, {600.0f, 0.0f}, {490.0f, 450.0f}, {110.0f, 450.0f}}, {}, {}},
-        {QStringLiteral("Back"), {{800.0f, 0.0f}, {1400.0f, 0.0f}, {1290.0f, 450.0f}, {910.0f, 450.0f}}, {}, {}}};
+    state.patterns
+        = {{QStringLiteral("Front"), {{0.0f, 0.0f}, {600.0f, 0.0f}, {490.0f, 450.0f}, {110.0f, 450.0f}}, {}, {}},
+            {QStringLiteral("Back"), {{800.0f, 0.0f}, {1400.0f, 0.0f}, {1290.0f, 450.0f}, {910.0f, 450.0f}}, {}, {}}};
     state.patterns[0].texture = {QStringLiteral("c0.png"), {120.0f, 90.0f}, {10.0f, -5.0f}, 30.0f};
     state.patterns[1].prints = {{{{20.0f, 20.0f}, {120.0f, 20.0f}, {120.0f, 100.0f}, {20.0f, 100.0f}},
         {QStringLiteral("print.jpg"), {100.0f, 80.0f}, {20.0f, 20.0f}, 0.0f}}};

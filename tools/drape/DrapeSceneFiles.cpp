@@ -195,8 +195,8 @@ bool DrapeSceneFiles::DressSkirt()
     }
     back.UpdateBoundingBox(true);
     const vec2 centre = back.GetBoundingBoxCenter();
-    auto* print = new PrintTexture(&editor, &back, kPrintWidth, kPrintHeight, centre.x - 0.5f * kPrintWidth,
-        centre.y + 0.5f * kPrintHeight);
+    auto* print = new PrintTexture(
+        &editor, &back, kPrintWidth, kPrintHeight, centre.x - 0.5f * kPrintWidth, centre.y + 0.5f * kPrintHeight);
     editor.AddPrintTextureWithUndo(&back, print);
     editor.LoadPrintTextureImage(print, image, false);
     QStringList messages;
@@ -412,11 +412,13 @@ void DrapeSceneFiles::CheckExchange(const QString& path, bool pacx, std::vector<
     else if (!result.read)
         check.differences << QStringLiteral("could not be read");
     else if (result.patternsRead != result.patternsWritten)
-        check.differences << QStringLiteral("%1 patterns, expected %2").arg(result.patternsRead).arg(result.patternsWritten);
+        check.differences
+            << QStringLiteral("%1 patterns, expected %2").arg(result.patternsRead).arg(result.patternsWritten);
     else if (!result.samePointCounts)
         check.differences << QStringLiteral("outlines of other point counts");
     else if (!(result.maxDeviation <= ExchangeRoundTrip::TOLERANCE))
-        check.differences << QStringLiteral("outline moved %1 mm").arg(static_cast<double>(result.maxDeviation), 0, 'g', 6);
+        check.differences
+            << QStringLiteral("outline moved %1 mm").arg(static_cast<double>(result.maxDeviation), 0, 'g', 6);
     TakeMessages(check.differences);
     checks.push_back(check);
 }

@@ -31,9 +31,6 @@ constexpr float kQuarterTurn = 1.5707964f;
 constexpr const char* kSketchUpTool = "Google SketchUp";
 constexpr int kSketchUpToolLength = 15;
 
-// The document parser of the DOM library does not come back from some inputs
-// that are not well-formed XML; such a file never reaches it. A file that
-// cannot be opened is left to the library, which refuses it.
 // A packed document (".zae") is a zip archive: its first bytes are a zip
 // entry's signature.
 bool IsZipArchive(const QString& path)
@@ -71,6 +68,9 @@ QString DomFailureReason(const QString& path)
     return Translated("The file could not be read as a COLLADA 1.4.1 document.");
 }
 
+// The document parser of the DOM library does not come back from some inputs
+// that are not well-formed XML; such a file never reaches it. A file that
+// cannot be opened is left to the library, which refuses it.
 bool IsWellFormedXmlOrUnreadable(const QString& path)
 {
     QFile file(path);
@@ -146,7 +146,8 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
                        "document."));
     }
     if (!IsWellFormedXmlOrUnreadable(path))
-        return FailLoad(uri, "Load failed: the file is not well-formed XML\n", Translated("The file is not well-formed XML."));
+        return FailLoad(
+            uri, "Load failed: the file is not well-formed XML\n", Translated("The file is not well-formed XML."));
     const daeInt result = m_DAE->load(uri.c_str());
     if (result != DAE_OK && result != DAE_ERR_COLLECTION_ALREADY_EXISTS)
         return FailLoad(uri, "Load failed in COLLADA DOM\n", DomFailureReason(path));

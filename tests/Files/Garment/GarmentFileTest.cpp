@@ -235,7 +235,8 @@ TEST_F(GarmentFiles, AParticlePathEntryPastTheMeshRefusesTheGarment)
         const SceneState before = State();
         MessageBoxes().Clear();
         Load(Temp("damaged.pac"));
-        EXPECT_EQ(MessageTexts(), std::vector<QString> {QStringLiteral("Failed to load because of this file is corrupted")})
+        EXPECT_EQ(
+            MessageTexts(), std::vector<QString> {QStringLiteral("Failed to load because of this file is corrupted")})
             << c.name;
         ExpectUnchanged(before, c.name);
     }

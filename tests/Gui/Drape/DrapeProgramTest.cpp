@@ -52,8 +52,8 @@ TEST_F(DrapeProgram, EveryFileItWritesReadsBackIdentical)
             EXPECT_TRUE(check.Line().contains(QLatin1String(": identical ("))) << check.Line().toStdString();
         }
         EXPECT_EQ(names,
-            QStringList({"skirt_0000001.obj", "skirt.mc", "skirt.pc2", "skirt.mdd", "skirt.dxf", "skirt.pacx", "skirt.pac",
-                "skirt.zpac", "skirt.ZPrj"}));
+            QStringList({"skirt_0000001.obj", "skirt.mc", "skirt.pc2", "skirt.mdd", "skirt.dxf", "skirt.pacx",
+                "skirt.pac", "skirt.zpac", "skirt.ZPrj"}));
         // The skirt carries a texture and a print, which every garment form
         // keeps with its placement.
         const PatternList& patterns = scene.GetDrape().GetGarment().GetEditor().GetPatternList();
@@ -62,8 +62,9 @@ TEST_F(DrapeProgram, EveryFileItWritesReadsBackIdentical)
         ASSERT_EQ(patterns[1]->GetPrintTextures().Size(), 1u);
         EXPECT_NE(patterns[1]->GetPrintTextures()[0]->GetTexture(), nullptr);
         for (const char* form : {"skirt.pac", "skirt.zpac", "skirt.ZPrj"}) {
-            const auto check = std::find_if(checks.begin(), checks.end(),
-                [form](const DrapeSceneFiles::FileCheck& c) { return QFileInfo(c.path).fileName() == QLatin1String(form); });
+            const auto check = std::find_if(checks.begin(), checks.end(), [form](const DrapeSceneFiles::FileCheck& c) {
+                return QFileInfo(c.path).fileName() == QLatin1String(form);
+            });
             ASSERT_NE(check, checks.end()) << form;
             EXPECT_TRUE(check->aspects.contains(QLatin1String("textures and prints"))) << form;
         }

@@ -159,7 +159,8 @@ TEST(PatternEditorClothBuild, APatternTooLargeForItsParticleDistanceIsRefusedBef
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
         Garment garment;
-        Pattern& pattern = garment.AddPattern({{0, 0}, {c.side, 0}, {c.side, c.side}, {0, c.side}}, "Big", c.resolution);
+        Pattern& pattern
+            = garment.AddPattern({{0, 0}, {c.side, 0}, {c.side, c.side}, {0, c.side}}, "Big", c.resolution);
         const double estimate = pattern.EstimateMeshTriangleCount();
         EXPECT_EQ(estimate > Pattern::MAX_MESH_TRIANGLES, c.refused) << estimate;
         if (!c.refused)
@@ -167,11 +168,11 @@ TEST(PatternEditorClothBuild, APatternTooLargeForItsParticleDistanceIsRefusedBef
         garment.Editor().SetAutoSync(true);
         TandrelTest::MessageBoxes().Clear();
         EXPECT_FALSE(garment.Editor().BuildClothMeshes(false, false));
-        EXPECT_TRUE(OnlyMessage().startsWith(QStringLiteral(
-            "The pattern \"Big\" is too large to be meshed with a particle distance of ")))
+        EXPECT_TRUE(OnlyMessage().startsWith(
+            QStringLiteral("The pattern \"Big\" is too large to be meshed with a particle distance of ")))
             << OnlyMessage().toStdString();
-        EXPECT_TRUE(OnlyMessage().endsWith(QStringLiteral(
-            "triangles, more than 1000000. Make the pattern smaller or its particle distance larger.")))
+        EXPECT_TRUE(OnlyMessage().endsWith(
+            QStringLiteral("triangles, more than 1000000. Make the pattern smaller or its particle distance larger.")))
             << OnlyMessage().toStdString();
         EXPECT_FALSE(garment.Editor().IsAutoSync());
         EXPECT_EQ(pattern.GetTriangleCount(), 0u);

@@ -75,7 +75,8 @@ TEST(PatternEditorCreation, TraceChainSelectsTheWholeSquareButNotALineOneAway)
     std::vector<Shape2D*> sides;
     const vec2 corners[4] = {vec2(0, 0), vec2(100, 0), vec2(100, 100), vec2(0, 100)};
     for (int i = 0; i < 4; ++i) {
-        sides.push_back(new Shape2D(std::vector<vec2> {corners[i], corners[(i + 1) % 4]}, nullptr, &editor, false, false));
+        sides.push_back(
+            new Shape2D(std::vector<vec2> {corners[i], corners[(i + 1) % 4]}, nullptr, &editor, false, false));
         editor.GetBaseShapeList().PushBack(sides.back());
     }
     sides.push_back(new Shape2D(std::vector<vec2> {vec2(101, 0), vec2(200, 0)}, nullptr, &editor, false, false));

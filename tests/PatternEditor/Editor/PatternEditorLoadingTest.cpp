@@ -355,8 +355,8 @@ TEST_F(EditorLoading, ADxfThatGivesNoLineIsRefusedAndChangesNothing)
     const QString nothing = QStringLiteral(
         "Nothing could be imported from the DXF file: it holds no polyline, and no line or circle inside a block.");
     const QString topLevelLine = m_Folder.filePath(QStringLiteral("line.dxf"));
-    TandrelTest::WriteFileBytes(topLevelLine,
-        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n100\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    TandrelTest::WriteFileBytes(
+        topLevelLine, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n100\n21\n0\n0\nENDSEC\n0\nEOF\n");
     for (const QString& path : {Data("no-blocks.dxf"), topLevelLine}) {
         SCOPED_TRACE(path.toStdString());
         TandrelTest::MessageBoxes().Clear();
