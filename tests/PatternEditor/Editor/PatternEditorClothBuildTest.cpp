@@ -24,14 +24,14 @@ using TandrelTest::BuildOutline;
 namespace {
 
 // Patterns, inner shapes and seam pairs of one editor; all are unlinked
-// before they go.
+// before they go. The segments the build cut are left to their shapes,
+// which delete them (the leak checker sees any that stay).
 class Garment {
 public:
     ~Garment()
     {
         m_Editor.GetSeamLinePairList().Clear();
         for (auto& pattern : m_Patterns) {
-            pattern->ClearSegments();
             pattern->ClearPatternVertices();
             pattern->GetVirtualSeamPointPairs().Clear(true);
             pattern->GetChildren().Clear();
