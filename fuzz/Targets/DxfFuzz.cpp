@@ -3,7 +3,8 @@
 // made patterns (PatternList::ImportDxfAama). The input is the file; the
 // patterns it made are released, and the editor deletes its free shapes
 // itself. Seeds: the drawings of seeds/dxf/ (AAMA R12 with LF, CR LF and CR
-// ends, R2000, a cut inside an entity, duplicate empty blocks).
+// ends, R2000, a cut inside an entity, duplicate empty blocks, top-level
+// lines of a plain drawing, a binary file's header).
 #include "FuzzTarget.h"
 #include "ReadScope.h"
 
