@@ -15,3 +15,8 @@ add_dependencies(ViewBench TandrelRuntimeData)
 tandrel_add_benchmark(BatchImagesBench BatchImagesBench.cpp)
 target_link_libraries(BatchImagesBench PRIVATE TandrelGui Qt6::Test)
 add_dependencies(BatchImagesBench TandrelRuntimeData)
+# The main window's ticks, clicks and idle cost while it simulates; needs a
+# display; prints CSV lines.
+tandrel_add_benchmark(WindowBench BackgroundLoad.cpp BackgroundLoad.h ParseList.h WindowBench.cpp)
+target_link_libraries(WindowBench PRIVATE TandrelGui Qt6::Test)
+add_dependencies(WindowBench TandrelRuntimeData)

@@ -6,21 +6,34 @@
 // not count as a step's) and the mean heap allocations per step over the second
 // half of the frames; the garment scene adds the seconds of a rebuild after
 // a change that needs a new cloth (meshing again and a new cloth
-// controller), which the other scenes leave at 0. The last column is the
-// mean ratio of the CG residual r·P r at the end of a step's solve to its
-// start, the measure the "stop at residual" setting compares; with
-// --cg-residual the solve stops there (its iterations then show what that
-// accuracy costs).
+// controller), which the other scenes leave at 0. Then the mean ratio of
+// the CG residual r·P r at the end of a step's solve to its start, the
+// measure the "stop at residual" setting compares; with --cg-residual the
+// solve stops there (its iterations then show what that accuracy costs).
+// Then the busy processes that ran beside it (--background), and how the
+// drape ended: the simulated seconds until the fastest vertex stayed below
+// the settle speed for the settle ticks (from the first step, the garment's
+// preparation included; -1 when it did not within the run), the vertices
+// inside the body, the widest seam gap before the weld (mm) and the cloth
+// triangles an edge of the cloth crosses.
 #include "AllocationCounter.h"
+#include "BackgroundLoad.h"
+#include "ParseList.h"
 #include "SheetScene.h"
 
 #include "Cloth/ClothController.h"
 #include "Cloth/ClothDraping.h"
+#include "Avatar/Avatar.h"
+#include "Avatar/AvatarSet.h"
+#include "Avatar/SkinController.h"
 #include "Cloth/SampleDrape.h"
+#include "Ingredient/Scene/Library.h"
 #include "Simulation/Solver/DeforZelm.h"
+#include "Simulation/Solver/ThreadWaits.h"
 
 #include <QApplication>
 
+#include <cmath>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,35 +58,37 @@ struct Options {
     // Above 0: the solve stops at this residual ratio instead of after the
     // default iteration count.
     float cgResidual = 0.0f;
+    // Busy processes of the benchmark's own beside every run.
+    int background = 0;
+    // The garment: vertex counts to mesh it for, or else one particle
+    // distance (mm).
+    std::vector<uint32_t> garmentVertices;
+    float particleDistance = Tandrel::SampleGarment::DefaultParticleDistance;
 };
+
+// The avatar the garment drapes on, from the program's data folder.
+const char* const GarmentAvatar = "woman_west";
+// A vertex counts as inside the body deeper than this (mm).
+constexpr float InsideTolerance = 1.0f;
 
 
 constexpr float FrameTime = 1.0f / 30.0f;
-
-std::vector<long> ParseList(const char* text)
-{
-    std::vector<long> values;
-    const char* p = text;
-    while (*p) {
-        char* end = nullptr;
-        values.push_back(std::strtol(p, &end, 10));
-        if (end == p)
-            return {};
-        p = *end == ',' ? end + 1 : end;
-    }
-    return values;
-}
 
 void PrintUsage()
 {
     std::fprintf(stderr,
         "usage: cloth-bench [--scene sheet|drape|garment] [--n 51,101,201] [--threads 1,0] [--frames 60] "
-        "[--substeps 1] [--cg-residual 1e-4] [--no-header]\n"
-        "  --n        grid resolutions (vertices per side); the garment has its own mesh\n"
+        "[--substeps 1] [--cg-residual 1e-4] [--background 0] [--vertices 20000,80000 | --distance 30] "
+        "[--no-header]\n"
+        "  --n        grid resolutions (vertices per side) of the sheet and the drape\n"
+        "  --vertices the garment meshed for about these vertex counts\n"
+        "  --distance the garment's particle distance, mm (30 by default)\n"
         "  --threads  thread counts; 0 means every available thread\n"
         "  --cg-residual  each solve stops at this ratio of r.Pr to its start (the solver caps it at 1000 iterations)\n"
+        "  --background   this many busy processes run beside the benchmark and end with it\n"
         "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground;\n"
-        "  garment: the sample skirt draped on its stand-in body, stepped after the draping\n");
+        "  garment: the sample skirt draped on the avatar woman_west, its skin the collider, stepped after the "
+        "draping\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -92,7 +107,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.scene = value;
         } else if (arg == "--n") {
             options.resolutions.clear();
-            for (long n : ParseList(value)) {
+            for (long n : TandrelBench::ParseList(value)) {
                 if (n < 2 || n > 2000)
                     return false;
                 options.resolutions.push_back(static_cast<uint32_t>(n));
@@ -101,7 +116,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (arg == "--threads") {
             options.threads.clear();
-            for (long t : ParseList(value)) {
+            for (long t : TandrelBench::ParseList(value)) {
                 if (t < 0 || t > 1024)
                     return false;
                 options.threads.push_back(static_cast<int>(t));
@@ -115,6 +130,23 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--cg-residual") {
             options.cgResidual = std::strtof(value, nullptr);
             if (!(options.cgResidual > 0.0f && options.cgResidual < 1.0f))
+                return false;
+        } else if (arg == "--vertices") {
+            options.garmentVertices.clear();
+            for (long n : TandrelBench::ParseList(value)) {
+                if (n < 100 || n > 10000000)
+                    return false;
+                options.garmentVertices.push_back(static_cast<uint32_t>(n));
+            }
+            if (options.garmentVertices.empty())
+                return false;
+        } else if (arg == "--distance") {
+            options.particleDistance = std::strtof(value, nullptr);
+            if (!(options.particleDistance >= 0.5f && options.particleDistance <= 500.0f))
+                return false;
+        } else if (arg == "--background") {
+            options.background = std::atoi(value);
+            if (options.background < 0 || options.background > 1024)
                 return false;
         } else if (arg == "--substeps") {
             options.substeps = std::atoi(value);
@@ -138,12 +170,37 @@ struct Timings {
     uint32_t vertices = 0;
     uint32_t triangles = 0;
     int threads = 0;
+    // How the drape ended (see the file's head).
+    double settledSeconds = -1.0;
+    int inside = 0;
+    float seamGap = 0.0f;
+    int crossed = 0;
+};
+
+// Counts the frames until the cloth settles: its fastest vertex below the
+// settle speed for the settle ticks in a row.
+struct SettleClock {
+    int frames = 0;
+    int calm = 0;
+    double settledSeconds = -1.0;
+
+    void Count(const std::vector<vec3>& velocities)
+    {
+        ++frames;
+        float fastest = 0.0f;
+        for (const vec3& v : velocities)
+            fastest = std::max(fastest, v.Length());
+        calm = fastest < Tandrel::SampleDrape::SettleSpeed ? calm + 1 : 0;
+        if (settledSeconds < 0.0 && calm >= Tandrel::SampleDrape::SettleTicks)
+            settledSeconds = frames * static_cast<double>(FrameTime);
+    }
 };
 
 // Steps the solver frames x substeps times (by step, which defaults to the
 // solver's own full step), counting allocations over the second half of the
 // frames.
-Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std::function<void()>& step = {})
+Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, SettleClock& settle,
+    const std::function<void()>& step = {})
 {
     Timings timings;
     timings.vertices = solver.GetVertexCount();
@@ -170,7 +227,10 @@ Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, const std
         timings.frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
         for (int p = 0; p < 5; ++p)
             timings.phaseMs[p].push_back(1000.0 * phaseSeconds[p]);
+        settle.Count(solver.m_Velocities);
     }
+    timings.settledSeconds = settle.settledSeconds;
+    timings.crossed = static_cast<int>(solver.m_CrossedTriangles.size());
     return timings;
 }
 
@@ -185,12 +245,23 @@ void PrintRun(const Options& options, Timings& timings, double rebuildMs)
     const double steps = static_cast<double>(options.frames) * options.substeps;
     const auto perFrame = [&](int p) { return medianOf(timings.phaseMs[p]); };
     const double countedSteps = static_cast<double>(options.frames - options.frames / 2) * options.substeps;
-    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f,%.3g\n", options.scene.c_str(),
+    std::printf("%s,%u,%u,%d,%d,%d,%.3f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f,%.3f,%.3g,%d,%.2f,%d,%.2f,%d\n",
+        options.scene.c_str(),
         timings.vertices, timings.triangles, timings.threads, options.frames,
         options.substeps, median, static_cast<double>(timings.iterations) / steps, perFrame(0), perFrame(1),
         perFrame(2), perFrame(3), perFrame(4), static_cast<double>(timings.allocations) / countedSteps, rebuildMs,
-        timings.residualRatios / steps);
+        timings.residualRatios / steps, options.background, timings.settledSeconds, timings.inside,
+        static_cast<double>(timings.seamGap), timings.crossed);
     std::fflush(stdout);
+}
+
+// The load averages over 1, 5 and 15 minutes, to the error stream, so that
+// the figures can be read against what else ran.
+void PrintLoad(const char* when)
+{
+    double load[3] = {0.0, 0.0, 0.0};
+    if (getloadavg(load, 3) == 3)
+        std::fprintf(stderr, "# load %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
 void SetAccuracy(const Options& options, Tandrel::DeforZelmProperties& settings)
@@ -201,17 +272,42 @@ void SetAccuracy(const Options& options, Tandrel::DeforZelmProperties& settings)
     settings.m_CGResidual = options.cgResidual;
 }
 
-void RunGarment(const Options& options, int threads)
+// The particle distance (mm) that meshes the garment for about `vertices`
+// vertices: the count goes with the inverse square of the distance; two
+// corrections from the counts meshed.
+float FitParticleDistance(Tandrel::SampleDrape& drape, uint32_t vertices)
+{
+    float distance = Tandrel::SampleGarment::DefaultParticleDistance;
+    for (int pass = 0; pass < 3; ++pass) {
+        drape.GetGarment().SetParticleDistance(distance);
+        if (!drape.Build())
+            return distance;
+        const double meshed = drape.GetCloth()->GetVertexCount();
+        distance *= static_cast<float>(std::sqrt(meshed / static_cast<double>(vertices)));
+    }
+    return distance;
+}
+
+void RunGarment(const Options& options, uint32_t vertices, int threads)
 {
     omp_set_num_threads(threads);
-    Tandrel::SampleDrape drape;
+    Tandrel::SampleDrape drape(options.particleDistance, true);
+    const float distance = vertices > 0 ? FitParticleDistance(drape, vertices) : options.particleDistance;
+    drape.GetGarment().SetParticleDistance(distance);
     if (!drape.Build()) {
         std::fprintf(stderr, "the sample garment could not be meshed\n");
         return;
     }
+    std::fprintf(stderr, "# garment: %.2f mm particle distance, %u vertices before the weld\n",
+        static_cast<double>(distance), drape.GetCloth()->GetVertexCount());
     // Through the preparation and a few ordinary ticks, so that the timed
     // frames step a sewn, settling cloth.
-    drape.Run(Tandrel::ClothDraping::FoldingFrames + Tandrel::ClothDraping::DrapingFrames + 5, [](const QString&) {});
+    const bool settled = drape.Run(
+        Tandrel::ClothDraping::FoldingFrames + Tandrel::ClothDraping::DrapingFrames + 5, [](const QString&) {});
+    SettleClock settle;
+    settle.frames = Tandrel::ClothDraping::DrapingFrames + drape.GetSettleTicks();
+    if (settled)
+        settle.settledSeconds = settle.frames * static_cast<double>(FrameTime);
     // Each step as a tick makes it: the controller's update, which also
     // refreshes the render data.
     Tandrel::ClothController& cloth = *drape.GetCloth();
@@ -219,13 +315,32 @@ void RunGarment(const Options& options, int threads)
     SetAccuracy(options, settings);
     cloth.SetEnabled(true);
     const double dt = FrameTime / static_cast<double>(options.substeps);
-    Timings timings = StepFrames(options, cloth, [&] { cloth.Update(dt, &settings); });
+    Timings timings = StepFrames(options, cloth, settle, [&] { cloth.Update(dt, &settings); });
+    timings.inside = drape.CountVerticesInsideBody(InsideTolerance);
+    timings.seamGap = drape.GetDrapedSeamGap();
+    timings.crossed = drape.CountCrossedTriangles();
 
     // A change that needs a new cloth: mesh again and rebuild, the way
     // the synchronisation does after such an edit.
-    drape.GetGarment().SetParticleDistance(Tandrel::SampleGarment::DefaultParticleDistance);
+    drape.GetGarment().SetParticleDistance(distance);
     drape.Build();
     PrintRun(options, timings, 1000.0 * drape.GetBuildSeconds());
+}
+
+// The avatar of the garment scene, its skin the cloth's collider.
+bool LoadGarmentAvatar()
+{
+    const QString folder = QStringLiteral(TANDREL_BENCH_DATA_DIR "/Model/Avatar/Body/") + QLatin1String(GarmentAvatar);
+    if (!Tandrel::LoadAvatarFromFolder(folder, QLatin1String(GarmentAvatar))) {
+        std::fprintf(stderr, "the avatar %s could not be loaded from %s\n", GarmentAvatar, qPrintable(folder));
+        return false;
+    }
+    const Tandrel::SkinController* skin = Tandrel::g_Library.GetAvatar().GetMainSkinController();
+    if (skin) {
+        std::fprintf(stderr, "# avatar %s: skin of %u vertices and %u triangles\n", GarmentAvatar,
+            skin->GetVertexCount(), skin->GetIndexCount() / 3);
+    }
+    return true;
 }
 
 void RunScene(const Options& options, uint32_t n, int threads)
@@ -243,7 +358,8 @@ void RunScene(const Options& options, uint32_t n, int threads)
     }
     solver->m_TimeStep = FrameTime / static_cast<float>(options.substeps);
     SetAccuracy(options, *solver);
-    Timings timings = StepFrames(options, *solver);
+    SettleClock settle;
+    Timings timings = StepFrames(options, *solver, settle);
     PrintRun(options, timings, 0.0);
 }
 
@@ -251,6 +367,7 @@ void RunScene(const Options& options, uint32_t n, int threads)
 
 int main(int argc, char** argv)
 {
+    Tandrel::ApplyThreadWaitPolicy(argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         PrintUsage();
@@ -261,21 +378,35 @@ int main(int argc, char** argv)
         std::printf(
             "scene,vertices,triangles,threads,frames,substeps,ms_per_frame,cg_iterations_per_step,"
             "proximity_ms,force_ms,integration_ms,object_collision_ms,self_collision_ms,allocations_per_step,"
-            "rebuild_ms,cg_residual_ratio\n");
+            "rebuild_ms,cg_residual_ratio,background,settled_s,inside_vertices,seam_gap_mm,crossed_triangles\n");
     }
-    if (options.scene == "garment") {
-        // The garment's editor and progress bar need the application
-        // object; nothing is shown.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication application(argc, argv);
-        for (int threads : options.threads)
-            RunGarment(options, threads == 0 ? available : threads);
-        return 0;
+    PrintLoad("before");
+    {
+        const TandrelBench::BackgroundLoad background(options.background);
+        if (options.scene == "garment") {
+            // The garment's editor and progress bar need the application
+            // object; nothing is shown.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            QApplication application(argc, argv);
+            Tandrel::g_Library.InitScene();
+            if (!LoadGarmentAvatar())
+                return 1;
+            std::vector<uint32_t> sizes = options.garmentVertices;
+            if (sizes.empty())
+                sizes.push_back(0);
+            for (uint32_t vertices : sizes) {
+                for (int threads : options.threads)
+                    RunGarment(options, vertices, threads == 0 ? available : threads);
+            }
+            Tandrel::g_Library.GetAvatar().Clear();
+        } else {
+            for (uint32_t n : options.resolutions) {
+                for (int threads : options.threads)
+                    RunScene(options, n, threads == 0 ? available : threads);
+            }
+        }
     }
-    for (uint32_t n : options.resolutions) {
-        for (int threads : options.threads)
-            RunScene(options, n, threads == 0 ? available : threads);
-    }
+    PrintLoad("after");
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "Form/TandrelKeldarClass.h"
 #include "GuiBase/MainFrameBase.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 
@@ -575,6 +576,10 @@ private:
     SelectTreeCtrl* m_ArrangementPointTree = nullptr;
     SelectTreeCtrl* m_ArrangementBVTree = nullptr;
     QLabel* m_FpsLabel = nullptr;
+    // The latest status line, and when the label last took one
+    // (TandrelKeldarState.cpp).
+    QString m_StatusLine;
+    QElapsedTimer m_StatusShown;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;

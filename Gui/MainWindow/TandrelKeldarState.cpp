@@ -25,14 +25,42 @@
 #include <QFileInfo>
 #include <QLabel>
 
+namespace {
+
+// The shown status line changes at most this often (ms). Each change
+// repaints the status bar, and a window that holds the OpenGL views is
+// composed whole for it, which costs far more than the text: while the
+// ticks repaint the 3D view anyway the line rides on their frames; else it
+// waits longer, since it then only repeats the timer's rate.
+constexpr qint64 kStatusRefreshMs = 250;
+constexpr qint64 kIdleStatusRefreshMs = 4000;
+
+} // namespace
+
 void TandrelKeldar::SetStatusText(const QString& text)
 {
-    if (m_FpsLabel != nullptr)
+    if (m_FpsLabel == nullptr)
+        return;
+    m_StatusLine = text;
+    // A hidden label only keeps the text, which repaints nothing.
+    if (m_FpsLabel->isHidden()) {
         m_FpsLabel->setText(text);
+        return;
+    }
+    if (text == m_FpsLabel->text())
+        return;
+    const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    const qint64 wait = scene != nullptr && scene->RepaintsEveryTick() ? kStatusRefreshMs : kIdleStatusRefreshMs;
+    if (m_StatusShown.isValid() && !m_StatusShown.hasExpired(wait))
+        return;
+    m_FpsLabel->setText(text);
+    m_StatusShown.start();
 }
 
 void TandrelKeldar::OnShowFrameRate()
 {
+    if (!m_StatusLine.isEmpty())
+        m_FpsLabel->setText(m_StatusLine);
     m_FpsLabel->setVisible(actionShow_Frame_Rate->isChecked());
 }
 

@@ -97,14 +97,19 @@ void View3D::OnTimer()
     View3DBase::OnTimer();
 }
 
+bool View3D::RepaintsEveryTick() const
+{
+    if (!GetTimer() || !GetTimer()->isActive())
+        return false;
+    const int mode = Tandrel::g_RunMode;
+    return (IsSimulationMode(mode) && IsSimulating()) || (mode == 0 && IsAnimationPlaying());
+}
+
 void View3D::Redraw(bool force)
 {
-    if (!force && GetTimer() && GetTimer()->isActive()) {
-        // The running tick repaints anyway.
-        const int mode = Tandrel::g_RunMode;
-        if ((IsSimulationMode(mode) && IsSimulating()) || (mode == 0 && IsAnimationPlaying()))
-            return;
-    }
+    // The running tick repaints anyway.
+    if (!force && RepaintsEveryTick())
+        return;
     ++m_RepaintRequests;
     update();
 }

@@ -38,6 +38,9 @@ public:
     void StartTimer(bool run) override;
     void CreateTimer() override;
     void Redraw(bool force) override;
+    // The running timer's ticks repaint the view: it simulates, or plays an
+    // animation.
+    bool RepaintsEveryTick() const;
 
     // The native GL frame (all attributes pushed and popped around it):
     // the scene, then the overlays.

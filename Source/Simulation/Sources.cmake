@@ -71,6 +71,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/Solver/ThreadChoice.cpp
   Simulation/Solver/ThreadChoice.h
   Simulation/Solver/ThreadShare.h
+  Simulation/Solver/ThreadWaits.cpp
+  Simulation/Solver/ThreadWaits.h
   Simulation/Solver/VertexOrder.cpp
   Simulation/Solver/VertexOrder.h
   Simulation/Solver/WindProperties.cpp

@@ -39,33 +39,6 @@ TEST_F(ShippedAvatarTest, AFolderWithoutTheAvatarLeavesNone)
     EXPECT_FALSE(TheAvatar().HasSizePresets());
 }
 
-// The signed distance (negative inside) from the point to the nearest of
-// the triangles, taken by their corner order's normal.
-float SignedSkinDistance(const vec3& point, const Mesh& skin, const std::vector<uint32_t>& triangles)
-{
-    float nearest = 1e9f;
-    float signedNearest = 1e9f;
-    for (uint32_t t : triangles) {
-        const vec3& a = skin.GetCorner(t, 0);
-        const vec3& b = skin.GetCorner(t, 1);
-        const vec3& c = skin.GetCorner(t, 2);
-        vec3 normal = (b - a).Cross(c - a);
-        const float length = normal.Length();
-        if (length <= 0.0f)
-            continue;
-        normal = normal * (1.0f / length);
-        float s = 0.0f;
-        float u = 0.0f;
-        const float distance = Mesh::PointTriangleDistance(a, b, c, normal, point, s, u);
-        if (distance < nearest) {
-            nearest = distance;
-            const vec3 foot = a + (b - a) * s + (c - a) * u;
-            signedNearest = (point - foot).Dot(normal) < 0.0f ? -distance : distance;
-        }
-    }
-    return signedNearest;
-}
-
 // The sample skirt draped on the avatar itself: its skin is the collider,
 // the cloth stays outside it, and the cloth follows the swaying hips.
 TEST_F(ShippedAvatarTest, TheSkirtDrapesOnTheSkinAndFollowsTheMotion)
@@ -85,24 +58,10 @@ TEST_F(ShippedAvatarTest, TheSkirtDrapesOnTheSkinAndFollowsTheMotion)
     drape.Run(SampleDrape::DefaultMaxTicks, [](const QString&) {});
     EXPECT_LE(drape.MaxSeamGap(), SampleDrape::SeamTolerance);
 
-    // The skin's triangles near the skirt's height.
-    const SkinController& skin = *MainSkin();
-    float low = 1e9f;
     float high = -1e9f;
-    for (const vec3& p : cloth->m_Positions) {
-        low = std::min(low, p.y);
-        high = std::max(high, p.y);
-    }
-    std::vector<uint32_t> near;
-    for (uint32_t t = 0; t < skin.GetIndexCount() / 3; ++t) {
-        const float y = skin.GetCorner(t, 0).y;
-        if (y > low - 50.0f && y < high + 50.0f)
-            near.push_back(t);
-    }
-    ASSERT_FALSE(near.empty());
-    size_t inside = 0;
     for (const vec3& p : cloth->m_Positions)
-        inside += SignedSkinDistance(p, skin, near) < -5.0f ? 1 : 0;
+        high = std::max(high, p.y);
+    const int inside = drape.CountVerticesInsideBody(5.0f);
     EXPECT_LT(static_cast<double>(inside), 0.01 * static_cast<double>(cloth->m_Positions.size())) << inside;
     EXPECT_GT(high, 900.0f);
 

@@ -34,3 +34,8 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/Solver/VertexOrderTest.cpp
   Simulation/Solver/WindPropertiesTest.cpp
 )
+# The benchmarks' busy processes load the machine in the tests of results
+# that must not depend on the threads' timing.
+target_sources(TandrelSimulationTests PRIVATE ${PROJECT_SOURCE_DIR}/bench/BackgroundLoad.cpp
+  ${PROJECT_SOURCE_DIR}/bench/BackgroundLoad.h)
+target_include_directories(TandrelSimulationTests PRIVATE ${PROJECT_SOURCE_DIR}/bench)

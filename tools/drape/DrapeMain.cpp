@@ -14,6 +14,7 @@
 
 #include "Common/NumericLocale.h"
 #include "Ingredient/Scene/Library.h"
+#include "Simulation/Solver/ThreadWaits.h"
 
 #include "ApplicationIdentity.h"
 #include "DrapeSceneFiles.h"
@@ -69,6 +70,7 @@ int DrapeAndCheckFiles(const QString& output)
 
 int main(int argc, char** argv)
 {
+    Tandrel::ApplyThreadWaitPolicy(argv);
     // Headless: without a display Qt's widgets still need a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

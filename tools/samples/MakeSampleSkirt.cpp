@@ -9,6 +9,7 @@
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
+#include "Simulation/Solver/ThreadWaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +75,7 @@ int MakeSampleSkirt(const QString& output)
 
 int main(int argc, char** argv)
 {
+    Tandrel::ApplyThreadWaitPolicy(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -107,13 +107,13 @@ template <typename Record> float MeanBoxSize(const std::vector<Record>& records)
 
 void InteractiveMesh::FitVertexBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(m_VertexRecords, m_Positions, m_PreviousPositions, swept, thick, margin, m_CollisionThreads[BoxRegion],
-        [](int64_t i, const auto& grow) { grow(static_cast<uint32_t>(i)); });
+    FitBoxes(m_VertexRecords, m_Positions, m_PreviousPositions, swept, thick, margin,
+        m_CollisionThreads[VertexBoxRegion], [](int64_t i, const auto& grow) { grow(static_cast<uint32_t>(i)); });
 }
 
 void InteractiveMesh::FitEdgeBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(m_EdgeRecords, m_Positions, m_PreviousPositions, swept, thick, margin, m_CollisionThreads[BoxRegion],
+    FitBoxes(m_EdgeRecords, m_Positions, m_PreviousPositions, swept, thick, margin, m_CollisionThreads[EdgeBoxRegion],
         [this](int64_t i, const auto& grow) {
             grow(m_EdgeRecords[i].m_First);
             grow(m_EdgeRecords[i].m_Second);
@@ -123,7 +123,7 @@ void InteractiveMesh::FitEdgeBoxes(float margin, bool swept, bool thick)
 void InteractiveMesh::FitTriangleBoxes(float margin, bool swept, bool thick)
 {
     FitBoxes(m_TriangleRecords, m_Positions, m_PreviousPositions, swept, thick, margin,
-        m_CollisionThreads[BoxRegion], [this](int64_t t, const auto& grow) {
+        m_CollisionThreads[TriangleBoxRegion], [this](int64_t t, const auto& grow) {
             for (int k = 0; k < 3; ++k)
                 grow(m_Indices[3 * t + k]);
         });
@@ -218,7 +218,7 @@ void InteractiveMesh::PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8
         m_Hierarchy.SetVersion(m_CollisionTopology);
     }
     {
-        const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), m_TriangleRecords.size());
+        const ThreadChoice::Run run(m_CollisionThreads[RefitRegion], ThreadLimit(), m_TriangleRecords.size());
         m_Hierarchy.Refit(*this, pass, edgeMask, run.Threads());
     }
     const ThreadChoice::Run run(m_CollisionThreads[PairRegion], ThreadLimit(), m_TriangleRecords.size());

@@ -50,7 +50,7 @@ void InteractiveMesh::ClearVertexTriangleHits()
 {
     const int64_t vertices = static_cast<int64_t>(m_VertexRecords.size());
     const int64_t triangles = static_cast<int64_t>(m_TriangleRecords.size());
-    const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(vertices + triangles));
+    const ThreadChoice::Run run(m_CollisionThreads[ClearRegion], ThreadLimit(), static_cast<double>(vertices + triangles));
 #pragma omp parallel num_threads(run.Threads())
     {
 #pragma omp for schedule(static) nowait
@@ -67,7 +67,7 @@ void InteractiveMesh::ClearVertexTriangleHits()
 void InteractiveMesh::ClearEdgeEdgeHits()
 {
     const int64_t edges = static_cast<int64_t>(m_EdgeRecords.size());
-    const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(edges));
+    const ThreadChoice::Run run(m_CollisionThreads[ClearRegion], ThreadLimit(), static_cast<double>(edges));
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t e = 0; e < edges; ++e)
         m_EdgeRecords[e].m_Collision.m_TimeOfImpact = NoImpactTime;
@@ -341,7 +341,7 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
     m_EdgeGridMask.resize(m_EdgeRecords.size());
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
     {
-        const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(edgeCount));
+        const ThreadChoice::Run run(m_CollisionThreads[EdgeMaskRegion], ThreadLimit(), static_cast<double>(edgeCount));
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
         for (int64_t j = 0; j < edgeCount; ++j) {
             const InteractiveEdge& edge = m_EdgeRecords[j];

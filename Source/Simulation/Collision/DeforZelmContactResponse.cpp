@@ -79,7 +79,7 @@ bool DeforZelm::PrepareColliderContacts()
     UpdateSweptVertexBoxesThick(ColliderBoxMargin);
     const int64_t vertexCount = GetVertexCount();
     const int64_t triangleCount = GetTriangleCount();
-    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    const ThreadChoice::Run run(m_ThreadChoices[ColliderContactRegion], StepThreadCount());
 #pragma omp parallel num_threads(run.Threads())
     {
 #pragma omp for schedule(static) nowait
@@ -109,7 +109,7 @@ void DeforZelm::RespondToColliders()
 {
     const uint32_t triangleCount = GetTriangleCount();
     const int64_t triangles = triangleCount;
-    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    const ThreadChoice::Run run(m_ThreadChoices[ColliderResponseRegion], StepThreadCount());
     // Each triangle writes only its own contact and flag.
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t t = 0; t < triangles; ++t) {
@@ -457,7 +457,7 @@ void DeforZelm::RespondToSelfCollisions()
     ReleaseSelfCollisionContacts();
     ComputeCollisionMasses();
     const int64_t vertexCount = GetVertexCount();
-    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    const ThreadChoice::Run run(m_ThreadChoices[SelfCollisionResponseRegion], StepThreadCount());
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t i = 0; i < vertexCount; ++i)
         m_Vertices[i].m_EarliestContactTime = std::numeric_limits<float>::max();

@@ -112,7 +112,7 @@ void DeforZelm::ApplyProximityImpulses()
 void DeforZelm::MarkIgnoredIntersections()
 {
     const int64_t vertexCount = GetVertexCount();
-    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    const ThreadChoice::Run run(m_ThreadChoices[IgnoredIntersectionRegion], StepThreadCount());
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t i = 0; i < vertexCount; ++i) {
         InteractiveVertex& vertex = m_VertexRecords[i];

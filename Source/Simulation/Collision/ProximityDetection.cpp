@@ -257,7 +257,8 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
     const int64_t triangleCount = static_cast<int64_t>(m_TriangleRecords.size());
     {
-        const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(triangleCount));
+        const ThreadChoice::Run run(
+            m_CollisionThreads[ProximityPreparationRegion], ThreadLimit(), static_cast<double>(triangleCount));
 #pragma omp parallel num_threads(run.Threads())
         {
 #pragma omp for schedule(static) nowait

@@ -164,9 +164,18 @@ public:
     // skinned then), 0 otherwise.
     int m_AnimationMode = 0;
 
-    // Thread counts of the collision passes, chosen from their times.
+    // Thread counts of the collision passes, chosen from their times: one
+    // choice per kind of loop, since the runs of one choice must be alike
+    // for their times to compare.
     enum CollisionRegion {
-        BoxRegion,
+        VertexBoxRegion,
+        EdgeBoxRegion,
+        TriangleBoxRegion,
+        RefitRegion,
+        ClearRegion,
+        EdgeMaskRegion,
+        ProximityPreparationRegion,
+        ListRegion,
         ProximityRegion,
         VertexTriangleRegion,
         EdgeEdgeRegion,
@@ -318,7 +327,7 @@ private:
 template <typename Take>
 void InteractiveMesh::CollectIndices(uint32_t count, const Take& take, std::vector<uint32_t>& list)
 {
-    const ThreadChoice::Run run(m_CollisionThreads[BoxRegion], ThreadLimit(), static_cast<double>(count));
+    const ThreadChoice::Run run(m_CollisionThreads[ListRegion], ThreadLimit(), static_cast<double>(count));
     const int threads = run.Threads();
     if (m_ThreadIndices.size() < static_cast<size_t>(threads))
         m_ThreadIndices.resize(static_cast<size_t>(threads));

@@ -343,7 +343,7 @@ void DeforZelm::ComputeMasses()
 void DeforZelm::ComputeCollisionMasses()
 {
     const int64_t vertexCount = GetVertexCount();
-    const ThreadChoice::Run run(m_ThreadChoices[ContactStateRegion], StepThreadCount());
+    const ThreadChoice::Run run(m_ThreadChoices[CollisionMassRegion], StepThreadCount());
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t i = 0; i < vertexCount; ++i) {
         float factor = 1.0f;

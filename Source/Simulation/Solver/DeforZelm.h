@@ -397,14 +397,23 @@ public:
     uint64_t m_ProductCount = 0;
     int m_LastIterationCount = 0;
     float m_LastResidualRatio = 0.0f;
-    // Thread counts of the step's regions, chosen from their times.
+    // Thread counts of the step's regions, chosen from their times: one
+    // choice per loop, since the runs of one choice must be alike for their
+    // times to compare.
     enum Region {
         ExternalForceRegion,
         InternalForceRegion,
         SolveRegion,
         ReactionRegion,
+        PredictionRegion,
         UpdateRegion,
+        ExplicitUpdateRegion,
+        CollisionMassRegion,
+        ColliderContactRegion,
+        ColliderResponseRegion,
         ContactStateRegion,
+        SelfCollisionResponseRegion,
+        IgnoredIntersectionRegion,
         GroundContactRegion,
         RegionCount,
     };

@@ -105,7 +105,7 @@ void DeforZelm::PredictDisplacement()
     const float dt = m_TimeStep;
     // Each vertex reads its own record and the colliders, and writes only
     // itself.
-    const ThreadChoice::Run run(m_ThreadChoices[UpdateRegion], StepThreadCount());
+    const ThreadChoice::Run run(m_ThreadChoices[PredictionRegion], StepThreadCount());
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t i = 0; i < vertexCount; ++i) {
         DeforZelmVertex& vertex = m_Vertices[i];

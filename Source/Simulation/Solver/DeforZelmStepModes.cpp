@@ -89,7 +89,7 @@ void DeforZelm::AddRelaxationForces(float h)
 
 void DeforZelm::IntegrateExplicit(float h)
 {
-    const ThreadChoice::Run run(m_ThreadChoices[UpdateRegion], StepThreadCount());
+    const ThreadChoice::Run run(m_ThreadChoices[ExplicitUpdateRegion], StepThreadCount());
     const int threads = run.Threads();
     const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
 #pragma omp parallel for schedule(static) num_threads(threads)

@@ -7,6 +7,8 @@
 // Copies start with no marks.
 #pragma once
 
+#include "Simulation/Solver/ThreadWaits.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -59,20 +61,19 @@ public:
     void WaitAll(uint64_t product) const { WaitFor(m_Completed, (product - m_FirstProduct + 1) * m_Count); }
 
 private:
-    // A wait is short while every thread has a core: spin a little, then
-    // sleep until the value changes, so that a thread that has to wait for
-    // a core of its own gets it. Only a sleeper makes Set notify.
-    static constexpr int Spins = 1000;
+    // A wait is short while every thread has a core: a neighbour's share
+    // ends within a few microseconds of one's own. Longer, the thread it
+    // waits for has no core: spin this long, then sleep until the value
+    // changes, so that the other thread may get this core. Only a sleeper
+    // makes Set notify.
+    static constexpr int64_t SpinNanoseconds = 2000;
 
     void WaitFor(const std::atomic<uint64_t>& value, uint64_t target) const
     {
-        for (int spins = 0; value.load(std::memory_order_acquire) < target; ++spins) {
-            if (spins < Spins) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-                continue;
-            }
+        const auto reached = [&] { return value.load(std::memory_order_acquire) >= target; };
+        if (SpinFor(SpinNanoseconds, reached))
+            return;
+        while (!reached()) {
             m_Sleepers.fetch_add(1);
             const uint64_t seen = value.load();
             if (seen < target)

@@ -38,11 +38,13 @@ void ThreadChoice::Reset(int limit)
         candidate.lastSeconds = 0.0;
         candidate.nextProbe = UntriedWait;
         candidate.wait = UntriedWait;
+        candidate.lastRun = 0;
     }
     m_Best = 0;
     m_Descent = 0;
     m_Probe = -1;
     m_Runs = 0;
+    m_Seconds = 0.0;
 }
 
 double ThreadChoice::Typical(int candidate) const
@@ -105,12 +107,29 @@ int ThreadChoice::DueProbe() const
 {
     int due = -1;
     for (int k = 0; k < m_CandidateCount; ++k) {
-        if (k == m_Best || m_Candidates[k].nextProbe > m_Runs)
+        const Candidate& candidate = m_Candidates[k];
+        const bool untriedTooLong = candidate.lastRun == 0 && m_Seconds >= UntriedSeconds;
+        if (k == m_Best || (candidate.nextProbe > m_Runs && !untriedTooLong))
             continue;
         if (due < 0 || m_Candidates[k].nextProbe < m_Candidates[due].nextProbe)
             due = k;
     }
     return due;
+}
+
+void ThreadChoice::NoteJump(double perWork, double usual)
+{
+    if (!(perWork > JumpFactor * usual))
+        return;
+    Candidate& best = m_Candidates[m_Best];
+    best.times[0] = perWork;
+    best.samples = 1;
+    for (int k = 0; k < m_CandidateCount; ++k) {
+        Candidate& candidate = m_Candidates[k];
+        // A count timed within the first wait is not timed again so soon.
+        if (k != m_Best && m_Runs >= candidate.lastRun + FirstProbeWait)
+            candidate.nextProbe = std::min(candidate.nextProbe, m_Runs + 1);
+    }
 }
 
 void ThreadChoice::Replace(int best)
@@ -152,8 +171,12 @@ void ThreadChoice::Report(double seconds, double work)
     if (k < 0 || k >= m_CandidateCount)
         return;
     Candidate& candidate = m_Candidates[k];
-    candidate.times[candidate.samples % Kept] = seconds / std::max(work, 1e-12);
+    const double usual = Typical(k);
+    const double perWork = seconds / std::max(work, 1e-12);
+    candidate.times[candidate.samples % Kept] = perWork;
     candidate.lastSeconds = seconds;
+    candidate.lastRun = m_Runs;
+    m_Seconds += seconds;
     ++candidate.samples;
     // Keeps the counter small; the ring index only needs its remainder.
     if (candidate.samples >= 1000 * Kept)
@@ -169,6 +192,7 @@ void ThreadChoice::Report(double seconds, double work)
             candidate.nextProbe = m_Runs + candidate.wait;
         }
     } else if (k == m_Best) {
+        NoteJump(perWork, usual);
         // The best has slowed below the last time of a beaten count: that
         // count runs again, and its own times judge it.
         int fastest = m_Best;

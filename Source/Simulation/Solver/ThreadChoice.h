@@ -4,15 +4,19 @@
 // pool whenever a region asks for fewer than the one before (one excepted)
 // and starts them again for the next larger one, which costs more than such
 // a count could save. The limit is timed first; one thread is timed at once
-// when a run at the limit is short (the trial then costs little), else
-// after UntriedWait runs, so every region, a large one too, learns how it
-// runs on one thread. Then the faster count is kept, and the beaten one is
-// timed again after a wait that starts longer the more it lost by and
-// doubles every time it loses (up to LongestProbeWait), so that a change of
-// load or of size can reverse the choice while the loser costs ever less.
-// The solver's results do not depend on the count, so the choice changes
-// only the speed. Owned by the object whose region it times; used on the
-// calling thread only.
+// when a run at the limit is short (the trial then costs little), else once
+// the region's runs have taken UntriedSeconds or UntriedWait runs, whichever
+// comes first, so every region learns soon how it runs on one thread; on a
+// machine whose other programs hold the cores that is within a few runs.
+// Then the faster count is kept, and the beaten one is timed again after a
+// wait that starts longer the more it lost by and doubles every time it
+// loses (up to LongestProbeWait), so that a change of load or of size can
+// reverse the choice while the loser costs ever less. A run of the kept
+// count that takes JumpFactor times its usual time (another program took
+// the cores) has the beaten count timed again at the next run. The solver's
+// results do not depend on the count, so the choice changes only the speed.
+// Owned by the object whose region it times; used on the calling thread
+// only.
 #pragma once
 
 #include <chrono>
@@ -32,6 +36,12 @@ public:
     // A run at the limit at most this long lets one thread be timed at
     // once.
     static constexpr double ShortRunSeconds = 100e-6;
+    // Once the region's runs have taken this long in all, one thread is
+    // timed if it never was.
+    static constexpr double UntriedSeconds = 0.25;
+    // A run of the kept count this many times slower per unit of work than
+    // its usual has the beaten count timed again at the next run.
+    static constexpr double JumpFactor = 4.0;
 
     // The count for the next run, at most limit (at least 1).
     int Choose(int limit);
@@ -79,6 +89,8 @@ private:
         // The run number at which it is timed again while it loses.
         uint64_t nextProbe = 0;
         uint64_t wait = FirstProbeWait;
+        // The run number of its latest run; 0 while it was never timed.
+        uint64_t lastRun = 0;
     };
 
     void Reset(int limit);
@@ -89,6 +101,9 @@ private:
     int DescentStep();
     // A beaten candidate whose wait is over, -1 for none.
     int DueProbe() const;
+    // The kept count's run took `perWork` against its usual `usual`: on a
+    // jump its older times go and the beaten counts are timed again soon.
+    void NoteJump(double perWork, double usual);
     // The best so far gives way to the candidate; it is timed again after
     // the first wait.
     void Replace(int best);
@@ -108,6 +123,8 @@ private:
     // The candidate a probe is timing, -1 for none.
     int m_Probe = -1;
     uint64_t m_Runs = 0;
+    // Of every run since the last reset.
+    double m_Seconds = 0.0;
 };
 
 } // namespace Tandrel

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTest>
 
 using Tandrel::g_Library;
 using TandrelTest::BuiltWindow;
@@ -143,4 +144,25 @@ TEST_F(BuiltWindow, TheStatusLabelKeepsItsTextWhileHiddenAndShowsTheLatestWhenAs
 
     Window().SetTitleText(QStringLiteral("skirt.zpac"));
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("skirt.zpac"));
+}
+
+// Each change of the shown label composes the whole window: while no tick
+// repaints the 3D view, a new line waits seconds after the last one shown.
+TEST_F(BuiltWindow, TheShownStatusLabelTakesANewLineOnlyAfterAWaitWhileNothingRedraws)
+{
+    QLabel* label = Window().GetFpsLabel();
+    Window().actionShow_Frame_Rate->setChecked(false);
+    Window().actionShow_Frame_Rate->trigger();
+    ASSERT_FALSE(label->isHidden());
+    Window().SetStatusText(QStringLiteral("Speed 66.67 fps"));
+    EXPECT_EQ(label->text(), QStringLiteral("Speed 66.67 fps"));
+    Window().SetStatusText(QStringLiteral("Speed 65.79 fps"));
+    EXPECT_EQ(label->text(), QStringLiteral("Speed 66.67 fps"));
+    QTest::qWait(4100);
+    Window().SetStatusText(QStringLiteral("Speed 64.10 fps"));
+    EXPECT_EQ(label->text(), QStringLiteral("Speed 64.10 fps"));
+    // Hidden again, the label keeps every line at once.
+    Window().actionShow_Frame_Rate->trigger();
+    Window().SetStatusText(QStringLiteral("Speed 63.00 fps"));
+    EXPECT_EQ(label->text(), QStringLiteral("Speed 63.00 fps"));
 }

@@ -1,5 +1,6 @@
 // Long runs of the whole step with every contact phase on: a sheet draped
 // over a sphere skin on the ground, and a sheet folded onto itself.
+#include "BackgroundLoad.h"
 #include "Simulation/Collision/CollisionMeshes.h"
 #include "Simulation/Solver/SheetFixture.h"
 #include "Simulation/Solver/ThreadScopes.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <omp.h>
 #include <string>
 #include <vector>
 
@@ -328,7 +330,9 @@ TEST(ClothDrape, SkippingFlatRegionsChangesNoDrape)
 namespace {
 
 // Two runs of the scene at one thread, two at eight and one at the counts
-// the measured times choose give the same positions, to the last bit.
+// the measured times choose give the same positions, to the last bit; and
+// so do two more at one and at eight while other processes keep every core
+// busy, so that threads are descheduled in the middle of their waits.
 void ExpectRunsAgreeExactly(const std::function<std::vector<vec3>()>& run)
 {
     std::vector<vec3> runs[2][2];
@@ -342,6 +346,13 @@ void ExpectRunsAgreeExactly(const std::function<std::vector<vec3>()>& run)
     EXPECT_EQ(runs[0][0], runs[1][0]) << "one against eight threads";
     const TandrelTest::FixedThreadScope chosen(0);
     EXPECT_EQ(run(), runs[0][0]) << "chosen counts";
+
+    const TandrelBench::BackgroundLoad load(omp_get_num_procs());
+    for (int c = 0; c < 2; ++c) {
+        const TandrelTest::FixedThreadScope threads(counts[c]);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(run(), runs[0][0]) << counts[c] << " threads under load, run " << k;
+    }
 }
 
 } // namespace

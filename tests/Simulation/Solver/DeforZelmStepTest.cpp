@@ -1,5 +1,6 @@
 #include "Simulation/Solver/DeforZelm.h"
 
+#include "BackgroundLoad.h"
 #include "Simulation/Solver/SheetFixture.h"
 #include "Simulation/Solver/ThreadScopes.h"
 
@@ -212,20 +213,25 @@ std::vector<vec3> WindySheetAfterSixSteps()
 
 // Each sum of the step runs in one order whatever the number of threads,
 // so two runs agree at one thread, at eight, and with each other, and the
-// measured choice of the counts changes nothing either.
-TEST(DeforZelmStep, RunsAgreeExactlyAtOneAndEightThreads)
+// measured choice of the counts changes nothing either; nor do other
+// processes that keep every core busy, so that the threads are descheduled
+// while they wait for one another and their waits sleep.
+TEST(DeforZelmStep, RunsAgreeExactlyAtOneAndEightThreadsWithAndWithoutALoad)
 {
-    std::vector<vec3> runs[2][2];
+    std::vector<vec3> runs[2][2][2];
     const int counts[2] = {1, 8};
-    for (int c = 0; c < 2; ++c) {
-        const FixedThreadScope threads(counts[c]);
-        for (std::vector<vec3>& positions : runs[c])
-            positions = WindySheetAfterSixSteps();
-        EXPECT_EQ(runs[c][0], runs[c][1]) << counts[c] << " threads";
+    for (int loaded = 0; loaded < 2; ++loaded) {
+        const TandrelBench::BackgroundLoad load(loaded ? omp_get_num_procs() : 0);
+        for (int c = 0; c < 2; ++c) {
+            const FixedThreadScope threads(counts[c]);
+            for (std::vector<vec3>& positions : runs[loaded][c])
+                positions = WindySheetAfterSixSteps();
+            EXPECT_EQ(runs[loaded][c][0], runs[loaded][c][1]) << counts[c] << " threads, load " << loaded;
+            EXPECT_EQ(runs[loaded][c][0], runs[0][0][0]) << counts[c] << " threads, load " << loaded;
+        }
     }
-    EXPECT_EQ(runs[0][0], runs[1][0]);
     const FixedThreadScope chosen(0);
-    EXPECT_EQ(WindySheetAfterSixSteps(), runs[0][0]);
+    EXPECT_EQ(WindySheetAfterSixSteps(), runs[0][0][0]);
 }
 
 TEST(DeforZelmStep, IsVertexAttached)

@@ -108,8 +108,9 @@ std::map<int, std::vector<uint64_t>> ChosenRuns(
 
 } // namespace
 
-// A region whose runs are long: one thread is not timed until UntriedWait,
-// then it is timed again after waits that double up to the longest.
+// A region whose runs are long: one thread is timed once the runs have
+// taken UntriedSeconds (at once after the limit's two runs of a second
+// here), then again after waits that double up to the longest.
 TEST(ThreadChoice, ProbesTheLoserEverMoreSeldom)
 {
     ThreadChoice choice;
@@ -118,8 +119,7 @@ TEST(ThreadChoice, ProbesTheLoserEverMoreSeldom)
     ASSERT_EQ(chosen.size(), 2u);
     const std::vector<uint64_t>& probes = chosen[1];
     ASSERT_GE(probes.size(), 4u);
-    EXPECT_GE(probes.front(), ThreadChoice::UntriedWait);
-    EXPECT_LT(probes.front(), ThreadChoice::UntriedWait + 2);
+    EXPECT_EQ(probes.front(), 3u);
     uint64_t previous = 0;
     for (size_t k = 1; k < probes.size(); ++k) {
         const uint64_t gap = probes[k] - probes[k - 1];
@@ -131,6 +131,43 @@ TEST(ThreadChoice, ProbesTheLoserEverMoreSeldom)
     // Once the waits are longest, the loser takes a few runs in thousands.
     EXPECT_LT(probes.size(), 20u);
     EXPECT_EQ(chosen[8].size() + probes.size(), runs);
+}
+
+// Runs at the limit too long to time one thread at once: it is first timed
+// after UntriedSeconds of runs or UntriedWait runs, whichever comes first.
+TEST(ThreadChoice, TimesOneThreadAfterAFewRunsOfTime)
+{
+    const struct {
+        double seconds;
+        uint64_t firstOneThreadRun;
+    } cases[] = {
+        // 13 runs of 20 ms pass 0.25 s.
+        {0.02, 14},
+        // 256 runs of 0.5 ms take 0.128 s.
+        {0.0005, ThreadChoice::UntriedWait},
+    };
+    for (const auto& c : cases) {
+        ThreadChoice choice;
+        std::map<int, std::vector<uint64_t>> chosen =
+            ChosenRuns(choice, 8, 1, 300, {{8, c.seconds}, {1, 8.0 * c.seconds}});
+        ASSERT_FALSE(chosen[1].empty()) << c.seconds;
+        EXPECT_EQ(chosen[1].front(), c.firstOneThreadRun) << c.seconds;
+    }
+}
+
+// Another program takes the cores while the region runs at the limit: the
+// run that takes many times its usual time has one thread timed at the
+// next run, before its first timing was due, and one thread keeps the
+// runs.
+TEST(ThreadChoice, ARunThatJumpsHasOneThreadTimedAtOnce)
+{
+    ThreadChoice choice;
+    const std::map<int, std::vector<uint64_t>> idle = ChosenRuns(choice, 8, 1, 50, {{8, 1e-3}, {1, 6e-3}});
+    ASSERT_EQ(idle.count(1), 0u) << "one thread was not timed yet";
+    std::map<int, std::vector<uint64_t>> loaded = ChosenRuns(choice, 8, 51, 100, {{8, 2e-2}, {1, 7e-3}});
+    ASSERT_FALSE(loaded[1].empty());
+    EXPECT_EQ(loaded[1].front(), 52u);
+    EXPECT_GT(loaded[1].size(), 90u);
 }
 
 // Short runs time one thread at once; a count that lost by four times waits

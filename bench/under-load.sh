@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The figures of the threads under load and of the garment's growth, from
+# an optimised build in build/bench (./benchmark makes it): the sheet, the
+# drape and the garment at one thread and at the default count (every
+# processor) with no background load, with busy processes on half the
+# cores and on all of them; the garment at about 1,000, 5,000, 20,000 and
+# 80,000 vertices on 1, 2, 4 and 8 threads; and, with a display, the main
+# window's ticks and clicks (WindowBench). CSV on the standard output, the
+# load averages before and after each run on the error stream.
+# Usage: bench/under-load.sh [frames]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/bench/bin
+frames=${1:-60}
+cores=$(nproc)
+half=$((cores / 2))
+
+"$bin/cloth-bench" --scene sheet --n 51,101,201 --threads 1,0 --frames "$frames" --background 0
+for background in "$half" "$cores"; do
+  "$bin/cloth-bench" --scene sheet --n 51,101,201 --threads 1,0 --frames "$frames" --background "$background" --no-header
+done
+for background in 0 "$half" "$cores"; do
+  "$bin/cloth-bench" --scene drape --n 101,201 --threads 1,0 --frames "$frames" --background "$background" --no-header
+  "$bin/cloth-bench" --scene garment --vertices 20000 --threads 1,0 --frames "$frames" --background "$background" \
+    --no-header
+done
+"$bin/cloth-bench" --scene garment --vertices 1000,5000,20000,80000 --threads 1,2,4,8 --frames "$frames" --no-header
+if [ -x "$bin/WindowBench" ] && [ -n "${DISPLAY:-}" ]; then
+  "$bin/WindowBench" --threads 1,4,0 --background "0,$half,$cores"
+fi
