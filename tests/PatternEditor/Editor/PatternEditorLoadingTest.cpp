@@ -707,6 +707,13 @@ TEST_F(EditorLoading, SewingRecordsGiveFoldValuesAndSkipMissingPatterns)
     m_Editor.AddSeamPairsFromSewingRecords(reader.seams);
     EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
     EXPECT_EQ(m_Editor.GetUndoCount(), 1u);
+    // One undo takes every added pair back, one redo brings them again.
+    SeamLinePair* added = m_Editor.GetSeamLinePairList()[0];
+    m_Editor.Undo();
+    EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 0u);
+    m_Editor.Redo();
+    ASSERT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+    EXPECT_EQ(m_Editor.GetSeamLinePairList()[0], added);
     // A record is pushed even when no record is usable.
     m_Editor.AddSeamPairsFromSewingRecords({reader.seams[1]});
     EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
