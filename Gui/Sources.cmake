@@ -1,6 +1,8 @@
 target_sources(TandrelGui PRIVATE
   AnimationEditor/AnimationEditor.cpp
   AnimationEditor/AnimationEditor.h
+  AnimationEditor/TimeLineCell.cpp
+  AnimationEditor/TimeLineCell.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
   AvatarDialogs/DialogAccFileMaker.cpp
@@ -93,10 +95,19 @@ target_sources(TandrelGui PRIVATE
   MainWindow/TandrelKeldarStartup.cpp
   MainWindow/TandrelKeldarState.cpp
   MainWindow/TandrelKeldarToolBars.cpp
+  Panels/ColourAndSliderEdits.cpp
   Panels/FabricPropertySliders.cpp
+  Panels/FabricSliderPairs.h
+  Panels/ObjectPropertyPages.cpp
+  Panels/PanelRefresh.cpp
+  Panels/PanelTargets.cpp
+  Panels/PanelValues.h
+  Panels/PropertyEditHandlers.cpp
   Panels/PropertyPanels.cpp
   Panels/PropertyPanels.h
+  Panels/PropertySetters.h
   Panels/PropertyTreeCatalogue.cpp
+  Panels/TextAndChoiceEdits.cpp
   PropertyBrowser/Core/PropertyEditHost.h
   PropertyBrowser/Core/QtAbstractEditorFactory.h
   PropertyBrowser/Core/QtAbstractEditorFactoryBase.h

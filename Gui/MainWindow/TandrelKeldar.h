@@ -266,9 +266,11 @@ public:
     void UpdatePropertyPanel(const std::vector<Tandrel::Element*>& elements);
     // The elements that stand for the given one in the property panel.
     void CollectRelatedElements(Tandrel::Element* element, std::vector<Tandrel::Element*>& out);
-    // The property groups of the listed elements; the panels fill them.
+    // The property groups that fit the listed elements, loaded from them
+    // (Tandrel::PropertyPanels::UpdatePropertyBrowser).
     void UpdatePropertyBrowser(const std::vector<Tandrel::Element*>& elements);
-    const std::vector<Tandrel::Element*>& GetSelectedElements() const { return m_SelectedElements; }
+    // The elements the property panels show.
+    const std::vector<Tandrel::Element*>& GetSelectedElements() const;
     const QString& GetTitleText() const { return m_TitleText; }
 
 public slots:
@@ -571,7 +573,6 @@ private:
     DialogAvatarSizingLoader* m_SizingLoader = nullptr;
     DialogAvatarSizingController* m_SizingController = nullptr;
     DialogStretchingRatioDisplay* m_StretchingRatioDisplay = nullptr;
-    std::vector<Tandrel::Element*> m_SelectedElements;
     SelectTreeCtrl* m_SceneTree = nullptr;
     SelectTreeCtrl* m_ArrangementPointTree = nullptr;
     SelectTreeCtrl* m_ArrangementBVTree = nullptr;
@@ -598,5 +599,4 @@ private:
     std::vector<QString> m_UnresolvedConnections;
     std::vector<QString> m_AwaitedConnections;
     AnimationEditor* m_AnimationEditor = nullptr;
-    bool m_SliderPressed = false;
 };

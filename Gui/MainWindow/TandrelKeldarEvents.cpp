@@ -107,11 +107,14 @@ TandrelKeldar::~TandrelKeldar()
     }
     Tandrel::g_Library.ClearAnimationData();
     // Each graphics view takes its GL widget (its viewport) with it, and the
-    // widget its scene.
-    delete m_View2DWidget->GetGraphicsView();
+    // widget its scene. The members go first: the window's own events during
+    // the deletion (the pointer leaving the widget) must not reach them.
+    GraphicsView* view2D = m_View2DWidget->GetGraphicsView();
     m_View2DWidget = nullptr;
-    delete m_View3DWidget->GetGraphicsView();
+    delete view2D;
+    GraphicsView* view3D = m_View3DWidget->GetGraphicsView();
     m_View3DWidget = nullptr;
+    delete view3D;
     delete m_GraphicOptionDialog;
     m_GraphicOptionDialog = nullptr;
 }

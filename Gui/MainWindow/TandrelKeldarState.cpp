@@ -10,6 +10,7 @@
 #include "Ingredient/Content/PatternMatMesh.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/TransformerList.h"
+#include "Panels/PropertyPanels.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Shapes/Shape2D.h"
@@ -121,7 +122,14 @@ void TandrelKeldar::RedrawBothViews()
 
 void TandrelKeldar::UpdatePropertyBrowser(const std::vector<Tandrel::Element*>& elements)
 {
-    m_SelectedElements = elements;
+    if (m_PropertyPanels != nullptr)
+        m_PropertyPanels->UpdatePropertyBrowser(elements);
+}
+
+const std::vector<Tandrel::Element*>& TandrelKeldar::GetSelectedElements() const
+{
+    static const std::vector<Tandrel::Element*> kNone;
+    return m_PropertyPanels != nullptr ? m_PropertyPanels->GetPanelElements() : kNone;
 }
 
 void TandrelKeldar::UpdatePropertyPanel(const std::vector<Tandrel::Element*>& elements)
@@ -220,6 +228,8 @@ void TandrelKeldar::SelectElements(const std::vector<Tandrel::Element*>& element
 
 void TandrelKeldar::UpdateAnimationEditor()
 {
-    if (m_AnimationEditor != nullptr && m_AnimationEditor->isVisible())
-        m_AnimationEditor->update();
+    if (m_AnimationEditor != nullptr && m_AnimationEditor->isVisible()) {
+        m_AnimationEditor->FollowInstanceList();
+        m_AnimationEditor->UpdateTimeLine();
+    }
 }

@@ -3,6 +3,7 @@
 // "Detail" rows. All arithmetic is single precision.
 #include "Panels/PropertyPanels.h"
 
+#include "Panels/FabricSliderPairs.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PropertyBrowser/Managers/QtDoublePropertyManager.h"
@@ -16,7 +17,7 @@ namespace Tandrel {
 
 namespace {
 
-enum class Scale { Stiffness, Bending, Damping, Ratio, Density, Hundredths, Quarters };
+using Scale = FabricSliderPair::Scale;
 
 // A piece of a piecewise-linear scale: positions first..last map to
 // base + step * (p - offset).
@@ -58,36 +59,23 @@ const int kDensityKneePosition = 87;
 
 const int kLastPosition = 99;
 
-struct SliderKey {
-    const char* sliderKey;
-    const char* valueKey;
-    Scale scale;
-    float (Pattern::*getter)() const;
-};
-
 // In the order UpdatePhysicalPropertyPanel loads them.
-const SliderKey kSliderKeys[] = {
-    {"SuKSlider", "SuK", Scale::Stiffness, &Pattern::GetSuK},
-    {"SvKSlider", "SvK", Scale::Stiffness, &Pattern::GetSvK},
-    {"HKSlider", "HK", Scale::Stiffness, &Pattern::GetHK},
-    {"BuKSlider", "BuK", Scale::Bending, &Pattern::GetBuK},
-    {"BvKSlider", "BvK", Scale::Bending, &Pattern::GetBvK},
-    {"IDSSlider", "IDS", Scale::Damping, &Pattern::GetIDS},
-    {"BLRSlider", "BLR", Scale::Ratio, &Pattern::GetBLR},
-    {"Density1Slider", "Density1", Scale::Density, &Pattern::GetDensity},
-    {"ClothFrictionSlider", "ClothFriction", Scale::Hundredths, &Pattern::GetClothFriction},
-    {"ClothPressureSlider", "ClothPressure", Scale::Quarters, &Pattern::GetClothPressure},
-    {"BucklingStiffnessSlider", "BucklingStiffness", Scale::Hundredths, &Pattern::GetBucklingStiffness},
+const FabricSliderPair kSliderPairs[] = {
+    {"SuKSlider", "SuK", Scale::Stiffness, &Pattern::GetSuK, &Pattern::OnSuKChanged},
+    {"SvKSlider", "SvK", Scale::Stiffness, &Pattern::GetSvK, &Pattern::OnSvKChanged},
+    {"HKSlider", "HK", Scale::Stiffness, &Pattern::GetHK, &Pattern::OnHKChanged},
+    {"BuKSlider", "BuK", Scale::Bending, &Pattern::GetBuK, &Pattern::OnBuKChanged},
+    {"BvKSlider", "BvK", Scale::Bending, &Pattern::GetBvK, &Pattern::OnBvKChanged},
+    {"IDSSlider", "IDS", Scale::Damping, &Pattern::GetIDS, &Pattern::OnIDSChanged},
+    {"BLRSlider", "BLR", Scale::Ratio, &Pattern::GetBLR, &Pattern::OnBLRChanged},
+    {"Density1Slider", "Density1", Scale::Density, &Pattern::GetDensity, &Pattern::OnDensityChanged},
+    {"ClothFrictionSlider", "ClothFriction", Scale::Hundredths, &Pattern::GetClothFriction,
+        &Pattern::OnClothFrictionChanged},
+    {"ClothPressureSlider", "ClothPressure", Scale::Quarters, &Pattern::GetClothPressure,
+        &Pattern::OnClothPressureChanged},
+    {"BucklingStiffnessSlider", "BucklingStiffness", Scale::Hundredths, &Pattern::GetBucklingStiffness,
+        &Pattern::OnBucklingStiffnessChanged},
 };
-
-const SliderKey* FindSliderKey(const QString& key)
-{
-    for (const SliderKey& entry : kSliderKeys) {
-        if (key == QLatin1String(entry.sliderKey))
-            return &entry;
-    }
-    return nullptr;
-}
 
 // floor(x + 0.5) in single precision.
 float Round(float x)
@@ -151,9 +139,32 @@ int DensityPosition(float value)
 
 } // namespace
 
+std::span<const FabricSliderPair> FabricSliderPairs()
+{
+    return kSliderPairs;
+}
+
+const FabricSliderPair* FindFabricPairOfSlider(const QString& sliderKey)
+{
+    for (const FabricSliderPair& pair : kSliderPairs) {
+        if (sliderKey == QLatin1String(pair.sliderKey))
+            return &pair;
+    }
+    return nullptr;
+}
+
+const FabricSliderPair* FindFabricPairOfValue(const QString& valueKey)
+{
+    for (const FabricSliderPair& pair : kSliderPairs) {
+        if (valueKey == QLatin1String(pair.valueKey))
+            return &pair;
+    }
+    return nullptr;
+}
+
 float PropertyPanels::SliderPositionToValue(const QString& sliderKey, int position)
 {
-    const SliderKey* entry = FindSliderKey(sliderKey);
+    const FabricSliderPair* entry = FindFabricPairOfSlider(sliderKey);
     if (entry == nullptr)
         return 0.0f;
     const float p = static_cast<float>(position);
@@ -178,7 +189,7 @@ float PropertyPanels::SliderPositionToValue(const QString& sliderKey, int positi
 
 int PropertyPanels::ValueToSliderPosition(const QString& sliderKey, float value)
 {
-    const SliderKey* entry = FindSliderKey(sliderKey);
+    const FabricSliderPair* entry = FindFabricPairOfSlider(sliderKey);
     if (entry == nullptr)
         return 0;
     switch (entry->scale) {
@@ -210,12 +221,12 @@ void PropertyPanels::UpdatePhysicalPropertyPanel(const std::vector<Pattern*>& pa
         const int index = g_Library.FindPhysicalPropertyPreset(pattern->GetPhysicalProperty().GetName());
         m_EnumManager->setValue(preset, index, blocked);
     }
-    for (const SliderKey& entry : kSliderKeys) {
+    for (const FabricSliderPair& entry : kSliderPairs) {
         const QString sliderKey = QString::fromLatin1(entry.sliderKey);
         const float value = (pattern->*entry.getter)();
         const int position = ValueToSliderPosition(sliderKey, value);
         if (QtProperty* slider = PropertyOfKey(sliderKey)) {
-            if (entry.scale == Scale::Quarters)
+            if (entry.HasIntegerSlider())
                 m_SliderIntManager->setValue(slider, position, blocked);
             else
                 m_SliderDoubleManager->setValue(slider, static_cast<double>(position), blocked);

@@ -1,6 +1,7 @@
 #include "Panels/PropertyPanels.h"
 
 #include "Form/TandrelKeldarClass.h"
+#include "GuiBase/MainFrameBase.h"
 #include "PropertyBrowser/Editors/QtColorEditorFactory.h"
 #include "PropertyBrowser/Editors/QtFontEditorFactory.h"
 #include "PropertyBrowser/Editors/QtPresetFileFactory.h"
@@ -30,6 +31,8 @@ const bool kOpenMode = false;
 
 PropertyPanels::PropertyPanels(QMainWindow* window, Ui::TandrelKeldarClass& form)
     : QObject(window)
+    , m_MainFrame(dynamic_cast<MainFrameBase*>(window))
+    , m_Form(&form)
 {
     setObjectName(QStringLiteral("PropertyPanels"));
     CreateManagers();
@@ -195,38 +198,6 @@ void PropertyPanels::InitTreeWidget(int index)
         m_BasicBrowser->setCurrentItem(nullptr);
     else
         m_FabricBrowser->setCurrentItem(nullptr);
-}
-
-void PropertyPanels::valueChanged(QtProperty*, double)
-{
-}
-
-void PropertyPanels::valueChanged(QtProperty*, const QString&)
-{
-}
-
-void PropertyPanels::valueChanged(QtProperty*, const QColor&)
-{
-}
-
-void PropertyPanels::valueChanged(QtProperty*, int)
-{
-}
-
-void PropertyPanels::valueChanged(QtProperty*, bool)
-{
-}
-
-void PropertyPanels::SliderValueChanged(QtProperty*, int, int)
-{
-}
-
-void PropertyPanels::SetColorValue(QtProperty*, const QColor&, bool, bool)
-{
-}
-
-void PropertyPanels::ClearDragValues()
-{
 }
 
 } // namespace Tandrel

@@ -251,6 +251,7 @@ void View2D::OnInsertPrintTexture()
     PatternEditor* editor = GetPatternEditor();
     if (!editor)
         return;
+    editor->ToggleInsertPrintTexture();
     QString folder = Tandrel::SettingsArea(kPathArea).value(QLatin1String(kLastImageFolderKey)).toString();
     if (folder.isEmpty())
         folder = WithSlash(Tandrel::GetApplicationDirPath());

@@ -1,5 +1,6 @@
 #include "Cloth/SimulationProperties.h"
 
+#include "Common/AtomicSave.h"
 #include "Common/CNumericLocaleScope.h"
 #include "Common/Paths.h"
 #include "Ingredient/Scene/Library.h"
@@ -58,14 +59,14 @@ SimulationProperties::SimulationProperties(const SimulationProperties& other)
 
 void SimulationProperties::Save(const QString& path) const
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "w");
-    if (!file)
-        return;
-    CNumericLocaleScope numericLocale;
-    std::fprintf(file, "Version: %d|^^|", kCurrentVersion);
-    std::fprintf(file, "%f %d|^^|", static_cast<double>(m_FrameTime), static_cast<int>(m_SubStepCount));
-    m_SolverProperties.Print(file);
-    std::fclose(file);
+    // The preset is written beside the file and replaces it only whole.
+    SaveAtomically(path, true, [this](FILE* file) {
+        CNumericLocaleScope numericLocale;
+        std::fprintf(file, "Version: %d|^^|", kCurrentVersion);
+        std::fprintf(file, "%f %d|^^|", static_cast<double>(m_FrameTime), static_cast<int>(m_SubStepCount));
+        m_SolverProperties.Print(file);
+        return std::ferror(file) == 0;
+    });
 }
 
 void SimulationProperties::Load(const QString& path)

@@ -71,6 +71,9 @@ add_dependencies(TandrelGuiTests TandrelRuntimeData)
 tandrel_add_test_suite(TandrelShellTests
   Cloth/AllocationCounter.cpp
   Cloth/AllocationCounter.h
+  Gui/AnimationEditor/AnimationEditorTest.cpp
+  Gui/AnimationEditor/AnimationEditorWindow.h
+  Gui/AnimationEditor/TimeLineCellTest.cpp
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
@@ -84,6 +87,11 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarStartupTest.cpp
   Gui/MainWindow/TandrelKeldarStateTest.cpp
   Gui/MainWindow/TandrelKeldarTest.cpp
+  Gui/Panels/ColourAndSliderEditsTest.cpp
+  Gui/Panels/PanelRefreshTest.cpp
+  Gui/Panels/PanelWindow.h
+  Gui/Panels/PropertyEditsTest.cpp
+  Gui/SceneTree/SelectTreeCtrlTest.cpp
   Gui/Shell/AccessTokenTest.cpp
   Gui/Shell/BatchRunTest.cpp
   Gui/Shell/CommandLineTest.cpp

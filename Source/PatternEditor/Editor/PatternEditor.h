@@ -528,7 +528,9 @@ public:
     bool GetShowMemo() const { return m_ShowMemo; }
     void SetMirrorPaste(bool mirror) { m_MirrorPaste = mirror; }
     bool GetMirrorPaste() const { return m_MirrorPaste; }
+    // Flipped by every insert-print-texture command.
     void ToggleInsertPrintTexture() { m_InsertPrintTextureToggle = !m_InsertPrintTextureToggle; }
+    bool IsInsertPrintTextureToggled() const { return m_InsertPrintTextureToggle; }
     int GetMode() const { return m_Mode; }
     // Set by the 3D edit commands from synchronising the patterns with the
     // cloth when a 3D tool is chosen; the 3D view hands the mouse to the

@@ -1,5 +1,6 @@
 #include "PatternEditor/Patterns/PatternPhysicalProperty.h"
 
+#include "Common/AtomicSave.h"
 #include "Common/CNumericLocaleScope.h"
 #include "Common/Paths.h"
 #include "Common/StringIO.h"
@@ -17,25 +18,26 @@ constexpr int kPresetSuffixLength = 4; // ".psp"
 
 void PatternPhysicalProperty::WriteFile(const QString& path) const
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wt");
-    if (file == nullptr)
-        return;
-    CNumericLocaleScope numericLocale;
-    // A quote inside the name would end the quoted field early on reading.
-    QByteArray name = EncodeStoredText(m_Name);
-    name.replace('"', QByteArray());
-    std::fprintf(file, "Version: %d\n", kPresetFileVersion);
-    std::fprintf(file, "\"%s\" %f %f %f %f %f %f %f %f %f %f %f|^^|", name.constData(), m_Density, m_StretchWeft,
-        m_StretchWarp, m_Shear, m_BendingWeft, m_InternalDamping, m_BucklingRatio, m_Friction, m_BucklingStiffness,
-        m_BendingWarp, m_Pressure);
-    std::fclose(file);
+    // The preset is written beside the file and replaces it only whole.
+    SaveAtomically(path, true, [this](FILE* file) {
+        CNumericLocaleScope numericLocale;
+        // A quote inside the name would end the quoted field early on
+        // reading.
+        QByteArray name = EncodeStoredText(m_Name);
+        name.replace('"', QByteArray());
+        std::fprintf(file, "Version: %d\n", kPresetFileVersion);
+        std::fprintf(file, "\"%s\" %f %f %f %f %f %f %f %f %f %f %f|^^|", name.constData(), m_Density, m_StretchWeft,
+            m_StretchWarp, m_Shear, m_BendingWeft, m_InternalDamping, m_BucklingRatio, m_Friction, m_BucklingStiffness,
+            m_BendingWarp, m_Pressure);
+        return std::ferror(file) == 0;
+    });
 }
 
-void PatternPhysicalProperty::ReadFile(const QString& path)
+bool PatternPhysicalProperty::ReadFile(const QString& path)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "rt");
     if (file == nullptr)
-        return;
+        return false;
     CNumericLocaleScope numericLocale;
     int version = 0;
     if (std::fscanf(file, "Version: %d\n", &version) != 1)
@@ -69,6 +71,7 @@ void PatternPhysicalProperty::ReadFile(const QString& path)
             readValue(m_Pressure);
     }
     std::fclose(file);
+    return true;
 }
 
 } // namespace Tandrel

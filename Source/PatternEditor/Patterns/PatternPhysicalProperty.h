@@ -19,9 +19,9 @@ public:
     // Always writes the newest preset form; an unwritable path is ignored.
     void WriteFile(const QString& path) const;
     // Reads any preset form; an unreadable path leaves the values as they
-    // were. The file's name without ".psp" names the preset, whatever name
-    // the file holds. The preset index is left alone.
-    void ReadFile(const QString& path);
+    // were and returns false. The file's name without ".psp" names the
+    // preset, whatever name the file holds. The preset index is left alone.
+    bool ReadFile(const QString& path);
 
     const QString& GetName() const { return m_Name; }
     void SetName(const QString& name) { m_Name = name; }

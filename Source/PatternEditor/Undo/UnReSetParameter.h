@@ -8,9 +8,11 @@
 //
 // Targets the scene root deletes once unreferenced (patterns, materials,
 // seam-line pairs in its lists) are held by one reference each while the
-// record lives, so that none is freed under it. A list of patterns is
-// copied: the record edits the patterns it was made for, whatever the
-// window's working list holds later.
+// record lives, so that none is freed under it. Other element targets that
+// can be deleted outright (arrangement boards and points) are found again
+// by their id at each step; one that is gone is passed over. A list of
+// patterns is copied: the record edits the patterns it was made for,
+// whatever the window's working list holds later.
 #pragma once
 
 #include "Ingredient/Scene/Element.h"
@@ -68,17 +70,27 @@ private:
     // with the later stored value.
     void Exchange()
     {
-        std::vector<Value> current;
-        current.reserve(m_Targets.size());
-        for (Class* target : m_Targets)
-            current.push_back(m_Getter(*target));
-        for (std::size_t i = 0; i < m_Targets.size(); ++i)
-            m_Setter(*m_Targets[i], m_Values[i]);
+        std::vector<Value> current = m_Values;
+        for (std::size_t i = 0; i < m_Targets.size(); ++i) {
+            if (IsAlive(i))
+                current[i] = m_Getter(*m_Targets[i]);
+        }
+        for (std::size_t i = 0; i < m_Targets.size(); ++i) {
+            if (IsAlive(i))
+                m_Setter(*m_Targets[i], m_Values[i]);
+        }
         m_Values = std::move(current);
+    }
+
+    bool IsAlive(std::size_t i) const
+    {
+        const Watched& watched = m_Watched[i];
+        return watched.id == 0 || Element::FindElement(watched.id) == watched.element;
     }
 
     Class* Keep(Class* target)
     {
+        m_Watched.push_back({});
         if constexpr (std::is_same_v<Class, PatternList>) {
             auto copy = std::make_unique<PatternList>(false);
             for (Pattern* pattern : *target) {
@@ -88,17 +100,28 @@ private:
             m_ListCopies.push_back(std::move(copy));
             return m_ListCopies.back().get();
         } else {
-            if constexpr (std::is_base_of_v<Element, Class>)
-                Retain(target);
+            if constexpr (std::is_base_of_v<Element, Class>) {
+                if (!Retain(target))
+                    m_Watched.back() = {target->GetId(), target};
+            }
             return target;
         }
     }
 
-    void Retain(Element* element)
+    bool Retain(Element* element)
     {
-        if (RetainSceneAsset(element))
-            m_Retained.push_back(element);
+        if (!RetainSceneAsset(element))
+            return false;
+        m_Retained.push_back(element);
+        return true;
     }
+
+    // An element target the record holds no reference on, by its id; id 0
+    // for every other target.
+    struct Watched {
+        int id = 0;
+        const Element* element = nullptr;
+    };
 
     Getter m_Getter;
     Setter m_Setter;
@@ -107,6 +130,7 @@ private:
     std::vector<std::unique_ptr<PatternList>> m_ListCopies;
     // The elements this record holds a reference on.
     std::vector<Element*> m_Retained;
+    std::vector<Watched> m_Watched;
 };
 
 } // namespace Tandrel

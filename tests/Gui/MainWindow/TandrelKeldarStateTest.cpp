@@ -47,12 +47,14 @@ TEST_F(BuiltWindow, AnArrangementPointIsSelectedInItsTreeAndTheSurfaceTreeIsNeve
     Window().RebuildAllTrees(nullptr);
     SelectTreeCtrl* points = Window().GetArrangementPointTree();
     SelectTreeCtrl* boards = Window().GetArrangementBVTree();
-    // Both arrangement trees were built with nothing selected.
+    // Both arrangement trees were built; the items of the selected point
+    // and board (each added selected) are current.
     EXPECT_EQ(points->topLevelItem(0)->text(0), QStringLiteral("Placement"));
     EXPECT_EQ(boards->topLevelItem(0)->text(0), QStringLiteral("Board"));
-    EXPECT_EQ(points->currentItem(), nullptr);
-    // Asking a tree that does not hold the element clears its current item.
-    boards->setCurrentItem(boards->FindItem(placement.board));
+    EXPECT_EQ(CurrentText(points), QStringLiteral("Point A"));
+    EXPECT_EQ(CurrentText(boards), QStringLiteral("Board A"));
+    // The panel shows nothing for a rebuild without an element.
+    EXPECT_TRUE(Window().GetSelectedElements().empty());
 
     Window().SelectInTrees(placement.point);
     EXPECT_EQ(CurrentText(points), QStringLiteral("Point A"));
@@ -60,11 +62,18 @@ TEST_F(BuiltWindow, AnArrangementPointIsSelectedInItsTreeAndTheSurfaceTreeIsNeve
     EXPECT_EQ(Window().GetSelectedElements(), std::vector<Tandrel::Element*> {placement.point});
     EXPECT_EQ(Window().GetSceneTree()->currentItem(), nullptr);
 
-    // The surface itself is found in the last tree.
+    // The board itself is found in the last tree; the point tree only
+    // re-marks the scene's selection.
     Window().SelectInTrees(placement.board);
     EXPECT_EQ(CurrentText(boards), QStringLiteral("Board A"));
-    EXPECT_EQ(points->currentItem(), nullptr);
+    EXPECT_EQ(CurrentText(points), QStringLiteral("Point A"));
     EXPECT_EQ(Window().GetSelectedElements(), std::vector<Tandrel::Element*> {placement.board});
+
+    // Re-marking follows the scene: a deselected point leaves its tree
+    // without a selected item.
+    placement.point->Deselect();
+    Window().SelectInTrees(placement.board);
+    EXPECT_FALSE(points->FindItem(placement.point)->isSelected());
 }
 
 TEST_F(BuiltWindow, ATreeThatHoldsTheElementEndsTheRebuilding)
@@ -73,16 +82,18 @@ TEST_F(BuiltWindow, ATreeThatHoldsTheElementEndsTheRebuilding)
     const Placement placement;
     Window().RebuildAllTrees(nullptr);
     SelectTreeCtrl* points = Window().GetArrangementPointTree();
-    points->clear();
+    // A mark that only a rebuild removes.
+    points->topLevelItem(0)->setText(0, QStringLiteral("marked"));
 
     // A pattern is in the scene tree: the arrangement trees are left alone.
     garment.GetFront().Select();
     Window().RebuildAllTrees(&garment.GetFront());
     EXPECT_EQ(CurrentText(Window().GetSceneTree()), garment.GetFront().GetName());
-    EXPECT_EQ(points->topLevelItemCount(), 0);
+    EXPECT_EQ(points->topLevelItem(0)->text(0), QStringLiteral("marked"));
 
     // An arrangement point is not: its tree is rebuilt with it selected.
     Window().RebuildAllTrees(placement.point);
+    EXPECT_EQ(points->topLevelItem(0)->text(0), QStringLiteral("Placement"));
     EXPECT_EQ(CurrentText(points), QStringLiteral("Point A"));
 }
 
@@ -93,15 +104,19 @@ TEST_F(BuiltWindow, TheSceneTreeSelectsTheFirstSelectedNodeOrClearsThePanel)
     garment.GetBack().Select();
     Window().RefreshSceneTree();
     EXPECT_EQ(CurrentText(Window().GetSceneTree()), garment.GetBack().GetName());
+    // A pattern stands for the editor's selected patterns.
+    EXPECT_EQ(Window().GetSelectedElements(), std::vector<Tandrel::Element*> {&garment.GetBack()});
 
+    g_Library.DeselectAll();
+    garment.GetFront().Select();
     Window().SelectInSceneTree(&garment.GetFront());
     EXPECT_EQ(CurrentText(Window().GetSceneTree()), garment.GetFront().GetName());
+    EXPECT_FALSE(Window().GetSceneTree()->FindItem(&garment.GetBack())->isSelected());
     EXPECT_EQ(Window().GetSelectedElements(), std::vector<Tandrel::Element*> {&garment.GetFront()});
     // An element the tree does not hold: an empty panel.
     const Placement placement;
     Window().SelectInSceneTree(placement.point);
     EXPECT_TRUE(Window().GetSelectedElements().empty());
-    EXPECT_EQ(Window().GetSceneTree()->currentItem(), nullptr);
 }
 
 TEST_F(BuiltWindow, ThePanelShowsTheSelectedPatternsForAPieceAndTheElementOtherwise)

@@ -554,6 +554,8 @@ TEST_F(View2DCommands, ThePrintTextureImageIsChosenFromTheFolderOfTheLastOne)
     EXPECT_TRUE(TimerRuns());
     EXPECT_EQ(Editor().GetMode(), PatternEditor::MODE_EDIT_PATTERN);
     EXPECT_TRUE(Editor().GetPrintTextureFile().isEmpty());
+    // Every command flips the editor's toggle, whatever the dialog's outcome.
+    EXPECT_TRUE(Editor().IsInsertPrintTextureToggled());
 
     // Chosen: the tool waits for a click on a pattern, the run mode stays,
     // and the folder is kept for the next time.
@@ -563,6 +565,7 @@ TEST_F(View2DCommands, ThePrintTextureImageIsChosenFromTheFolderOfTheLastOne)
     }
     EXPECT_EQ(QFileInfo(Editor().GetPrintTextureFile()).canonicalFilePath(), QFileInfo(picture).canonicalFilePath());
     EXPECT_EQ(Editor().GetMode(), PatternEditor::MODE_PRINT_TEXTURE);
+    EXPECT_FALSE(Editor().IsInsertPrintTextureToggled());
     EXPECT_EQ(Tandrel::g_RunMode, 0);
     EXPECT_TRUE(TimerRuns());
     const QString stored

@@ -77,7 +77,7 @@ TEST_F(PatternPhysicalPropertyFile, CommaLocaleWritesAndReadsPoints)
     const std::string bytes = TandrelTest::FileBytes(PathOf("Default.psp"));
     PatternPhysicalProperty read;
     read.m_Density = 0.0f;
-    read.ReadFile(PathOf("Default.psp"));
+    EXPECT_TRUE(read.ReadFile(PathOf("Default.psp")));
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(bytes, DefaultFile);
     EXPECT_FLOAT_EQ(read.m_Density, 0.0003f);
@@ -134,7 +134,7 @@ TEST_F(PatternPhysicalPropertyFile, OlderVersionsKeepValuesTheyLack)
 TEST_F(PatternPhysicalPropertyFile, MissingFileChangesNothing)
 {
     PatternPhysicalProperty p = DistinctValues();
-    p.ReadFile(PathOf("Missing.psp"));
+    EXPECT_FALSE(p.ReadFile(PathOf("Missing.psp")));
     EXPECT_EQ(p.m_Name, QStringLiteral("Anything"));
     ExpectSameValues(p, DistinctValues());
     DistinctValues().WriteFile(PathOf("no/such/folder/x.psp"));

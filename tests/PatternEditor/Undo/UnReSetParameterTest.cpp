@@ -1,6 +1,8 @@
 #include "PatternEditor/Undo/UnReSetParameter.h"
 
 #include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Pan.h"
+#include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/EditorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -131,4 +133,24 @@ TEST(UnReSetParameter, ATargetTheSceneRootCountsStaysAliveWithTheRecord)
     EXPECT_EQ(material->GetReferenceCount(), 0);
     g_Library.GetMaterials().DeleteUnreferenced();
     EXPECT_EQ(Tandrel::Element::FindElement(id), nullptr);
+}
+
+TEST(UnReSetParameter, ADeletedBoardIsPassedOverAndTheOthersStillSwap)
+{
+    auto* kept = new Tandrel::Pan();
+    auto* deleted = new Tandrel::Pan();
+    g_Library.AddPan(kept);
+    g_Library.AddPan(deleted);
+    kept->SetHeight(10.0f);
+    deleted->SetHeight(20.0f);
+    UnReSetParameter<Tandrel::Pan, float> record(
+        {kept, deleted}, {1.0f, 2.0f}, &Tandrel::Pan::GetHeight, &Tandrel::Pan::SetHeight);
+    // The board tree's delete frees the board the record names.
+    g_Library.RemovePans({deleted});
+    ASSERT_EQ(g_Library.GetPans().Size(), 1u);
+    record.Undo(nullptr);
+    EXPECT_FLOAT_EQ(kept->GetHeight(), 1.0f);
+    record.Redo(nullptr);
+    EXPECT_FLOAT_EQ(kept->GetHeight(), 10.0f);
+    g_Library.RemovePans({kept});
 }
