@@ -158,8 +158,7 @@ void TandrelKeldar::ImportDxf(
     SetProgress(partnerSync ? QStringLiteral("Importing AMX") : QStringLiteral("Importing DXF"), 0);
     View3D* scene = m_View3DWidget->GetScene();
     scene->ResetPick();
-    if (!merge)
-        g_Library.RemoveClothController(g_Library.GetClothController());
+    // The editor removes the cloth once the file has proved usable.
     SetProgressValue(20);
     PatternEditor::DxfImportOptions options;
     options.scale = scale;

@@ -67,8 +67,12 @@ bool ReadContent(FILE* file, SizeFileContent& content)
     int32_t rows = 0;
     int32_t columns = 0;
     if (!ReadInt32(file, rows) || !ReadInt32(file, columns) || rows < 0 || columns < 0
-        || (rows > 0 && !HasBytesFor(file, columns, kMinBodyBytes * rows)))
+        || !HasBytesFor(file, static_cast<int64_t>(rows) * columns, kMinBodyBytes))
         return false;
+    // A grid without a row or without a column holds no body: it is read as
+    // no grid, whatever the other count says.
+    if (rows == 0 || columns == 0)
+        rows = columns = 0;
     content.presets.assign(static_cast<size_t>(rows), std::vector<Body>(static_cast<size_t>(columns)));
     for (std::vector<Body>& row : content.presets) {
         for (Body& body : row) {

@@ -200,7 +200,9 @@ bool ClothController::RecordFitsSolver(const PatternList& patterns, const SeamLi
                 return false;
             named[particles[i]] = true;
         }
-        if (!PinsInMesh(pattern->GetPins(), meshVertices) || !LineSpringsBelow(*pattern, springCount))
+        // The render shape reads each line's particles in the mesh.
+        if (!PinsInMesh(pattern->GetPins(), meshVertices) || !LineSpringsBelow(*pattern, springCount)
+            || !pattern->ParticlePathsBelow(meshVertices))
             return false;
         for (const Line* line : pattern->GetLineList()) {
             if (!PinsInMesh(line->GetPins(), meshVertices))

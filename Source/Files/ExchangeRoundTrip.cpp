@@ -55,7 +55,6 @@ void ReleasePatterns(PatternEditor& editor)
         }
     }
     patterns.Clear();
-    editor.GetBaseShapeList().Clear(true);
 }
 
 } // namespace

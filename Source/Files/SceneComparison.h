@@ -1,5 +1,6 @@
 // Two states of a scene compared after a save and a reopen: the garment's
-// pattern outlines, the cloth's positions (within a tolerance), the avatar's
+// pattern outlines, the patterns' textures and print textures with their
+// placement, the cloth's positions (within a tolerance), the avatar's
 // measurements and the avatar itself (model name and skin vertex count).
 // A state is a plain copy taken from the scene root and a pattern editor,
 // so it outlives the scene it was taken from.
@@ -17,9 +18,27 @@ namespace Tandrel {
 
 class PatternEditor;
 
+// A texture as a shape carries it: the image's file name (the folder
+// changes when a package is unpacked) and its placement.
+struct TexturePlacement {
+    QString image;
+    vec2 scale {1.0f, 1.0f};
+    vec2 offset {0.0f, 0.0f};
+    float rotation = 0.0f;
+};
+
+// A print texture: its outline points (in its pattern) and its texture.
+struct PrintPlacement {
+    std::vector<vec2> points;
+    TexturePlacement texture;
+};
+
 struct PatternOutline {
     QString name;
     std::vector<vec2> points;
+    // Empty image: the pattern has no texture.
+    TexturePlacement texture;
+    std::vector<PrintPlacement> prints;
 };
 
 struct SceneState {
@@ -56,7 +75,8 @@ public:
         AspectCloth = 1u << 1,
         AspectMeasurements = 1u << 2,
         AspectAvatar = 1u << 3,
-        AspectAll = AspectPatterns | AspectCloth | AspectMeasurements | AspectAvatar,
+        AspectTextures = 1u << 4,
+        AspectAll = AspectPatterns | AspectCloth | AspectMeasurements | AspectAvatar | AspectTextures,
     };
 
     explicit SceneComparison(float clothTolerance = kDefaultClothTolerance, unsigned aspects = AspectAll);
@@ -68,6 +88,8 @@ public:
 
 private:
     void ComparePatterns(const SceneState& expected, const SceneState& found, QStringList& differences) const;
+    // Of patterns compared by position; only when both have as many.
+    static void CompareTextures(const SceneState& expected, const SceneState& found, QStringList& differences);
     void CompareCloth(const SceneState& expected, const SceneState& found, QStringList& differences) const;
     static void CompareMeasurements(const SceneState& expected, const SceneState& found, QStringList& differences);
     static void CompareAvatar(const SceneState& expected, const SceneState& found, QStringList& differences);

@@ -46,9 +46,10 @@ QString Translated(const char* text)
     return QCoreApplication::translate("SceneGraph", text);
 }
 
-QString WithSupportAddress(const char* text)
+QString WithSupportAddress(const char* text, const QString& reason = {})
 {
-    return Translated(text) + QLatin1Char(' ') + SupportEmailAddress();
+    const QString message = Translated(text) + QLatin1Char(' ') + SupportEmailAddress();
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }
 
 bool HasSuffix(const QString& path, const char* suffix)
@@ -187,12 +188,15 @@ bool AttachAccessory(SceneGraph& sceneGraph, Transformer3D* accessory, const QSt
     return true;
 }
 
-// LoadColladaScene, telling the accessory node that was attached.
+// LoadColladaScene, telling the accessory node that was attached and why
+// no document was read.
 Transformer3D* LoadCollada(SceneGraph& sceneGraph, Transformer3D* parent, const QString& path, bool makeSkins,
-    float scale, bool accessory, Transformer3D** attached)
+    float scale, bool accessory, Transformer3D** attached, QString* failureReason = nullptr)
 {
     ColladaLoader loader;
     Transformer3D* root = loader.LoadFile(path, makeSkins, scale, accessory);
+    if (failureReason)
+        *failureReason = loader.GetFailureReason();
     if (parent && root) {
         if (accessory) {
             Transformer3D* node = FindAccessoryNode(root);
@@ -332,11 +336,12 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
     ShowProgressBar(true);
     Transformer3D* model = nullptr;
     std::vector<AnimationInstance> motion;
+    QString reason;
     {
         const DisplayKept display;
         if (collada) {
             MotionAside aside;
-            model = LoadCollada(sceneGraph, nullptr, path, true, parameters.scale, false, nullptr);
+            model = LoadCollada(sceneGraph, nullptr, path, true, parameters.scale, false, nullptr, &reason);
             motion = aside.Restore();
         } else if (Shape* shape = ReadMeshShape(path, parameters, true)) {
             model = new Transformer3D(path);
@@ -347,7 +352,8 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
             SetProgressValue(90);
         if (!model) {
             ShowMessageBox(WithSupportAddress("Failed to Load Avatar. In order to solve this problem quickly, please "
-                                              "send us the file at"),
+                                              "send us the file at",
+                               reason),
                 MessageBoxWarning);
         } else {
             Library& library = g_Library;
@@ -598,12 +604,14 @@ void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& param
     {
         const DisplayKept display;
         Transformer3D* attached = nullptr;
+        QString reason;
         Transformer3D* root = HasSuffix(path, ".dae")
-            ? LoadCollada(*this, avatar.GetSkinRoot(), path, true, parameters.scale, true, &attached)
+            ? LoadCollada(*this, avatar.GetSkinRoot(), path, true, parameters.scale, true, &attached, &reason)
             : nullptr;
         if (!root) {
             ShowMessageBox(WithSupportAddress("Failed to Load Accessory. In order to solve this problem quickly, "
-                                              "please send us the file at"),
+                                              "please send us the file at",
+                               reason),
                 MessageBoxWarning);
         } else {
             // What the file held besides the attached accessory goes, skins

@@ -74,6 +74,9 @@ public:
     }
 
     FILE* File() const { return m_File; }
+    // The garment file as read: a package's unpacked member, beside which
+    // the images it brought lie; the path itself otherwise.
+    const QString& ReadPath(const QString& path) const { return m_PackageGarment.isEmpty() ? path : m_PackageGarment; }
     bool IsTextForm() const { return m_Kind == GarmentFileGzip; }
     bool IsDamaged() const { return m_Damaged; }
     const QString& PosePath() const { return m_PosePath; }
@@ -152,7 +155,9 @@ bool SceneGraph::LoadGarment(
     const std::uint32_t version = header.version;
     // Every record is read once into a scratch editor first, so that a
     // damaged file changes nothing.
-    if (!GarmentFile::ReadHeaderFields(file, header) || !GarmentFile::IsReadableBody(file, version, path)) {
+    // Texture records look for their images beside the garment as read.
+    const QString readPath = garment.ReadPath(path);
+    if (!GarmentFile::ReadHeaderFields(file, header) || !GarmentFile::IsReadableBody(file, version, readPath)) {
         Refuse("Failed to load because of this file is corrupted");
         return false;
     }
@@ -170,8 +175,8 @@ bool SceneGraph::LoadGarment(
 
     const std::size_t patternsBefore = editor->GetPatternList().Size();
     const std::size_t pairsBefore = editor->GetSeamLinePairList().Size();
-    editor->ImportDXF(file, version, merge, path, PatternEditor::DxfImportOptions(),
-        PatternEditor::IMPORT_GARMENT_STREAM, false);
+    editor->ImportDXF(
+        file, version, merge, readPath, PatternEditor::DxfImportOptions(), PatternEditor::IMPORT_GARMENT_STREAM, false);
     if (!merge)
         editor->SetGarmentSaveFormat(header.saveFormat);
     ResetPick();

@@ -1,9 +1,10 @@
 // The DXF file (DxfModel::LoadStream over the reader of Files/Dxf), then
 // what the program does with a read drawing: ImportDrawing and the blocks
 // made patterns (PatternList::ImportDxfAama). The input is the file; the
-// patterns and free shapes it made are released. Seeds: the drawings of
-// seeds/dxf/ (AAMA R12 with LF, CR LF and CR ends, R2000, a cut inside an
-// entity, duplicate empty blocks).
+// patterns it made are released, and the editor deletes its free shapes
+// itself. Seeds: the drawings of seeds/dxf/ (AAMA R12 with LF, CR LF and CR
+// ends, R2000, a cut inside an entity, duplicate empty blocks, top-level
+// lines of a plain drawing, a binary file's header).
 #include "FuzzTarget.h"
 #include "ReadScope.h"
 
@@ -27,7 +28,6 @@ void Run(const std::uint8_t* data, std::size_t size)
             patterns.ImportDxfAama(&editor, model, patterns.Size());
         }
     }
-    editor.GetBaseShapeList().Clear(true);
 }
 
 void Seeds(TandrelFuzz::SeedSet& seeds)

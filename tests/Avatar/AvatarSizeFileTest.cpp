@@ -8,12 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Tandrel;
 using namespace TandrelTest;
 
 namespace {
 
 class AvatarSizeFile : public WomanWestTest { };
+
+void AppendInt32(QByteArray& bytes, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xff);
+}
+
+// Version 0, no skin name, both targets 0, a default body, no length or
+// girth definitions, then the preset grid's counts and nothing more.
+QByteArray FileWithGridCounts(int32_t rows, int32_t columns)
+{
+    QByteArray bytes(4 + 4 + 8 + 20 + 4 + 4, '\0');
+    AppendInt32(bytes, rows);
+    AppendInt32(bytes, columns);
+    return bytes;
+}
 
 TEST_F(AvatarSizeFile, TheShippedFileIsWrittenBackByteForByte)
 {
@@ -51,6 +69,11 @@ TEST_F(AvatarSizeFile, RefusedFilesLeaveTheLoadedSizeData)
         {"truncated.avs", shipped.left(shipped.size() / 2), damaged},
         {"cut_short.avs", shipped.left(shipped.size() - 3), damaged},
         {"count.avs", negativeCount, damaged},
+        // One dimension 0 and the other huge: no body to read, and no room
+        // asked for one.
+        {"no_rows.avs", FileWithGridCounts(0, 20905984), damaged},
+        {"no_columns.avs", FileWithGridCounts(std::numeric_limits<int32_t>::max(), 0), damaged},
+        {"huge_grid.avs", FileWithGridCounts(65536, 65536), damaged},
     };
     Avatar& avatar = TheAvatar();
     const float waist = avatar.GetBody().GetWaistWidth();

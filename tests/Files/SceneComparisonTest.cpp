@@ -15,8 +15,12 @@ namespace {
 SceneState TwoPanelScene()
 {
     SceneState state;
-    state.patterns = {{QStringLiteral("Front"), {{0.0f, 0.0f}, {600.0f, 0.0f}, {490.0f, 450.0f}, {110.0f, 450.0f}}},
-        {QStringLiteral("Back"), {{800.0f, 0.0f}, {1400.0f, 0.0f}, {1290.0f, 450.0f}, {910.0f, 450.0f}}}};
+    state.patterns
+        = {{QStringLiteral("Front"), {{0.0f, 0.0f}, {600.0f, 0.0f}, {490.0f, 450.0f}, {110.0f, 450.0f}}, {}, {}},
+            {QStringLiteral("Back"), {{800.0f, 0.0f}, {1400.0f, 0.0f}, {1290.0f, 450.0f}, {910.0f, 450.0f}}, {}, {}}};
+    state.patterns[0].texture = {QStringLiteral("c0.png"), {120.0f, 90.0f}, {10.0f, -5.0f}, 30.0f};
+    state.patterns[1].prints = {{{{20.0f, 20.0f}, {120.0f, 20.0f}, {120.0f, 100.0f}, {20.0f, 100.0f}},
+        {QStringLiteral("print.jpg"), {100.0f, 80.0f}, {20.0f, 20.0f}, 0.0f}}};
     state.seamLinePairs = 2;
     state.cloth = {{0.0f, 1000.0f, 150.0f}, {10.0f, 990.0f, 150.0f}, {20.0f, 980.0f, -150.0f}};
     state.measurements = {84.0f, 68.5f, 92.25f};
@@ -54,6 +58,20 @@ const ChangeCase kChanges[] = {
     {"OtherAvatar", [](SceneState& s) { s.avatarName = QStringLiteral("kid"); },
         "avatar \"kid\", expected \"woman_west\""},
     {"OtherSkin", [](SceneState& s) { s.avatarVertexCount = 1; }, "avatar skin of 1 vertices, expected 13380"},
+    {"TextureLost", [](SceneState& s) { s.patterns[0].texture = {}; },
+        "pattern \"Front\" texture: image \"\", expected \"c0.png\""},
+    {"TextureMoved", [](SceneState& s) { s.patterns[0].texture.offset.y += 1.0f; },
+        "pattern \"Front\" texture: offset (10, -4), expected (10, -5)"},
+    {"TextureTurned", [](SceneState& s) { s.patterns[0].texture.rotation = 0.0f; },
+        "pattern \"Front\" texture: rotation 0, expected 30"},
+    {"TextureScaled", [](SceneState& s) { s.patterns[0].texture.scale.x = 60.0f; },
+        "pattern \"Front\" texture: scale 60 x 90, expected 120 x 90"},
+    {"PrintLost", [](SceneState& s) { s.patterns[1].prints.clear(); },
+        "pattern \"Back\" has 0 print textures, expected 1"},
+    {"PrintMoved", [](SceneState& s) { s.patterns[1].prints[0].points[2].x += 3.0f; },
+        "pattern \"Back\" print texture 0: placed elsewhere"},
+    {"PrintImageChanged", [](SceneState& s) { s.patterns[1].prints[0].texture.image = QStringLiteral("c0.png"); },
+        "pattern \"Back\" print texture 0: image \"c0.png\", expected \"print.jpg\""},
 };
 
 class SceneComparisonCase : public ::testing::TestWithParam<ChangeCase> { };

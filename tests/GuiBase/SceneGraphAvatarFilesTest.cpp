@@ -263,6 +263,40 @@ TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
     }
 }
 
+TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
+{
+    const std::string header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    const std::string asset = "<asset><created>2020-01-01T00:00:00</created><modified>2020-01-01T00:00:00</modified>"
+                              "</asset>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"packed.dae", std::string("PK\x03\x04", 4) + std::string(60, '\0'),
+            "The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae document."},
+        {"newer.dae",
+            header + "<COLLADA xmlns=\"http://www.collada.org/2008/03/COLLADASchema\" version=\"1.5.0\">" + asset
+                + "</COLLADA>",
+            "The file is a COLLADA 1.5.0 document; only COLLADA 1.4.1 is read."},
+        {"no_scene.dae",
+            header + "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">" + asset
+                + "</COLLADA>",
+            "The file has no visual scene."},
+        {"cut.dae", header + "<COLLADA version=\"1.4.1\"><asset>", "The file is not well-formed XML."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(Temp(c.name), c.bytes);
+        MessageBoxes().Clear();
+        Load(Temp(c.name));
+        ASSERT_EQ(Texts().size(), 1u);
+        EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
+        EXPECT_TRUE(Texts()[0].endsWith(QLatin1Char('\n') + QLatin1String(c.reason))) << Texts()[0].toStdString();
+        EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
+    }
+}
+
 TEST_F(AvatarFilesTest, DescriptorsThatNameNoModelFileLoadNothing)
 {
     CopyToTemp("tiny_avatar.dae");

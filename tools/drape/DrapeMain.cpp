@@ -1,12 +1,14 @@
 // The headless drape, which ./run starts when there is no display: loads
-// the program's avatar woman_west from its avatar file, drapes the sample
-// skirt on the avatar's lower-body board, records the drape while the
-// avatar plays its BVH motion, writes the recording and the scene in every
-// form the program saves (an OBJ sequence at the path given, or at
-// "sample-skirt.obj" in the current folder, and beside it the Maya, ".pc2"
-// and ".mdd" caches, the garment file, the garment package and the
-// project), then clears the scene and opens each file again: one line per
-// file says "identical" or what came back different. Exits with 1 when a
+// the program's avatar woman_west from its avatar file, textures the sample
+// skirt's front and puts a print on its back, drapes it on the avatar's
+// lower-body board, records the drape while the avatar plays its BVH
+// motion, writes the recording and the scene in every form the program
+// saves (an OBJ sequence at the path given, or at "sample-skirt.obj" in the
+// current folder, and beside it the Maya, ".pc2" and ".mdd" caches, the
+// patterns as DXF-AAMA and PacX, the garment file, the garment package and
+// the project), then clears the scene and opens each file again: one line
+// per file says "identical" or what came back different (textures and
+// prints with their placement included). Exits with 1 when a
 // step failed or a file differed.
 #include "Common/TDGL.h"
 

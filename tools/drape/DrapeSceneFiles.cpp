@@ -6,6 +6,7 @@
 #include "Common/MessageBoxBackend.h"
 #include "Common/Paths.h"
 #include "Common/Units.h"
+#include "Files/ExchangeRoundTrip.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Mesh/MeshExportOptions.h"
 #include "Files/Mesh/ObjLoader.h"
@@ -19,6 +20,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,8 +36,15 @@ constexpr float kCacheFrameRate = 30.0f;
 // g_RunMode of the 3D view while the cloth simulates.
 constexpr int kSimulationRunMode = 1;
 
-const char* const kGarmentAspects = "patterns, cloth, measurements, avatar";
+const char* const kGarmentAspects = "patterns, textures and prints, cloth, measurements, avatar";
 const char* const kFrameAspects = "cloth frames";
+// Images the program ships, relative to its folder: the front panel's
+// texture and the back panel's print.
+const char* const kPatternTexture = "Model/Cloth/c0.png";
+const char* const kPrintImage = "Model/Texture/\xec\xb2\xb4\xed\x81\xac/jrsy28_1.jpg";
+// The print's size (mm), centred on the back panel.
+constexpr float kPrintWidth = 120.0f;
+constexpr float kPrintHeight = 90.0f;
 
 QString Native(const QString& path)
 {
@@ -150,6 +159,8 @@ bool DrapeSceneFiles::DrapeSkirt()
     // The skirt is on the avatar's board: the sample garment's own board
     // leaves the scene, so no file of it names that board.
     m_Drape->GetGarment().RemoveBoard();
+    if (!DressSkirt())
+        return false;
     if (!m_Drape->Build()) {
         m_Print(QStringLiteral("The sample skirt could not be meshed."));
         return false;
@@ -168,6 +179,39 @@ bool DrapeSceneFiles::DrapeSkirt()
                 .arg(static_cast<double>(m_Drape->GetSettleTicks() * frameTime), 0, 'f', 2)
                 .arg(m_Drape->GetSettleSeconds(), 0, 'f', 2)
                 .arg(m_Drape->GetCloth()->GetVertexCount()));
+    return true;
+}
+
+bool DrapeSceneFiles::DressSkirt()
+{
+    PatternEditor& editor = m_Drape->GetGarment().GetEditor();
+    Pattern& front = m_Drape->GetGarment().GetFront();
+    Pattern& back = m_Drape->GetGarment().GetBack();
+    const QString texture = GetApplicationDirPath() + QString::fromUtf8(kPatternTexture);
+    const QString image = GetApplicationDirPath() + QString::fromUtf8(kPrintImage);
+    if (!editor.LoadTexture({&front}, texture, false)) {
+        m_Print(QStringLiteral("The texture %1 could not be loaded").arg(Native(texture)));
+        return false;
+    }
+    back.UpdateBoundingBox(true);
+    const vec2 centre = back.GetBoundingBoxCenter();
+    auto* print = new PrintTexture(
+        &editor, &back, kPrintWidth, kPrintHeight, centre.x - 0.5f * kPrintWidth, centre.y + 0.5f * kPrintHeight);
+    editor.AddPrintTextureWithUndo(&back, print);
+    editor.LoadPrintTextureImage(print, image, false);
+    QStringList messages;
+    TakeMessages(messages);
+    if (print->GetTexture() == nullptr || !messages.isEmpty()) {
+        m_Print(QStringLiteral("The print %1 could not be placed%2")
+                    .arg(Native(image),
+                        messages.isEmpty() ? QString() : QStringLiteral(": ") + messages.join(QStringLiteral("; "))));
+        return false;
+    }
+    m_Print(QStringLiteral("Front textured with %1, a %2 x %3 mm print of %4 on the back")
+                .arg(QFileInfo(texture).fileName())
+                .arg(kPrintWidth)
+                .arg(kPrintHeight)
+                .arg(QFileInfo(image).fileName()));
     return true;
 }
 
@@ -254,6 +298,12 @@ std::vector<DrapeSceneFiles::FileCheck> DrapeSceneFiles::WriteAndReopen(const QS
         return checks;
     }
     QDir().mkpath(QFileInfo(stem).absolutePath());
+    // The exchange forms first: the project's save below names the avatar
+    // by its own avatar file, and the PacX document names a shipped avatar
+    // by its preset only.
+    std::vector<FileCheck> exchanges;
+    CheckExchange(stem + QStringLiteral(".dxf"), false, exchanges);
+    CheckExchange(stem + QStringLiteral(".pacx"), true, exchanges);
     const std::vector<MatShape*> shapes {cloth->GetRenderShape()};
     const MeshExportOptions options;
     const std::uint64_t last = m_Frames.size() - 1;
@@ -268,7 +318,9 @@ std::vector<DrapeSceneFiles::FileCheck> DrapeSceneFiles::WriteAndReopen(const QS
     wrote(ExportPointCache2(stem + QStringLiteral(".pc2"), shapes, recording, 0, last, options),
         stem + QStringLiteral(".pc2"));
     wrote(ExportMdd(stem + QStringLiteral(".mdd"), shapes, recording, 0, last, options), stem + QStringLiteral(".mdd"));
-    wrote(SavePacFile(stem + QStringLiteral(".pac"), false), stem + QStringLiteral(".pac"));
+    // The garment file with its images copied beside it: the form that
+    // carries its textures wherever they came from.
+    wrote(SavePacFile(stem + QStringLiteral(".pac"), true), stem + QStringLiteral(".pac"));
     wrote(SaveZpacFile(stem + QStringLiteral(".zpac")), stem + QStringLiteral(".zpac"));
     wrote(SaveProject(stem + QStringLiteral(".ZPrj")), stem + QStringLiteral(".ZPrj"));
     QStringList messages;
@@ -285,6 +337,7 @@ std::vector<DrapeSceneFiles::FileCheck> DrapeSceneFiles::WriteAndReopen(const QS
 
     CheckObjSequence(stem, checks);
     CheckCaches(stem, checks);
+    checks.insert(checks.end(), exchanges.begin(), exchanges.end());
     CheckGarment(stem + QStringLiteral(".pac"), false, saved, checks);
     CheckGarment(stem + QStringLiteral(".zpac"), true, saved, checks);
     CheckProject(stem + QStringLiteral(".ZPrj"), saved, checks);
@@ -347,6 +400,27 @@ void DrapeSceneFiles::CheckCaches(const QString& stem, std::vector<FileCheck>& c
         check.aspects = QStringLiteral("%1 %2").arg(m_Frames.size()).arg(QLatin1String(kFrameAspects));
         checks.push_back(check);
     }
+}
+
+void DrapeSceneFiles::CheckExchange(const QString& path, bool pacx, std::vector<FileCheck>& checks)
+{
+    PatternEditor& editor = m_Drape->GetGarment().GetEditor();
+    const ExchangeRoundTrip result = pacx ? RoundTripPacx(editor, path) : RoundTripDxf(editor, path);
+    FileCheck check {path, QStringLiteral("%1 patterns' outlines").arg(result.patternsWritten), {}};
+    if (!result.written)
+        check.differences << QStringLiteral("could not be written");
+    else if (!result.read)
+        check.differences << QStringLiteral("could not be read");
+    else if (result.patternsRead != result.patternsWritten)
+        check.differences
+            << QStringLiteral("%1 patterns, expected %2").arg(result.patternsRead).arg(result.patternsWritten);
+    else if (!result.samePointCounts)
+        check.differences << QStringLiteral("outlines of other point counts");
+    else if (!(result.maxDeviation <= ExchangeRoundTrip::TOLERANCE))
+        check.differences
+            << QStringLiteral("outline moved %1 mm").arg(static_cast<double>(result.maxDeviation), 0, 'g', 6);
+    TakeMessages(check.differences);
+    checks.push_back(check);
 }
 
 void DrapeSceneFiles::CheckGarment(

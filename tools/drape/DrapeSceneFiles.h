@@ -1,10 +1,11 @@
 // The headless drape's scene and its files: the program's avatar loaded from
 // its avatar file, the sample skirt draped on the avatar's lower-body board,
-// the drape recorded while the avatar plays a BVH motion, and then every file
-// the program writes of such a scene (an OBJ sequence, the Maya, ".pc2" and
-// ".mdd" caches, the garment file, the garment package and the project)
-// written, the scene cleared and each file opened again and compared with
-// what was saved. It stands in for the main window towards the savers and
+// its front textured and a print on its back, the drape recorded while the
+// avatar plays a BVH motion, and then every file the program writes of such
+// a scene (an OBJ sequence, the Maya, ".pc2" and ".mdd" caches, the patterns
+// as DXF-AAMA and PacX, the garment file, the garment package and the
+// project) written, the scene cleared and each file opened again and
+// compared with what was saved. It stands in for the main window towards the savers and
 // loaders (a 2D view showing the skirt's editor, the drape's 3D view) and
 // records the message boxes they show. One at a time; it owns the drape,
 // whose cloth and garment leave the scene root with it.
@@ -71,8 +72,9 @@ public:
     // The scene as a project, written as the program writes one.
     bool WriteProject(const QString& path);
     // Writes every file beside stem (a path without suffix: stem_0000001.obj
-    // ..., stem.mc, stem.pc2, stem.mdd, stem.pac, stem.zpac, stem.ZPrj),
-    // then reopens each and compares; the scene ends as the project left it.
+    // ..., stem.mc, stem.pc2, stem.mdd, stem.dxf, stem.pacx, stem.pac,
+    // stem.zpac, stem.ZPrj), then reopens each and compares; the scene ends
+    // as the project left it.
     std::vector<FileCheck> WriteAndReopen(const QString& stem);
 
     View3DBase* GetView3D() override;
@@ -83,9 +85,14 @@ public:
     const std::vector<std::vector<vec3>>& GetRecordedFrames() const { return m_Frames; }
 
 private:
+    // The front panel's texture and the back panel's print, before the drape.
+    bool DressSkirt();
     DeformableBodyAnimation* Recording() const;
     void CheckObjSequence(const QString& stem, std::vector<FileCheck>& checks);
     void CheckCaches(const QString& stem, std::vector<FileCheck>& checks);
+    // The patterns written as DXF-AAMA (or PacX) and read into an editor
+    // of their own.
+    void CheckExchange(const QString& path, bool pacx, std::vector<FileCheck>& checks);
     void CheckGarment(const QString& path, bool package, const SceneState& saved, std::vector<FileCheck>& checks);
     void CheckProject(const QString& path, const SceneState& saved, std::vector<FileCheck>& checks);
     // The message boxes shown since the last call, as differences.

@@ -31,6 +31,43 @@ constexpr float kQuarterTurn = 1.5707964f;
 constexpr const char* kSketchUpTool = "Google SketchUp";
 constexpr int kSketchUpToolLength = 15;
 
+// A packed document (".zae") is a zip archive: its first bytes are a zip
+// entry's signature.
+bool IsZipArchive(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x03\x04");
+}
+
+// The version attribute of the document's root element, empty when the root
+// is no "COLLADA" element or names none.
+QString DocumentVersion(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            if (reader.name() != QLatin1String("COLLADA"))
+                return {};
+            return reader.attributes().value(QLatin1String("version")).toString();
+        }
+    }
+    return {};
+}
+
+// Why the library could not read a well-formed document.
+QString DomFailureReason(const QString& path)
+{
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return Translated("The file cannot be opened.");
+    const QString version = DocumentVersion(path);
+    if (!version.isEmpty() && !version.startsWith(QLatin1String("1.4")))
+        return Translated("The file is a COLLADA %1 document; only COLLADA 1.4.1 is read.").arg(version);
+    return Translated("The file could not be read as a COLLADA 1.4.1 document.");
+}
+
 // The document parser of the DOM library does not come back from some inputs
 // that are not well-formed XML; such a file never reaches it. A file that
 // cannot be opened is left to the library, which refuses it.
@@ -80,11 +117,12 @@ mat4 ColladaLoader::MatrixFromRowMajor(const double* values) const
     return matrix;
 }
 
-Transformer3D* ColladaLoader::FailLoad(const std::string& uri, const char* line)
+Transformer3D* ColladaLoader::FailLoad(const std::string& uri, const char* line, const QString& reason)
 {
     m_DAE->close(uri);
     ClearMaps();
     g_Logger.Print("%s", line);
+    m_FailureReason = reason;
     return nullptr;
 }
 
@@ -94,6 +132,7 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
     m_IsSketchUp = 0;
     m_UnitScale = 1.0f;
     m_UpAxis = UpAxisY;
+    m_FailureReason.clear();
     GetDirectoryPath(path, m_FolderPath);
 
     SetProgress(Translated("Reading Collada .dae File"), 2);
@@ -101,25 +140,32 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
     g_Logger.Print("Start Collada File (%s) Loading\n", localPath.constData());
 
     const std::string uri = FileUri(path);
+    if (IsZipArchive(path)) {
+        return FailLoad(uri, "Load failed: the file is a packed archive\n",
+            Translated("The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae "
+                       "document."));
+    }
     if (!IsWellFormedXmlOrUnreadable(path))
-        return FailLoad(uri, "Load failed: the file is not well-formed XML\n");
+        return FailLoad(
+            uri, "Load failed: the file is not well-formed XML\n", Translated("The file is not well-formed XML."));
     const daeInt result = m_DAE->load(uri.c_str());
     if (result != DAE_OK && result != DAE_ERR_COLLECTION_ALREADY_EXISTS)
-        return FailLoad(uri, "Load failed in COLLADA DOM\n");
+        return FailLoad(uri, "Load failed in COLLADA DOM\n", DomFailureReason(path));
 
     auto* collada = static_cast<domCOLLADA*>(m_DAE->getDom(uri.c_str()));
     if (!collada)
-        return FailLoad(uri, "Load failed in COLLADA DOM\n");
+        return FailLoad(uri, "Load failed in COLLADA DOM\n", DomFailureReason(path));
+    const QString noVisualScene = Translated("The file has no visual scene.");
     domCOLLADA::domScene* scene = collada->getScene();
     if (!scene || !scene->getInstance_visual_scene())
-        return FailLoad(uri, "No scene found! \n");
+        return FailLoad(uri, "No scene found! \n", noVisualScene);
 
     ReadAsset(collada);
     m_UnitScale *= scale;
 
     auto* visualScene = ResolveAs<domVisual_scene>(scene->getInstance_visual_scene()->getUrl());
     if (!visualScene)
-        return FailLoad(uri, "Unable to locate visual scene!");
+        return FailLoad(uri, "Unable to locate visual scene!", noVisualScene);
 
     SetProgress(Translated("Loading Materials"), 40);
     LoadMaterials(collada);

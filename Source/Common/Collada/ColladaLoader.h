@@ -86,6 +86,9 @@ public:
     float GetUnitScale() const { return m_UnitScale; } // metres per unit x the caller's scale
     int GetUpAxis() const { return m_UpAxis; }
     bool IsSketchUp() const { return m_IsSketchUp != 0; }
+    // Why the last LoadFile found no document to read (a sentence for the
+    // caller's message); empty when it read one.
+    const QString& GetFailureReason() const { return m_FailureReason; }
 
     // Index arrays that one <input> offset of a primitive feeds, each with
     // the element count of the source it indexes.
@@ -97,7 +100,7 @@ public:
 
 private:
     // --- the frame (ColladaLoader.cpp) ---
-    Tandrel::Transformer3D* FailLoad(const std::string& uri, const char* line);
+    Tandrel::Transformer3D* FailLoad(const std::string& uri, const char* line, const QString& reason);
     void ReadAsset(daeElement* collada);
     void LoadMaterials(daeElement* collada);
     void LoadGeometries(daeElement* collada);
@@ -188,6 +191,7 @@ private:
     float m_UnitScale = 1.0f;
     int m_UpAxis = UpAxisY;
     int m_IsSketchUp = 0;
+    QString m_FailureReason;
     std::map<const ColladaDOM141::domSource*, Tandrel::Source*> m_SourceMap;
     std::map<const ColladaDOM141::domSource*, int32_t> m_SourceIndexMap;
     std::map<const ColladaDOM141::domGeometry*, Tandrel::Shape*> m_GeometryMap;

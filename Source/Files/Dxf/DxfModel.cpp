@@ -5,12 +5,31 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace Tandrel {
 
 namespace {
+
+// A binary DXF file opens with this text (then CR, LF, SUB and NUL).
+constexpr char BINARY_DXF_SENTINEL[] = "AutoCAD Binary DXF";
+
+// The stream begins with the binary sentinel; it is left where it was.
+bool StartsAsBinaryDxf(FILE* file)
+{
+    const long start = std::ftell(file);
+    if (start < 0)
+        return false;
+    char head[sizeof BINARY_DXF_SENTINEL - 1] = {};
+    const bool binary = std::fread(head, 1, sizeof head, file) == sizeof head
+        && std::memcmp(head, BINARY_DXF_SENTINEL, sizeof head) == 0;
+    std::clearerr(file);
+    std::fseek(file, start, SEEK_SET);
+    return binary;
+}
 
 // A double as a float when it is one, else 0.
 float ToFloat(double value)
@@ -35,13 +54,20 @@ DxfModel::~DxfModel()
 bool DxfModel::LoadFile(const QString& path)
 {
     m_author.clear();
-    return DxfReadFile(m_drawing, QFile::encodeName(path).constData(), 0);
+    const QByteArray name = QFile::encodeName(path);
+    m_binary = false;
+    if (FILE* file = std::fopen(name.constData(), "rb")) {
+        m_binary = StartsAsBinaryDxf(file);
+        std::fclose(file);
+    }
+    return !m_binary && DxfReadFile(m_drawing, name.constData(), 0);
 }
 
 bool DxfModel::LoadStream(FILE* file)
 {
     m_author.clear();
-    return DxfReadStream(m_drawing, file, 0);
+    m_binary = file != nullptr && StartsAsBinaryDxf(file);
+    return !m_binary && DxfReadStream(m_drawing, file, 0);
 }
 
 float DxfModel::Scaled(double value) const
@@ -93,6 +119,18 @@ bool DxfModel::IsNonAama() const
             return false;
     }
     return true;
+}
+
+bool DxfModel::HasImportableLines() const
+{
+    const auto hasLine = [](const std::vector<DxfPolyline>& polylines) {
+        return std::any_of(polylines.begin(), polylines.end(),
+            [](const DxfPolyline& polyline) { return polyline.m_points.size() >= 2; });
+    };
+    return std::any_of(m_blocks.begin(), m_blocks.end(), [&](const DxfBlock& block) {
+        return !block.m_circles.empty() || hasLine(block.m_sewPolylines) || hasLine(block.m_boundaryPolylines)
+            || hasLine(block.m_internalPolylines) || hasLine(block.m_otherPolylines);
+    });
 }
 
 void DxfModel::CollectLayerPolylines(DxfBlock& block, const DxfVertexData* vertices, std::int32_t count,

@@ -28,16 +28,22 @@ public:
     ~DxfModel();
 
     // Clears the author text and reads the file into the drawing; false
-    // when it cannot be opened or read (files of 2 GiB or more included).
+    // when it cannot be opened or read (files of 2 GiB or more included),
+    // and for a binary DXF file, which is not read (IsBinary).
     bool LoadFile(const QString& path);
     // The same from an open, seekable stream.
     bool LoadStream(FILE* file);
+    // The last file given to LoadFile or LoadStream opens as binary DXF.
+    bool IsBinary() const { return m_binary; }
     // Fills m_blocks from the drawing: one record per block with entities
     // and per top-level entity with a POLYLINE of an unclassified layer,
     // the author and version texts, then joins and marks the polylines.
     void ImportDrawing();
     // No block holds a boundary or a sew polyline.
     bool IsNonAama() const;
+    // Some block holds a polyline of two or more points or a circle, from
+    // which the pattern import makes a line; after ImportDrawing.
+    bool HasImportableLines() const;
 
     // The file's "Author" text.
     QString m_author;
@@ -52,6 +58,7 @@ public:
     std::vector<DxfBlock> m_blocks;
 
 private:
+    bool m_binary = false;
     // The scaled coordinate; 0 when the product is not a finite float.
     float Scaled(double value) const;
     void CollectLayerPolylines(DxfBlock& block, const DxfVertexData* vertices, std::int32_t count,

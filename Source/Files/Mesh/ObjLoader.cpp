@@ -172,8 +172,15 @@ public:
         }
     }
 
-    // Takes out the faces whose indices lie past their lists, now that the
-    // lists are whole, and the meshes left without faces.
+    // References dropped from faces that were kept; the shape builder reads
+    // no normal, so a face whose normal or texture reference names nothing
+    // keeps its positions.
+    size_t DroppedNormals() const { return m_DroppedNormals; }
+    size_t DroppedTexCoords() const { return m_DroppedTexCoords; }
+
+    // Takes out the faces whose positions lie past their list and the
+    // normal or texture references of a face that lie past theirs, now that
+    // the lists are whole, and the meshes left without faces.
     void DropFacesPastTheLists()
     {
         std::vector<ObjMesh>& meshes = m_Loader.m_Meshes;
@@ -271,7 +278,9 @@ private:
         m_Corners.clear();
         m_TexCoordIndices.clear();
         m_NormalIndices.clear();
-        bool sound = true;
+        bool positionsSound = true;
+        bool texCoordsSound = true;
+        bool normalsSound = true;
         bool endedLine = false;
         char token[kObjBufferSize];
         while (!endedLine) {
@@ -280,21 +289,30 @@ private:
             if (!ParseCorner(token, corner))
                 break;
             uint32_t index = 0;
-            sound = ToIndex(corner.position, m_Loader.m_Positions.size(), index) && sound;
+            positionsSound = ToIndex(corner.position, m_Loader.m_Positions.size(), index) && positionsSound;
             m_Corners.push_back(index);
             if (corner.hasTexCoord) {
-                sound = ToIndex(corner.texCoord, m_Loader.m_TexCoords.size(), index) && sound;
+                texCoordsSound = ToIndex(corner.texCoord, m_Loader.m_TexCoords.size(), index) && texCoordsSound;
                 m_TexCoordIndices.push_back(index);
             }
             if (corner.hasNormal) {
-                sound = ToIndex(corner.normal, m_Loader.m_Normals.size(), index) && sound;
+                normalsSound = ToIndex(corner.normal, m_Loader.m_Normals.size(), index) && normalsSound;
                 m_NormalIndices.push_back(index);
             }
         }
         if (!endedLine)
             SkipLineEnd(m_File);
-        if (sound && m_Corners.size() >= 3)
-            AppendFace();
+        if (!positionsSound || m_Corners.size() < 3)
+            return;
+        if (!texCoordsSound) {
+            m_DroppedTexCoords += m_TexCoordIndices.size();
+            m_TexCoordIndices.clear();
+        }
+        if (!normalsSound) {
+            m_DroppedNormals += m_NormalIndices.size();
+            m_NormalIndices.clear();
+        }
+        AppendFace();
     }
 
     void AppendFace()
@@ -321,7 +339,7 @@ private:
         mesh.NormalIndices().insert(mesh.NormalIndices().end(), m_NormalIndices.begin(), m_NormalIndices.end());
     }
 
-    static void KeepFacesInside(ObjMesh& mesh, const FaceUses& uses, size_t positions, size_t texCoords, size_t normals)
+    void KeepFacesInside(ObjMesh& mesh, const FaceUses& uses, size_t positions, size_t texCoords, size_t normals)
     {
         ObjMesh kept;
         kept.SetMaterialName(mesh.GetMaterialName());
@@ -347,13 +365,17 @@ private:
                 texCount = some.texCoords;
                 normalCount = some.normals;
             }
-            if (inside(mesh.PositionIndices(), p, corners, positions)
-                && inside(mesh.TexCoordIndices(), t, texCount, texCoords)
-                && inside(mesh.NormalIndices(), n, normalCount, normals)) {
+            if (inside(mesh.PositionIndices(), p, corners, positions)) {
                 kept.FaceSizes().push_back(static_cast<uint32_t>(corners));
                 append(kept.PositionIndices(), mesh.PositionIndices(), p, corners);
-                append(kept.TexCoordIndices(), mesh.TexCoordIndices(), t, texCount);
-                append(kept.NormalIndices(), mesh.NormalIndices(), n, normalCount);
+                if (inside(mesh.TexCoordIndices(), t, texCount, texCoords))
+                    append(kept.TexCoordIndices(), mesh.TexCoordIndices(), t, texCount);
+                else
+                    m_DroppedTexCoords += texCount;
+                if (inside(mesh.NormalIndices(), n, normalCount, normals))
+                    append(kept.NormalIndices(), mesh.NormalIndices(), n, normalCount);
+                else
+                    m_DroppedNormals += normalCount;
             }
             p += corners;
             t += texCount;
@@ -375,6 +397,8 @@ private:
     std::vector<uint32_t> m_Corners;
     std::vector<uint32_t> m_TexCoordIndices;
     std::vector<uint32_t> m_NormalIndices;
+    size_t m_DroppedNormals = 0;
+    size_t m_DroppedTexCoords = 0;
 };
 
 ObjLoader::ObjLoader(const QString& path, float scale, bool readMaterials, bool autoScale, int fromX, int fromY,
@@ -464,6 +488,13 @@ ObjLoader::ObjLoader(const QString& path, float scale, bool readMaterials, bool 
         WarnWithAddress("Failed to load the OBJ file: It holds a number that is not finite. Please check out the "
                         "OBJ file. Or send us the file at");
         return;
+    }
+    if (reading.DroppedNormals() != 0 || reading.DroppedTexCoords() != 0) {
+        ShowMessageBox(Translated("Warning: %1 normal and %2 texture coordinate references of the OBJ file name "
+                                  "nothing in it and were dropped; their faces are kept.")
+                           .arg(reading.DroppedNormals())
+                           .arg(reading.DroppedTexCoords()),
+            MessageBoxWarning);
     }
     m_Loaded = true;
     SetProgressValue(kDoneProgress);

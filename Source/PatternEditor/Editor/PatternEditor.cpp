@@ -167,6 +167,7 @@ void PatternEditor::ReleaseResources()
     EmptyCopyBuffer();
     m_SegmentSetList.Clear(true);
     DeleteUndoRecords();
+    m_BaseShapeList.Clear();
 }
 
 void PatternEditor::DeleteUndoRecords()

@@ -696,10 +696,11 @@ public:
     // invisible parts are deleted and whose sewing records become pairs,
     // each with a record of its own (then a synchronisation when
     // synchronizeAfter is set). Merging synchronises first and keeps the
-    // document; otherwise the source is read before the editor is cleared.
-    // A file of kind 1 or 2 that does not read shows its message with the
-    // support address (SupportEmailAddress). False when the source did not
-    // read.
+    // document; otherwise the source is read before the editor is cleared
+    // and the current cloth removed. A file of kind 1 or 2 that does not
+    // read shows its message with the support address (SupportEmailAddress);
+    // a binary DXF file, and a drawing that gives no line, say so. False,
+    // with nothing changed, when the source did not read or gave nothing.
     bool ImportDXF(FILE* file, std::uint32_t version, bool merge, const QString& path,
         const DxfImportOptions& options, int kind, bool synchronizeAfter);
     // The patterns of a read PacX document in place of the editor's (or
@@ -1075,8 +1076,9 @@ private:
     std::vector<float> m_TextureAngles;
     int m_DisplayFlags = DEFAULT_DISPLAY_FLAGS;
     bool m_DoubleClick = false;
-    // Imported lines that are not patterns: the trace tool's material.
-    Shape2DList m_BaseShapeList {false};
+    // Imported lines that are not patterns: the trace tool's material. The
+    // editor owns them: Clear and the destructor delete them.
+    Shape2DList m_BaseShapeList {true};
     Pattern* m_SnapPattern = nullptr;
     // Screen position of the last press, for the menus of the seam pick.
     vec2 m_PressScreenPoint {0.0f, 0.0f};

@@ -331,6 +331,20 @@ bool PatternEditor::BuildClothMeshes(bool keepParticlePositions, bool resetPlace
         m_AutoSync = false;
         return false;
     }
+    for (const Pattern* pattern : m_PatternList) {
+        const double triangles = pattern->EstimateMeshTriangleCount();
+        if (triangles > Pattern::MAX_MESH_TRIANGLES) {
+            m_AutoSync = false;
+            ShowMessage(QCoreApplication::translate("PatternEditor",
+                "The pattern \"%1\" is too large to be meshed with a particle distance of %2 mm: it would take "
+                "about %3 triangles, more than %4. Make the pattern smaller or its particle distance larger.")
+                            .arg(pattern->GetName())
+                            .arg(static_cast<double>(pattern->GetClampedMeshResolution()), 0, 'g', 4)
+                            .arg(triangles, 0, 'f', 0)
+                            .arg(Pattern::MAX_MESH_TRIANGLES, 0, 'f', 0));
+            return false;
+        }
+    }
     m_SeamLinePairList.SnapAllSeamEnds(SEAM_END_SNAP);
     SeamLinePairList generated(true);
     SeamLinePairList all(false);

@@ -175,7 +175,21 @@ bool PatternEditor::ImportDXF(FILE* file, std::uint32_t version, bool merge, con
         SetProgressValue(DXF_PROGRESS_READ);
         model = std::make_unique<DxfModel>(options.scale, options.swap != 0);
         if (!model->LoadFile(path)) {
-            ShowImportFailure("Failed to Load DXF File. Please send us the file to quickly solve this problem at ");
+            if (model->IsBinary())
+                ShowMessage(QCoreApplication::translate("PatternEditor",
+                    "Failed to Load DXF File. It is a binary DXF file, which is not read; save the drawing as an "
+                    "ASCII DXF file."));
+            else
+                ShowImportFailure("Failed to Load DXF File. Please send us the file to quickly solve this problem at ");
+            return false;
+        }
+        // Sorted before the editor changes: a drawing that gives no line
+        // would leave the editor emptied for nothing.
+        model->ImportDrawing();
+        if (!model->HasImportableLines()) {
+            ShowMessage(QCoreApplication::translate("PatternEditor",
+                "Nothing could be imported from the DXF file: it holds no polyline, and no line or circle inside "
+                "a block."));
             return false;
         }
     } else if (kind == IMPORT_PARTNER_XML) {
@@ -192,6 +206,9 @@ bool PatternEditor::ImportDXF(FILE* file, std::uint32_t version, bool merge, con
     }
     SetProgressValue(IMPORT_PROGRESS_CONVERT);
 
+    // The file is usable: the garment it replaces goes, cloth first.
+    if (!merge)
+        g_Library.RemoveClothController(g_Library.GetClothController());
     EditorLoadFrame frame(*this, merge);
     frame.Prepare();
     if (!merge)
@@ -199,7 +216,6 @@ bool PatternEditor::ImportDXF(FILE* file, std::uint32_t version, bool merge, con
     frame.Start();
     std::size_t loadPairs = std::numeric_limits<std::size_t>::max();
     if (model) {
-        model->ImportDrawing();
         m_PatternList.ImportDxfAama(this, *model, frame.FirstPattern());
     } else {
         frame.RebuildTree();

@@ -341,7 +341,11 @@ void PatternEditor::AddSeamPairsFromSewingRecords(const std::vector<AmxSeam>& re
         added.PushBack(pair);
     }
     StartOverOperation();
-    // One record holds the new pairs (and the count each takes).
+    // One record, pushed even when no record was usable. It is the adding
+    // record, not a delete record: a delete record holds no reference on
+    // what its lists name, so pairs it took back by undo would keep the
+    // reference SeamLinePairList::Add took and never go; the adding record
+    // gives that reference back when it is dropped.
     AddPatternsAndSeamLinePairs(PatternList(), added);
 }
 

@@ -380,6 +380,9 @@ public:
     void UpdateLineMeshPositions(std::span<const vec3> positions);
     void RemapMeshPointIndices(const std::vector<std::int32_t>& map);
     void OffsetMeshPointIndices(std::int32_t delta);
+    // Every particle-path entry of the pattern's and its internal shapes'
+    // lines names one of the first count mesh vertices.
+    bool ParticlePathsBelow(std::uint32_t count) const;
     // Shifts the solver spring indices held by the lines, for a garment
     // appended behind a solver with delta springs; a negative entry names no
     // spring and stays.
@@ -396,6 +399,14 @@ public:
     // positions of the current mesh over; resetPlacement places the pattern
     // in front of the avatar afresh.
     void BuildMesh(bool keepPositions, bool resetPlacement);
+    // The most triangles a pattern is meshed into: a pattern that would take
+    // more (tens of metres across, or a particle distance far too small for
+    // it) would keep the triangulator and the solver busy for minutes.
+    static constexpr double MAX_MESH_TRIANGLES = 1.0e6;
+    // About how many triangles the closed outline meshes into at the
+    // clamped mesh resolution: the triangulator's triangles have at most the
+    // area bound and about half of it on average. 0 for an open outline.
+    double EstimateMeshTriangleCount() const;
     // The numbered shared vertices, then the mesh segments of the pattern
     // and each internal shape (markers negated for holes).
     void FillTriangleInput(std::uint32_t* pointCount, std::uint32_t* segmentCount, double* points, int* segments,

@@ -32,6 +32,18 @@ template <typename Visit> void ForEachShape(Pattern& pattern, Visit visit)
         visit(*shape);
 }
 
+// The test holds for the pattern's outline and for every internal shape.
+template <typename Test> bool EveryShape(const Pattern& pattern, Test test)
+{
+    if (!test(static_cast<const Shape2D&>(pattern)))
+        return false;
+    for (const Shape2D* shape : pattern.GetInternalShapes()) {
+        if (!test(*shape))
+            return false;
+    }
+    return true;
+}
+
 template <typename Visit> void ForEachLine(Pattern& pattern, Visit visit)
 {
     ForEachShape(pattern, [&](Shape2D& shape) {
@@ -196,6 +208,19 @@ void Pattern::RemapMeshPointIndices(const std::vector<std::int32_t>& map)
     });
 }
 
+bool Pattern::ParticlePathsBelow(std::uint32_t count) const
+{
+    return EveryShape(*this, [count](const Shape2D& shape) {
+        for (const Line* line : shape.GetLineList()) {
+            for (const std::uint32_t index : line->GetParticlePath()) {
+                if (index >= count)
+                    return false;
+            }
+        }
+        return true;
+    });
+}
+
 void Pattern::OffsetMeshPointIndices(std::int32_t delta)
 {
     ForEachLine(*this, [&](Line& line) {
@@ -268,13 +293,7 @@ void Pattern::RelinkAllLineAttachments()
 
 bool Pattern::AreIntervalListsOrdered() const
 {
-    if (!IsOrderedIntervalList(*this))
-        return false;
-    for (const Shape2D* shape : m_InternalShapes) {
-        if (!IsOrderedIntervalList(*shape))
-            return false;
-    }
-    return true;
+    return EveryShape(*this, [](const Shape2D& shape) { return IsOrderedIntervalList(shape); });
 }
 
 } // namespace Tandrel

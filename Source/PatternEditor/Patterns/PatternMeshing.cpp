@@ -63,6 +63,29 @@ template <typename Visit> void ForEachShape(Pattern& pattern, Visit visit)
 
 } // namespace
 
+double Pattern::EstimateMeshTriangleCount() const
+{
+    if (m_LineList.IsEmpty() || !m_LineList.IsClosed())
+        return 0.0;
+    // Twice the signed area of the outline's polygon through its samples.
+    double twiceArea = 0.0;
+    const auto add = [&twiceArea](const vec2& a, const vec2& b) {
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    };
+    for (const Line* line : m_LineList) {
+        const std::vector<Point>& samples = line->GetSamples();
+        if (line->GetKind() == Line::STRAIGHT || samples.size() < 2) {
+            add(line->GetStart()->GetPosition(), line->GetEnd()->GetPosition());
+            continue;
+        }
+        for (std::size_t i = 0; i + 1 < samples.size(); ++i)
+            add(samples[i].GetPosition(), samples[i + 1].GetPosition());
+    }
+    const double resolution = GetClampedMeshResolution();
+    const double areaBound = std::sin(static_cast<double>(SIXTY_DEGREES)) * 0.5 * resolution * resolution;
+    return std::fabs(twiceArea) / areaBound;
+}
+
 std::string MeshingSwitches(float resolution)
 {
     // Single precision, left to right, as the stored meshes were made.

@@ -169,9 +169,11 @@ bool Pattern::Read(FILE* file, std::uint32_t version, PatternEditor* editor, con
             ? ReadBinaryRecord(file, version, editor, folder, baseIndex, initialTextureSize)
             : ReadTextRecord(file, version, editor, folder, baseIndex, initialTextureSize);
     }
-    // Print corners are mesh vertices; a print naming one beyond the mesh
-    // would be clipped out of bounds.
-    ok = ok && m_PrintTextures.VertexRecordsFit(m_MeshVertexCount);
+    // Print corners and particle paths name mesh vertices; one beyond the
+    // mesh would be read out of bounds when the print is clipped or the
+    // cloth drawn. Without a mesh the cloth record's own check decides.
+    ok = ok && m_PrintTextures.VertexRecordsFit(m_MeshVertexCount)
+        && (m_MeshVertexCount == 0 || ParticlePathsBelow(m_MeshVertexCount));
     if (ok)
         FinishRead(version, initialTextureSize);
     // What was read belongs to the pattern, also when the record broke.

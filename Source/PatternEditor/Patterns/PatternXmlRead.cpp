@@ -108,8 +108,11 @@ bool Pattern::UnfoldAboutLinkMark(Line* foldLine)
     if (m_PickedLine == foldLine)
         m_PickedLine = nullptr;
     // The new points and lines are in the outline lists now, the fold line
-    // no longer; the mirrored inner shapes are already owned.
+    // no longer; the mirrored inner shapes join the shapes the pattern
+    // deletes.
     AdoptOutlineLists();
+    for (Shape2D* shape : newShapes)
+        m_InternalShapeOwners.PushBack(shape);
     delete foldLine;
     return true;
 }

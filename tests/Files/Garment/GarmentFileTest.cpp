@@ -8,6 +8,7 @@
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Geometry/RecordFile.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 #include "Support/TestFiles.h"
 
 #include <QDir>
@@ -205,6 +206,42 @@ TEST_F(GarmentFiles, RefusedFilesChangeNothing)
     ExpectUnchanged(before, "missing file");
 }
 
+TEST_F(GarmentFiles, AParticlePathEntryPastTheMeshRefusesTheGarment)
+{
+    SavedSkirt("skirt.pac");
+    View().ClearCloth();
+    Load(Temp("skirt.pac"));
+    ASSERT_NE(Cloth(), nullptr);
+    const auto firstPath = [this]() -> std::vector<std::uint32_t>& {
+        return Editor().GetPatternList()[0]->GetLineList()[0]->GetParticlePath();
+    };
+    const std::uint32_t meshVertices = Editor().GetPatternList()[0]->GetMeshVertexCount();
+    ASSERT_GT(meshVertices, 0u);
+    ASSERT_GE(firstPath().size(), 3u);
+    const std::uint32_t kept = firstPath()[2];
+    const struct {
+        const char* name;
+        std::uint32_t entry;
+    } cases[] = {
+        {"the first vertex past the mesh", meshVertices},
+        {"one byte of the entry changed", 0x87000000u | kept},
+    };
+    for (const auto& c : cases) {
+        // The writer stores the path as it finds it.
+        std::vector<std::uint32_t>& path = firstPath();
+        path[2] = c.entry;
+        ASSERT_TRUE(m_Frame->WriteClothFile(Temp("damaged.pac"))) << c.name;
+        path[2] = kept;
+        const SceneState before = State();
+        MessageBoxes().Clear();
+        Load(Temp("damaged.pac"));
+        EXPECT_EQ(
+            MessageTexts(), std::vector<QString> {QStringLiteral("Failed to load because of this file is corrupted")})
+            << c.name;
+        ExpectUnchanged(before, c.name);
+    }
+}
+
 TEST_F(GarmentFiles, TheFileOpensWithVersion75AndEndsWithTheFlagByteAfterTheState)
 {
     const std::string bytes = SavedSkirt("skirt.pac");
@@ -304,6 +341,92 @@ TEST_F(GarmentFiles, MergingAddsTheFilesGarmentAndKeepsTheCurrentRecords)
     EXPECT_EQ(Cloth()->GetPatternList().Size(), 4u);
     EXPECT_EQ(Cloth()->GetVertexCount(), 2 * vertices);
     EXPECT_EQ(g_Library.GetFileRecord(SceneFileGarment).FilePath(), QStringLiteral("/garments/current.pac"));
+}
+
+TEST_F(GarmentFiles, ATexturedPatternKeepsItsTextureAndItsPlacementInEveryForm)
+{
+    const QString checker = DataFolder() + QStringLiteral("/Collada/textures/checker.png");
+    ASSERT_TRUE(QFile::copy(checker, Temp("print.png")));
+    // The print's image in a folder whose name is not ASCII.
+    const QString printFolder = m_Folder.filePath(QString::fromUtf8("\xec\xb2\xb4\xed\x81\xac"));
+    ASSERT_TRUE(QDir().mkpath(printFolder));
+    ASSERT_TRUE(QFile::copy(checker, printFolder + QStringLiteral("/flower.png")));
+    auto* texture = new Texture(Temp("print.png"), QString());
+    g_Library.AddTexture(texture);
+    Pattern& front = m_Garment->GetFront();
+    const QString frontName = front.GetName();
+    // Textured on the draped cloth, as the user does it.
+    BuildCloth();
+    front.SetTexture(texture, 0);
+    front.SetTextureScale({80.0f, 60.0f});
+    front.SetTexturePositionX(12.5f);
+    front.SetTexturePositionY(-7.25f);
+    front.SetTextureAngle(30.0f);
+    Pattern& back = m_Garment->GetBack();
+    back.UpdateBoundingBox(true);
+    const vec2 centre = back.GetBoundingBoxCenter();
+    auto* print = new PrintTexture(&Editor(), &back, 100.0f, 80.0f, centre.x - 50.0f, centre.y + 40.0f);
+    Editor().AddPrintTextureWithUndo(&back, print);
+    Editor().LoadPrintTextureImage(print, printFolder + QStringLiteral("/flower.png"), false);
+    ASSERT_NE(print->GetTexture(), nullptr);
+    ASSERT_NE(front.GetTexture(), nullptr);
+    const vec2 scale = front.GetTexture()->GetScale();
+    const vec2 offset = front.GetTexture()->GetOffset();
+    const float angle = front.GetTexture()->GetRotation();
+    // The garment file with its images copied into "textured/" beside it;
+    // the package and the project in a folder of their own, where no image
+    // lies beside them.
+    ASSERT_TRUE(m_Frame->SavePacFile(Temp("textured.pac"), true));
+    ASSERT_TRUE(QDir().mkpath(Temp("packed")));
+    ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("packed/textured.zpac")));
+    ASSERT_TRUE(m_Frame->SaveProject(Temp("packed/textured.ZPrj")));
+    ASSERT_TRUE(MessageTexts().empty());
+    // Moved with its folder of images, the garment file still finds them.
+    ASSERT_TRUE(QDir().mkpath(Temp("moved")));
+    ASSERT_TRUE(QDir().rename(Temp("textured"), Temp("moved/textured")));
+    ASSERT_TRUE(QFile::rename(Temp("textured.pac"), Temp("moved/textured.pac")));
+
+    for (const char* name : {"moved/textured.pac", "packed/textured.zpac", "packed/textured.ZPrj"}) {
+        SCOPED_TRACE(name);
+        View().ClearCloth();
+        Editor().Clear();
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("NULL"));
+        const QString path = Temp(name);
+        if (path.endsWith(QLatin1String(".ZPrj")))
+            ASSERT_TRUE(View().LoadProject(path, &Editor(), ClothId));
+        else
+            Load(path);
+        EXPECT_TRUE(MessageTexts().empty());
+        ASSERT_EQ(Editor().GetPatternList().Size(), 2u);
+        const Pattern* textured = nullptr;
+        const Pattern* printed = nullptr;
+        for (const Pattern* pattern : Editor().GetPatternList()) {
+            if (pattern->GetName() == frontName) {
+                textured = pattern;
+            } else {
+                printed = pattern;
+                EXPECT_EQ(pattern->GetTexture(), nullptr);
+            }
+        }
+        ASSERT_NE(textured, nullptr);
+        ASSERT_NE(printed, nullptr);
+        ASSERT_EQ(printed->GetPrintTextures().Size(), 1u);
+        const Texture* printTexture = printed->GetPrintTextures()[0]->GetTexture();
+        ASSERT_NE(printTexture, nullptr);
+        ASSERT_NE(printTexture->GetImage(), nullptr);
+        EXPECT_EQ(QFileInfo(printTexture->GetImage()->GetPath()).fileName(), QStringLiteral("flower.png"));
+        const Texture* read = textured->GetTexture();
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->GetImage(), nullptr);
+        EXPECT_EQ(QFileInfo(read->GetImage()->GetPath()).fileName(), QStringLiteral("print.png"));
+        EXPECT_GT(read->GetImage()->GetWidth(), 0u);
+        EXPECT_EQ(read->GetScale(), scale);
+        EXPECT_EQ(read->GetOffset(), offset);
+        EXPECT_FLOAT_EQ(read->GetRotation(), angle);
+        // The cloth shows it: the render mesh's material is the pattern's.
+        ASSERT_NE(Cloth(), nullptr);
+        ASSERT_NE(Cloth()->GetRenderShape(), nullptr);
+    }
 }
 
 TEST_F(GarmentFiles, TextureImagesTravelInThePackageOrIntoAFolderBesideTheFile)

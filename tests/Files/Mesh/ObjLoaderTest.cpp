@@ -80,8 +80,6 @@ TEST_F(ObjLoaderTest, FacesNamingNoElementOrFewerThanThreeCornersAreDropped)
         {"f 0 1 2\nf 1 2 3\n", {3}, {0, 1, 2}},
         {"f 1 2 6\nf 1 2 3\n", {3}, {0, 1, 2}},
         {"f -6 1 2\nf 1 2 3\n", {3}, {0, 1, 2}},
-        {"f 1/4 2/1 3/1\nf 1 2 3\n", {3}, {0, 1, 2}},
-        {"f 1//2 2//1 3//1\nf 1 2 3\n", {3}, {0, 1, 2}},
         {"f 1 2\nf 1 2 3\n", {3}, {0, 1, 2}},
         {"f 99999999999 1 2\nf 1 2 3 4\n", {4}, {0, 1, 2, 3}},
         {"f\nf 1 2 3 4 5\n", {5}, {0, 1, 2, 3, 4}},
@@ -99,6 +97,46 @@ TEST_F(ObjLoaderTest, FacesNamingNoElementOrFewerThanThreeCornersAreDropped)
     ASSERT_TRUE(later->IsLoaded());
     ASSERT_EQ(later->Meshes().size(), 1u);
     EXPECT_EQ(later->Meshes()[0].PositionIndices(), (Indices {0, 1, 2}));
+}
+
+TEST_F(ObjLoaderTest, AFaceKeepsItsPositionsWhenItsNormalOrTextureReferenceNamesNothing)
+{
+    struct Case {
+        const char* text;
+        Indices texCoords;
+        Indices normals;
+        const char* message;
+    };
+    const Case cases[] = {
+        // No normal in the file at all: every face would have gone.
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//2 3//3\n", {}, {},
+            "Warning: 3 normal and 0 texture coordinate references of the OBJ file name nothing in it and were "
+            "dropped; their faces are kept."},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/2/1 3/1/1\n", {}, {0, 0, 0},
+            "Warning: 0 normal and 3 texture coordinate references of the OBJ file name nothing in it and were "
+            "dropped; their faces are kept."},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/0 2/1/1 3/1/1\n", {0, 0, 0}, {},
+            "Warning: 3 normal and 0 texture coordinate references of the OBJ file name nothing in it and were "
+            "dropped; their faces are kept."},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/0/7 2/0/7 3/0/7\n", {}, {},
+            "Warning: 3 normal and 3 texture coordinate references of the OBJ file name nothing in it and were "
+            "dropped; their faces are kept."},
+    };
+    for (const Case& c : cases) {
+        TandrelTest::MessageBoxes().Clear();
+        const auto loader = Load(c.text);
+        ASSERT_TRUE(loader->IsLoaded()) << c.text;
+        ASSERT_EQ(loader->Meshes().size(), 1u) << c.text;
+        const ObjMesh& mesh = loader->Meshes()[0];
+        EXPECT_EQ(mesh.PositionIndices(), (Indices {0, 1, 2})) << c.text;
+        EXPECT_EQ(mesh.TexCoordIndices(), c.texCoords) << c.text;
+        EXPECT_EQ(mesh.NormalIndices(), c.normals) << c.text;
+        EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QLatin1String(c.message)}) << c.text;
+    }
+    // A sound file says nothing.
+    TandrelTest::MessageBoxes().Clear();
+    ASSERT_TRUE(Load(std::string(kFivePositions) + "f 1/1/1 2/2/1 3/3/1\n")->IsLoaded());
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
 }
 
 TEST_F(ObjLoaderTest, ReadsTheFileOfAModellerWithGroupsMaterialsAndWindowsLineEnds)

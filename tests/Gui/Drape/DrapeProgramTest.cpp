@@ -1,6 +1,7 @@
 // The headless drape's scene files: a short drape of the sample skirt on
-// woman_west, recorded for a few frames of her motion, written in every form
-// the program saves and read back after the scene was cleared.
+// woman_west, its front textured and a print on its back, recorded for a few
+// frames of her motion, written in every form the program saves and read
+// back after the scene was cleared.
 #include "DrapeSceneFiles.h"
 
 #include "Avatar/Avatar.h"
@@ -8,11 +9,14 @@
 #include "Ingredient/Content/RenderFixtures.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Shapes/PrintTexture.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Tandrel;
 
@@ -48,8 +52,22 @@ TEST_F(DrapeProgram, EveryFileItWritesReadsBackIdentical)
             EXPECT_TRUE(check.Line().contains(QLatin1String(": identical ("))) << check.Line().toStdString();
         }
         EXPECT_EQ(names,
-            QStringList(
-                {"skirt_0000001.obj", "skirt.mc", "skirt.pc2", "skirt.mdd", "skirt.pac", "skirt.zpac", "skirt.ZPrj"}));
+            QStringList({"skirt_0000001.obj", "skirt.mc", "skirt.pc2", "skirt.mdd", "skirt.dxf", "skirt.pacx",
+                "skirt.pac", "skirt.zpac", "skirt.ZPrj"}));
+        // The skirt carries a texture and a print, which every garment form
+        // keeps with its placement.
+        const PatternList& patterns = scene.GetDrape().GetGarment().GetEditor().GetPatternList();
+        ASSERT_EQ(patterns.Size(), 2u);
+        EXPECT_NE(patterns[0]->GetTexture(), nullptr);
+        ASSERT_EQ(patterns[1]->GetPrintTextures().Size(), 1u);
+        EXPECT_NE(patterns[1]->GetPrintTextures()[0]->GetTexture(), nullptr);
+        for (const char* form : {"skirt.pac", "skirt.zpac", "skirt.ZPrj"}) {
+            const auto check = std::find_if(checks.begin(), checks.end(), [form](const DrapeSceneFiles::FileCheck& c) {
+                return QFileInfo(c.path).fileName() == QLatin1String(form);
+            });
+            ASSERT_NE(check, checks.end()) << form;
+            EXPECT_TRUE(check->aspects.contains(QLatin1String("textures and prints"))) << form;
+        }
         // The project left the avatar and the draped garment in the scene.
         ASSERT_NE(g_Library.GetAvatar().GetMainSkinController(), nullptr);
         ASSERT_NE(g_Library.GetClothController(), nullptr);

@@ -312,6 +312,48 @@ TEST_F(FileCommands, AMergeNeverAsksToSave)
     EXPECT_EQ(Count(m_Dialogs.Runs(), "DialogPosFileLoad"), 0);
 }
 
+TEST_F(FileCommands, ADxfImportThatGivesNoLineSaysSoAndKeepsTheGarment)
+{
+    Dress(true);
+    Tandrel::ClothController* cloth = g_Library.GetClothController();
+    const QStringList names = PatternNames();
+    const QString record = GarmentRecord().FilePath();
+    // What most CAD programs write: LINE, ARC and CIRCLE at the top level.
+    const std::string plain = "0\nSECTION\n2\nENTITIES\n"
+                              "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+                              "0\nARC\n8\n0\n10\n0\n20\n0\n40\n50\n50\n0\n51\n90\n"
+                              "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n25\n"
+                              "0\nENDSEC\n0\nEOF\n";
+    const std::string binary = std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\x01');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"plain.dxf", plain,
+            "Nothing could be imported from the DXF file: it holds no polyline, and no line or circle inside a "
+            "block."},
+        {"binary.dxf", binary,
+            "Failed to Load DXF File. It is a binary DXF file, which is not read; save the drawing as an ASCII "
+            "DXF file."},
+    };
+    for (const auto& c : cases) {
+        const QString path = InFolder(QLatin1String(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        file.close();
+        TandrelTest::MessageBoxes().Clear();
+        PickFile(path);
+        m_Dialogs.Act("DialogImportDXF", [](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+        Window().OnImportDXF();
+        EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QLatin1String(c.message)}) << c.name;
+        EXPECT_EQ(PatternNames(), names) << c.name;
+        EXPECT_EQ(g_Library.GetClothController(), cloth) << c.name;
+        EXPECT_EQ(GarmentRecord().FilePath(), record) << c.name;
+    }
+}
+
 TEST_F(FileCommands, ACancelledStlImportKeepsItsFolderAnObjImportDoesNot)
 {
     const QString folder = m_Folder.path() + QLatin1Char('/');

@@ -213,6 +213,9 @@ TEST_F(TextureTest, StoredImageNamesAreLookedUpInTheGivenFolderOnly)
     ASSERT_TRUE(QDir().mkpath(PathOf("elsewhere")));
     ASSERT_TRUE(WritePng(PathOf("garment/inside.png"), 4, 4, 24));
     ASSERT_TRUE(WritePng(PathOf("elsewhere/outside.png"), 4, 4, 24));
+    // A garment saved with its images copies them into a folder beside it.
+    ASSERT_TRUE(QDir().mkpath(PathOf("garment/shirt")));
+    ASSERT_TRUE(WritePng(PathOf("garment/shirt/copied.png"), 4, 4, 24));
     const struct {
         QString stored;
         QString found; // empty: no image
@@ -222,6 +225,11 @@ TEST_F(TextureTest, StoredImageNamesAreLookedUpInTheGivenFolderOnly)
         {QStringLiteral("/home/someone/models/inside.png"), PathOf("garment/inside.png")},
         {QStringLiteral("C:\\Users\\someone\\inside.png"), PathOf("garment/inside.png")},
         {QStringLiteral("inside.png"), PathOf("garment/inside.png")},
+        // The copies' folder by the stored folder's name, one level deep.
+        {QStringLiteral("/home/someone/shirt/copied.png"), PathOf("garment/shirt/copied.png")},
+        {QStringLiteral("D:\\work\\shirt\\copied.png"), PathOf("garment/shirt/copied.png")},
+        {QStringLiteral("/home/someone/shirt/../copied.png"), QString()},
+        {QStringLiteral("/home/someone/other/copied.png"), QString()},
         {QStringLiteral(".."), QString()},
         {QStringLiteral("NULL"), QString()},
     };

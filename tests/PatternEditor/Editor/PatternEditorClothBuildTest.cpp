@@ -24,14 +24,14 @@ using TandrelTest::BuildOutline;
 namespace {
 
 // Patterns, inner shapes and seam pairs of one editor; all are unlinked
-// before they go.
+// before they go. The segments the build cut are left to their shapes,
+// which delete them (the leak checker sees any that stay).
 class Garment {
 public:
     ~Garment()
     {
         m_Editor.GetSeamLinePairList().Clear();
         for (auto& pattern : m_Patterns) {
-            pattern->ClearSegments();
             pattern->ClearPatternVertices();
             pattern->GetVirtualSeamPointPairs().Clear(true);
             pattern->GetChildren().Clear();
@@ -136,6 +136,46 @@ TEST(PatternEditorClothBuild, OutlineFaultsStopTheBuildWithTheirMessage)
         EXPECT_FALSE(garment.Editor().IsAutoSync());
         EXPECT_EQ(pattern.GetTriangleCount(), 0u);
         EXPECT_TRUE(garment.Editor().GetSegmentSetList().IsEmpty());
+    }
+    TandrelTest::MessageBoxes().Clear();
+}
+
+TEST(PatternEditorClothBuild, APatternTooLargeForItsParticleDistanceIsRefusedBeforeMeshing)
+{
+    struct Case {
+        float side; // mm
+        float resolution; // mm
+        bool refused;
+    };
+    // Twice the area over the triangle area bound: 40 m at 20 mm takes
+    // about 18 million triangles, 1.5 m at 3 mm 1.15 million, 1.4 m at 3 mm
+    // 1.01 million, just over the cap; 1.3 m at 3 mm 867 000 is meshed.
+    const Case cases[] = {
+        {40000.0f, 20.0f, true},
+        {1500.0f, 3.0f, true},
+        {1400.0f, 3.0f, true},
+        {1300.0f, 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Garment garment;
+        Pattern& pattern
+            = garment.AddPattern({{0, 0}, {c.side, 0}, {c.side, c.side}, {0, c.side}}, "Big", c.resolution);
+        const double estimate = pattern.EstimateMeshTriangleCount();
+        EXPECT_EQ(estimate > Pattern::MAX_MESH_TRIANGLES, c.refused) << estimate;
+        if (!c.refused)
+            continue;
+        garment.Editor().SetAutoSync(true);
+        TandrelTest::MessageBoxes().Clear();
+        EXPECT_FALSE(garment.Editor().BuildClothMeshes(false, false));
+        EXPECT_TRUE(OnlyMessage().startsWith(
+            QStringLiteral("The pattern \"Big\" is too large to be meshed with a particle distance of ")))
+            << OnlyMessage().toStdString();
+        EXPECT_TRUE(OnlyMessage().endsWith(
+            QStringLiteral("triangles, more than 1000000. Make the pattern smaller or its particle distance larger.")))
+            << OnlyMessage().toStdString();
+        EXPECT_FALSE(garment.Editor().IsAutoSync());
+        EXPECT_EQ(pattern.GetTriangleCount(), 0u);
     }
     TandrelTest::MessageBoxes().Clear();
 }

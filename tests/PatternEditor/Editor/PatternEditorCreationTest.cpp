@@ -71,19 +71,19 @@ TEST(PatternEditorCreation, TraceChainSelectsTheWholeSquareButNotALineOneAway)
     EditorInHeadlessWindow window;
     PatternEditor& editor = window.m_Editor;
     // Four separate sides of a square and a line whose end is 1.0 away.
-    std::vector<std::unique_ptr<Shape2D>> sides;
+    // Free lines, the editor's to delete.
+    std::vector<Shape2D*> sides;
     const vec2 corners[4] = {vec2(0, 0), vec2(100, 0), vec2(100, 100), vec2(0, 100)};
     for (int i = 0; i < 4; ++i) {
-        sides.push_back(std::make_unique<Shape2D>(
-            std::vector<vec2> {corners[i], corners[(i + 1) % 4]}, nullptr, &editor, false, false));
-        editor.GetBaseShapeList().PushBack(sides.back().get());
+        sides.push_back(
+            new Shape2D(std::vector<vec2> {corners[i], corners[(i + 1) % 4]}, nullptr, &editor, false, false));
+        editor.GetBaseShapeList().PushBack(sides.back());
     }
-    sides.push_back(
-        std::make_unique<Shape2D>(std::vector<vec2> {vec2(101, 0), vec2(200, 0)}, nullptr, &editor, false, false));
-    editor.GetBaseShapeList().PushBack(sides.back().get());
+    sides.push_back(new Shape2D(std::vector<vec2> {vec2(101, 0), vec2(200, 0)}, nullptr, &editor, false, false));
+    editor.GetBaseShapeList().PushBack(sides.back());
 
     ASSERT_TRUE(sides[0]->PickLine(vec2(50, 0), 1.0f));
-    editor.SelectTraceChain(sides[0].get());
+    editor.SelectTraceChain(sides[0]);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(sides[static_cast<std::size_t>(i)]->GetLineList()[0]->IsSelected()) << i;
     EXPECT_FALSE(sides[4]->GetLineList()[0]->IsSelected());
@@ -97,7 +97,6 @@ TEST(PatternEditorCreation, TraceChainSelectsTheWholeSquareButNotALineOneAway)
     EXPECT_TRUE(loop.m_Closed);
     EXPECT_EQ(loop.m_Points.size(), 4u);
     EXPECT_EQ(loop.m_Lines.size(), 4u);
-    editor.GetBaseShapeList().Clear();
 }
 
 TEST(PatternEditorCreation, AnOpenChainOfThreeLinesTakesEachLineOnce)

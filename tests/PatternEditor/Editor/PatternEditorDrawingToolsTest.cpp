@@ -117,13 +117,12 @@ TEST(TraceTool, DoubleClickOnALoopMakesAPatternOutsideAndAnInnerShapeInside)
     EditorInHeadlessWindow window;
     Tandrel::Pattern& host = window.AddPattern(Rectangle(vec2(0, 0), vec2(200, 200)));
     PatternEditor& editor = window.m_Editor;
-    std::vector<std::unique_ptr<Tandrel::Shape2D>> lines;
+    // Free lines, the editor's to delete.
     const auto triangle = [&](vec2 o) {
         const vec2 p[3] = {o, o + vec2(40, 0), o + vec2(20, 30)};
         for (int i = 0; i < 3; ++i) {
-            lines.push_back(std::make_unique<Tandrel::Shape2D>(
-                std::vector<vec2> {p[i], p[(i + 1) % 3]}, nullptr, &editor, false, false));
-            editor.GetBaseShapeList().PushBack(lines.back().get());
+            editor.GetBaseShapeList().PushBack(
+                new Tandrel::Shape2D(std::vector<vec2> {p[i], p[(i + 1) % 3]}, nullptr, &editor, false, false));
         }
     };
     triangle(vec2(500, 500));
@@ -139,5 +138,4 @@ TEST(TraceTool, DoubleClickOnALoopMakesAPatternOutsideAndAnInnerShapeInside)
     ASSERT_EQ(host.GetInternalShapes().Size(), 1u);
     EXPECT_EQ(host.GetInternalShapes()[0]->GetPointList().Size(), 3u);
     editor.SetMode(PatternEditor::MODE_EDIT_PATTERN);
-    editor.GetBaseShapeList().Clear();
 }

@@ -347,13 +347,33 @@ TEST_F(EditorLoading, ADxfImportReadsTheFileBeforeTheEditorChanges)
     EXPECT_TRUE(m_Editor.IsModified());
 }
 
-TEST_F(EditorLoading, ADxfWithoutPatternsPushesNoRecordButNamesTheGarment)
+TEST_F(EditorLoading, ADxfThatGivesNoLineIsRefusedAndChangesNothing)
 {
-    const QString dxf = Data("no-blocks.dxf");
-    EXPECT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, dxf));
+    const QString skirt = Data("skirt.dxf");
+    ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, skirt));
+    const auto before = Outlines(m_Editor.GetPatternList());
+    const QString nothing = QStringLiteral(
+        "Nothing could be imported from the DXF file: it holds no polyline, and no line or circle inside a block.");
+    const QString topLevelLine = m_Folder.filePath(QStringLiteral("line.dxf"));
+    TandrelTest::WriteFileBytes(
+        topLevelLine, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n100\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    for (const QString& path : {Data("no-blocks.dxf"), topLevelLine}) {
+        SCOPED_TRACE(path.toStdString());
+        TandrelTest::MessageBoxes().Clear();
+        EXPECT_FALSE(ImportFile(PatternEditor::IMPORT_DXF, path));
+        EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {nothing});
+        EXPECT_EQ(Outlines(m_Editor.GetPatternList()), before);
+        EXPECT_EQ(m_Editor.GetUndoCount(), 1u);
+        EXPECT_EQ(g_Library.GetFileRecord(SceneFileGarment).FilePath(), skirt);
+    }
+    // A block of one line is imported as a free line, as every plain file.
+    const QString blockLine = m_Folder.filePath(QStringLiteral("block.dxf"));
+    TandrelTest::WriteFileBytes(blockLine,
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+        "0\nENDBLK\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, blockLine));
     EXPECT_TRUE(m_Editor.GetPatternList().IsEmpty());
-    EXPECT_EQ(m_Editor.GetUndoCount(), 0u);
-    EXPECT_EQ(g_Library.GetFileRecord(SceneFileGarment).FilePath(), dxf);
+    EXPECT_EQ(m_Editor.GetBaseShapeList().Size(), 1u);
 }
 
 TEST_F(EditorLoading, AnAmxImportMakesPatternsInnerShapesAndTheUsableSeams)
@@ -687,6 +707,13 @@ TEST_F(EditorLoading, SewingRecordsGiveFoldValuesAndSkipMissingPatterns)
     m_Editor.AddSeamPairsFromSewingRecords(reader.seams);
     EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
     EXPECT_EQ(m_Editor.GetUndoCount(), 1u);
+    // One undo takes every added pair back, one redo brings them again.
+    SeamLinePair* added = m_Editor.GetSeamLinePairList()[0];
+    m_Editor.Undo();
+    EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 0u);
+    m_Editor.Redo();
+    ASSERT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);
+    EXPECT_EQ(m_Editor.GetSeamLinePairList()[0], added);
     // A record is pushed even when no record is usable.
     m_Editor.AddSeamPairsFromSewingRecords({reader.seams[1]});
     EXPECT_EQ(m_Editor.GetSeamLinePairList().Size(), 1u);

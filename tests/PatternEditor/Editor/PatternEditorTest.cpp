@@ -32,6 +32,19 @@ public:
     Tandrel::Element* m_Selected = reinterpret_cast<Tandrel::Element*>(1);
 };
 
+// A free shape that counts its deletion.
+class CountedShape : public Shape2D {
+public:
+    explicit CountedShape(int& deleted)
+        : m_Deleted(deleted)
+    {
+    }
+    ~CountedShape() override { ++m_Deleted; }
+
+private:
+    int& m_Deleted;
+};
+
 // An editor inside a view whose main frame counts the window calls.
 struct EditorInWindow {
     EditorInWindow() { m_View.SetMainFrame(&m_Frame); }
@@ -114,14 +127,14 @@ TEST(PatternEditor, DummyShapeSwitchReachesEveryPattern)
 TEST(PatternEditor, ClearEmptiesTheDocumentAndKeepsTheCopyBuffer)
 {
     int destroyed = 0;
+    int freeShapesDeleted = 0;
     Pattern pattern;
-    Shape2D base;
     SeamLinePair pair;
     PatternEditor editor;
     editor.AddChild(&pattern);
     editor.GetPatternList().PushBack(&pattern);
     editor.GetSeamLinePairList().PushBack(&pair);
-    editor.GetBaseShapeList().PushBack(&base);
+    editor.GetBaseShapeList().PushBack(new CountedShape(freeShapesDeleted));
     editor.GetCopyPatternList().PushBack(new Pattern);
     editor.PushUndo(new MarkingRecord(0, nullptr, &destroyed));
     editor.PushUndo(new MarkingRecord(4, nullptr, &destroyed));
@@ -134,12 +147,25 @@ TEST(PatternEditor, ClearEmptiesTheDocumentAndKeepsTheCopyBuffer)
     EXPECT_EQ(editor.GetPatternList().Size(), 0u);
     EXPECT_EQ(editor.GetSeamLinePairList().Size(), 0u);
     EXPECT_EQ(editor.GetBaseShapeList().Size(), 0u);
+    // The free shapes are the editor's.
+    EXPECT_EQ(freeShapesDeleted, 1);
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(editor.GetUndoCount(), 0u);
     EXPECT_EQ(editor.GetCurrentUndoIndex(), -1);
     EXPECT_EQ(editor.GetDisplayFlags(), 21);
     EXPECT_EQ(editor.GetCopyPatternList().Size(), 1u);
     EXPECT_FLOAT_EQ(editor.GetGridSize(), 2.0f);
+}
+
+TEST(PatternEditor, TheEditorDeletesItsFreeShapesWhenItGoes)
+{
+    int deleted = 0;
+    {
+        PatternEditor editor;
+        editor.GetBaseShapeList().PushBack(new CountedShape(deleted));
+        editor.GetBaseShapeList().PushBack(new CountedShape(deleted));
+    }
+    EXPECT_EQ(deleted, 2);
 }
 
 TEST(PatternEditor, NewDocumentRebuildsTheSceneTreeWithoutSelection)
@@ -173,20 +199,20 @@ TEST(PatternEditor, DeselectAllReachesPairsBaseShapesAndTheTree)
 {
     Pattern pattern;
     BuildOutline(pattern, SQUARE, true);
-    Shape2D base;
-    BuildOutline(base, SQUARE, false);
+    auto* base = new Shape2D;
+    BuildOutline(*base, SQUARE, false);
     SeamLinePair pair;
     PatternEditor editor;
     editor.AddChild(&pattern);
     editor.GetPatternList().PushBack(&pattern);
     editor.GetSeamLinePairList().PushBack(&pair);
-    editor.GetBaseShapeList().PushBack(&base);
+    editor.GetBaseShapeList().PushBack(base);
     pattern.Select();
-    base.Select();
+    base->Select();
     pair.Select();
     editor.DeselectAll();
     EXPECT_FALSE(pattern.IsSelected());
-    EXPECT_FALSE(base.IsSelected());
+    EXPECT_FALSE(base->IsSelected());
     EXPECT_FALSE(pair.IsSelected());
     editor.Clear();
 }

@@ -195,6 +195,25 @@ TEST_F(PatternListAmx, InternalShapesNeedOneIdPerLine)
     }
 }
 
+TEST_F(PatternListAmx, APieceUnfoldedAboutItsLinkMarkOwnsTheMirrorsOfItsInnerShapes)
+{
+    const QString shape
+        = QStringLiteral("<internallines gid=\"401\" isHole=\"false\"><internalline gid=\"411\">"
+                         "<line><startpt x=\"6\" y=\"10\" type=\"1\"/><pt x=\"14\" y=\"10\" type=\"0\"/>"
+                         "</line></internalline></internallines>"
+                         "<linkmark center.x=\"10\" center.y=\"0\" radiuses0=\"1\" radiuses1=\"2\" "
+                         "mirrorType=\"2\" isMirror=\"true\"/>");
+    ImportText(QStringLiteral("<a>") + RectanglePiece("P", 0, 0, 20, 30, Placement(1, 0, 0, 1, 0), shape)
+        + QStringLiteral("</a>"));
+    ASSERT_EQ(Patterns().Size(), 1u);
+    Pattern& pattern = *Patterns()[0];
+    // Unfolded: the inner line and its mirror, both the pattern's to delete.
+    EXPECT_EQ(pattern.GetLineList().Size(), 6u);
+    ASSERT_EQ(pattern.GetInternalShapes().Size(), 2u);
+    EXPECT_EQ(pattern.GetInternalShapeOwners().Items(), pattern.GetInternalShapes().Items());
+    EXPECT_TRUE(pattern.GetInternalShapeOwners().Owns());
+}
+
 TEST_F(PatternListAmx, AMergeAddsToTheFirstPatternWithTheId)
 {
     ImportText(QStringLiteral("<a>") + RectanglePiece("Old", 0, 0, 20, 20, Placement(7, 0, 0, 1, 0)) + QStringLiteral("</a>"));

@@ -58,7 +58,6 @@ protected:
     void TearDown() override
     {
         TandrelTest::ReleaseListedPatterns(m_Editor.GetPatternList(), m_Editor);
-        m_Editor.GetBaseShapeList().Clear(true);
         TandrelTest::MessageBoxes().Clear();
     }
     void Import(DxfModel& model)

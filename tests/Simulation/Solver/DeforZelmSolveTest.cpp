@@ -77,6 +77,33 @@ TEST(DeforZelmSolve, EveryVertexPinnedStopsAtOnce)
     EXPECT_EQ(solver.m_Displacement[3], vec3(1.0f, 2.0f, 3.0f));
 }
 
+TEST(DeforZelmSolve, NoDirectionToMoveAlongEndsTheIterationWithoutNaN)
+{
+    // A system whose d·(A d) is not positive, assembled in the solver's
+    // block rows: alpha divided by it would be infinite and the
+    // displacement NaN. The iteration stops with the result so far, the
+    // prediction.
+    for (const float diagonal : {0.0f, -1.0f}) {
+        SCOPED_TRACE(diagonal);
+        DeforZelm solver;
+        Assemble(solver, 4);
+        const std::vector<vec3> prediction = solver.m_Displacement;
+        std::fill(solver.m_RowDiagonal.begin(), solver.m_RowDiagonal.end(),
+            Tandrel::SymmetricBlock {diagonal, diagonal, diagonal, 0.0f, 0.0f, 0.0f});
+        std::fill(solver.m_SlotBlocks.begin(), solver.m_SlotBlocks.end(), Tandrel::SymmetricBlock {});
+        solver.m_ExtraSpringCount = 0;
+        std::fill(solver.m_Preconditioner.begin(), solver.m_Preconditioner.end(),
+            Tandrel::SymmetricBlock {1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f});
+        EXPECT_EQ(solver.SolveDisplacement(50, 0.0f, false), 0);
+        ASSERT_EQ(solver.m_Displacement.size(), prediction.size());
+        for (std::size_t i = 0; i < prediction.size(); ++i) {
+            const vec3& d = solver.m_Displacement[i];
+            EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z)) << i;
+            EXPECT_EQ(d, prediction[i]) << i;
+        }
+    }
+}
+
 TEST(DeforZelmSolve, ConstraintFiltersKeepThePrediction)
 {
     DeforZelm solver;
