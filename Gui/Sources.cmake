@@ -1,6 +1,8 @@
 target_sources(TandrelGui PRIVATE
   AnimationEditor/AnimationEditor.cpp
   AnimationEditor/AnimationEditor.h
+  AnimationEditor/TimeLineCell.cpp
+  AnimationEditor/TimeLineCell.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
   AvatarDialogs/DialogAccFileMaker.cpp

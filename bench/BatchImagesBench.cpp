@@ -5,16 +5,14 @@
 // frame buffer and written as PNG, with the status file. Needs a display
 // (DISPLAY, or run under xvfb-run). Settings and files go to a private
 // temporary folder.
-#include "Common/HeadlessMessageBackend.h"
-#include "Common/MessageBoxBackend.h"
-#include "Common/NumericLocale.h"
 #include "Common/SettingsStore.h"
 #include "Ingredient/Scene/Library.h"
 #include "MainWindow/TandrelKeldar.h"
 
+#include "MainWindowBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,21 +54,5 @@ BENCHMARK(BM_BatchOfEightImages)->Iterations(3)->Unit(benchmark::kSecond)->UseRe
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir folder;
-    g_Folder = &folder;
-    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
-    // GLEW loads its entry points through GLX.
-    qputenv("QT_XCB_GL_INTEGRATION", "xcb_glx");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    Tandrel::SetupNumericLocale();
-    Tandrel::HeadlessMessageBackend messages;
-    Tandrel::SetMessageBoxBackend(&messages);
-    Tandrel::g_Library.InitScene();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Tandrel::g_Library.Clear();
-    Tandrel::SetMessageBoxBackend(nullptr);
-    return 0;
+    return RunMainWindowBenchmarks(argc, argv, g_Folder);
 }

@@ -15,6 +15,11 @@ add_dependencies(ViewBench TandrelRuntimeData)
 tandrel_add_benchmark(BatchImagesBench BatchImagesBench.cpp)
 target_link_libraries(BatchImagesBench PRIVATE TandrelGui Qt6::Test)
 add_dependencies(BatchImagesBench TandrelRuntimeData)
+# The animation editor dock's paint and scrub with 20 long motions; needs a
+# display.
+tandrel_add_benchmark(AnimationEditorBench AnimationEditorBench.cpp)
+target_link_libraries(AnimationEditorBench PRIVATE TandrelGui Qt6::Test)
+add_dependencies(AnimationEditorBench TandrelRuntimeData)
 # The main window's ticks, clicks and idle cost while it simulates; needs a
 # display; prints CSV lines.
 tandrel_add_benchmark(WindowBench BackgroundLoad.cpp BackgroundLoad.h ParseList.h WindowBench.cpp)

@@ -263,6 +263,8 @@ void TandrelKeldar::UpdateToolBar()
     actionAnimation_Play->setChecked(motion.IsActive());
     action_RecordAnimation->setChecked(motion.IsRecording());
     actionRepeat->setChecked(motion.m_Loop);
+    if (m_AnimationEditor != nullptr)
+        m_AnimationEditor->FollowInstanceList();
 }
 
 void TandrelKeldar::CheckToolAction(int toolCode)

@@ -228,6 +228,8 @@ void TandrelKeldar::SelectElements(const std::vector<Tandrel::Element*>& element
 
 void TandrelKeldar::UpdateAnimationEditor()
 {
-    if (m_AnimationEditor != nullptr && m_AnimationEditor->isVisible())
-        m_AnimationEditor->update();
+    if (m_AnimationEditor != nullptr && m_AnimationEditor->isVisible()) {
+        m_AnimationEditor->FollowInstanceList();
+        m_AnimationEditor->UpdateTimeLine();
+    }
 }

@@ -71,6 +71,9 @@ add_dependencies(TandrelGuiTests TandrelRuntimeData)
 tandrel_add_test_suite(TandrelShellTests
   Cloth/AllocationCounter.cpp
   Cloth/AllocationCounter.h
+  Gui/AnimationEditor/AnimationEditorTest.cpp
+  Gui/AnimationEditor/AnimationEditorWindow.h
+  Gui/AnimationEditor/TimeLineCellTest.cpp
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp

@@ -690,8 +690,8 @@ void DrawSmallPictures()
 }
 
 // The shell's pictures: the splash screen, the title bar's logo and window
-// buttons, the play-speed button, the animation file actions and the
-// backgrounds of the arrangement trees' text buttons.
+// buttons, the play-speed button's six speeds, the animation file actions
+// and the backgrounds of the arrangement trees' text buttons.
 void DrawShellPictures()
 {
     const QColor windowGrey(200, 200, 200);
@@ -731,19 +731,30 @@ void DrawShellPictures()
                                    << QPointF(16.5, 12.5) << QPointF(14, 12.5));
         p.drawRect(QRectF(3.5, 7.5, 9, 9));
     });
-    const auto speed = [](QPainter& p, const Ink& ink) {
-        p.setPen(Pen(ink.line, 1.6));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(3, 7, 26, 18), 4, 4);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setBold(true);
-        font.setPixelSize(13);
-        p.setFont(font);
-        p.setPen(ink.accent);
-        p.drawText(QRectF(3, 7, 26, 18), Qt::AlignCenter, QStringLiteral("1x"));
+    // The play-speed button: the speed in a rounded box, a normal and an
+    // active picture per speed; fractions in a smaller face to fit.
+    const auto speed = [](const QString& text) {
+        return [text](QPainter& p, const Ink& ink) {
+            p.setPen(Pen(ink.line, 1.6));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(3, 7, 26, 18), 4, 4);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setBold(true);
+            font.setPixelSize(text.size() > 2 ? 10 : 13);
+            p.setFont(font);
+            p.setPen(ink.accent);
+            p.drawText(QRectF(3, 7, 26, 18), Qt::AlignCenter, text);
+        };
     };
-    Icon(QStringLiteral("Icon/1x.png"), kNormal, speed);
-    Icon(QStringLiteral("Icon/1xb.png"), kActive, speed);
+    const struct {
+        const char* file;
+        const char* text;
+    } speeds[] = {{"1-4x", "1/4x"}, {"1-2x", "1/2x"}, {"1x", "1x"}, {"2x", "2x"}, {"4x", "4x"}, {"8x", "8x"}};
+    for (const auto& entry : speeds) {
+        const QString file = QStringLiteral("Icon/") + QLatin1String(entry.file);
+        Icon(file + QStringLiteral(".png"), kNormal, speed(QLatin1String(entry.text)));
+        Icon(file + QStringLiteral("b.png"), kActive, speed(QLatin1String(entry.text)));
+    }
     const Glyph save = [](QPainter& p, const Ink& ink) {
         p.setPen(Pen(ink.line, 1.8));
         p.setBrush(ink.fill);

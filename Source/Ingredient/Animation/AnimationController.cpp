@@ -75,6 +75,7 @@ float AnimationController::GetInstanceEndTime(unsigned i) const
 void AnimationController::AddInstanceAt(Animation* animation, float start, bool updateRange)
 {
     m_Instances.emplace_back(start, animation);
+    ++m_InstanceListRevision;
     if (updateRange)
         UpdateTimeRange();
 }
@@ -89,6 +90,7 @@ void AnimationController::DeleteAllInstances()
     for (AnimationInstance& instance : m_Instances)
         delete instance.m_Animation;
     m_Instances.clear();
+    ++m_InstanceListRevision;
 }
 
 template <typename Remove> void AnimationController::RemoveInstances(Remove remove)
@@ -101,6 +103,7 @@ template <typename Remove> void AnimationController::RemoveInstances(Remove remo
             kept.push_back(instance);
     }
     m_Instances = std::move(kept);
+    ++m_InstanceListRevision;
     m_Recording = false;
     g_Library.GetFileRecord(SceneFileMotion).SetFile(QStringLiteral("NULL"));
 }
@@ -119,6 +122,7 @@ std::vector<AnimationInstance> AnimationController::TakeInstances()
 {
     std::vector<AnimationInstance> taken;
     taken.swap(m_Instances);
+    ++m_InstanceListRevision;
     return taken;
 }
 

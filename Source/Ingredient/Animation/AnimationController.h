@@ -76,6 +76,9 @@ public:
     // Enabled with at least one instance.
     bool IsPlayable() const;
     size_t GetInstanceCount() const { return m_Instances.size(); }
+    // One more whenever an instance is added or removed: a view of the list
+    // keeps no instance across a change of this number.
+    unsigned GetInstanceListRevision() const { return m_InstanceListRevision; }
     const AnimationInstance& GetInstance(size_t i) const { return m_Instances[i]; }
     // Animation start (end) + instance start; i must name an instance.
     float GetInstanceStartTime(unsigned i) const;
@@ -172,6 +175,7 @@ private:
     bool m_StoredFlag = false;
     bool m_Recording = false;
     std::vector<AnimationInstance> m_Instances;
+    unsigned m_InstanceListRevision = 0;
     QElapsedTimer m_Timer;
 };
 

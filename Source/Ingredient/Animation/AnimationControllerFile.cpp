@@ -160,6 +160,7 @@ bool AnimationController::LoadAnimFile(const QString& path, JointNameMap& joints
     m_Loop = loop;
     for (const AnimationInstance& instance : read) {
         m_Instances.push_back(instance);
+        ++m_InstanceListRevision;
         // Version 1 stores no times: the range follows the instances.
         if (version < kFirstVersionWithTimes)
             UpdateTimeRange();

@@ -112,7 +112,7 @@ TEST_F(BuiltWindow, TheFourDeleteActionsReachTheSameTwoDimensionalDelete)
     }
 }
 
-TEST_F(BuiltWindow, ASpeedActionSetsTheEditorsSpeedAndTheButtonsIcon)
+TEST_F(BuiltWindow, ASpeedActionSetsTheMotionControllersSpeedAndTheButtonsIcon)
 {
     QToolButton* speedButton = nullptr;
     for (QToolButton* button : Window().findChildren<QToolButton*>()) {
@@ -123,7 +123,7 @@ TEST_F(BuiltWindow, ASpeedActionSetsTheEditorsSpeedAndTheButtonsIcon)
     const qint64 normalIcon = speedButton->icon().cacheKey();
     QAction* fourTimes = ActionNamed(Window(), "action_4Times");
     fourTimes->trigger();
-    EXPECT_FLOAT_EQ(Window().GetAnimationEditor()->GetPlaybackSpeed(), 4.0f);
+    EXPECT_FLOAT_EQ(Tandrel::g_Library.GetMotion().m_Speed, 4.0f);
     EXPECT_NE(speedButton->icon().cacheKey(), normalIcon);
     EXPECT_TRUE(fourTimes->isChecked());
     EXPECT_FALSE(ActionNamed(Window(), "action_normalTime")->isChecked());

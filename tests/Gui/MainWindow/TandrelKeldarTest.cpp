@@ -9,6 +9,7 @@
 #include "Common/SettingsStore.h"
 #include "Dialogs/DialogGraphicOption.h"
 #include "Gui/Shell/ScriptedDialogs.h"
+#include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Scene/Library.h"
 #include "SceneTree/SelectTreeCtrl.h"
 #include "Views/DummyMainFrame.h"
@@ -274,15 +275,17 @@ TEST_F(MainWindowTest, AKeyPressWithNoViewFocusedReachesTheAnimationEditorAndThe
 {
     TandrelKeldar& window = Build();
     Tandrel::g_Library.GetKeyStates().clear();
-    const int before = window.GetAnimationEditor()->GetKeyPressCount();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+    motion.SetCurrentTime(0.0f);
+    window.actionChange_to_Animation_Mode->trigger();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(&window, &press);
-    EXPECT_EQ(window.GetAnimationEditor()->GetKeyPressCount(), before + 1);
-    EXPECT_TRUE(Tandrel::g_Library.GetKeyStates()[Qt::Key_A]);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_FLOAT_EQ(motion.GetCurrentTime(), 1.0f / 30.0f) << "the time line steps one frame";
+    EXPECT_TRUE(Tandrel::g_Library.GetKeyStates()[Qt::Key_Right]);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(&window, &release);
-    EXPECT_EQ(window.GetAnimationEditor()->GetKeyPressCount(), before + 1) << "no releases";
-    EXPECT_FALSE(Tandrel::g_Library.GetKeyStates()[Qt::Key_A]);
+    EXPECT_FLOAT_EQ(motion.GetCurrentTime(), 1.0f / 30.0f) << "no releases";
+    EXPECT_FALSE(Tandrel::g_Library.GetKeyStates()[Qt::Key_Right]);
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+// The animation editor dock in the shown main window with an imported BVH
+// motion: the zoom slider and the wheel, the six speed actions reaching the
+// motion controller and playback, the display unit, the dock's state in
+// simulation mode and the screenshot of the dock.
+#include "AnimationEditor/AnimationEditorWindow.h"
+
+#include "Ingredient/Scene/Library.h"
+#include "Cloth/SimulationProperties.h"
+#include "Support/Screenshots.h"
+#include "Views/View3D.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QToolButton>
+
+using TandrelTest::AnimationEditorWindow;
+
+TEST_F(AnimationEditorWindow, ZoomOneToSixGives480To15PixelsPerSecondAndTheWheelStaysInRange)
+{
+    ImportAndShow(1000);
+    EXPECT_FLOAT_EQ(Editor()->GetTimeScale(), 30.0f) << "zoom 5 at start";
+    const struct {
+        int zoom;
+        float scale;
+    } zooms[] = {{1, 480.0f}, {2, 240.0f}, {3, 120.0f}, {4, 60.0f}, {5, 30.0f}, {6, 15.0f}};
+    for (const auto& row : zooms) {
+        Zoom(row.zoom);
+        EXPECT_FLOAT_EQ(Editor()->GetTimeScale(), row.scale) << row.zoom;
+    }
+
+    // The slider alone leaves the scroll range alone; the wheel recomputes
+    // it, also where the zoom cannot move: at zoom 1 (480 px/s) the two
+    // seconds no longer fit the cell, at zoom 6 they do.
+    const int width = Track()->width();
+    ASSERT_LT(width, 960);
+    Zoom(1);
+    EXPECT_EQ(Editor()->GetHScrollBar()->maximum(), 0);
+    Wheel(-120);
+    EXPECT_EQ(ZoomSlider()->value(), 1);
+    EXPECT_FLOAT_EQ(Editor()->GetTimeScale(), 480.0f);
+    EXPECT_EQ(Editor()->GetHScrollBar()->maximum(), static_cast<int>(480.0f * kMotionEnd - width + 160.0f));
+    Zoom(6);
+    EXPECT_GT(Editor()->GetHScrollBar()->maximum(), 0);
+    Wheel(120);
+    EXPECT_EQ(ZoomSlider()->value(), 6);
+    EXPECT_FLOAT_EQ(Editor()->GetTimeScale(), 15.0f);
+    EXPECT_EQ(Editor()->GetHScrollBar()->maximum(), 0);
+
+    // Backward doubles the scale step by step, forward halves it.
+    for (float scale : {30.0f, 60.0f, 120.0f, 240.0f, 480.0f, 480.0f}) {
+        Wheel(-120);
+        EXPECT_FLOAT_EQ(Editor()->GetTimeScale(), scale);
+    }
+    for (float scale : {240.0f, 120.0f, 60.0f, 30.0f, 15.0f, 15.0f}) {
+        Wheel(120);
+        EXPECT_FLOAT_EQ(Editor()->GetTimeScale(), scale);
+    }
+}
+
+TEST_F(AnimationEditorWindow, EachSpeedActionSetsTheControllersSpeedAndPlaybackAdvancesByIt)
+{
+    ImportAndShow();
+    const float frameTime = Tandrel::g_Library.GetSimulationProperties().GetFrameTime();
+    Window().actionAnimation_Play->trigger();
+    ASSERT_TRUE(Motion().IsActive());
+    const struct {
+        const char* action;
+        float speed;
+    } speeds[] = {{"action_QuarterTime", 0.25f}, {"action_harfTime", 0.5f}, {"action_normalTime", 1.0f},
+        {"action_2Times", 2.0f}, {"action_4Times", 4.0f}, {"action_8Times", 8.0f}, {"action_normalTime", 1.0f}};
+    QToolButton* speedButton = nullptr;
+    for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+        if (button->menu() == Window().menuPlay_Speed)
+            speedButton = button;
+    }
+    ASSERT_NE(speedButton, nullptr);
+    QImage previousPicture;
+    for (const auto& row : speeds) {
+        SCOPED_TRACE(row.action);
+        Window().findChild<QAction*>(QLatin1String(row.action))->trigger();
+        EXPECT_FLOAT_EQ(Motion().m_Speed, row.speed);
+        // Each speed has its own picture, normal and under the mouse.
+        const QIcon icon = speedButton->icon();
+        const QImage picture = icon.pixmap(QSize(32, 32)).toImage();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_FALSE(icon.pixmap(QSize(32, 32), QIcon::Active).isNull());
+        EXPECT_NE(picture, previousPicture);
+        previousPicture = picture;
+        Window().actionGo_to_Start->trigger();
+        ASSERT_EQ(Motion().GetCurrentTime(), 0.0f);
+        Tick();
+        EXPECT_NEAR(Motion().GetCurrentTime(), frameTime * row.speed, 1e-5f);
+    }
+}
+
+TEST_F(AnimationEditorWindow, AnActionOutsideTheSpeedGroupFailsTheFatalCheckWithSpeedOne)
+{
+    Window().action_8Times->trigger();
+    QAction stranger(QStringLiteral("3x"));
+    std::string report;
+    try {
+        Editor()->OnSpeedChanged(&stranger);
+    } catch (const TandrelTest::FatalCheckFailure& failure) {
+        report = failure.what();
+    }
+    EXPECT_NE(report.find("File: .\\AnimationEditor Line: 181"), std::string::npos) << report;
+    EXPECT_FLOAT_EQ(Motion().m_Speed, 1.0f);
+}
+
+TEST_F(AnimationEditorWindow, TheSecondUnitChangesTheRulerAndNothingBelowIt)
+{
+    ImportAndShow();
+    QComboBox* unit = Editor()->findChild<QComboBox*>();
+    const QImage frames = Track()->grab().toImage();
+    unit->setCurrentIndex(1);
+    EXPECT_EQ(Track()->GetDisplayMode(), TimeLineCell::DisplaySeconds);
+    const QImage seconds = Track()->grab().toImage();
+    unit->setCurrentIndex(0);
+    EXPECT_EQ(Track()->GetDisplayMode(), TimeLineCell::DisplayFrames);
+    EXPECT_EQ(Track()->grab().toImage(), frames);
+
+    const QRect ruler(0, 0, frames.width(), 13);
+    const QRect rest(0, 20, frames.width(), frames.height() - 20);
+    EXPECT_NE(frames.copy(ruler), seconds.copy(ruler)) << "the numbers and marks of the ruler";
+    EXPECT_EQ(frames.copy(rest), seconds.copy(rest)) << "the rows";
+}
+
+TEST_F(AnimationEditorWindow, InSimulationModeTheDockIsDisabledAndIgnoresKeys)
+{
+    ImportAndShow();
+    Press(Track(), QPoint(15, kRulerY)); // zoom 5: 30 px/s, frame 15
+    Release(Track(), QPoint(15, kRulerY));
+    ASSERT_FLOAT_EQ(Motion().GetCurrentTime(), 0.5f);
+    Key(Qt::Key_Right);
+    EXPECT_FLOAT_EQ(Motion().GetCurrentTime(), 16.0f / 30.0f) << "animation mode: one frame on";
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    EXPECT_FLOAT_EQ(Motion().GetCurrentTime(), 14.0f / 30.0f);
+    // The Left arrow at the play region's start leaves it by a frame; the
+    // Right arrow brings the cursor and the avatar back.
+    Window().actionGo_to_Start->trigger();
+    const float hipsAtStart = HipsHeight();
+    Key(Qt::Key_Right);
+    EXPECT_NE(HipsHeight(), hipsAtStart);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    EXPECT_FLOAT_EQ(Motion().GetCurrentTime(), -1.0f / 30.0f);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Motion().GetCurrentTime(), 0.0f);
+    EXPECT_EQ(HipsHeight(), hipsAtStart);
+
+    Window().actionChange_to_Simulation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 1);
+    EXPECT_FALSE(Editor()->isVisible()) << "closed by the switch";
+    Window().actionAnimation_Editor->setChecked(true);
+    ASSERT_TRUE(Editor()->isVisible());
+    EXPECT_FALSE(Editor()->isEnabled());
+    EXPECT_FALSE(Track()->isEnabled());
+    const float before = Motion().GetCurrentTime();
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Motion().GetCurrentTime(), before);
+
+    Window().actionChange_to_Animation_Mode->trigger();
+    EXPECT_TRUE(Editor()->isEnabled());
+    Key(Qt::Key_Right);
+    EXPECT_GT(Motion().GetCurrentTime(), before);
+}
+
+TEST_F(AnimationEditorWindow, TheDockShowsTheImportedMotion)
+{
+    ImportAndShow();
+    Zoom(3); // 120 px/s: the two seconds reach 240 px
+    Press(Track(), QPoint(60, kRulerY));
+    Release(Track(), QPoint(60, kRulerY));
+    ASSERT_FLOAT_EQ(Motion().GetCurrentTime(), 0.5f);
+    TandrelTest::SaveScreenshot(*Editor(), QStringLiteral("dockWidgetAnimationEditor"));
+
+    const QImage track = Track()->grab().toImage();
+    const QColor bar = track.pixelColor(100, 30);
+    EXPECT_GT(bar.blue(), 200) << "a motion's bar is blue";
+    EXPECT_LT(bar.red(), 150);
+    EXPECT_EQ(track.pixelColor(300, 30), QColor(55, 55, 55)) << "the row after the motion's end";
+    EXPECT_EQ(track.pixelColor(60, 30), QColor(255, 0, 0)) << "the time cursor at 0.5 s";
+    const QColor region = track.pixelColor(102, 15); // between two frame marks
+    EXPECT_GT(region.red(), 150) << "the yellow play region";
+    EXPECT_GT(region.green(), 150);
+    EXPECT_LT(region.blue(), 100);
+}
