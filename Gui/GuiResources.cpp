@@ -6,6 +6,7 @@
 static void RegisterCompiledResources()
 {
     Q_INIT_RESOURCE(TandrelKeldar);
+    Q_INIT_RESOURCE(AvatarEditor);
 }
 
 namespace Tandrel {

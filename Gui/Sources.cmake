@@ -5,6 +5,8 @@ target_sources(TandrelGui PRIVATE
   AnimationEditor/TimeLineCell.h
   ApplicationIdentity.cpp
   ApplicationIdentity.h
+  AvatarDialogs/AvatarSizePage.cpp
+  AvatarDialogs/AvatarSizePage.h
   AvatarDialogs/DialogAccFileMaker.cpp
   AvatarDialogs/DialogAccFileMaker.h
   AvatarDialogs/DialogAvatarEditor.cpp
@@ -13,6 +15,9 @@ target_sources(TandrelGui PRIVATE
   AvatarDialogs/DialogAvatarSizingController.h
   AvatarDialogs/DialogAvatarSizingLoader.cpp
   AvatarDialogs/DialogAvatarSizingLoader.h
+  AvatarDialogs/DialogSelector.cpp
+  AvatarDialogs/DialogSelector.h
+  AvatarDialogs/SignalLink.h
   Dialogs/CheckToUpdate.cpp
   Dialogs/CheckToUpdate.h
   Dialogs/ClickLabel.cpp

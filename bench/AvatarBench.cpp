@@ -7,15 +7,14 @@
 // counter counts operator new calls per iteration; it must stay 0.
 #include "Avatar/SkinController.h"
 #include "Common/TransformMatrices.h"
-#include "Ingredient/Content/IndexedMesh.h"
 #include "Ingredient/Content/Shape.h"
-#include "Ingredient/Content/Source.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Ingredient/Animation/TransformerAnimation.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
 
 #include "AllocationCounter.h"
+#include "BenchShape.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -24,7 +23,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -78,14 +76,7 @@ struct SkinScene {
             names.push_back(QStringLiteral("J%1").arg(j));
             inverseBinds.push_back(joints[static_cast<size_t>(j)]->WorldMatrix().Inverse());
         }
-        auto* data = new float[3 * positions.size()];
-        std::memcpy(data, positions.data(), sizeof(vec3) * positions.size());
-        shape.AddSource(new Source(3, uint32_t(positions.size()), data));
-        shape.SetPositionSource(0);
-        auto* mesh = new IndexedMesh(&shape, PrimitiveTriangles);
-        mesh->SetIndexCount(uint32_t(indices.size()));
-        mesh->SetPositionIndices(0, indices.data());
-        shape.AddMesh(mesh);
+        TandrelBench::FillShape(shape, positions, indices);
         skin.BindShape(&shape);
         skin.SetJointBindings(names, inverseBinds, true);
         for (uint32_t j = 0; j < kJoints; ++j)

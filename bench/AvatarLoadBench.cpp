@@ -7,9 +7,11 @@
 // size file and the pose file), cleared untimed.
 // BM_UpdateSize: one Avatar::UpdateSize of the loaded avatar, the rebuild
 // every tick of the size morph runs, the waist alternating by 10 mm between
-// ticks, on one thread and on as many as the program takes (the scene's
-// set-up sets the thread count to the core count); the allocations counter
-// counts operator new calls per call.
+// ticks, on one thread, on eight and on as many as the program takes (the
+// scene's set-up sets the thread count to the core count); the allocations
+// counter counts operator new calls per call and must stay 0.
+// BM_SetTargetWaist: a keystroke of the size page's Width, the target waist
+// alternating by 10 mm: the blend of the presets and the rebuild.
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarSet.h"
 #include "Avatar/SkinController.h"
@@ -77,19 +79,50 @@ void BM_AvatarLoad(benchmark::State& state)
     }
 }
 
+// The benchmark's avatar loaded and its thread count set for the scope; the
+// avatar is cleared and the count put back when it goes.
+class SizingRun {
+public:
+    explicit SizingRun(benchmark::State& state)
+        : m_Saved(omp_get_max_threads())
+        , m_Threads(state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1)))
+    {
+        const QString name = AvatarName(state);
+        state.SetLabel(name.toStdString());
+        omp_set_num_threads(m_Threads);
+        m_Loaded = Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) && TheAvatar().HasSizePresets();
+        if (!m_Loaded)
+            state.SkipWithError("the avatar did not load");
+    }
+    SizingRun(const SizingRun&) = delete;
+    SizingRun& operator=(const SizingRun&) = delete;
+    ~SizingRun()
+    {
+        TheAvatar().Clear();
+        omp_set_num_threads(m_Saved);
+    }
+    bool IsLoaded() const { return m_Loaded; }
+    // The allocations per iteration since start and the thread count.
+    void Count(benchmark::State& state, long start) const
+    {
+        const long allocations = TandrelBench::AllocationCount() - start;
+        state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+        state.counters["threads"] = m_Threads;
+    }
+    static Tandrel::Avatar& TheAvatar() { return Tandrel::g_Library.GetAvatar(); }
+
+private:
+    int m_Saved;
+    int m_Threads;
+    bool m_Loaded = false;
+};
+
 void BM_UpdateSize(benchmark::State& state)
 {
-    const QString name = AvatarName(state);
-    state.SetLabel(name.toStdString());
-    const int saved = omp_get_max_threads();
-    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
-    omp_set_num_threads(threads);
-    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
-    if (!Tandrel::LoadAvatarFromFolder(AvatarFolder(name), name) || !avatar.HasSizePresets()) {
-        state.SkipWithError("the avatar did not load");
-        omp_set_num_threads(saved);
+    const SizingRun run(state);
+    if (!run.IsLoaded())
         return;
-    }
+    Tandrel::Avatar& avatar = SizingRun::TheAvatar();
     Tandrel::Body& body = avatar.GetBody();
     const float waist = body.GetWaistWidth();
     const long before = TandrelBench::AllocationCount();
@@ -99,12 +132,27 @@ void BM_UpdateSize(benchmark::State& state)
         body.SetWaistWidth(wider ? waist + 10.0f : waist);
         benchmark::DoNotOptimize(avatar.UpdateSize());
     }
-    const long allocations = TandrelBench::AllocationCount() - before;
-    state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    run.Count(state, before);
     state.counters["vertices"] = double(avatar.GetMainSkinController()->GetVertexCount());
-    state.counters["threads"] = threads;
-    avatar.Clear();
-    omp_set_num_threads(saved);
+}
+
+// A keystroke in the size page's Width: the target waist set, the body
+// blended from the presets and the skin rebuilt.
+void BM_SetTargetWaist(benchmark::State& state)
+{
+    const SizingRun run(state);
+    if (!run.IsLoaded())
+        return;
+    Tandrel::Avatar& avatar = SizingRun::TheAvatar();
+    const float waist = avatar.GetTargetWaist();
+    avatar.SetTargetWaist(waist + 10.0f);
+    const long before = TandrelBench::AllocationCount();
+    bool wider = false;
+    for (auto _ : state) {
+        wider = !wider;
+        avatar.SetTargetWaist(wider ? waist + 10.0f : waist);
+    }
+    run.Count(state, before);
 }
 
 void EachAvatar(benchmark::internal::Benchmark* bench)
@@ -119,7 +167,13 @@ void EachAvatar(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_ColladaLoad)->Apply(EachAvatar);
 BENCHMARK(BM_AvatarLoad)->Apply(EachAvatar);
 BENCHMARK(BM_UpdateSize)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8, 0}})
+    ->ArgNames({"avatar", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_SetTargetWaist)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8}})
     ->ArgNames({"avatar", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,4 +1,5 @@
-tandrel_add_benchmark(AvatarBench AllocationCounter.cpp AllocationCounter.h AvatarBench.cpp)
+tandrel_add_benchmark(AccessoryMapBench AccessoryMapBench.cpp BenchShape.h)
+tandrel_add_benchmark(AvatarBench AllocationCounter.cpp AllocationCounter.h AvatarBench.cpp BenchShape.h)
 tandrel_add_benchmark(AvatarLoadBench AllocationCounter.cpp AllocationCounter.h AvatarLoadBench.cpp)
 target_compile_definitions(AvatarLoadBench PRIVATE TANDREL_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/Data")
 tandrel_add_benchmark(EditorBench AllocationCounter.cpp AllocationCounter.h EditorBench.cpp)

@@ -1,6 +1,10 @@
 #include "Dialogs/ModalDialog.h"
 
+#include "Common/Paths.h"
+#include "Common/SettingsStore.h"
+
 #include <QDialog>
+#include <QFileDialog>
 
 #include <utility>
 
@@ -23,6 +27,30 @@ int RunModalDialog(QDialog& dialog)
     if (hook)
         return hook(dialog);
     return dialog.exec();
+}
+
+QString RunFileChooser(QWidget* parent, const QString& caption, const QString& folder, const QString& filter, bool save)
+{
+    QFileDialog chooser(parent, caption, folder, filter);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (RunModalDialog(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return QString();
+    return chooser.selectedFiles().constFirst();
+}
+
+QString RunFileChooserIn(
+    QWidget* parent, const QString& caption, const char* area, const char* key, const QString& filter, bool save)
+{
+    SettingsArea settings(area);
+    const QString path = RunFileChooser(parent, caption, settings.value(QLatin1String(key)).toString(), filter, save);
+    if (!path.isEmpty()) {
+        QString folder;
+        GetDirectoryPath(path, folder);
+        settings.setValue(QLatin1String(key), folder);
+    }
+    return path;
 }
 
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook)

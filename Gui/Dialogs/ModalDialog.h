@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QString;
+class QWidget;
 
 namespace Tandrel {
 
@@ -18,6 +20,16 @@ int RunModalDialog(QDialog& dialog);
 
 // An empty hook restores QDialog::exec. Returns the hook installed before.
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook);
+
+// A file chooser (Qt's own dialog, not the platform's) run through
+// RunModalDialog: an existing file to open, or any name to save; the chosen
+// path, empty when cancelled.
+QString RunFileChooser(
+    QWidget* parent, const QString& caption, const QString& folder, const QString& filter, bool save);
+// RunFileChooser starting in the folder the settings area keeps under the
+// key; a chosen file's folder (with a trailing "/") replaces it.
+QString RunFileChooserIn(
+    QWidget* parent, const QString& caption, const char* area, const char* key, const QString& filter, bool save);
 
 // Installs a hook for its lifetime and puts the previous one back.
 class ModalDialogHookScope {

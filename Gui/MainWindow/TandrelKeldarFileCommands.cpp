@@ -212,7 +212,7 @@ void TandrelKeldar::RefreshAvatarEditor(bool byDefaultSetting)
         ResetAvatarStyleSettings();
         m_AvatarEditor->ClearListSelection();
     }
-    m_AvatarEditor->RestoreOnOpen();
+    m_AvatarEditor->showEvent(nullptr);
     m_AvatarEditor->UpdateSizeTable();
 }
 

@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -108,14 +107,7 @@ bool AskTransition()
 
 QString TandrelKeldar::RunFileDialog(bool save, const QString& folder, const QString& filter)
 {
-    QFileDialog dialog(this, save ? tr("Save File") : tr("Open File"), folder, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (Tandrel::RunModalDialog(dialog) != QDialog::Accepted)
-        return QString();
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    return Tandrel::RunFileChooser(this, save ? tr("Save File") : tr("Open File"), folder, filter, save);
 }
 
 void TandrelKeldar::OpenFileByKind(int kind, bool merge)

@@ -33,8 +33,10 @@ void TandrelKeldar::LoadStartupProject()
     // A project named but not there is said by the project reader; no
     // name at all was said above.
     const bool loaded = scene->BuildDefaultScene(projectPath, editor, Tandrel::ClothId, !projectPath.isEmpty());
-    if (m_AvatarEditor != nullptr)
+    if (m_AvatarEditor != nullptr) {
+        m_AvatarEditor->showEvent(nullptr);
         m_AvatarEditor->UpdateSizeTable();
+    }
     if (loaded)
         ShowProjectTitle(projectPath);
     else

@@ -246,8 +246,8 @@ public:
     // The exchanged measurement names, in the measurement vector's order.
     static const QStringList& MeasurementKeys();
     // Fits the skeleton to the body, rebuilds the main skin's rest shape
-    // segment by segment and keeps the current pose; false without size
-    // data.
+    // segment by segment and keeps the current pose; false, changing
+    // nothing, without size data or with incomplete size data.
     bool UpdateSize();
     // The segment's vertices in the frame of its joint, blended from the
     // presets around it; an index outside the segments leaves the list.
@@ -293,6 +293,10 @@ public:
         std::vector<mat4>& matrices, bool collect, bool& mismatch);
 
 private:
+    // Every body has a landmark per joint of the main skin and a value per
+    // definition, and every definition and segment names joints and girths
+    // that exist: what the rebuild indexes. A grid being authored may not.
+    bool IsSizeDataComplete() const;
     template <typename RowValue, typename ColumnValue>
     PresetQuad LocatePresets(float rowTarget, float columnTarget, RowValue rowValue, ColumnValue columnValue,
         bool narrowNearRows) const;
@@ -330,6 +334,7 @@ private:
     std::vector<Transformer3D*> m_RestNodes;
     std::vector<bool> m_BelowRootFlags;
     std::vector<vec3> m_SegmentPositions;
+    std::vector<SkinController*> m_Skins;
 };
 
 // Deletes the node's descendants, detaches the node and deletes it.

@@ -252,9 +252,38 @@ void Avatar::ApplyMeasurementMap(const std::map<QString, float>& centimetres)
 
 // ---- the rebuild ----
 
+bool Avatar::IsSizeDataComplete() const
+{
+    const size_t joints = m_MainSkinController->GetJointCount();
+    const auto fits = [this, joints](const Body& body) {
+        return body.m_Landmarks.size() == joints && body.m_Lengths.size() == m_LengthMeasurements.size()
+            && body.m_Girths.size() >= m_GirthMeasurements.size();
+    };
+    if (!fits(m_Body))
+        return false;
+    for (const std::vector<Body>& row : m_SizePresets) {
+        if (!std::all_of(row.begin(), row.end(), fits))
+            return false;
+    }
+    const auto isJoint = [joints](int32_t joint) { return joint >= 0 && static_cast<size_t>(joint) < joints; };
+    for (const LengthMeasurement& length : m_LengthMeasurements) {
+        if (!std::all_of(length.m_JointIndices.begin(), length.m_JointIndices.end(), isJoint))
+            return false;
+    }
+    for (const BodySegment& segment : m_BodySegments) {
+        if (segment.m_Weights.size() != segment.m_VertexIndices.size()
+            || (segment.m_JointIndex0 >= 0 && !isJoint(segment.m_JointIndex0))
+            || (segment.m_JointIndex1 >= 0 && !isJoint(segment.m_JointIndex0))
+            || (segment.m_JointIndex1 >= 0 && !isJoint(segment.m_JointIndex1)) || segment.m_FatnessIndex < 0
+            || static_cast<size_t>(segment.m_FatnessIndex) >= m_GirthMeasurements.size())
+            return false;
+    }
+    return true;
+}
+
 bool Avatar::UpdateSize()
 {
-    if (!HasSizePresets())
+    if (!HasSizePresets() || !IsSizeDataComplete())
         return false;
     CapturePoseOffsets();
     const PresetQuad fit = LocateFitPresets(m_Body.GetHeightToNeck(), m_Body.GetShoulderLength());
@@ -290,14 +319,17 @@ bool Avatar::UpdateSize()
     for (uint32_t j = 0; j < joints; ++j)
         m_MainSkinController->SetInverseBindMatrix(j, m_Body.m_Landmarks[j].m_Matrix.Inverse());
 
-    DeleteTransformerChildren(m_RestSkeleton);
-    m_RestSkeleton = nullptr;
-    m_SkinRoot->CloneHierarchy(&m_RestSkeleton);
+    // The rest skeleton keeps its nodes while the tree keeps its shape.
+    if (!m_RestSkeleton || !m_SkinRoot->UpdateClonedHierarchy(*m_RestSkeleton)) {
+        DeleteTransformerChildren(m_RestSkeleton);
+        m_RestSkeleton = nullptr;
+        m_SkinRoot->CloneHierarchy(&m_RestSkeleton);
+    }
     RestorePoseOffsets();
 
-    std::vector<SkinController*> skins;
-    CollectSkinControllers(skins);
-    for (SkinController* skin : skins)
+    m_Skins.clear();
+    CollectSkinControllers(m_Skins);
+    for (SkinController* skin : m_Skins)
         skin->ForceUpdateSkinning();
     return true;
 }

@@ -3,6 +3,7 @@
 // a triangle that the map's writer uses.
 #include "Avatar/SkinController.h"
 
+#include "Avatar/AccessoryMapMaker.h"
 #include "Avatar/Avatar.h"
 #include "Common/CNumericLocaleScope.h"
 #include "Common/ErrorReport.h"
@@ -106,9 +107,8 @@ float SkinController::ClosestPointOnTriangle(uint32_t triangle, const vec3& poin
 
 bool SkinController::LoadAccMap(const QString& path)
 {
-    QString mapPath = path;
-    if (mapPath.right(4).compare(QLatin1String(".dae"), Qt::CaseInsensitive) == 0)
-        mapPath = mapPath.left(mapPath.size() - 4) + QStringLiteral(".acc");
+    const QString derived = AccessoryMapPath(path);
+    const QString mapPath = derived.isEmpty() ? path : derived;
     FILE* file = std::fopen(QFile::encodeName(mapPath).constData(), "r");
     if (!file) {
         ShowMessage(QCoreApplication::translate("SkinController", "ACC file not found."));
@@ -124,7 +124,11 @@ bool SkinController::LoadAccMap(const QString& path)
     std::vector<int> bodyIds;
     int count = 0;
     int end = -1;
-    bool ok = std::fscanf(file, " VertexCount: %d|^^|%n", &count, &end) == 1 && end > 0 && count > 0;
+    bool ok = std::fscanf(file, " VertexCount: %d%n", &count, &end) == 1 && end > 0 && count > 0;
+    // The maker ends the header with a line break, which the first record
+    // skips; older maps end it with the separator.
+    if (ok && std::fscanf(file, "|^^|") == EOF)
+        ok = false;
     for (int k = 0; ok && k < count; ++k) {
         char name[kNameBufferSize] = {};
         int triangle = -1;

@@ -1,4 +1,6 @@
 target_sources(TandrelSource PRIVATE
+  Avatar/AccessoryMapMaker.cpp
+  Avatar/AccessoryMapMaker.h
   Avatar/Avatar.cpp
   Avatar/Avatar.h
   Avatar/AvatarBodyModels.cpp

@@ -52,6 +52,17 @@ struct ViewportRect {
     int height = 0;
 };
 
+// What an avatar file brought into the scene: the paths of its model and of
+// the accessories that were loaded (empty for those that were not) and
+// whether its size file was.
+struct AvatarSetLoad {
+    QString model;
+    QString hair;
+    QString leftShoe;
+    QString rightShoe;
+    bool sizeLoaded = false;
+};
+
 class SceneGraph {
 public:
     // Shadow maps are tried from this size down, halving.
@@ -182,7 +193,10 @@ public:
     // An avatar file: its model through LoadAvatar, then its accessories,
     // size, arrangement and pose files and skin properties. True when the
     // model was loaded.
-    bool LoadAvatarFile(const QString& path, bool add);
+    bool LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* loaded = nullptr);
+    // LoadAvatar of an avatar file in place of the avatar, telling what it
+    // brought.
+    bool LoadAvatarSet(const QString& path, AvatarSetLoad& loaded);
     // Reads a COLLADA file; with a parent, its scene hangs under the parent,
     // or, for an accessory, the accessory node moves under its avatar joint.
     // The loaded scene's root, which the caller owns, or null.

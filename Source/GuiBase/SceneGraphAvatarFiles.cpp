@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace Tandrel {
 
@@ -481,8 +482,23 @@ bool SceneGraph::LoadAvatar(const QString& path, float scale, bool autoScale, in
     return loaded;
 }
 
-bool SceneGraph::LoadAvatarFile(const QString& path, bool add)
+bool SceneGraph::LoadAvatarSet(const QString& path, AvatarSetLoad& loaded)
 {
+    ShowProgressBar(true);
+    bool read = false;
+    {
+        const DisplayKept display;
+        read = LoadAvatarFile(path, false, &loaded);
+    }
+    ShowProgressBar(false);
+    return read;
+}
+
+bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* loaded)
+{
+    AvatarSetLoad ignored;
+    AvatarSetLoad& brought = loaded ? *loaded : ignored;
+    brought = AvatarSetLoad();
     QStringList unpacked;
     QString descriptor = path;
     if (UnzipArchive(path, unpacked, true)) {
@@ -529,20 +545,26 @@ bool SceneGraph::LoadAvatarFile(const QString& path, bool add)
     const ModelParameters& p = set.parameters;
     if (!LoadAvatarModel(*this, model, p, add))
         return false;
+    brought.model = model;
     Avatar& avatar = g_Library.GetAvatar();
     if (set.hasProperties) {
         avatar.SetSkinOffset(set.skinOffset);
         avatar.SetStaticFriction(set.staticFriction);
         avatar.SetKineticFriction(set.kineticFriction);
     }
-    const std::pair<const QString*, SceneFile> accessories[]
-        = {{&hair, SceneFileAccessory0}, {&leftShoe, SceneFileAccessory1}, {&rightShoe, SceneFileAccessory2}};
-    for (const auto& [file, record] : accessories) {
-        if (IsNewFile(*file, record))
-            LoadAccessory(*file, p);
+    const std::tuple<const QString*, SceneFile, QString*> accessories[]
+        = {{&hair, SceneFileAccessory0, &brought.hair}, {&leftShoe, SceneFileAccessory1, &brought.leftShoe},
+            {&rightShoe, SceneFileAccessory2, &brought.rightShoe}};
+    for (const auto& [file, record, loadedPath] : accessories) {
+        if (!IsNewFile(*file, record))
+            continue;
+        LoadAccessory(*file, p);
+        // The accessory's record names it once it is attached.
+        if (g_Library.GetFileRecord(record).FilePath() == *file)
+            *loadedPath = *file;
     }
     if (IsNewFile(size, SceneFileAvatarSize))
-        avatar.LoadAvatarSizeFile(size, true);
+        brought.sizeLoaded = avatar.LoadAvatarSizeFile(size, true);
     if (IsNewFile(pans, SceneFilePan))
         g_Library.ReadPanFile(pans);
     if (IsNewFile(points, SceneFileArrangement))

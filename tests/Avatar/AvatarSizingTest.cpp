@@ -95,6 +95,24 @@ TEST_F(ShippedAvatarTest, PresetSelectionWithoutBlendLeavesTheSkin)
     EXPECT_EQ(avatar.GetSizePreset(0, -1), nullptr);
 }
 
+// A grid being authored holds bodies without joint frames: the rebuild
+// refuses it instead of reaching a frame that is not there.
+TEST_F(ShippedAvatarTest, AGridCellWithoutItsBodyModelIsNotSizedFrom)
+{
+    ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
+    Avatar& avatar = TheAvatar();
+    const float top = SkinTop();
+    avatar.ResizePresetGrid(3, 4);
+    ASSERT_TRUE(avatar.HasSizePresets());
+    EXPECT_FALSE(avatar.UpdateSize()) << "the new column's bodies have no landmarks";
+    avatar.SelectSizePreset(2, 3, false);
+    EXPECT_EQ(avatar.GetBody().m_Name, QStringLiteral("Unnamed"));
+    avatar.SetWaistWidth(900.0f);
+    avatar.SetTargetHeight(1900.0f);
+    EXPECT_FALSE(avatar.UpdateSize());
+    EXPECT_FLOAT_EQ(SkinTop(), top);
+}
+
 TEST(AvatarSizeMorph, FourFramesEndAFractionShortAndThenStop)
 {
     Avatar avatar;

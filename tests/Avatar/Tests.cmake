@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelAvatarTests
+  Avatar/AccessoryMapMakerTest.cpp
   Avatar/AvatarBodyModelsTest.cpp
   Avatar/AvatarFixture.h
   Avatar/AvatarMotionTest.cpp

@@ -60,12 +60,12 @@ TEST(AvatarPacking, AnAvatarPackedAloneGivesTheSameBytes)
     EXPECT_TRUE(FileBytes(output.filePath(QLatin1String(last.file))) == FileBytes(ShippedAvatarFile(last.file)));
 }
 
-TEST(AvatarPacking, EachArchiveHoldsTheDescriptorFirstThenTheBodyAndItsFiles)
+TEST(AvatarPacking, EachArchiveHoldsTheDescriptorFirstThenTheBodyItsAccessoriesAndItsFiles)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const TandrelTools::ShippedAvatarFile& avatar : TandrelTools::ShippedAvatarFiles()) {
-        SCOPED_TRACE(avatar.name);
+        SCOPED_TRACE(avatar.file);
         const QString copy = folder.filePath(QLatin1String(avatar.file));
         ASSERT_TRUE(QFile::copy(ShippedAvatarFile(avatar.file), copy));
         QStringList members;
@@ -74,10 +74,21 @@ TEST(AvatarPacking, EachArchiveHoldsTheDescriptorFirstThenTheBodyAndItsFiles)
         for (const QString& member : members)
             names << QFileInfo(member).fileName();
         const QString stem = QFileInfo(copy).completeBaseName();
-        EXPECT_EQ(names,
-            QStringList({stem + QStringLiteral(".acs"), QLatin1String(avatar.name) + QStringLiteral(".dae"),
-                stem + QStringLiteral("__.arr"), stem + QStringLiteral("__.pan"), stem + QStringLiteral("__.avs"),
-                stem + QStringLiteral("__.pos")}));
+        QStringList expected {stem + QStringLiteral(".acs"), QLatin1String(avatar.name) + QStringLiteral(".dae")};
+        std::string accessories = "|^^|Accessory: 0 NULL|^^|Accessory: 1 NULL|^^|Accessory: 2 NULL|^^|";
+        if (avatar.hair != nullptr) {
+            const QString hair = QFileInfo(QLatin1String(avatar.hair)).fileName();
+            const QString left = QFileInfo(QLatin1String(avatar.leftShoe)).fileName();
+            const QString right = TandrelTools::RightShoeOf(left);
+            const auto map = [](QString shoe) { return shoe.replace(QStringLiteral(".dae"), QStringLiteral(".acc")); };
+            expected << hair << left << map(left) << right << map(right);
+            accessories
+                = ("|^^|Accessory: 0 " + hair + "|^^|Accessory: 1 " + left + "|^^|Accessory: 2 " + right + "|^^|")
+                      .toStdString();
+        }
+        expected << stem + QStringLiteral("__.arr") << stem + QStringLiteral("__.pan")
+                 << stem + QStringLiteral("__.avs") << stem + QStringLiteral("__.pos");
+        EXPECT_EQ(names, expected);
         const std::string descriptor = FileBytes(members.value(0));
         EXPECT_EQ(descriptor.rfind("Version: 1|^^|Model: " + std::string(avatar.name)
                           + ".dae|^^|ModelParameter: "
@@ -85,8 +96,7 @@ TEST(AvatarPacking, EachArchiveHoldsTheDescriptorFirstThenTheBodyAndItsFiles)
                       0),
             0u)
             << descriptor;
-        EXPECT_NE(
-            descriptor.find("|^^|Accessory: 0 NULL|^^|Accessory: 1 NULL|^^|Accessory: 2 NULL|^^|"), std::string::npos);
+        EXPECT_NE(descriptor.find(accessories), std::string::npos) << descriptor;
     }
 }
 

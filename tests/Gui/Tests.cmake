@@ -74,6 +74,11 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/AnimationEditor/AnimationEditorTest.cpp
   Gui/AnimationEditor/AnimationEditorWindow.h
   Gui/AnimationEditor/TimeLineCellTest.cpp
+  Gui/AvatarDialogs/AvatarDialogsWindow.h
+  Gui/AvatarDialogs/AvatarEditorAtStartTest.cpp
+  Gui/AvatarDialogs/AvatarSizingDialogsTest.cpp
+  Gui/AvatarDialogs/DialogAccFileMakerTest.cpp
+  Gui/AvatarDialogs/DialogAvatarEditorTest.cpp
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp

@@ -2,8 +2,11 @@
 // it ships (Data/Model/Avatar/AVT), the way the program saves an avatar set.
 //
 //   TandrelPackAvatars [--body FOLDER] [--output FOLDER] [--only NAME]
+//   TandrelPackAvatars --maps [--body FOLDER]
 //
-// The defaults are the folders of this source tree. The archives' entries
+// The defaults are the folders of this source tree. With --maps it makes the
+// shipped shoes' accessory maps instead (the sets that hold shoes pack their
+// maps, so the maps come first). The archives' entries
 // are dated kPackingEpoch (or SOURCE_DATE_EPOCH when set), so a second run
 // with the same inputs gives the same bytes, for all five or one with --only
 // (each avatar's node ids start at its own fixed number).
@@ -35,7 +38,8 @@ int main(int argc, char** argv)
     QString body = QStringLiteral(TANDREL_SOURCE_DIR "/Data/Model/Avatar/Body");
     QString output = QStringLiteral(TANDREL_SOURCE_DIR "/Data/Model/Avatar/AVT");
     QString only;
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    const bool maps = arguments.removeAll(QStringLiteral("--maps")) > 0;
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--body"))
             body = arguments[i + 1];
@@ -44,8 +48,24 @@ int main(int argc, char** argv)
         else if (arguments[i] == QLatin1String("--only"))
             only = arguments[i + 1];
     }
-    QDir().mkpath(output);
     int result = 0;
+    if (maps) {
+        for (const TandrelTools::ShippedShoe& shoe : TandrelTools::ShippedShoes()) {
+            QString error;
+            if (TandrelTools::MakeShoeMaps(body, shoe, error)) {
+                std::printf("%s\n", shoe.leftShoe);
+            } else {
+                std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+                result = 1;
+            }
+            for (const Tandrel::HeadlessMessageBackend::Message& message : messages.Messages())
+                std::fprintf(stderr, "%s: %s\n", shoe.leftShoe, message.text.toLocal8Bit().constData());
+            messages.Clear();
+        }
+        Tandrel::SetMessageBoxBackend(nullptr);
+        return result;
+    }
+    QDir().mkpath(output);
     for (const TandrelTools::ShippedAvatarFile& avatar : TandrelTools::ShippedAvatarFiles()) {
         if (!only.isEmpty() && only != QLatin1String(avatar.name))
             continue;

@@ -426,10 +426,29 @@ void Transformer3D::CollectSkinControllersInto(
         child->CollectSkinControllersInto(controllers, seen);
 }
 
+namespace {
+
+// A tree holds a few skins: a linear search for repeats needs no memory
+// beyond the list, which the sizing reuses between calls.
+void AppendSkinControllers(Transformer3D& node, std::vector<SkinController*>& controllers, size_t first)
+{
+    for (Controller* controller : node.GetControllers()) {
+        auto* skin = dynamic_cast<SkinController*>(controller);
+        if (skin && std::find(controllers.begin() + static_cast<std::ptrdiff_t>(first), controllers.end(), skin)
+                == controllers.end())
+            controllers.push_back(skin);
+    }
+    for (Transformer* child : node.GetChildren()) {
+        if (auto* child3D = dynamic_cast<Transformer3D*>(child))
+            AppendSkinControllers(*child3D, controllers, first);
+    }
+}
+
+} // namespace
+
 void Transformer3D::CollectSkinControllers(std::vector<SkinController*>& controllers)
 {
-    std::set<SkinController*> seen;
-    CollectSkinControllersInto(controllers, seen);
+    AppendSkinControllers(*this, controllers, controllers.size());
 }
 
 void Transformer3D::SetSkinControllersEnabled(bool enabled)
@@ -444,8 +463,10 @@ void Transformer3D::CollectUnskippedNodes(std::vector<Transformer3D*>& nodes)
 {
     if (!m_Skip)
         nodes.push_back(this);
-    for (Transformer3D* child : Children3D())
-        child->CollectUnskippedNodes(nodes);
+    for (Transformer* child : m_Children) {
+        if (auto* child3D = dynamic_cast<Transformer3D*>(child))
+            child3D->CollectUnskippedNodes(nodes);
+    }
 }
 
 void CollectTransformersByName(Transformer3D* node, std::map<QString, Transformer3D*>& nodes)
@@ -491,19 +512,61 @@ void Transformer3D::CloneHierarchy(Transformer3D** out)
         CopySubtreeAsTransformers(child, *out);
 }
 
+namespace {
+
+template <typename IsListed>
+void MarkSubtrees(Transformer3D& node, std::vector<bool>& out, IsListed isListed, bool inherited, bool byOwnId)
+{
+    if (!node.IsSkipped())
+        out.push_back(inherited);
+    const bool listed = isListed(byOwnId ? node.GetId() : node.GetSourceId());
+    for (Transformer* child : node.GetChildren()) {
+        if (auto* child3D = dynamic_cast<Transformer3D*>(child))
+            MarkSubtrees(*child3D, out, isListed, listed || inherited, byOwnId);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The copy's children are the source's unskipped 3D children, in order.
+bool UpdateCopiedSubtree(const Transformer3D& source, Transformer3D& copy)
+{
+    if (copy.GetSourceId() != source.GetId())
+        return false;
+    copy.SetLocalMatrix(source.GetLocalMatrix());
+    const SuperVector<Transformer*>& copies = copy.GetChildren();
+    size_t next = 0;
+    for (Transformer* child : source.GetChildren()) {
+        auto* child3D = dynamic_cast<Transformer3D*>(child);
+        if (!child3D || child3D->IsSkipped())
+            continue;
+        auto* copied = next < copies.Size() ? dynamic_cast<Transformer3D*>(copies[next]) : nullptr;
+        if (!copied || !UpdateCopiedSubtree(*child3D, *copied))
+            return false;
+        ++next;
+    }
+    return next == copies.Size();
+}
+
+} // namespace
+
+bool Transformer3D::UpdateClonedHierarchy(Transformer3D& copy) const
+{
+    return UpdateCopiedSubtree(*this, copy);
+}
+
 void Transformer3D::MarkSubtreesById(std::vector<bool>& out, const std::vector<int>& ids, bool inherited, bool byOwnId)
 {
-    if (!m_Skip)
-        out.push_back(inherited);
-    const int key = byOwnId ? GetId() : m_SourceId;
-    const bool listed = std::find(ids.begin(), ids.end(), key) != ids.end();
-    for (Transformer3D* child : Children3D())
-        child->MarkSubtreesById(out, ids, listed || inherited, byOwnId);
+    MarkSubtrees(
+        *this, out, [&ids](int key) { return std::find(ids.begin(), ids.end(), key) != ids.end(); }, inherited,
+        byOwnId);
 }
 
 void Transformer3D::MarkSubtreeById(std::vector<bool>& out, int id, bool inherited, bool byOwnId)
 {
-    MarkSubtreesById(out, std::vector<int> {id}, inherited, byOwnId);
+    MarkSubtrees(*this, out, [id](int key) { return key == id; }, inherited, byOwnId);
 }
 
 void Transformer3D::BuildDisplayList()

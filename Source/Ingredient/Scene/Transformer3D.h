@@ -119,6 +119,10 @@ public:
     // nothing when *out is already set. Skipped subtrees below the root are
     // left out.
     void CloneHierarchy(Transformer3D** out);
+    // Gives a copy CloneHierarchy made of this tree the tree's present local
+    // matrices, node by node, without allocating; false, with the copy
+    // partly updated, when the tree's shape or source ids no longer match it.
+    bool UpdateClonedHierarchy(Transformer3D& copy) const;
     // Appends, pre-order over the unskipped nodes, whether a listed node lies
     // strictly above each one; key is the own id or the source id.
     void MarkSubtreesById(std::vector<bool>& out, const std::vector<int>& ids, bool inherited, bool byOwnId);

@@ -61,9 +61,14 @@ protected:
         ASSERT_TRUE(m_Program->Start());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Program->GetTitleFrame()));
         ASSERT_TRUE(QTest::qWaitFor([] { return !Tandrel::g_StartupPending; }, kStartupWaitMs));
-        // The avatar editor opens at start; it is not what these tests look at.
-        if (DialogAvatarEditor* editor = Window().GetAvatarEditor())
+        // The avatar editor opens at start beside the window, not modal; it
+        // is not what most tests look at.
+        m_AvatarEditorShownAtStart = false;
+        m_ModalAtStart = QApplication::activeModalWidget() != nullptr;
+        if (DialogAvatarEditor* editor = Window().GetAvatarEditor()) {
+            m_AvatarEditorShownAtStart = editor->isVisible();
             editor->hide();
+        }
     }
     // The window closes as the program's end closes it; the scene root
     // keeps nothing of the run.
@@ -95,6 +100,9 @@ protected:
     ScriptedDialogs m_Dialogs;
     std::optional<Tandrel::SingleInstancePeer> m_Peer;
     std::optional<Tandrel::Program> m_Program;
+    // What the last start left on the screen before the fixture hid it.
+    bool m_AvatarEditorShownAtStart = false;
+    bool m_ModalAtStart = false;
 
 private:
     static void ClearSettings()

@@ -236,6 +236,29 @@ TEST_F(Transformer3DChain, CopiesLeaveSkippedSubtreesOut)
     EXPECT_EQ(unskipped, (std::vector<Transformer3D*> {&a, &c}));
 }
 
+TEST_F(Transformer3DChain, AClonedHierarchyTakesTheTreesMatricesUntilItsShapeChanges)
+{
+    Transformer3D* clone = nullptr;
+    a.CloneHierarchy(&clone);
+    ASSERT_NE(clone, nullptr);
+    b.SetLocalMatrix(Translation(0, 7, 0));
+    ASSERT_TRUE(a.UpdateClonedHierarchy(*clone));
+    const auto* bCopy = static_cast<const Transformer3D*>(clone->GetChildren()[0]);
+    EXPECT_EQ(bCopy->GetLocalMatrix()[13], 7.0f);
+    EXPECT_EQ(bCopy, clone->GetChildren()[0]) << "the copy keeps its nodes";
+
+    // A skipped node (an accessory) is not part of the copy either way.
+    Transformer3D accessory(QStringLiteral("accessory"));
+    accessory.SetSkip(true);
+    c.AddChild(&accessory);
+    EXPECT_TRUE(a.UpdateClonedHierarchy(*clone));
+    accessory.SetSkip(false);
+    EXPECT_FALSE(a.UpdateClonedHierarchy(*clone)) << "a node the copy lacks";
+    accessory.DetachFromParent();
+    clone->DeleteChildrenRecursive();
+    delete clone;
+}
+
 TEST_F(Transformer3DChain, CollectionsByNameAndKind)
 {
     c.SetName("a");
