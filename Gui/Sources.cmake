@@ -58,12 +58,15 @@ target_sources(TandrelGui PRIVATE
   Dialogs/InsertMemoDlg.h
   Dialogs/ModalDialog.cpp
   Dialogs/ModalDialog.h
+  Dialogs/NamedWidget.h
   Dialogs/Program/DialogAbout.cpp
   Dialogs/Program/DialogAbout.h
   Dialogs/Program/DialogOctane.cpp
   Dialogs/Program/DialogOctane.h
   Dialogs/Program/DialogPreference.cpp
   Dialogs/Program/DialogPreference.h
+  Dialogs/Program/DialogPreferenceShortcuts.cpp
+  Dialogs/Program/DialogPreferenceViewControl.cpp
   Dialogs/TDColorDialog.cpp
   Dialogs/TDColorDialog.h
   Dialogs/TitleBar.cpp

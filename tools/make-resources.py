@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's cursor pictures, the dialog close icon and the 3D
-view's background image, and writes them as PNG files (standard library
-only). Run from the repository root; the files are committed."""
+"""Draws the program's cursor pictures, the dialog close icon, the 3D
+view's background image and the About box's picture, and writes them as PNG
+files (standard library only). Run from the repository root; the files are
+committed."""
 import math
 import struct
 import zlib
@@ -311,6 +312,94 @@ def background(path, width=512, height=512):
     write_png(path, width, height, rows)
 
 
+def offset_polygon(pts, distance):
+    """The convex polygon (counter-clockwise on screen: y down) moved out by
+    distance along each edge's normal."""
+    n = len(pts)
+    lines = []
+    for i in range(n):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % n]
+        length = math.hypot(bx - ax, by - ay)
+        nx, ny = (by - ay) / length, -(bx - ax) / length
+        lines.append(((ax + nx * distance, ay + ny * distance), (bx + nx * distance, by + ny * distance)))
+    out = []
+    for i in range(n):
+        (p1, p2), (p3, p4) = lines[i - 1], lines[i]
+        d1 = (p2[0] - p1[0], p2[1] - p1[1])
+        d2 = (p4[0] - p3[0], p4[1] - p3[1])
+        den = d1[0] * d2[1] - d1[1] * d2[0]
+        t = ((p3[0] - p1[0]) * d2[1] - (p3[1] - p1[1]) * d2[0]) / den
+        out.append((p1[0] + t * d1[0], p1[1] + t * d1[1]))
+    return out
+
+
+def dashes(pts, dash=7.0, gap=5.0):
+    """The closed outline as dash segments."""
+    segments = []
+    for i in range(len(pts)):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+        length = math.hypot(bx - ax, by - ay)
+        s = 0.0
+        while s < length:
+            e = min(length, s + dash)
+            segments.append(((ax + (bx - ax) * s / length, ay + (by - ay) * s / length),
+                             (ax + (bx - ax) * e / length, ay + (by - ay) * e / length)))
+            s = e + gap
+    return segments
+
+
+def about_background(path, width=640, height=480):
+    """A pale sky gradient with a rule under the title area and, on the
+    right, two skirt pattern pieces drawn as on a cutting table: outline,
+    dashed seam allowance, waist dart, notches and grain line."""
+    top = (238, 243, 250)
+    bottom = (186, 203, 229)
+    ink = (52, 92, 150)
+    fill = (255, 255, 255)
+    front = [(378, 176), (466, 176), (498, 404), (346, 404)]
+    back = [(518, 196), (594, 196), (620, 404), (506, 404)]
+    solid = []
+    dashed = []
+    fills = [front, back]
+    for piece in (front, back):
+        solid += [(piece[i], piece[(i + 1) % 4]) for i in range(4)]
+        dashed += dashes(offset_polygon(piece, -9.0))
+        (wx0, wy), (wx1, _) = piece[0], piece[1]
+        mid = (wx0 + wx1) / 2
+        # The waist dart and the grain line with its arrow heads.
+        solid += [((mid - 10, wy), (mid, wy + 62)), ((mid, wy + 62), (mid + 10, wy))]
+        solid += [((mid + 2, 270), (mid + 2, 370)), ((mid + 2, 270), (mid - 3, 280)), ((mid + 2, 270), (mid + 7, 280)),
+                  ((mid + 2, 370), (mid - 3, 360)), ((mid + 2, 370), (mid + 7, 360))]
+        # A notch across each side seam, half way down.
+        for (ax, ay), (bx, by) in ((piece[1], piece[2]), (piece[3], piece[0])):
+            cx, cy = (ax + bx) / 2, (ay + by) / 2
+            length = math.hypot(bx - ax, by - ay)
+            nx, ny = (by - ay) / length * 6, -(bx - ax) / length * 6
+            solid.append(((cx - nx, cy - ny), (cx + nx, cy + ny)))
+    left, right, upper, lower = 330, 632, 160, 420
+    rows = []
+    for y in range(height):
+        t = y / (height - 1)
+        row = []
+        for x in range(width):
+            colour = [top[k] * (1 - t) + bottom[k] * t for k in range(3)]
+            # The rule under the title area.
+            cover = max(0.0, min(1.0, 2.0 - abs(y + 0.5 - 98.0)))
+            colour = [c * (1 - cover * 0.8) + ink[k] * cover * 0.8 for k, c in enumerate(colour)]
+            if left <= x <= right and upper <= y <= lower:
+                px, py = x + 0.5, y + 0.5
+                if any(inside_polygon(px, py, piece) for piece in fills):
+                    colour = [c * 0.55 + fill[k] * 0.45 for k, c in enumerate(colour)]
+                d = min(seg_dist(px, py, a[0], a[1], b[0], b[1]) for a, b in solid)
+                line = max(0.0, min(1.0, 1.3 - d)) * 0.9
+                d = min(seg_dist(px, py, a[0], a[1], b[0], b[1]) for a, b in dashed)
+                line = max(line, max(0.0, min(1.0, 1.0 - d)) * 0.55)
+                colour = [c * (1 - line) + ink[k] * line for k, c in enumerate(colour)]
+            row += [max(0, min(255, int(round(c)))) for c in colour] + [255]
+        rows.append(row)
+    write_png(path, width, height, rows)
+
+
 def main():
     cursors = {
         "3d_02_DEFAULT": arrow_cursor(),
@@ -345,6 +434,7 @@ def main():
     link_icon(True).save("Resources/Icon/link.png")
     link_icon(False).save("Resources/Icon/delink.png")
     background("Data/Model/Environment/bg_all.png")
+    about_background("Resources/about.png")
 
 
 if __name__ == "__main__":

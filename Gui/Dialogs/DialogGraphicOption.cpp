@@ -20,15 +20,37 @@ constexpr int kHeight = 217;
 // The first start's antialiasing choice: 4 samples.
 constexpr int kFirstStartSamples = 2;
 
-QRadioButton* AddChoice(QGroupBox* box, QHBoxLayout* row, const char* name, const char* text)
-{
-    auto* button = new QRadioButton(DialogGraphicOption::tr(text), box);
-    button->setObjectName(QLatin1String(name));
-    row->addWidget(button);
-    return button;
-}
+struct Choice {
+    const char* name;
+    const char* text;
+};
+
+// In the order of their ids.
+const Choice kChoices[DialogGraphicOption::kSampleChoices]
+    = {{"OffButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "Off")},
+        {"XTwoButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X2")},
+        {"XFourButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X4")},
+        {"XEightButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X8")},
+        {"XSixTeenButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X16")},
+        {"XThirtyTwoButton", QT_TRANSLATE_NOOP("DialogGraphicOption", "X32")}};
 
 } // namespace
+
+QGroupBox* BuildAntialiasingBox(QWidget* parent, QButtonGroup& group, AntialiasingButtons& buttons)
+{
+    auto* box = new QGroupBox(DialogGraphicOption::tr("Antialiasing"), parent);
+    box->setObjectName(QStringLiteral("AntiAliasing"));
+    auto* row = new QHBoxLayout(box);
+    for (int id = 0; id < DialogGraphicOption::kSampleChoices; ++id) {
+        auto* button = new QRadioButton(DialogGraphicOption::tr(kChoices[id].text), box);
+        button->setObjectName(QLatin1String(kChoices[id].name));
+        row->addWidget(button);
+        group.addButton(button, id);
+        buttons[static_cast<std::size_t>(id)] = button;
+    }
+    buttons.back()->setChecked(true);
+    return box;
+}
 
 DialogGraphicOption::DialogGraphicOption()
     : QDialog(nullptr)
@@ -48,16 +70,15 @@ DialogGraphicOption::DialogGraphicOption()
     UseShader->setObjectName(QStringLiteral("UseShader"));
     UseShader->setChecked(true);
     verticalLayout->addWidget(UseShader);
-    AntiAliasing = new QGroupBox(tr("Antialiasing"), this);
-    AntiAliasing->setObjectName(QStringLiteral("AntiAliasing"));
-    auto* choices = new QHBoxLayout(AntiAliasing);
-    OffButton = AddChoice(AntiAliasing, choices, "OffButton", "Off");
-    XTwoButton = AddChoice(AntiAliasing, choices, "XTwoButton", "X2");
-    XFourButton = AddChoice(AntiAliasing, choices, "XFourButton", "X4");
-    XEightButton = AddChoice(AntiAliasing, choices, "XEightButton", "X8");
-    XSixTeenButton = AddChoice(AntiAliasing, choices, "XSixTeenButton", "X16");
-    XThirtyTwoButton = AddChoice(AntiAliasing, choices, "XThirtyTwoButton", "X32");
-    XThirtyTwoButton->setChecked(true);
+    m_ButtonGroup = new QButtonGroup(this);
+    AntialiasingButtons buttons;
+    AntiAliasing = BuildAntialiasingBox(this, *m_ButtonGroup, buttons);
+    OffButton = buttons[0];
+    XTwoButton = buttons[1];
+    XFourButton = buttons[2];
+    XEightButton = buttons[3];
+    XSixTeenButton = buttons[4];
+    XThirtyTwoButton = buttons[5];
     verticalLayout->addWidget(AntiAliasing);
     TurnOffOption = new QCheckBox(tr("Don't show again"), this);
     TurnOffOption->setObjectName(QStringLiteral("TurnOffOption"));
@@ -72,10 +93,6 @@ DialogGraphicOption::DialogGraphicOption()
     buttonRow->addWidget(buttonBox);
     verticalLayout->addLayout(buttonRow);
 
-    m_ButtonGroup = new QButtonGroup(this);
-    int id = 0;
-    for (QRadioButton* button : {OffButton, XTwoButton, XFourButton, XEightButton, XSixTeenButton, XThirtyTwoButton})
-        m_ButtonGroup->addButton(button, id++);
     m_ButtonGroup->button(m_Samples)->setChecked(true);
     m_TitleBar = Tandrel::InstallTitleBar(this);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QButtonGroup;
 class QCheckBox;
 class QDialogButtonBox;
@@ -67,3 +69,10 @@ private:
 // the first-start values (shadow, shader, 4 samples, shown at start);
 // a higher version leaves the dialog as constructed.
 void ReadGraphicOptionSettings(DialogGraphicOption& dialog);
+
+// The six antialiasing choices of both graphic option forms, by id.
+using AntialiasingButtons = std::array<QRadioButton*, DialogGraphicOption::kSampleChoices>;
+
+// The "Antialiasing" box of both forms: the six choices in a row, "X32"
+// checked as the forms have it, each in the group with its choice as id.
+QGroupBox* BuildAntialiasingBox(QWidget* parent, QButtonGroup& group, AntialiasingButtons& buttons);

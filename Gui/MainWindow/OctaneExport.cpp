@@ -3,6 +3,9 @@
 #include "Common/TransformMatrices.h"
 #include "Ingredient/Content/Camera.h"
 
+#include <QFileInfo>
+#include <QProcess>
+
 #include <cmath>
 #include <numbers>
 
@@ -72,13 +75,26 @@ QStringList OctaneArguments(const OctaneCommand& command)
               << OctaneNumber(camera.fieldOfView) << QStringLiteral("--cam-up-z") << OctaneNumber(camera.up.z)
               << QStringLiteral("--cam-up-y") << OctaneNumber(camera.up.y) << QStringLiteral("--cam-up-x")
               << OctaneNumber(camera.up.x) << QStringLiteral("--cam-target-z") << OctaneNumber(camera.target.z)
-              << QStringLiteral("--cam-target-y") << OctaneNumber(camera.target.y)
-              << QStringLiteral("--cam-target-x") << OctaneNumber(camera.target.x) << QStringLiteral("--cam-pos-z")
-              << OctaneNumber(camera.eye.z) << QStringLiteral("--cam-pos-y") << OctaneNumber(camera.eye.y)
-              << QStringLiteral("--cam-pos-x") << OctaneNumber(camera.eye.x) << QStringLiteral("-o ")
-              << command.outputImage << QStringLiteral(" ") << QStringLiteral("--film-height ") << command.filmHeight
-              << QStringLiteral("--film-width ") << command.filmWidth << command.sceneCopy;
+              << QStringLiteral("--cam-target-y") << OctaneNumber(camera.target.y) << QStringLiteral("--cam-target-x")
+              << OctaneNumber(camera.target.x) << QStringLiteral("--cam-pos-z") << OctaneNumber(camera.eye.z)
+              << QStringLiteral("--cam-pos-y") << OctaneNumber(camera.eye.y) << QStringLiteral("--cam-pos-x")
+              << OctaneNumber(camera.eye.x) << QStringLiteral("-o ") << command.outputImage << QStringLiteral(" ")
+              << QStringLiteral("--film-height ") << command.filmHeight << QStringLiteral("--film-width ")
+              << command.filmWidth << command.sceneCopy;
     return arguments;
+}
+
+bool IsRunnableProgram(const QString& path)
+{
+    const QFileInfo program(path);
+    return !path.isEmpty() && program.isFile() && program.isExecutable();
+}
+
+// By its absolute path: a bare name would be looked up on the search path
+// and could start another program than the one checked.
+bool StartRenderer(const QString& program, const QStringList& arguments)
+{
+    return IsRunnableProgram(program) && QProcess::startDetached(QFileInfo(program).absoluteFilePath(), arguments);
 }
 
 } // namespace Tandrel

@@ -1,7 +1,8 @@
 // The figures of a hand-over to the outside renderer, without the window:
-// the camera in the renderer's metres, the backdrop's placement behind it
-// and the renderer's command line. TandrelKeldarOctane.cpp does the export
-// and the launch.
+// the camera in the renderer's metres, the backdrop's placement behind it,
+// the renderer's command line, and the launch itself: the program started
+// detached with one argument per list element, never through a shell.
+// TandrelKeldarOctane.cpp does the export.
 #pragma once
 
 #include "Common/Vector.h"
@@ -14,9 +15,9 @@ namespace Tandrel {
 class Camera;
 
 struct OctaneCamera {
-    vec3 eye;    // metres
+    vec3 eye; // metres
     vec3 target; // one metre in front of the eye
-    vec3 up;     // the camera's y axis in the world
+    vec3 up; // the camera's y axis in the world
     float fieldOfView = 0.0f; // horizontal, degrees
 };
 
@@ -35,7 +36,7 @@ mat4 BackdropPlacement(const vec3& eye, const vec3& viewDirection, const vec3& r
 struct OctaneCommand {
     bool exitAfterRender = false;
     QString exportedMesh; // the folder's "tmp.obj"
-    QString meshName;     // bare name of the prepared mesh
+    QString meshName; // bare name of the prepared mesh
     QString samples;
     OctaneCamera camera;
     QString outputImage;
@@ -49,5 +50,12 @@ QStringList OctaneArguments(const OctaneCommand& command);
 
 // Six significant digits, the shorter of fixed and exponent form.
 QString OctaneNumber(float value);
+
+// A path the renderer may be started from: an existing executable file.
+bool IsRunnableProgram(const QString& path);
+
+// Starts the program detached (not waited for, in this process's current
+// folder); false, starting nothing, for a path that is not runnable.
+bool StartRenderer(const QString& program, const QStringList& arguments);
 
 } // namespace Tandrel

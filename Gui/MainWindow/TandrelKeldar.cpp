@@ -297,7 +297,7 @@ void TandrelKeldar::CreateKeptDialogs()
     m_SizingLoader = new DialogAvatarSizingLoader(this);
     m_SizingController = new DialogAvatarSizingController(this);
     m_AvatarEditor = new DialogAvatarEditor(this);
-    m_StretchingRatioDisplay = new DialogStretchingRatioDisplay(this);
+    m_StretchingRatioDisplay = new DialogStretchingRatioDisplay(this, this);
 }
 
 void TandrelKeldar::ApplyLanguageCheckState(QSettings& preference)

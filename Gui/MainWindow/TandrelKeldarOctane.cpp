@@ -19,9 +19,7 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 
 #include <map>
 #include <memory>
@@ -36,12 +34,6 @@ void RefreshCopy(const QString& source, const QString& target)
 {
     QFile::remove(target);
     QFile::copy(source, target);
-}
-
-bool IsExecutableFile(const QString& path)
-{
-    const QFileInfo program(path);
-    return !path.isEmpty() && program.isFile() && program.isExecutable();
 }
 
 } // namespace
@@ -72,8 +64,8 @@ void TandrelKeldar::RenderWithOctane(bool start)
     RefreshCopy(prepared + options.GetSceneObjFileName(), working + options.GetSceneObjFileName());
 
     Tandrel::OctaneCommand command;
-    command.camera = Tandrel::OctaneCameraOf(*view->GetCamera(), static_cast<float>(options.GetImageWidth()),
-        static_cast<float>(options.GetImageHeight()));
+    command.camera = Tandrel::OctaneCameraOf(
+        *view->GetCamera(), static_cast<float>(options.GetImageWidth()), static_cast<float>(options.GetImageHeight()));
 
     const vec3 reference = Tandrel::g_Library.GetClothController() != nullptr
         ? Tandrel::g_Library.GetClothController()->GetPosition()
@@ -105,9 +97,6 @@ void TandrelKeldar::RenderWithOctane(bool start)
     if (!exported)
         return;
 
-    const QString program = options.exePathEdit->text();
-    if (!IsExecutableFile(program))
-        return;
     command.exitAfterRender = options.exitCheckBox->isChecked();
     command.exportedMesh = exportedMesh;
     command.meshName = options.GetSceneObjFileName();
@@ -116,7 +105,7 @@ void TandrelKeldar::RenderWithOctane(bool start)
     command.filmWidth = options.WidthLineEdit->text();
     command.filmHeight = options.HeightLineEdit->text();
     command.sceneCopy = working + options.GetSceneFileName();
-    QProcess::startDetached(program, Tandrel::OctaneArguments(command));
+    Tandrel::StartRenderer(options.exePathEdit->text(), Tandrel::OctaneArguments(command));
 }
 
 // The backdrop as read: scale 1, with its materials, no unit guess, axes

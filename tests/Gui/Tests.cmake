@@ -79,8 +79,17 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/AvatarDialogs/AvatarSizingDialogsTest.cpp
   Gui/AvatarDialogs/DialogAccFileMakerTest.cpp
   Gui/AvatarDialogs/DialogAvatarEditorTest.cpp
+  Gui/Dialogs/DialogStretchingRatioDisplayTest.cpp
+  Gui/Dialogs/Program/DialogAboutTest.cpp
+  Gui/Dialogs/Program/DialogOctaneTest.cpp
+  Gui/Dialogs/Program/DialogPreferenceShortcutsTest.cpp
+  Gui/Dialogs/Program/DialogPreferenceTest.cpp
+  Gui/Dialogs/Program/DialogPreferenceViewControlTest.cpp
+  Gui/Dialogs/Program/PreferenceWindow.h
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/OctaneExportTest.cpp
+  Gui/MainWindow/OctaneWindow.h
+  Gui/MainWindow/StandInRenderer.h
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarConnectionsTest.cpp

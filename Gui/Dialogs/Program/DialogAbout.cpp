@@ -19,8 +19,8 @@ DialogAbout::DialogAbout(QWidget* parent, const QString& productName, const QStr
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DialogAbout"));
-    // Before the title bar, which shows the title it finds.
-    setWindowTitle(tr("About ") + productName);
+    // The title bar keeps the form's title; the window's gets the product.
+    setWindowTitle(tr("About"));
     resize(kInitialSize);
     setMinimumSize(kMinimumSize);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -45,6 +45,7 @@ DialogAbout::DialogAbout(QWidget* parent, const QString& productName, const QStr
 
     m_TitleBar = Tandrel::InstallTitleBar(this);
     label->setText(text);
+    setWindowTitle(tr("About ") + productName);
     setStyleSheet(QStringLiteral("QDialog {background-image: url(%1);}").arg(QLatin1String(kPicture)));
 }
 

@@ -20,7 +20,7 @@ public:
     static constexpr const char* kPicture = ":/TandrelKeldar/Resources/about.png";
 
     // text: what the label shows; productName follows "About " in the
-    // window title (the title bar keeps "About").
+    // window title, while the title bar shows "About".
     DialogAbout(QWidget* parent, const QString& productName, const QString& text);
     ~DialogAbout() override;
 

@@ -4,14 +4,15 @@
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/ModalDialog.h"
+#include "Dialogs/NamedWidget.h"
 #include "Dialogs/TitleBar.h"
 #include "GuiBase/View3DBase.h"
+#include "MainWindow/OctaneExport.h"
 #include "MainWindow/TandrelKeldar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,16 +20,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <iterator>
+#include <utility>
 
 namespace {
 
 const QSize kInitialSize(313, 535);
 const QSize kBrowseButtonSize(27, 18);
-// The first opening's film: "16:9" at the lowest resolution.
-constexpr std::uint32_t kDefaultWidth = 720;
-constexpr std::uint32_t kDefaultHeight = 429;
 const char* const kDefaultSamples = "1000";
+// The aspect choice of a first opening: "16:9".
+constexpr int kDefaultAspect = 1;
+constexpr int kHorizontal = 0;
 
 // Rows by avatar choice, columns by scene choice; an index past the table
 // takes its last row or column.
@@ -36,8 +42,7 @@ const DialogOctane::SceneFiles kPreparedFiles[3][3] = {
     {{QStringLiteral("bg_light_avatar.ocs"), QStringLiteral("bg_light_avatar.obj"), QStringLiteral("background.obj")},
         {QStringLiteral("light_avatar.ocs"), QStringLiteral("light_avatar.obj"), QStringLiteral("illumination.obj")},
         {QStringLiteral("avatar.ocs"), QStringLiteral("avatar.obj"), QString()}},
-    {{QStringLiteral("bg_light_manikin.ocs"), QStringLiteral("bg_light_avatar.obj"),
-         QStringLiteral("background.obj")},
+    {{QStringLiteral("bg_light_manikin.ocs"), QStringLiteral("bg_light_avatar.obj"), QStringLiteral("background.obj")},
         {QStringLiteral("light_manikin.ocs"), QStringLiteral("light_avatar.obj"), QStringLiteral("illumination.obj")},
         {QStringLiteral("manikin.ocs"), QStringLiteral("avatar.obj"), QString()}},
     {{QStringLiteral("bg_light.ocs"), QStringLiteral("bg_light.obj"), QStringLiteral("background.obj")},
@@ -45,12 +50,52 @@ const DialogOctane::SceneFiles kPreparedFiles[3][3] = {
         {QStringLiteral("empty.ocs"), QStringLiteral("empty.obj"), QString()}},
 };
 
+// The film sizes by aspect (rows, in the combo's order) and resolution
+// (Low, Middle, High), landscape. They are the table's, not computed from
+// the ratios.
+const DialogOctane::FilmSize kFilmSizes[][3] = {
+    {{640, 480}, {1280, 1024}, {2048, 1536}}, // 4:3
+    {{720, 429}, {1280, 720}, {1920, 1080}}, // 16:9
+    {{1280, 800}, {1680, 1050}, {2560, 1600}}, // 16:10
+    {{490, 270}, {1280, 720}, {1920, 1080}}, // HDTV
+    {{240, 180}, {480, 360}, {768, 576}}, // PAL
+    {{512, 410}, {1024, 819}, {1536, 1229}}, // 4 x 5 inches
+    {{1024, 1024}, {1536, 1536}, {2048, 2048}}, // Square
+    {{1024, 751}, {1536, 1126}, {4096, 3003}}, // IMAX
+    {{1024, 465}, {1536, 698}, {4096, 1862}}, // Panavision
+    {{1024, 436}, {1828, 778}, {4096, 1743}}, // Anamorphic
+    {{1024, 554}, {1536, 830}, {4096, 2214}}, // 1.85:1
+    {{1120, 640}, {1575, 900}, {4096, 2340}}, // 1.75:1
+    {{1024, 614}, {1536, 921}, {4096, 2458}}, // 1.66:1
+    {{1371, 999}, {1828, 1332}, {3656, 2664}}, // 1.37:1
+    {{512, 389}, {1536, 1167}, {2048, 1556}}, // 1.316:1
+};
+constexpr int kAspectCount = static_cast<int>(std::size(kFilmSizes));
+
+const char* const kAspectNames[kAspectCount] = {QT_TRANSLATE_NOOP("DialogOctane", "4:3"),
+    QT_TRANSLATE_NOOP("DialogOctane", "16:9"), QT_TRANSLATE_NOOP("DialogOctane", "16:10"),
+    QT_TRANSLATE_NOOP("DialogOctane", "HDTV"), QT_TRANSLATE_NOOP("DialogOctane", "PAL"),
+    QT_TRANSLATE_NOOP("DialogOctane", "4\" * 5\""), QT_TRANSLATE_NOOP("DialogOctane", "Square"),
+    QT_TRANSLATE_NOOP("DialogOctane", "IMAX"), QT_TRANSLATE_NOOP("DialogOctane", "Panavision"),
+    QT_TRANSLATE_NOOP("DialogOctane", "Anamorphic"), QT_TRANSLATE_NOOP("DialogOctane", "1.85:1"),
+    QT_TRANSLATE_NOOP("DialogOctane", "1.75:1"), QT_TRANSLATE_NOOP("DialogOctane", "1.66:1"),
+    QT_TRANSLATE_NOOP("DialogOctane", "1.37:1"), QT_TRANSLATE_NOOP("DialogOctane", "1.316:1")};
+
+// At most nine digits, so that every accepted number fits the renderer's
+// 32-bit integers.
+const QRegularExpression& PositiveWholeNumber()
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[1-9][0-9]{0,8}")));
+    return pattern;
+}
+
 int TableIndex(int choice)
 {
     return choice >= 0 && choice < 2 ? choice : 2;
 }
 
-// A text that is no number gives 0.
+// Read in single precision and cut toward zero; a text that is no number
+// gives 0.
 std::uint32_t PixelCount(const QString& text)
 {
     const float value = text.toFloat();
@@ -73,11 +118,30 @@ QLineEdit* AddPathRow(QVBoxLayout& layout, QWidget* parent, const QString& label
     return edit;
 }
 
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setValidator(new QRegularExpressionValidator(PositiveWholeNumber(), edit));
+    return edit;
+}
+
 } // namespace
 
 DialogOctane::SceneFiles DialogOctane::PreparedFiles(int avatarChoice, int sceneChoice)
 {
     return kPreparedFiles[TableIndex(avatarChoice)][TableIndex(sceneChoice)];
+}
+
+DialogOctane::FilmSize DialogOctane::TableFilmSize(int aspect, int resolution)
+{
+    const int row = aspect >= 0 && aspect < kAspectCount ? aspect : kAspectCount - 1;
+    return kFilmSizes[row][TableIndex(resolution)];
+}
+
+bool DialogOctane::IsPositiveWholeNumber(const QString& text)
+{
+    return PositiveWholeNumber().match(text).hasMatch();
 }
 
 DialogOctane::DialogOctane(TandrelKeldar* mainWindow)
@@ -86,10 +150,14 @@ DialogOctane::DialogOctane(TandrelKeldar* mainWindow)
 {
     BuildForm();
     m_TitleBar = Tandrel::InstallTitleBar(this);
+    // Before any slot is connected, so that filling the fields runs none.
     ReadSettings();
 
     connect(exeButton, &QPushButton::clicked, this, &DialogOctane::OnOpenFile);
     connect(oupPutButton, &QPushButton::clicked, this, &DialogOctane::OnOpenFile);
+    connect(ImageDirectionCombo, &QComboBox::currentIndexChanged, this, &DialogOctane::OnChangeAspect);
+    connect(ImageAspectCombo, &QComboBox::currentIndexChanged, this, &DialogOctane::OnChangeDisplayRatio);
+    connect(ImageResolutionCombo, &QComboBox::currentIndexChanged, this, &DialogOctane::OnChangeQuality);
     connect(WidthLineEdit, &QLineEdit::editingFinished, this, &DialogOctane::OnDirectInputWidthHeight);
     connect(HeightLineEdit, &QLineEdit::editingFinished, this, &DialogOctane::OnDirectInputWidthHeight);
     // After the form's accept() and reject().
@@ -97,7 +165,12 @@ DialogOctane::DialogOctane(TandrelKeldar* mainWindow)
     connect(okButton, &QPushButton::clicked, this, &DialogOctane::OnStartRendering);
     connect(cancelButton, &QPushButton::clicked, this, &DialogOctane::OnOctanePlugInMode);
 
-    ApplyFrameSize();
+    // The film size always comes from the table; the stored sizes only
+    // filled the fields until here.
+    m_IsHorizontal = ImageDirectionCombo->currentIndex() == kHorizontal;
+    ApplyImageDirection();
+    ShowImageSize();
+    UpdateResolution(ImageAspectCombo->currentIndex(), ImageResolutionCombo->currentIndex());
     if (Tandrel::View3DBase* view = m_MainWindow->GetView3D())
         view->SetShowRenderFrame(true);
 }
@@ -109,6 +182,7 @@ void DialogOctane::BuildForm()
     setObjectName(QStringLiteral("DialogOctaneUi"));
     setWindowTitle(tr("Render with Octane"));
     resize(kInitialSize);
+    setWindowModality(Qt::NonModal);
     setModal(false);
     auto* layout = new QGridLayout(this);
 
@@ -123,12 +197,18 @@ void DialogOctane::BuildForm()
     auto* image = new QGroupBox(tr("Image"), this);
     image->setObjectName(QStringLiteral("groupBox"));
     auto* imageRows = new QFormLayout(image);
-    WidthLineEdit = new QLineEdit(image);
-    WidthLineEdit->setObjectName(QStringLiteral("WidthLineEdit"));
-    HeightLineEdit = new QLineEdit(image);
-    HeightLineEdit->setObjectName(QStringLiteral("HeightLineEdit"));
-    SampleLineEdit = new QLineEdit(image);
-    SampleLineEdit->setObjectName(QStringLiteral("SampleLineEdit"));
+    ImageDirectionCombo = Tandrel::NamedCombo(image, "ImageDirectionCombo", {tr("Horizontal"), tr("Vertical")});
+    QStringList aspects;
+    for (const char* name : kAspectNames)
+        aspects << tr(name);
+    ImageAspectCombo = Tandrel::NamedCombo(image, "ImageAspectCombo", aspects);
+    ImageResolutionCombo = Tandrel::NamedCombo(image, "ImageResolutionCombo", {tr("Low"), tr("Middle"), tr("High")});
+    WidthLineEdit = MakeNumberEdit(image, "WidthLineEdit");
+    HeightLineEdit = MakeNumberEdit(image, "HeightLineEdit");
+    SampleLineEdit = MakeNumberEdit(image, "SampleLineEdit");
+    imageRows->addRow(tr("Direction"), ImageDirectionCombo);
+    imageRows->addRow(tr("Aspect Ratio"), ImageAspectCombo);
+    imageRows->addRow(tr("Resolution"), ImageResolutionCombo);
     imageRows->addRow(tr("Width"), WidthLineEdit);
     imageRows->addRow(tr("Height"), HeightLineEdit);
     imageRows->addRow(tr("Sample"), SampleLineEdit);
@@ -137,13 +217,9 @@ void DialogOctane::BuildForm()
     auto* scene = new QGroupBox(tr("Avatar and Scene"), this);
     scene->setObjectName(QStringLiteral("groupBox_2"));
     auto* sceneRows = new QFormLayout(scene);
-    AvatarMetarialCombo = new QComboBox(scene);
-    AvatarMetarialCombo->setObjectName(QStringLiteral("AvatarMetarialCombo"));
-    AvatarMetarialCombo->addItems(
+    AvatarMetarialCombo = Tandrel::NamedCombo(scene, "AvatarMetarialCombo",
         {tr("Default Avatar"), tr("Manikin-rendered default Avatar"), tr("Other than the default Avatar")});
-    SceneCombo = new QComboBox(scene);
-    SceneCombo->setObjectName(QStringLiteral("SceneCombo"));
-    SceneCombo->addItems({tr("Background + Light"), tr("Light"), tr("None")});
+    SceneCombo = Tandrel::NamedCombo(scene, "SceneCombo", {tr("Background + Light"), tr("Light"), tr("None")});
     sceneRows->addRow(tr("Avatar"), AvatarMetarialCombo);
     sceneRows->addRow(tr("Scene"), SceneCombo);
     layout->addWidget(scene, 2, 0);
@@ -174,6 +250,8 @@ void DialogOctane::BuildForm()
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// A present key is read with its conversion (a text that is no integer
+// reads as 0); a missing one leaves the first opening's value.
 void DialogOctane::ReadSettings()
 {
     Tandrel::SettingsArea settings(kSettingsArea);
@@ -183,14 +261,12 @@ void DialogOctane::ReadSettings()
     const QString output = settings.value(QLatin1String(kOutputKey)).toString();
     if (!output.isEmpty())
         oupPutPathEdit->setText(output);
-    m_ImageWidth = PixelCount(settings.value(QStringLiteral("OctaneRenderWidthValue")).toString());
-    m_ImageHeight = PixelCount(settings.value(QStringLiteral("OctaneRenderHeightValue")).toString());
-    if (m_ImageWidth == 0 || m_ImageHeight == 0) {
-        m_ImageWidth = kDefaultWidth;
-        m_ImageHeight = kDefaultHeight;
-    }
-    WidthLineEdit->setText(QString::number(m_ImageWidth));
-    HeightLineEdit->setText(QString::number(m_ImageHeight));
+    ImageDirectionCombo->setCurrentIndex(settings.value(QStringLiteral("OctaneRenderDirection"), 0).toInt());
+    ImageAspectCombo->setCurrentIndex(settings.value(QStringLiteral("OctaneRenderAspect"), kDefaultAspect).toInt());
+    ImageResolutionCombo->setCurrentIndex(settings.value(QStringLiteral("OctaneRenderResolution"), 0).toInt());
+    m_ImageWidth = settings.value(QStringLiteral("OctaneRenderWidthValue"), 0).toUInt();
+    m_ImageHeight = settings.value(QStringLiteral("OctaneRenderHeightValue"), 0).toUInt();
+    ShowImageSize();
     SampleLineEdit->setText(settings.contains(QStringLiteral("OctaneRenderSample"))
             ? QString::number(settings.value(QStringLiteral("OctaneRenderSample")).toInt())
             : QLatin1String(kDefaultSamples));
@@ -202,6 +278,9 @@ void DialogOctane::ReadSettings()
 void DialogOctane::SaveSettings()
 {
     Tandrel::SettingsArea settings(kSettingsArea);
+    settings.setValue(QStringLiteral("OctaneRenderDirection"), ImageDirectionCombo->currentIndex());
+    settings.setValue(QStringLiteral("OctaneRenderAspect"), ImageAspectCombo->currentIndex());
+    settings.setValue(QStringLiteral("OctaneRenderResolution"), ImageResolutionCombo->currentIndex());
     settings.setValue(QStringLiteral("OctaneRenderWidthValue"), WidthLineEdit->text());
     settings.setValue(QStringLiteral("OctaneRenderHeightValue"), HeightLineEdit->text());
     settings.setValue(QStringLiteral("OctaneRenderSample"), SampleLineEdit->text());
@@ -218,6 +297,29 @@ void DialogOctane::SelectSceneFiles()
     m_BackgroundObjFileName = files.backdrop;
 }
 
+void DialogOctane::ApplyImageDirection()
+{
+    if ((m_IsHorizontal && m_ImageWidth < m_ImageHeight) || (!m_IsHorizontal && m_ImageWidth > m_ImageHeight))
+        std::swap(m_ImageWidth, m_ImageHeight);
+    ApplyFrameSize();
+}
+
+void DialogOctane::UpdateResolution(int aspect, int resolution)
+{
+    const FilmSize size = TableFilmSize(aspect, resolution);
+    m_ImageWidth = size.width;
+    m_ImageHeight = size.height;
+    ApplyImageDirection();
+    ShowImageSize();
+}
+
+// Setting the texts emits no editingFinished().
+void DialogOctane::ShowImageSize()
+{
+    WidthLineEdit->setText(QString::number(m_ImageWidth));
+    HeightLineEdit->setText(QString::number(m_ImageHeight));
+}
+
 void DialogOctane::ApplyFrameSize()
 {
     if (Tandrel::View3DBase* view = m_MainWindow->GetView3D()) {
@@ -232,6 +334,24 @@ void DialogOctane::OnOctanePlugInMode()
         view->SetShowRenderFrame(false);
 }
 
+void DialogOctane::OnChangeAspect(int index)
+{
+    m_IsHorizontal = index == kHorizontal;
+    ApplyImageDirection();
+    ShowImageSize();
+}
+
+void DialogOctane::OnChangeDisplayRatio(int index)
+{
+    UpdateResolution(index, ImageResolutionCombo->currentIndex());
+}
+
+void DialogOctane::OnChangeQuality(int index)
+{
+    UpdateResolution(ImageAspectCombo->currentIndex(), index);
+}
+
+// The orientation is not applied and the fields stay as typed.
 void DialogOctane::OnDirectInputWidthHeight()
 {
     m_ImageWidth = PixelCount(WidthLineEdit->text());
@@ -240,19 +360,25 @@ void DialogOctane::OnDirectInputWidthHeight()
 }
 
 // The renderer is started only as an existing executable file, never
-// through a shell.
+// through a shell, and the numbers reach it only as positive whole numbers
+// (a zero height would also divide the field of view).
 void DialogOctane::OnStartRendering()
 {
     bool ok = true;
-    const QFileInfo program(exePathEdit->text());
-    if (exePathEdit->text().isEmpty() || !program.isFile() || !program.isExecutable()) {
+    if (!Tandrel::IsRunnableProgram(exePathEdit->text())) {
         Tandrel::ShowMessage(tr("Invalid Octane Executable path"));
         ok = false;
     }
     if (oupPutPathEdit->text().isEmpty()) {
         Tandrel::ShowMessage(tr("No output image path specified. Please specify the output image path."));
         ok = false;
-    } else if (ok) {
+    }
+    if (!IsPositiveWholeNumber(WidthLineEdit->text()) || !IsPositiveWholeNumber(HeightLineEdit->text())
+        || !IsPositiveWholeNumber(SampleLineEdit->text())) {
+        Tandrel::ShowMessage(tr("The width, the height and the sample count must be whole numbers above 0."));
+        ok = false;
+    }
+    if (ok) {
         SaveSettings();
         SelectSceneFiles();
     }
@@ -268,8 +394,9 @@ void DialogOctane::OnOpenFile()
     QString start = settings.value(QLatin1String(key)).toString();
     if (start.isEmpty())
         start = Tandrel::GetApplicationDirPath();
+    // Renderers on this system have no ".exe": all files are offered too.
     QFileDialog chooser(this, program ? tr("Specify Octane EXE File") : tr("Specify Output Image"), start,
-        program ? tr("Program (*)") : tr("PNG File (*.png)"));
+        program ? tr("EXE File (*.exe)") + QStringLiteral(";;") + tr("All Files (*)") : tr("PNG File (*.png)"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(program ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     chooser.setFileMode(program ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -1,12 +1,13 @@
-// The options of a rendering by the outside renderer, in their least form:
-// the renderer program, the output image, the film size, the samples, the
-// prepared scene set-up (avatar and surroundings) and three options, read
-// from and stored in the settings area "OctaneRender". The main window
-// creates one on the first "Render with Octane" and keeps it; it is shown
-// modeless, and while it is open the 3D view shows the output frame.
-// "Render" checks the two paths, stores the settings, picks the prepared
-// files and hands over to TandrelKeldar::RenderWithOctane. The direction,
-// aspect and resolution choices come with the option dialogs' own work.
+// The options of a rendering by the outside renderer: the renderer
+// program, the output image, the film's orientation, aspect and resolution
+// (or a width and height typed directly), the samples, the prepared scene
+// set-up (avatar and surroundings) and three options, read from and stored
+// in the settings area "OctaneRender". The main window creates one on the
+// first "Render with Octane" and keeps it; it is shown modeless, and while
+// it is open the 3D view shows the output frame at the film's aspect.
+// "Render" checks the renderer, the output path and the numbers, stores the
+// settings, picks the prepared files and hands over to
+// TandrelKeldar::RenderWithOctane.
 #pragma once
 
 #include <QDialog>
@@ -43,7 +44,20 @@ public:
     };
     static SceneFiles PreparedFiles(int avatarChoice, int sceneChoice);
 
-    // Reads the settings and switches the render frame on.
+    // The landscape film size (pixels) of an aspect and a resolution
+    // choice; an index past the table takes its last row, a resolution
+    // past "Middle" is "High".
+    struct FilmSize {
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    static FilmSize TableFilmSize(int aspect, int resolution);
+
+    // A film side or a sample count: decimal digits of a number above 0.
+    static bool IsPositiveWholeNumber(const QString& text);
+
+    // Reads the settings, takes the film size from the table and switches
+    // the render frame on.
     explicit DialogOctane(TandrelKeldar* mainWindow);
     ~DialogOctane() override;
 
@@ -55,11 +69,15 @@ public:
     // The film size behind the two size fields (pixels).
     std::uint32_t GetImageWidth() const { return m_ImageWidth; }
     std::uint32_t GetImageHeight() const { return m_ImageHeight; }
+    bool IsHorizontal() const { return m_IsHorizontal; }
 
     QLineEdit* exePathEdit = nullptr;
     QPushButton* exeButton = nullptr;
     QLineEdit* oupPutPathEdit = nullptr;
     QPushButton* oupPutButton = nullptr;
+    QComboBox* ImageDirectionCombo = nullptr;
+    QComboBox* ImageAspectCombo = nullptr;
+    QComboBox* ImageResolutionCombo = nullptr;
     QLineEdit* WidthLineEdit = nullptr;
     QLineEdit* HeightLineEdit = nullptr;
     QLineEdit* SampleLineEdit = nullptr;
@@ -74,10 +92,16 @@ public:
 public slots:
     // The render frame off (no redraw).
     void OnOctanePlugInMode();
-    // Checks the renderer (an existing executable file) and the output
-    // path, each failure with its message; when both pass, stores the
-    // settings and picks the files; then hands over with the result.
+    // Checks the renderer (an existing executable file), the output path
+    // and the width, height and samples (positive whole numbers), each
+    // failure with its message; when all pass, stores the settings and
+    // picks the files; then hands over with the result.
     void OnStartRendering();
+    // The direction combo: the film turned to landscape or portrait.
+    void OnChangeAspect(int index);
+    // The aspect and resolution combos: the film size from the table.
+    void OnChangeDisplayRatio(int index);
+    void OnChangeQuality(int index);
     // The typed film size, cut to whole pixels, frames the 3D view.
     void OnDirectInputWidthHeight();
     // The file choosers of the two "..." buttons.
@@ -93,12 +117,18 @@ private:
     void BuildForm();
     void ReadSettings();
     void SaveSettings();
+    // Swaps width and height where the orientation asks, then frames the
+    // 3D view.
+    void ApplyImageDirection();
+    void UpdateResolution(int aspect, int resolution);
+    void ShowImageSize();
     void ApplyFrameSize();
 
     TandrelKeldar* m_MainWindow = nullptr;
     Tandrel::TitleBar* m_TitleBar = nullptr;
     std::uint32_t m_ImageWidth = 0;
     std::uint32_t m_ImageHeight = 0;
+    bool m_IsHorizontal = true;
     QString m_SceneFileName;
     QString m_SceneObjFileName;
     QString m_BackgroundObjFileName;

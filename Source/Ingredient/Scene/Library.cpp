@@ -132,6 +132,7 @@ void Library::InstallHooks()
     Pan::SetJointMapSource([](Pan::JointMap& joints) { g_Library.CollectAvatarJoints(joints); });
     Arrangement::SetDefaultTypeSource(
         [] { return static_cast<Arrangement::ArrangementType>(g_Library.GetArrangementType()); });
+    Pattern::SetDefaultMeshResolutionSource([] { return g_Library.GetParticleDistance(); });
     ShapeSceneHooks shapeHooks;
     shapeHooks.deselectAll = [] { g_Library.DeselectAll(); };
     shapeHooks.currentClothController = [] { return g_Library.GetClothController(); };

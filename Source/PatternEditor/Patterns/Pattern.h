@@ -104,9 +104,10 @@ public:
 
     static void SetClothHooks(PatternClothHooks hooks);
     static const PatternClothHooks& ClothHooks();
-    // The "ParticleDistance" preference that new patterns take as mesh
-    // resolution.
-    static void SetDefaultMeshResolution(float distance);
+    // Where new patterns read the "ParticleDistance" preference they take
+    // as mesh resolution (mm); the scene root installs it.
+    using DefaultMeshResolutionSource = float (*)();
+    static void SetDefaultMeshResolutionSource(DefaultMeshResolutionSource source);
 
     void Init();
 

@@ -3,16 +3,21 @@
 namespace Tandrel {
 
 namespace {
-float& DefaultMeshResolution()
+
+// Without a source (no scene root), new patterns take this distance (mm).
+constexpr float kUnsetMeshResolution = 10.0f;
+Pattern::DefaultMeshResolutionSource s_DefaultMeshResolutionSource = nullptr;
+
+float DefaultMeshResolution()
 {
-    static float distance = 10.0f;
-    return distance;
+    return s_DefaultMeshResolutionSource ? s_DefaultMeshResolutionSource() : kUnsetMeshResolution;
 }
+
 } // namespace
 
-void Pattern::SetDefaultMeshResolution(float distance)
+void Pattern::SetDefaultMeshResolutionSource(DefaultMeshResolutionSource source)
 {
-    DefaultMeshResolution() = distance;
+    s_DefaultMeshResolutionSource = source;
 }
 
 Pattern::Pattern()

@@ -8,23 +8,23 @@
 #include "Dialogs/Program/DialogOctane.h"
 #include "Ingredient/Content/Camera.h"
 #include "MainWindow/OctaneExport.h"
+#include "MainWindow/OctaneWindow.h"
+#include "MainWindow/StandInRenderer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-using TandrelTest::BuiltWindow;
+using TandrelTest::OctaneWindow;
+using TandrelTest::StandInRenderer;
 
 namespace {
 
@@ -69,12 +69,12 @@ TEST(OctaneArguments, ThirtyFiveElementsOrThirtySixWithExitFirstEachTextAsTyped)
         QStringLiteral("-m "), QStringLiteral("avatar.obj"), QStringLiteral("-s "), QStringLiteral("400 "),
         QStringLiteral("--cam-fov"), QStringLiteral("40"), QStringLiteral("--cam-up-z"), QStringLiteral("0"),
         QStringLiteral("--cam-up-y"), QStringLiteral("1"), QStringLiteral("--cam-up-x"), QStringLiteral("0"),
-        QStringLiteral("--cam-target-z"), QStringLiteral("2"), QStringLiteral("--cam-target-y"),
-        QStringLiteral("0.92"), QStringLiteral("--cam-target-x"), QStringLiteral("0"), QStringLiteral("--cam-pos-z"),
-        QStringLiteral("3"), QStringLiteral("--cam-pos-y"), QStringLiteral("0.92"), QStringLiteral("--cam-pos-x"),
-        QStringLiteral("0"), QStringLiteral("-o "), QStringLiteral("/out/render.png"), QStringLiteral(" "),
-        QStringLiteral("--film-height "), QStringLiteral("800"), QStringLiteral("--film-width "),
-        QStringLiteral("1000"), QStringLiteral("/w/avatar.ocs")};
+        QStringLiteral("--cam-target-z"), QStringLiteral("2"), QStringLiteral("--cam-target-y"), QStringLiteral("0.92"),
+        QStringLiteral("--cam-target-x"), QStringLiteral("0"), QStringLiteral("--cam-pos-z"), QStringLiteral("3"),
+        QStringLiteral("--cam-pos-y"), QStringLiteral("0.92"), QStringLiteral("--cam-pos-x"), QStringLiteral("0"),
+        QStringLiteral("-o "), QStringLiteral("/out/render.png"), QStringLiteral(" "), QStringLiteral("--film-height "),
+        QStringLiteral("800"), QStringLiteral("--film-width "), QStringLiteral("1000"),
+        QStringLiteral("/w/avatar.ocs")};
     EXPECT_EQ(plain, expected);
     EXPECT_EQ(plain[0].size(), 3);
     EXPECT_EQ(plain[29], QStringLiteral(" "));
@@ -167,82 +167,6 @@ TEST(OctanePreparedFiles, EachChoiceNamesItsSceneMeshAndBackdropAndTheyAreInstal
     }
 }
 
-namespace {
-
-// A renderer that writes its arguments, NUL-separated, beside itself.
-class StandInRenderer {
-public:
-    StandInRenderer()
-    {
-        QFile script(Program());
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nout=\"$(dirname \"$0\")/arguments\"\n"
-                     "printf '%s\\0' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QString Program() const { return m_Folder.filePath(QStringLiteral("renderer")); }
-    // The arguments once the renderer has run, or nothing after the wait.
-    QStringList Arguments(int waitMilliseconds) const
-    {
-        const QString path = m_Folder.filePath(QStringLiteral("arguments"));
-        QDeadlineTimer deadline(waitMilliseconds);
-        while (!QFile::exists(path) && !deadline.hasExpired())
-            QTest::qWait(20);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList arguments = QString::fromUtf8(file.readAll()).split(QLatin1Char('\0'));
-        arguments.removeLast();
-        return arguments;
-    }
-    QString Output() const { return m_Folder.filePath(QStringLiteral("render.png")); }
-
-private:
-    QTemporaryDir m_Folder;
-};
-
-class OctaneWindow : public BuiltWindow {
-protected:
-    void TearDown() override
-    {
-        BuiltWindow::TearDown();
-        Tandrel::SettingsArea settings(DialogOctane::kSettingsArea);
-        settings.clear();
-    }
-
-    // The scene the start-up builds, with its camera.
-    void ShowWindow()
-    {
-        if (Window().GetView3D()->GetCamera() == nullptr)
-            Scene()->BuildDefaultScene();
-        ASSERT_NE(Window().GetView3D()->GetCamera(), nullptr);
-    }
-
-    DialogOctane& OpenOptions()
-    {
-        Window().OnRenderByOctane();
-        DialogOctane* dialog = Window().GetOctaneDialog();
-        EXPECT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->isVisible());
-        return *dialog;
-    }
-
-    static void WriteFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static QByteArray ReadFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-};
-
-} // namespace
-
 TEST_F(OctaneWindow, RenderStartsTheRendererWithFreshCopiesAndNoStaleMesh)
 {
     StandInRenderer renderer;
@@ -258,10 +182,9 @@ TEST_F(OctaneWindow, RenderStartsTheRendererWithFreshCopiesAndNoStaleMesh)
     DialogOctane& options = OpenOptions();
     options.exePathEdit->setText(renderer.Program());
     options.oupPutPathEdit->setText(renderer.Output());
-    options.WidthLineEdit->setText(QStringLiteral("1000"));
-    options.HeightLineEdit->setText(QStringLiteral("1000"));
-    options.OnDirectInputWidthHeight();
-    options.SampleLineEdit->setText(QStringLiteral("16 "));
+    Type(*options.WidthLineEdit, QStringLiteral("1000"));
+    Type(*options.HeightLineEdit, QStringLiteral("1000"));
+    Type(*options.SampleLineEdit, QStringLiteral("16"));
     options.AvatarMetarialCombo->setCurrentIndex(2);
     options.SceneCombo->setCurrentIndex(2);
     options.exitCheckBox->setChecked(false);
@@ -272,7 +195,7 @@ TEST_F(OctaneWindow, RenderStartsTheRendererWithFreshCopiesAndNoStaleMesh)
     ASSERT_EQ(arguments.size(), 35);
     EXPECT_EQ(arguments[2], working + QLatin1String("tmp.obj"));
     EXPECT_EQ(arguments[4], QStringLiteral("empty.obj"));
-    EXPECT_EQ(arguments[6], QStringLiteral("16 "));
+    EXPECT_EQ(arguments[6], QStringLiteral("16"));
     EXPECT_EQ(arguments[29], QStringLiteral(" "));
     EXPECT_EQ(arguments[31], QStringLiteral("1000"));
     EXPECT_EQ(arguments[34], working + QLatin1String("empty.ocs"));
@@ -320,20 +243,21 @@ TEST_F(OctaneWindow, TheFrontCameraWithoutAvatarGivesTheRenderersStandardView)
 TEST_F(OctaneWindow, WithoutAnExecutableRendererNothingStartsAndTheOptionsComeBack)
 {
     StandInRenderer renderer;
-    QFile::setPermissions(renderer.Program(), QFile::ReadOwner | QFile::WriteOwner);
-    for (const QString& program : {QString(), renderer.Program(), QFileInfo(renderer.Program()).path()}) {
+    const QString notExecutable = renderer.NotExecutableCopy();
+    for (const QString& program : {QString(), notExecutable, renderer.Folder()}) {
         TandrelTest::MessageBoxes().Clear();
         DialogOctane& options = OpenOptions();
         options.exePathEdit->setText(program);
         options.oupPutPathEdit->setText(renderer.Output());
         options.okButton->click();
-        EXPECT_EQ(TandrelTest::MessageTexts(), (std::vector<QString> {QStringLiteral("Invalid Octane Executable path")}))
+        EXPECT_EQ(
+            TandrelTest::MessageTexts(), (std::vector<QString> {QStringLiteral("Invalid Octane Executable path")}))
             << program.toStdString();
         EXPECT_TRUE(options.isVisible());
     }
     // Called directly, the window refuses a program it cannot run as well.
     ShowWindow();
-    Window().GetOctaneDialog()->exePathEdit->setText(renderer.Program());
+    Window().GetOctaneDialog()->exePathEdit->setText(notExecutable);
     Window().GetOctaneDialog()->SelectSceneFiles();
     Window().RenderWithOctane(true);
     EXPECT_TRUE(renderer.Arguments(500).isEmpty());
@@ -381,10 +305,29 @@ TEST_F(OctaneWindow, TheGarmentAndTheBackdropAreExportedInMetresAndAFailedExport
     mesh.close();
     ASSERT_TRUE(QFile::remove(exported));
     ASSERT_TRUE(QDir().mkdir(exported));
-    QFile::remove(QFileInfo(renderer.Program()).path() + QLatin1String("/arguments"));
+    renderer.Forget();
     TandrelTest::MessageBoxes().Clear();
     OpenOptions().okButton->click();
     EXPECT_FALSE(TandrelTest::MessageTexts().empty());
     EXPECT_TRUE(renderer.Arguments(1000).isEmpty());
     QDir().rmdir(exported);
+}
+
+TEST_F(OctaneWindow, ARendererNamedWithoutAFolderIsTheFileThatWasCheckedNotOneOnTheSearchPath)
+{
+    StandInRenderer renderer;
+    const QString copy = renderer.Folder() + QStringLiteral("/renderer");
+    ASSERT_TRUE(QFile::copy(StandInRenderer::Program(), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(renderer.Folder()));
+    ShowWindow();
+    DialogOctane& options = OpenOptions();
+    options.exePathEdit->setText(QStringLiteral("renderer"));
+    options.oupPutPathEdit->setText(renderer.Output());
+    options.okButton->click();
+    const QStringList arguments = renderer.Arguments(10000);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    EXPECT_EQ(arguments.size(), 35);
 }

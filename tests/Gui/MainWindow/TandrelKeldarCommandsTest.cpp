@@ -257,11 +257,6 @@ TEST_F(BuiltWindow, TheAboutBoxShowsTheVersionAfterSixEmptyLines)
     Window().action_AppAbout->trigger();
     ASSERT_NE(Window().GetAboutBox(), nullptr);
     EXPECT_EQ(Window().GetAboutBox()->windowTitle(), QStringLiteral("About Tandrel Keldar 2"));
-    // The title bar shows the whole title.
-    bool titled = false;
-    for (QLabel* label : Window().GetAboutBox()->findChildren<QLabel*>())
-        titled = titled || label->text() == QStringLiteral("About Tandrel Keldar 2");
-    EXPECT_TRUE(titled);
     ASSERT_EQ(m_Dialogs.Runs().size(), 1u);
     EXPECT_EQ(m_Dialogs.Runs().front().className, "DialogAbout");
 }
