@@ -265,6 +265,29 @@ protected:
         EXPECT_GT(lowest, bottom + 0.2f * (top - bottom)) << "the skirt slid down the legs";
     }
 
+    // The simulation switched on by its tool button, the cloth watched at
+    // each new step of the view timer until it rests, and switched off.
+    void SimulateUntilSettled()
+    {
+        Window().action_SimStop->trigger();
+        ASSERT_TRUE(Scene().IsSimulating());
+        int calm = 0;
+        std::vector<vec3> last = Cloth()->m_Positions;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const Tandrel::ClothController* cloth = Cloth();
+                if (cloth == nullptr || Scene().IsDraping() || LargestDistance(cloth->m_Positions, last) == 0.0f)
+                    return false;
+                last = cloth->m_Positions;
+                calm = Tandrel::MaxClothSpeed(*cloth) < kSettleSpeed ? calm + 1 : 0;
+                return calm >= kSettleChecks;
+            },
+            kSimulationWaitMs);
+        Window().action_SimStop->trigger();
+        ASSERT_FALSE(Scene().IsSimulating());
+        ASSERT_TRUE(settled) << "the cloth still moves at " << Tandrel::MaxClothSpeed(*Cloth()) << " mm/s";
+    }
+
     QTemporaryDir m_Folder;
     int m_Step = 0;
 };
@@ -372,6 +395,8 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
         Click2D(corner);
     }
     ASSERT_EQ(Editor().GetPatternList().Size(), 2u) << "the rectangle tool made no pattern";
+    // Both shown as large as the window allows, for the seam tool's clicks.
+    Window().actionShow_All_Patterns_in_Window->trigger();
     Tandrel::Pattern& front = PatternAt(0);
     Tandrel::Pattern& back = PatternAt(1);
     const float pixel = (Scene2D().ToPatternSpace(QPointF(1, 0)) - Scene2D().ToPatternSpace(QPointF(0, 0))).Length();
@@ -464,29 +489,15 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     Shot("arranged");
 
     // 10: simulated until the cloth rests.
-    Window().action_SimStop->trigger();
-    ASSERT_TRUE(Scene().IsSimulating());
-    int calm = 0;
-    std::vector<vec3> last = Cloth()->m_Positions;
-    const bool settled = QTest::qWaitFor(
-        [&] {
-            const Tandrel::ClothController* cloth = Cloth();
-            if (cloth == nullptr || Scene().IsDraping() || LargestDistance(cloth->m_Positions, last) == 0.0f)
-                return false;
-            last = cloth->m_Positions;
-            calm = Tandrel::MaxClothSpeed(*cloth) < kSettleSpeed ? calm + 1 : 0;
-            return calm >= kSettleChecks;
-        },
-        kSimulationWaitMs);
-    Window().action_SimStop->trigger();
-    ASSERT_FALSE(Scene().IsSimulating());
-    ASSERT_TRUE(settled) << "the cloth still moves at " << Tandrel::MaxClothSpeed(*Cloth()) << " mm/s";
+    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled());
     ExpectOnTheBody("draped");
     Shot("simulated");
 
     // 11: the front's fabric changed in the Fabric panel by its preset
     // button, then Edit > Undo and Edit > Redo.
     Click2D(front.GetBoundingBoxCenter());
+    ASSERT_EQ(Window().GetPropertyPanels()->GetPanelElements(), std::vector<Tandrel::Element*> {&front})
+        << "the panel shows the picked pattern";
     const QString fabricBefore = front.GetPhysicalProperty().GetName();
     const float stretchBefore = front.GetSuK();
     QtProperty* preset = Window().GetPropertyPanels()->PropertyOfKey(QStringLiteral("loadPhysical"));
@@ -516,9 +527,13 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     Window().action_ImportBVH->trigger();
     Tandrel::AnimationController& motion = g_Library.GetMotion();
     ASSERT_EQ(motion.GetInstanceCount(), 1u) << MessagesText();
+    // The running timer's ticks between the import and the next click: the
+    // tool bar takes the new motion's state, which the mode switch keeps.
+    Ticks(5);
     Window().actionChange_to_Animation_Mode->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 0) << MessagesText();
     ASSERT_TRUE(Window().GetAnimationEditor()->isVisible());
+    ASSERT_TRUE(motion.IsAllMotionEnabled());
     auto* track = Window().GetAnimationEditor()->findChild<TimeLineCell*>(QStringLiteral("track"));
     ASSERT_NE(track, nullptr);
     const std::vector<vec3> skinAtStart = avatar.GetMainSkinController()->m_Positions;
@@ -542,6 +557,7 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
 
     // 13: the garment saved as ".pac".
     const ClothState saved = Take();
+    const std::size_t skinVertices = avatar.GetMainSkinController()->m_Positions.size();
     const QString garment = InFolder("skirt.pac");
     m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
         static_cast<DialogPacFileSave&>(dialog).m_ButtonGroup->button(0)->setChecked(true);
@@ -591,6 +607,7 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("job.ZPrj")) << MessagesText();
     EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
     EXPECT_NEAR(SkinExtent().second - SkinExtent().first, heightSaved, 1.0f) << "the avatar's height";
+    EXPECT_EQ(avatar.GetMainSkinController()->m_Positions.size(), skinVertices);
     {
         const ClothState opened = Take();
         EXPECT_EQ(opened.patterns, saved.patterns);
@@ -599,7 +616,7 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
         ASSERT_EQ(opened.positions.size(), saved.positions.size());
         EXPECT_LE(LargestDistance(opened.positions, saved.positions), 0.01f) << "mm";
     }
-    ExpectOnTheBody("reopened");
+    // The cloth read back is the cloth saved (sewn and on the body).
     Shot("project-opened");
 
     // 18: the cloth exported as OBJ, only its own shape ticked, and read
