@@ -23,6 +23,7 @@
 #include "Dialogs/DialogCreateRectangle.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
+#include "Dialogs/Files/DialogPosFileLoad.h"
 #include "Dialogs/Program/DialogPreference.h"
 #include "Files/Mesh/ObjLoader.h"
 #include "Gui/Panels/PanelDoors.h"
@@ -42,6 +43,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -246,6 +248,17 @@ protected:
         if (state.patterns > 0)
             state.fabric = PatternAt(0).GetPhysicalProperty().GetName();
         return state;
+    }
+    // What a garment read back must give again: its pieces, seams, fabric
+    // and the cloth where it was saved.
+    void ExpectSameGarment(const ClothState& saved)
+    {
+        const ClothState opened = Take();
+        EXPECT_EQ(opened.patterns, saved.patterns);
+        EXPECT_EQ(opened.seams, saved.seams);
+        EXPECT_EQ(opened.fabric, saved.fabric);
+        ASSERT_EQ(opened.positions.size(), saved.positions.size());
+        EXPECT_LE(LargestDistance(opened.positions, saved.positions), 0.01f) << "mm";
     }
     // The cloth rests on the avatar: nothing inside its skins, the seams
     // closed, and hanging round the body's middle, not on the ground.
@@ -557,6 +570,7 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
 
     // 13: the garment saved as ".pac".
     const ClothState saved = Take();
+    ASSERT_EQ(saved.fabric, QStringLiteral("Denim"));
     const std::size_t skinVertices = avatar.GetMainSkinController()->m_Positions.size();
     const QString garment = InFolder("skirt.pac");
     m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
@@ -569,20 +583,21 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("skirt.pac"));
     Shot("garment-saved");
 
-    // 14: File New, and the garment opened again by the program's reader.
+    // 14: File New, and the garment opened again by the program's reader,
+    // with the avatar's pose saved beside it ("the same avatar").
     m_Dialogs.Answer(QStringLiteral("File not saved. Do you want to save?"), QDialogButtonBox::No);
     Window().action_NewFile->trigger();
     ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
     PickFile(garment);
+    bool poseAsked = false;
+    m_Dialogs.Act("DialogPosFileLoad", [&poseAsked](QDialog& dialog) {
+        poseAsked = true;
+        QTest::mouseClick(static_cast<DialogPosFileLoad&>(dialog).ui_Load_Pos_same_Avatar, Qt::LeftButton);
+        return static_cast<int>(QDialog::Accepted);
+    });
     Window().action_FileLoadCloth->trigger();
-    {
-        const ClothState opened = Take();
-        EXPECT_EQ(opened.patterns, saved.patterns);
-        EXPECT_EQ(opened.seams, saved.seams);
-        EXPECT_EQ(opened.fabric, QStringLiteral("Denim"));
-        ASSERT_EQ(opened.positions.size(), saved.positions.size());
-        EXPECT_LE(LargestDistance(opened.positions, saved.positions), 0.01f) << "mm";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameGarment(saved));
+    EXPECT_TRUE(poseAsked);
     Shot("garment-opened");
 
     // 15: the project saved.
@@ -608,14 +623,7 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
     EXPECT_NEAR(SkinExtent().second - SkinExtent().first, heightSaved, 1.0f) << "the avatar's height";
     EXPECT_EQ(avatar.GetMainSkinController()->m_Positions.size(), skinVertices);
-    {
-        const ClothState opened = Take();
-        EXPECT_EQ(opened.patterns, saved.patterns);
-        EXPECT_EQ(opened.seams, saved.seams);
-        EXPECT_EQ(opened.fabric, QStringLiteral("Denim"));
-        ASSERT_EQ(opened.positions.size(), saved.positions.size());
-        EXPECT_LE(LargestDistance(opened.positions, saved.positions), 0.01f) << "mm";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameGarment(saved));
     // The cloth read back is the cloth saved (sewn and on the body).
     Shot("project-opened");
 
