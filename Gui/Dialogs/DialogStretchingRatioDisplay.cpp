@@ -69,6 +69,8 @@ DialogStretchingRatioDisplay::DialogStretchingRatioDisplay(QWidget* parent, Tand
 {
     BuildForm();
     m_TitleBar = Tandrel::InstallTitleBar(this);
+    // The narrow form must not cut its own title.
+    setMinimumWidth(m_TitleBar->sizeHint().width());
     m_TypeGroup = new QButtonGroup(this);
     m_TypeGroup->addButton(radioButtonStress);
     m_TypeGroup->addButton(radioButtonStrain);

@@ -94,6 +94,34 @@ TEST_F(AnimationEditorWindow, EachSpeedActionSetsTheControllersSpeedAndPlaybackA
     }
 }
 
+TEST_F(AnimationEditorWindow, TheSpeedLivesInTheControllersStatusAcrossTheDocksHidingAndANewMotion)
+{
+    ImportAndShow();
+    Window().action_4Times->trigger();
+    // The dock's own close button.
+    Editor()->close();
+    ASSERT_FALSE(Editor()->isVisible());
+    // The import deletes the motion and resets the controller; the status
+    // is kept.
+    ImportMotion();
+    Tick();
+    Window().actionAnimation_Editor->setChecked(false);
+    Window().actionAnimation_Editor->setChecked(true);
+    ASSERT_TRUE(Editor()->isVisible());
+    Tandrel::AnimationControllerStatus status;
+    Motion().GetStatus(status);
+    EXPECT_FLOAT_EQ(status.m_Speed, 4.0f);
+    EXPECT_TRUE(Window().action_4Times->isChecked());
+
+    const float frameTime = Tandrel::g_Library.GetSimulationProperties().GetFrameTime();
+    Window().actionGo_to_Start->trigger();
+    if (!Motion().IsActive())
+        Window().actionAnimation_Play->trigger();
+    ASSERT_TRUE(Motion().IsActive());
+    Tick();
+    EXPECT_NEAR(Motion().GetCurrentTime(), 4.0f * frameTime, 1e-5f);
+}
+
 TEST_F(AnimationEditorWindow, AnActionOutsideTheSpeedGroupFailsTheFatalCheckWithSpeedOne)
 {
     Window().action_8Times->trigger();

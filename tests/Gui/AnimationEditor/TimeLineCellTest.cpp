@@ -357,3 +357,36 @@ TEST_F(AnimationEditorWindow, ARecordedGarmentGetsARedClothRowThatTheCursorScrub
     EXPECT_EQ(Track()->grab().toImage().pixelColor(10, 50), QColor(130, 130, 130));
     EXPECT_EQ(Track()->grab().toImage().pixelColor(10, 30), motion);
 }
+
+TEST_F(AnimationEditorWindow, AGarmentRowDeletedWhileTheDockShowsItLeavesNoRowBehind)
+{
+    ImportMotion();
+    Tick();
+    Dress(true);
+    Window().action_RecordAnimation->trigger();
+    for (int i = 0; i < 6; ++i)
+        Tick();
+    Window().action_RecordAnimation->trigger();
+    ASSERT_EQ(Motion().GetInstanceCount(), 2u);
+    ShowInAnimationMode();
+    Zoom(3);
+    QApplication::processEvents();
+    ASSERT_GT(Track()->grab().toImage().pixelColor(10, 50).red(), 200) << "the garment's row";
+
+    // Shown in simulation mode, the dock watches a new recording that
+    // overwrites the old one (the question is not answered Yes): the
+    // garment's animation is deleted under it.
+    Window().actionChange_to_Simulation_Mode->trigger();
+    Window().actionAnimation_Editor->setChecked(true);
+    ASSERT_TRUE(Editor()->isVisible());
+    Window().action_RecordAnimation->trigger();
+    ASSERT_TRUE(Motion().IsRecording());
+    ASSERT_EQ(Motion().GetInstanceCount(), 1u);
+    Tick();
+    QApplication::processEvents();
+    const QImage track = Track()->grab().toImage();
+    EXPECT_EQ(track.pixelColor(10, 50), QColor(45, 45, 45)) << "no garment row";
+    EXPECT_EQ(Layer()->grab().toImage().pixelColor(10, 50), QColor(45, 45, 45)) << "no garment label";
+    EXPECT_GT(track.pixelColor(10, 30).blue(), 200) << "the motion's row stays";
+    Window().action_RecordAnimation->trigger();
+}

@@ -3,7 +3,9 @@
 // point size, particle distance, start-up project) and the graphic options
 // of the next start, together with the start-up graphic options dialog.
 #include "Dialogs/Program/PreferenceWindow.h"
+#include "MainWindow/StartedProgram.h"
 
+#include "Avatar/Avatar.h"
 #include "Common/Paths.h"
 #include "Dialogs/DialogGraphicOption.h"
 #include "Dialogs/DialogTitle.h"
@@ -19,6 +21,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -152,6 +155,31 @@ TEST_F(Preferences, TheSizesShowTheirLimitsStoreWhatTheyTakeAndReachNewPatterns)
     // A pattern made afterwards meshes at the chosen distance.
     Tandrel::Pattern pattern;
     EXPECT_FLOAT_EQ(pattern.GetMeshResolution(), 25.0f);
+}
+
+// Return finishes the edit of a field and presses no button: not "Close",
+// and not the dialog's default button, "Restore the default shortcut keys"
+// (hidden with its page), which would take every shortcut given by hand.
+TEST_F(Preferences, ReturnInAFieldFinishesItsEditAndPressesNoButton)
+{
+    Window().show();
+    ASSERT_TRUE(WithPreferences([&](DialogPreference& dialog) {
+        QSignalSpy restore(dialog.InitBtn, &QPushButton::clicked);
+        QSignalSpy close(dialog.CloseButton, &QPushButton::clicked);
+        QSignalSpy browse(dialog.ProjectFileOpen, &QPushButton::clicked);
+        ShowPage(dialog, 3);
+        Type(*dialog.spinBoxParticleDistance, QStringLiteral("12.5"));
+        Type(*dialog.spinBoxArrangementPointRadius, QStringLiteral("4.5"));
+        QTest::keyClick(dialog.ProjectFilePath, Qt::Key_Return);
+        ShowPage(dialog, 2);
+        Type(*dialog.ZoomIncrement, QStringLiteral("2.5"));
+        EXPECT_EQ(restore.count(), 0);
+        EXPECT_EQ(close.count(), 0);
+        EXPECT_EQ(browse.count(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_DOUBLE_EQ(Stored(QStringLiteral("Etc/ParticleDistance")).toDouble(), 12.5);
+        EXPECT_DOUBLE_EQ(Stored(QStringLiteral("View Control/3D ViewControl/ZoomIncrement")).toDouble(), 2.5);
+    }));
 }
 
 TEST_F(Preferences, AChosenStartProjectAsksForTheRestartOnceAndTheNextStartOpensIt)
@@ -302,4 +330,54 @@ TEST_F(Preferences, TheFirstStartsGraphicOptionsAreShownAndTheirOkIsUsedAndStore
         EXPECT_TRUE(dialog.AntialiasingChoices[0]->isChecked());
         EXPECT_EQ(dialog.AntialiasingChoices[0]->text(), QStringLiteral("Off"));
     }));
+}
+
+namespace {
+
+// The program as a user starts it, quits and starts again.
+class StartedPreferences : public TandrelTest::StartedProgram { };
+
+} // namespace
+
+TEST_F(StartedPreferences, AProjectTypedOnTheEtcPageIsTheOneTheNextStartOpens)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = folder.filePath(QStringLiteral("Mine.ZPrj"));
+    ASSERT_TRUE(QFile::copy(Tandrel::GetApplicationDirPath() + QStringLiteral("Tandrel.ZPrj"), chosen));
+    ASSERT_EQ(Window().GetTitleText(), QStringLiteral("Tandrel.ZPrj"));
+    m_Dialogs.Clear();
+
+    bool ran = false;
+    m_Dialogs.Act("DialogPreference", [&](QDialog& dialog) {
+        auto& preferences = static_cast<DialogPreference&>(dialog);
+        preferences.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&preferences));
+        QListWidget& pages = *preferences.SelectListWidget;
+        QTest::mouseClick(
+            pages.viewport(), Qt::LeftButton, Qt::NoModifier, pages.visualItemRect(pages.item(3)).center());
+        EXPECT_EQ(preferences.PreferenceStackedWidget->currentWidget(), preferences.Etcpage);
+        QLineEdit& field = *preferences.ProjectFilePath;
+        field.selectAll();
+        QTest::keyClicks(&field, chosen);
+        QTest::keyClick(&field, Qt::Key_Return);
+        ran = true;
+        preferences.CloseButton->click();
+        return preferences.result();
+    });
+    Window().actionPreference->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Tandrel::SettingsArea("Path").value(QStringLiteral("projectFilePath")).toString(), chosen);
+    std::vector<QString> messages = m_Dialogs.MessageTexts();
+    for (const QString& text : TandrelTest::MessageTexts())
+        messages.push_back(text);
+    EXPECT_EQ(messages, std::vector<QString> {kRestart});
+    // Only the next start opens it.
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("Tandrel.ZPrj"));
+
+    QuitProgram();
+    StartProgram();
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("Mine.ZPrj"));
+    EXPECT_NE(Tandrel::g_Library.GetAvatar().GetSkinRoot(), nullptr);
+    EXPECT_NE(Tandrel::g_Library.GetClothController(), nullptr);
 }
