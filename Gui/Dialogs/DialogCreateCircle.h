@@ -9,6 +9,8 @@
 class QDoubleSpinBox;
 
 class DialogCreateCircle : public QDialog {
+    Q_OBJECT
+
 public:
     DialogCreateCircle(QWidget* parent, float radius, float centreX, float centreY);
 

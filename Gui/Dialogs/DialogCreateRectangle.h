@@ -10,6 +10,8 @@ class ClickLabel;
 class QDoubleSpinBox;
 
 class DialogCreateRectangle : public QDialog {
+    Q_OBJECT
+
 public:
     // A non-empty title replaces "Create Rectangle". Width and height are
     // kept within 1 to 10000 mm.

@@ -18,6 +18,8 @@ class PatternEditor;
 }
 
 class DialogSetLineLength : public QDialog {
+    Q_OBJECT
+
 public:
     // The editor is not owned; the lengths are those of the line before and
     // after the picked position.

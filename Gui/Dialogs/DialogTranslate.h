@@ -10,6 +10,8 @@
 class QDoubleSpinBox;
 
 class DialogTranslate : public QDialog {
+    Q_OBJECT
+
 public:
     DialogTranslate(QWidget* parent, float length, float distance, int toolMode);
 

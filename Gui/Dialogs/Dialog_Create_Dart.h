@@ -7,6 +7,8 @@
 class QDoubleSpinBox;
 
 class Dialog_Create_Dart : public QDialog {
+    Q_OBJECT
+
 public:
     static constexpr double kDefaultArm = 100.0; // mm
 

@@ -7,6 +7,8 @@
 class QPlainTextEdit;
 
 class InsertMemoDlg : public QDialog {
+    Q_OBJECT
+
 public:
     explicit InsertMemoDlg(QWidget* parent = nullptr);
 

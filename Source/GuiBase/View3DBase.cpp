@@ -324,8 +324,10 @@ void View3DBase::ApplyClothDisplayState(ClothController& cloth)
     cloth.UpdateRestShape();
     if (MatShape* shape = cloth.CreateClothShape(true, display))
         m_Root->AddSceneObject(shape);
+    // The new render shape's items; the selection, and the panel showing
+    // it, stay.
     if (m_MainFrame)
-        m_MainFrame->RebuildSceneTree(nullptr);
+        m_MainFrame->RefreshSceneTree();
 }
 
 } // namespace Tandrel

@@ -11,6 +11,7 @@ tandrel_add_test_suite(TandrelGuiTests
   Gui/Dialogs/DialogTitle.h
   Gui/Dialogs/DialogTranslateTest.cpp
   Gui/Dialogs/FileOptionDialogsTest.cpp
+  Gui/Dialogs/InputDialogClassesTest.cpp
   Gui/Dialogs/ModalDialogTest.cpp
   Gui/Dialogs/TDColorDialogTest.cpp
   Gui/Dialogs/TitleBarTest.cpp
@@ -103,6 +104,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarTest.cpp
   Gui/Panels/ColourAndSliderEditsTest.cpp
   Gui/Panels/PanelRefreshTest.cpp
+  Gui/Panels/PanelDoors.h
   Gui/Panels/PanelWindow.h
   Gui/Panels/PropertyEditsTest.cpp
   Gui/SceneTree/SelectTreeCtrlTest.cpp
@@ -125,3 +127,14 @@ target_compile_definitions(TandrelShellTests PRIVATE TANDREL_SCREENSHOT_DIR="${C
 # The program reads its shaders, background and style sheet beside the test
 # program; the tests also start the program itself.
 add_dependencies(TandrelShellTests TandrelRuntimeData TandrelKeldar2)
+
+# The whole job a new user does in the window, from the first start to the
+# exported cloth: a program of its own, since it starts the program.
+tandrel_add_test_suite(TandrelWholeJobTests
+  Gui/Panels/PanelDoors.h
+  Gui/WholeJob/WholeJobTest.cpp
+)
+target_link_libraries(TandrelWholeJobTests PRIVATE TandrelGui Qt6::Test)
+target_include_directories(TandrelWholeJobTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Gui)
+target_compile_definitions(TandrelWholeJobTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+add_dependencies(TandrelWholeJobTests TandrelRuntimeData)

@@ -2,10 +2,10 @@
 
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
+#include "Dialogs/ModalDialog.h"
 #include "GuiBase/MainFrameBase.h"
 #include "PropertyBrowser/Editors/EditorWidgetLayout.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -55,7 +55,7 @@ void QtFontEditWidget::buttonClicked()
         folder = settings.value(QString::fromLatin1(kLastImageFolderKey)).toString();
     else
         Tandrel::GetDirectoryPath(m_LineEdit->text(), folder);
-    const QString file = QFileDialog::getOpenFileName(this, QObject::tr("Open file"), folder, ImageFileFilter());
+    const QString file = Tandrel::RunFileChooser(this, QObject::tr("Open file"), folder, ImageFileFilter(), false);
     if (!file.isEmpty()) {
         QString chosenFolder;
         Tandrel::GetDirectoryPath(file, chosenFolder);

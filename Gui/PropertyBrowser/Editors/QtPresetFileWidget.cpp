@@ -1,11 +1,11 @@
 #include "PropertyBrowser/Editors/QtPresetFileWidget.h"
 
 #include "Common/Paths.h"
+#include "Dialogs/ModalDialog.h"
 #include "Common/SettingsStore.h"
 #include "GuiBase/MainFrameBase.h"
 #include "PropertyBrowser/Editors/EditorWidgetLayout.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -48,8 +48,10 @@ void QtPresetFileWidget::buttonClicked()
     if (folder.isEmpty())
         folder = Tandrel::GetApplicationDirPath();
     const QString filter = QString::fromLatin1(m_Filter);
-    const QString file = m_SaveMode ? QFileDialog::getSaveFileName(this, QObject::tr("Save file"), folder, filter)
-                                    : QFileDialog::getOpenFileName(this, QObject::tr("Open file"), folder, filter);
+    // The program's own chooser: the platform's dialog would bypass the
+    // modal-dialog hook every other file chooser of the program runs through.
+    const QString file = Tandrel::RunFileChooser(
+        this, m_SaveMode ? QObject::tr("Save file") : QObject::tr("Open file"), folder, filter, m_SaveMode);
     if (!file.isEmpty()) {
         QString chosenFolder;
         Tandrel::GetDirectoryPath(file, chosenFolder);

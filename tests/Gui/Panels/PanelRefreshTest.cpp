@@ -5,6 +5,7 @@
 // an empty selection hides every group.
 #include "Gui/Panels/PanelWindow.h"
 
+#include "Cloth/ClothController.h"
 #include "Cloth/SimulationProperties.h"
 #include "Ingredient/Content/Arrangement.h"
 #include "Ingredient/Content/Material.h"
@@ -57,6 +58,24 @@ TEST_F(PanelWindow, APickedPatternShowsItsGroupsAndAnEmptyPickHidesThemAll)
     ClickIn2D(vec2(1400.0f, 1400.0f));
     EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(ShownGroups().empty());
+}
+
+// The draping's end welds the seams and gives the cloth a new render shape:
+// the trees take its items, and the picked pattern stays in the panel.
+TEST_F(PanelWindow, ThePickedPatternStaysShownWhenTheDrapingEnds)
+{
+    Pick(Front());
+    ASSERT_EQ(Shown(), std::vector<Tandrel::Element*> {&Front()});
+    Tandrel::ClothController& cloth = *g_Library.GetClothController();
+    ASSERT_TRUE(cloth.HasActiveSeamSpring());
+    Scene()->SetSimulating(true);
+    for (int tick = 0; tick < 200 && cloth.HasActiveSeamSpring(); ++tick)
+        Scene()->OnTimer();
+    Scene()->SetSimulating(false);
+    ASSERT_FALSE(cloth.HasActiveSeamSpring()) << "the draping did not end";
+    EXPECT_TRUE(Front().IsSelected());
+    EXPECT_EQ(Shown(), std::vector<Tandrel::Element*> {&Front()});
+    EXPECT_TRUE(GroupShown("pattern"));
 }
 
 TEST_F(PanelWindow, TwoPickedPatternsHighlightOnlyTheRowsThatDiffer)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "MainWindow/BuiltWindow.h"
+#include "Gui/Panels/PanelDoors.h"
 
 #include "Common/SettingsStore.h"
 #include "Ingredient/Content/Camera.h"
@@ -109,17 +110,7 @@ protected:
     // widget of the class, or null.
     template <class Editor> Editor* OpenEditor(QtProperty* property)
     {
-        const bool fabric = Panels().m_FabricBrowserItems.contains(property);
-        QtTreePropertyBrowser* browser = fabric ? Panels().m_FabricBrowser : Panels().m_BasicBrowser;
-        Window().tabWidgetProperty->setCurrentWidget(fabric ? Window().tabFabricProperty : Window().tabProperty);
-        QtBrowserItem* item = (fabric ? Panels().m_FabricBrowserItems : Panels().m_BasicBrowserItems).value(property);
-        auto* tree = static_cast<QTreeWidget*>(browser->treeWidget());
-        QTreeWidgetItem* row = browser->rowOf(item);
-        tree->scrollToItem(row);
-        const QRect cell = tree->visualRect(tree->indexFromItem(row, 1));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        QCoreApplication::processEvents();
-        return tree->viewport()->findChild<Editor*>();
+        return OpenPanelEditor<Editor>(Window(), property);
     }
 
     // The editor's undo stack through the Edit menu.

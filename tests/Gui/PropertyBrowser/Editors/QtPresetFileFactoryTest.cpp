@@ -4,6 +4,7 @@
 #include "PropertyBrowser/Editors/QtPresetFileFactory.h"
 
 #include "ApplicationIdentity.h"
+#include "Dialogs/ModalDialog.h"
 #include "Gui/PropertyBrowser/Factories/EditorWindow.h"
 #include "Gui/PropertyBrowser/ModalScript.h"
 
@@ -81,6 +82,41 @@ TEST(PresetFileButton, ACancelledDialogChangesNothing)
     TandrelTest::OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     editor->button()->click();
     EXPECT_EQ(changed.count(), 0);
+}
+
+// The chooser is the program's own, run through its modal-dialog hook as
+// every other file chooser is (the platform's dialog would bypass the hook
+// and block a scripted run), for the open and the save side alike.
+TEST(PresetFileButton, TheChooserRunsThroughTheProgramsModalHook)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QtPhysicalPropertyFactory factory(nullptr, save);
+        QtFilePropertyManager manager;
+        TandrelTest::EditorWindow window;
+        QtProperty* property = nullptr;
+        QtPresetFileWidget* editor = OpenButton(factory, manager, save ? "savePhysical" : "loadPhysical", window, property);
+        ASSERT_NE(editor, nullptr);
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath(QStringLiteral("Denim.psp"));
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        QStringList seen;
+        const Tandrel::ModalDialogHookScope hook([&](QDialog& dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+            seen << (chooser != nullptr && chooser->testOption(QFileDialog::DontUseNativeDialog)
+                    ? (chooser->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("save") : QStringLiteral("open"))
+                    : QStringLiteral("other"));
+            if (chooser == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            chooser->selectFile(chosen);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        editor->button()->click();
+        EXPECT_EQ(seen, QStringList {save ? QStringLiteral("save") : QStringLiteral("open")});
+        EXPECT_EQ(manager.value(property), chosen);
+    }
 }
 
 // A path written to the row from outside reaches the open button's hidden
