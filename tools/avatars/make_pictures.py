@@ -44,10 +44,10 @@ SHOE_YAW = -90
 @functools.lru_cache(maxsize=1)
 def _load_resource_maker():
     """tools/make-resources.py, whose PNG writer the pictures share."""
-    spec = importlib.util.spec_from_file_location("make_resources",
+    found = importlib.util.spec_from_file_location("make_resources",
                                                   os.path.join(REPOSITORY, "tools", "make-resources.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
