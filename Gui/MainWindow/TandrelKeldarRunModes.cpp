@@ -156,6 +156,9 @@ void TandrelKeldar::OnChangeToolBarToSimulationMode()
     Tandrel::g_RunMode = 1;
     Tandrel::AnimationController& motion = g_Library.GetMotion();
     motion.SetEnabled(true);
+    // "Play Motion" mirrors the motions only from the next tick on: a motion
+    // imported since then would otherwise be paused by the switch.
+    UpdateToolBar();
     motion.SetMotionEnabled(action_MotionStart->isChecked());
     if (g_Library.GetAvatar().GetSkinRoot() != nullptr)
         g_Library.GetAvatar().UpdateSkins(motion.HasMotion());
@@ -199,6 +202,7 @@ void TandrelKeldar::OnChangeToolBarToAnimationMode()
     }
     Tandrel::g_RunMode = 0;
     motion.SetEnabled(false);
+    UpdateToolBar(); // as in the simulation switch
     motion.SetMotionEnabled(action_MotionStart->isChecked());
 
     m_ClothToolBar->hide();

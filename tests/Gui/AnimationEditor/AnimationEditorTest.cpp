@@ -154,6 +154,38 @@ TEST_F(AnimationEditorWindow, TheSecondUnitChangesTheRulerAndNothingBelowIt)
     EXPECT_EQ(frames.copy(rest), seconds.copy(rest)) << "the rows";
 }
 
+// A mode switch right after an import, before any tick, keeps the new
+// motion playing; a motion the user paused stays paused.
+TEST_F(AnimationEditorWindow, AModeSwitchBeforeTheNextTickKeepsTheMotionsOwnState)
+{
+    Window().resize(1200, 800);
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    for (const bool toAnimation : {true, false}) {
+        SCOPED_TRACE(toAnimation ? "to animation mode" : "to simulation mode");
+        QAction* const into = toAnimation ? Window().actionChange_to_Animation_Mode
+                                          : Window().actionChange_to_Simulation_Mode;
+        QAction* const back = toAnimation ? Window().actionChange_to_Simulation_Mode
+                                          : Window().actionChange_to_Animation_Mode;
+        back->trigger();
+        Tick();
+        Motion().RemoveMotions();
+        ImportMotion();
+        ASSERT_TRUE(Motion().HasMotion());
+        ASSERT_TRUE(Motion().IsAllMotionEnabled());
+        into->trigger();
+        EXPECT_TRUE(Motion().IsAllMotionEnabled()) << "no tick between the import and the switch";
+
+        // Paused by "Play Motion", switched back with no tick in between.
+        Tick();
+        ASSERT_TRUE(Window().action_MotionStart->isChecked());
+        Window().action_MotionStart->trigger();
+        ASSERT_FALSE(Motion().IsAnyMotionEnabled());
+        back->trigger();
+        EXPECT_FALSE(Motion().IsAnyMotionEnabled()) << "the user's pause";
+    }
+}
+
 TEST_F(AnimationEditorWindow, InSimulationModeTheDockIsDisabledAndIgnoresKeys)
 {
     ImportAndShow();
