@@ -1,9 +1,10 @@
 # Runs cloth-bench (BENCH) on the sheet, drape and garment scenes for 60
-# frames at one and eight threads and fails unless every run's allocations
-# per step (counted over frames 30 to 59) is zero.
+# frames at one and eight threads, every region fixed at that count, and
+# fails unless every run's allocations per step (counted over frames 30 to
+# 59) is zero.
 foreach(scene sheet drape garment)
   execute_process(
-    COMMAND ${BENCH} --scene ${scene} --n 41 --threads 1,8 --frames 60 --no-header
+    COMMAND ${BENCH} --scene ${scene} --n 41 --threads 1,8 --fixed-threads --frames 60 --no-header
     OUTPUT_VARIABLE output
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

@@ -29,6 +29,7 @@
 #include "Cloth/SampleDrape.h"
 #include "Ingredient/Scene/Library.h"
 #include "Simulation/Solver/DeforZelm.h"
+#include "Simulation/Solver/ThreadChoice.h"
 #include "Simulation/Solver/ThreadWaits.h"
 
 #include <QApplication>
@@ -55,6 +56,9 @@ struct Options {
     int frames = 60;
     int substeps = 1;
     bool header = true;
+    // Every parallel region runs at the run's thread count instead of its
+    // timed choice.
+    bool fixedThreads = false;
     // Above 0: the solve stops at this residual ratio instead of after the
     // default iteration count.
     float cgResidual = 0.0f;
@@ -79,13 +83,14 @@ void PrintUsage()
     std::fprintf(stderr,
         "usage: cloth-bench [--scene sheet|drape|garment] [--n 51,101,201] [--threads 1,0] [--frames 60] "
         "[--substeps 1] [--cg-residual 1e-4] [--background 0] [--vertices 20000,80000 | --distance 30] "
-        "[--no-header]\n"
+        "[--fixed-threads] [--no-header]\n"
         "  --n        grid resolutions (vertices per side) of the sheet and the drape\n"
         "  --vertices the garment meshed for about these vertex counts\n"
         "  --distance the garment's particle distance, mm (30 by default)\n"
         "  --threads  thread counts; 0 means every available thread\n"
         "  --cg-residual  each solve stops at this ratio of r.Pr to its start (the solver caps it at 1000 iterations)\n"
         "  --background   this many busy processes run beside the benchmark and end with it\n"
+        "  --fixed-threads  every parallel region runs at the run's thread count, not at its timed choice\n"
         "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground;\n"
         "  garment: the sample skirt draped on the avatar woman_west, its skin the collider, stepped after the "
         "draping\n");
@@ -98,6 +103,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
         if (arg == "--no-header") {
             options.header = false;
+            continue;
+        }
+        if (arg == "--fixed-threads") {
+            options.fixedThreads = true;
             continue;
         }
         if (!value)
@@ -291,6 +300,7 @@ float FitParticleDistance(Tandrel::SampleDrape& drape, uint32_t vertices)
 void RunGarment(const Options& options, uint32_t vertices, int threads)
 {
     omp_set_num_threads(threads);
+    Tandrel::ThreadChoice::FixCount(options.fixedThreads ? omp_get_max_threads() : 0);
     Tandrel::SampleDrape drape(options.particleDistance, true);
     const float distance = vertices > 0 ? FitParticleDistance(drape, vertices) : options.particleDistance;
     drape.GetGarment().SetParticleDistance(distance);
@@ -346,6 +356,7 @@ bool LoadGarmentAvatar()
 void RunScene(const Options& options, uint32_t n, int threads)
 {
     omp_set_num_threads(threads);
+    Tandrel::ThreadChoice::FixCount(options.fixedThreads ? omp_get_max_threads() : 0);
     auto solver = std::make_unique<Tandrel::DeforZelm>();
     std::unique_ptr<TandrelBench::DrapeScene> drape;
     if (options.scene == "drape") {
