@@ -59,6 +59,9 @@ struct Options {
     // Every parallel region runs at the run's thread count instead of its
     // timed choice.
     bool fixedThreads = false;
+    // Every region runs at one thread until the middle frame and at the
+    // run's thread count from there on.
+    bool risingThreads = false;
     // Above 0: the solve stops at this residual ratio instead of after the
     // default iteration count.
     float cgResidual = 0.0f;
@@ -78,12 +81,18 @@ constexpr float InsideTolerance = 1.0f;
 
 constexpr float FrameTime = 1.0f / 30.0f;
 
+// The regions' thread counts for the start of a run.
+void FixThreadCounts(const Options& options)
+{
+    Tandrel::ThreadChoice::FixCount(options.fixedThreads ? omp_get_max_threads() : options.risingThreads ? 1 : 0);
+}
+
 void PrintUsage()
 {
     std::fprintf(stderr,
         "usage: cloth-bench [--scene sheet|drape|garment] [--n 51,101,201] [--threads 1,0] [--frames 60] "
         "[--substeps 1] [--cg-residual 1e-4] [--background 0] [--vertices 20000,80000 | --distance 30] "
-        "[--fixed-threads] [--no-header]\n"
+        "[--fixed-threads | --rising-threads] [--no-header]\n"
         "  --n        grid resolutions (vertices per side) of the sheet and the drape\n"
         "  --vertices the garment meshed for about these vertex counts\n"
         "  --distance the garment's particle distance, mm (30 by default)\n"
@@ -91,6 +100,7 @@ void PrintUsage()
         "  --cg-residual  each solve stops at this ratio of r.Pr to its start (the solver caps it at 1000 iterations)\n"
         "  --background   this many busy processes run beside the benchmark and end with it\n"
         "  --fixed-threads  every parallel region runs at the run's thread count, not at its timed choice\n"
+        "  --rising-threads every parallel region runs at one thread until the middle frame, then at the run's count\n"
         "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground;\n"
         "  garment: the sample skirt draped on the avatar woman_west, its skin the collider, stepped after the "
         "draping\n");
@@ -107,6 +117,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         }
         if (arg == "--fixed-threads") {
             options.fixedThreads = true;
+            continue;
+        }
+        if (arg == "--rising-threads") {
+            options.risingThreads = true;
             continue;
         }
         if (!value)
@@ -217,6 +231,8 @@ Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, SettleClo
     timings.threads = solver.StepThreadCount();
     const int countedFrom = options.frames / 2;
     for (int frame = 0; frame < options.frames; ++frame) {
+        if (options.risingThreads && frame == countedFrom)
+            Tandrel::ThreadChoice::FixCount(omp_get_max_threads());
         const long allocationsBefore = TandrelBench::AllocationCount();
         double phaseSeconds[5] = {0, 0, 0, 0, 0};
         const auto start = std::chrono::steady_clock::now();
@@ -300,7 +316,7 @@ float FitParticleDistance(Tandrel::SampleDrape& drape, uint32_t vertices)
 void RunGarment(const Options& options, uint32_t vertices, int threads)
 {
     omp_set_num_threads(threads);
-    Tandrel::ThreadChoice::FixCount(options.fixedThreads ? omp_get_max_threads() : 0);
+    FixThreadCounts(options);
     Tandrel::SampleDrape drape(options.particleDistance, true);
     const float distance = vertices > 0 ? FitParticleDistance(drape, vertices) : options.particleDistance;
     drape.GetGarment().SetParticleDistance(distance);
@@ -356,7 +372,7 @@ bool LoadGarmentAvatar()
 void RunScene(const Options& options, uint32_t n, int threads)
 {
     omp_set_num_threads(threads);
-    Tandrel::ThreadChoice::FixCount(options.fixedThreads ? omp_get_max_threads() : 0);
+    FixThreadCounts(options);
     auto solver = std::make_unique<Tandrel::DeforZelm>();
     std::unique_ptr<TandrelBench::DrapeScene> drape;
     if (options.scene == "drape") {

@@ -627,10 +627,25 @@ void CollisionHierarchy::CollectPairs(
     // A sheet that comes to touch itself lists about as many pairs as it
     // has leaves: room for that from the first pass on.
     pairs.reserve(m_LeafCount);
+    // The pieces of a split walk, wanted for each thread, and the lists
+    // of the largest team, made on the first pass whatever its count and
+    // kept with room for all the pairs: a pass at one thread must leave no
+    // allocation to a later team.
+    const auto wantedFor = [](size_t team) { return 16 * team; };
+    // Each opening replaces a piece by at most three: room for them all.
+    const size_t mostTasks = 2 * wantedFor(lists) + 1;
+    m_Tasks.reserve(mostTasks);
+    m_TaskRanges.reserve(mostTasks);
+    m_Listed.reserve(1);
+    if (m_ThreadPairs.size() < lists)
+        m_ThreadPairs.resize(lists);
+    for (std::vector<LeafPair>& own : m_ThreadPairs)
+        own.reserve(m_LeafCount);
     // A pair of equal nodes stands for the node's test against itself.
     const LeafPair root {m_Root, m_Root};
     if (threads == 1) {
         WalkFrom(mesh, cull, root, m_Walks[0], pairs);
+        KeepRoomForAll(m_ThreadPairs, pairs.size());
         return;
     }
     // The walk is split into pieces kept in the order the walk would meet
@@ -638,12 +653,7 @@ void CollisionHierarchy::CollectPairs(
     // walk pops them) until there are enough to share. Each piece is then
     // walked on its own and the pieces' pairs joined in order, so the list
     // is the one a single walk gives.
-    const size_t wanted = 16 * static_cast<size_t>(threads);
-    // Each opening replaces a piece by at most three: room for them all.
-    const size_t mostTasks = 2 * wanted + 1;
-    m_Tasks.reserve(mostTasks);
-    m_TaskRanges.reserve(mostTasks);
-    m_Listed.reserve(1);
+    const size_t wanted = wantedFor(static_cast<size_t>(threads));
     Walk& opener = m_Walks[0];
     const auto pieceOf = [this](LeafPair pair, bool listed) {
         const bool closed = listed || (IsLeaf(pair.first) && IsLeaf(pair.second));
@@ -684,12 +694,8 @@ void CollisionHierarchy::CollectPairs(
     }
     const int64_t count = static_cast<int64_t>(m_Tasks.size());
     m_TaskRanges.resize(m_Tasks.size());
-    if (m_ThreadPairs.size() < lists)
-        m_ThreadPairs.resize(lists);
-    for (std::vector<LeafPair>& own : m_ThreadPairs) {
+    for (std::vector<LeafPair>& own : m_ThreadPairs)
         own.clear();
-        own.reserve(m_LeafCount);
-    }
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (int64_t k = 0; k < count; ++k) {
         const int thread = omp_get_thread_num();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <time.h>
 
 namespace Tandrel {
 
@@ -12,6 +13,15 @@ namespace {
 constexpr int ExploredSamples = 2;
 
 int FixedThreads = 0;
+
+// The processor time every thread of the process has used, seconds.
+double ProcessorSeconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0)
+        return -1.0;
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 } // namespace
 
@@ -36,6 +46,7 @@ void ThreadChoice::Reset(int limit)
         Candidate& candidate = m_Candidates[k];
         candidate.samples = 0;
         candidate.lastSeconds = 0.0;
+        candidate.lastProcessorSeconds = -1.0;
         candidate.nextProbe = UntriedWait;
         candidate.wait = UntriedWait;
         candidate.lastRun = 0;
@@ -67,11 +78,14 @@ double ThreadChoice::Typical(int candidate) const
 int ThreadChoice::DescentStep()
 {
     while (m_Descent < m_CandidateCount) {
-        if (m_Candidates[m_Descent].samples < ExploredSamples) {
-            // One thread is timed now only after short runs at the limit;
-            // else it keeps its first probe at UntriedWait.
-            if (m_Descent > 0 && m_Candidates[m_Descent].samples == 0
-                && m_Candidates[0].lastSeconds > ShortRunSeconds)
+        // A first run at the limit whose threads mostly waited is judged
+        // alone: a second would cost as much again.
+        const bool judged = m_Descent == 0 && m_Candidates[0].samples > 0 && ThreadsWaited();
+        if (m_Candidates[m_Descent].samples < ExploredSamples && !judged) {
+            // One thread is timed now only after runs at the limit that were
+            // short or that left the threads waiting; else it keeps its
+            // first probe at UntriedWait.
+            if (m_Descent > 0 && m_Candidates[m_Descent].samples == 0 && !CheapTrialOfOne())
                 break;
             return m_Descent;
         }
@@ -93,6 +107,22 @@ int ThreadChoice::DescentStep()
     return -1;
 }
 
+bool ThreadChoice::ThreadsWaited() const
+{
+    const Candidate& limit = m_Candidates[0];
+    return limit.lastProcessorSeconds >= 0.0 && limit.lastProcessorSeconds <= IdleThreadsFactor * limit.lastSeconds;
+}
+
+bool ThreadChoice::CheapTrialOfOne() const
+{
+    return m_Candidates[0].lastSeconds <= ShortRunSeconds || ThreadsWaited();
+}
+
+bool ThreadChoice::WantsProcessorTime() const
+{
+    return FixedThreads == 0 && m_CurrentCandidate == 0 && m_CandidateCount > 1 && m_Candidates[1].lastRun == 0;
+}
+
 uint64_t ThreadChoice::FirstWaitOf(int candidate) const
 {
     uint64_t wait = FirstProbeWait;
@@ -108,7 +138,8 @@ int ThreadChoice::DueProbe() const
     int due = -1;
     for (int k = 0; k < m_CandidateCount; ++k) {
         const Candidate& candidate = m_Candidates[k];
-        const bool untriedTooLong = candidate.lastRun == 0 && m_Seconds >= UntriedSeconds;
+        const bool untriedTooLong
+            = candidate.lastRun == 0 && (m_Seconds >= UntriedSeconds || CheapTrialOfOne());
         if (k == m_Best || (candidate.nextProbe > m_Runs && !untriedTooLong))
             continue;
         if (due < 0 || m_Candidates[k].nextProbe < m_Candidates[due].nextProbe)
@@ -165,7 +196,7 @@ int ThreadChoice::Choose(int limit)
     return m_Current;
 }
 
-void ThreadChoice::Report(double seconds, double work)
+void ThreadChoice::Report(double seconds, double work, double processorSeconds)
 {
     const int k = m_CurrentCandidate;
     if (k < 0 || k >= m_CandidateCount)
@@ -175,6 +206,7 @@ void ThreadChoice::Report(double seconds, double work)
     const double perWork = seconds / std::max(work, 1e-12);
     candidate.times[candidate.samples % Kept] = perWork;
     candidate.lastSeconds = seconds;
+    candidate.lastProcessorSeconds = processorSeconds;
     candidate.lastRun = m_Runs;
     m_Seconds += seconds;
     ++candidate.samples;
@@ -209,6 +241,7 @@ ThreadChoice::Run::Run(ThreadChoice& choice, int limit, double work)
     : m_Choice(choice)
     , m_Work(work)
     , m_Threads(choice.Choose(limit))
+    , m_ProcessorStart(choice.WantsProcessorTime() ? ProcessorSeconds() : -1.0)
     , m_Start(std::chrono::steady_clock::now())
 {
 }
@@ -216,7 +249,8 @@ ThreadChoice::Run::Run(ThreadChoice& choice, int limit, double work)
 ThreadChoice::Run::~Run()
 {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_Start;
-    m_Choice.Report(elapsed.count(), m_Work);
+    const double processor = m_ProcessorStart >= 0.0 ? ProcessorSeconds() - m_ProcessorStart : -1.0;
+    m_Choice.Report(elapsed.count(), m_Work, processor);
 }
 
 } // namespace Tandrel

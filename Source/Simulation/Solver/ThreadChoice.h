@@ -36,6 +36,10 @@ public:
     // A run at the limit at most this long lets one thread be timed at
     // once.
     static constexpr double ShortRunSeconds = 100e-6;
+    // A run at the limit whose threads used the processor at most this
+    // many times its length lets one thread be timed at once: one thread
+    // would take about that processor time.
+    static constexpr double IdleThreadsFactor = 2.0;
     // Once the region's runs have taken this long in all, one thread is
     // timed if it never was.
     static constexpr double UntriedSeconds = 0.25;
@@ -47,8 +51,12 @@ public:
     int Choose(int limit);
     // The time of the run with the count Choose gave; work is the size of
     // that run in any unit (elements, iterations), so runs of different
-    // size compare.
-    void Report(double seconds, double work = 1.0);
+    // size compare. processorSeconds is the processor time all the
+    // process's threads used during the run, negative when not measured.
+    void Report(double seconds, double work = 1.0, double processorSeconds = -1.0);
+    // Whether the processor time of the run Choose just gave is wanted:
+    // only for runs at the limit while one thread was never timed.
+    bool WantsProcessorTime() const;
     int Current() const { return m_Current; }
 
     // Every region of the process takes this count (clamped to its limit)
@@ -72,6 +80,8 @@ public:
         ThreadChoice& m_Choice;
         double m_Work;
         int m_Threads;
+        // Negative when the choice does not want it.
+        double m_ProcessorStart;
         std::chrono::steady_clock::time_point m_Start;
     };
 
@@ -86,6 +96,8 @@ private:
         int samples = 0;
         // The time of its latest run, not per unit of work.
         double lastSeconds = 0.0;
+        // The processor time of its latest run, negative when not measured.
+        double lastProcessorSeconds = -1.0;
         // The run number at which it is timed again while it loses.
         uint64_t nextProbe = 0;
         uint64_t wait = FirstProbeWait;
@@ -97,6 +109,11 @@ private:
     // The median of the candidate's kept times; the largest double while
     // it has none.
     double Typical(int candidate) const;
+    // Whether the limit's latest run used the processor at most
+    // IdleThreadsFactor times its length in all.
+    bool ThreadsWaited() const;
+    // Whether one thread can be timed right after the limit's runs.
+    bool CheapTrialOfOne() const;
     // The candidate the next run takes in the descent, -1 once it is over.
     int DescentStep();
     // A beaten candidate whose wait is over, -1 for none.

@@ -155,6 +155,40 @@ TEST(ThreadChoice, TimesOneThreadAfterAFewRunsOfTime)
     }
 }
 
+// A run at the limit whose threads together used the processor for about
+// as long as the run lasted (they waited for cores other programs held)
+// has one thread timed at the next run, without a second run at the limit;
+// threads that were busy leave the long runs' first timing where it was.
+// The processor time is asked for only until one thread has been timed.
+TEST(ThreadChoice, ALimitWhoseThreadsWaitedHasOneThreadTimedAtOnce)
+{
+    const struct {
+        const char* name;
+        double processorPerSecond;
+        uint64_t firstOneThreadRun;
+    } cases[] = {
+        {"the threads waited", 0.5, 2},
+        {"just at the factor", ThreadChoice::IdleThreadsFactor, 2},
+        {"the threads were busy", 7.5, 14},
+    };
+    for (const auto& c : cases) {
+        ThreadChoice choice;
+        std::vector<uint64_t> ones;
+        for (uint64_t run = 1; run <= 40; ++run) {
+            const int threads = choice.Choose(8);
+            const bool wanted = choice.WantsProcessorTime();
+            EXPECT_EQ(wanted, threads == 8 && ones.empty()) << c.name << ", run " << run;
+            const double seconds = threads == 8 ? 0.02 : 0.01;
+            choice.Report(seconds, 1.0, wanted ? c.processorPerSecond * seconds : -1.0);
+            if (threads == 1)
+                ones.push_back(run);
+        }
+        ASSERT_FALSE(ones.empty()) << c.name;
+        EXPECT_EQ(ones.front(), c.firstOneThreadRun) << c.name;
+        EXPECT_GE(ones.size() + c.firstOneThreadRun, 39u) << c.name << ": one thread keeps the runs";
+    }
+}
+
 // Another program takes the cores while the region runs at the limit: the
 // run that takes many times its usual time has one thread timed at the
 // next run, before its first timing was due, and one thread keeps the
