@@ -6,21 +6,25 @@
 # cores and on all of them; the garment at about 1,000, 5,000, 20,000 and
 # 80,000 vertices on 1, 2, 4 and 8 threads; and, with a display, the main
 # window's ticks and clicks (WindowBench). CSV on the standard output, the
-# load averages before and after each run on the error stream.
-# Usage: bench/under-load.sh [frames]
+# load averages before and after each run on the error stream. The sheet
+# and the drape run `repeats` times (one thread and the default in turn
+# each time), so that medians can be taken.
+# Usage: bench/under-load.sh [frames] [repeats]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bench/bin
 frames=${1:-60}
+repeats=${2:-3}
 cores=$(nproc)
 half=$((cores / 2))
 
-"$bin/cloth-bench" --scene sheet --n 51,101,201 --threads 1,0 --frames "$frames" --background 0
-for background in "$half" "$cores"; do
-  "$bin/cloth-bench" --scene sheet --n 51,101,201 --threads 1,0 --frames "$frames" --background "$background" --no-header
-done
+header=
 for background in 0 "$half" "$cores"; do
-  "$bin/cloth-bench" --scene drape --n 101,201 --threads 1,0 --frames "$frames" --background "$background" --no-header
+  for _ in $(seq "$repeats"); do
+    "$bin/cloth-bench" --scene sheet --n 51,101,201 --threads 1,0 --frames "$frames" --background "$background" $header
+    header=--no-header
+    "$bin/cloth-bench" --scene drape --n 101,201 --threads 1,0 --frames "$frames" --background "$background" --no-header
+  done
   "$bin/cloth-bench" --scene garment --vertices 20000 --threads 1,0 --frames "$frames" --background "$background" \
     --no-header
 done
