@@ -18,6 +18,8 @@ namespace {
 
 // Edges shorter than this take no part, mm.
 constexpr float MinEdgeLength = 1e-5f;
+// The margin of the swept element boxes, mm.
+constexpr float SweptBoxMargin = 0.1f;
 
 bool IsCorner(const uint32_t* corners, uint32_t vertex)
 {
@@ -74,12 +76,13 @@ void InteractiveMesh::ClearEdgeEdgeHits()
     m_HitEdges.clear();
 }
 
-void InteractiveMesh::DetectSelfCollisions(int32_t kind)
+void InteractiveMesh::DetectSelfCollisions(int32_t kinds)
 {
-    if (kind == VertexTriangleDetection)
+    const bool vertexTriangle = (kinds & VertexTriangleDetection) != 0;
+    if (vertexTriangle)
         DetectVertexTriangleCollisions();
-    else if (kind == EdgeEdgeDetection)
-        DetectEdgeEdgeCollisions();
+    if (kinds & EdgeEdgeDetection)
+        DetectEdgeEdgeCollisions(vertexTriangle);
 }
 
 void InteractiveMesh::FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, std::vector<VertexTriangleHit>& hits)
@@ -133,7 +136,7 @@ void InteractiveMesh::FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, 
 void InteractiveMesh::DetectVertexTriangleCollisions()
 {
     ClearVertexTriangleHits();
-    PrepareSelfTest(CollisionHierarchy::Pass::VertexTriangle, nullptr);
+    PrepareSelfTest(CollisionHierarchy::Pass::VertexTriangle, nullptr, {SweptBoxMargin, true, false});
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[VertexTriangleRegion],
         ThreadsForTasks(pairCount));
@@ -335,7 +338,7 @@ void InteractiveMesh::GroupEdgePairs(int threads)
     }
 }
 
-void InteractiveMesh::DetectEdgeEdgeCollisions()
+void InteractiveMesh::DetectEdgeEdgeCollisions(bool afterVertexTriangle)
 {
     ClearEdgeEdgeHits();
     m_EdgeGridMask.resize(m_EdgeRecords.size());
@@ -349,7 +352,8 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
             m_EdgeGridMask[j] = edge.IsPresent() && length >= MinEdgeLength ? 1 : 0;
         }
     }
-    PrepareSelfTest(CollisionHierarchy::Pass::EdgeEdge, m_EdgeGridMask.data());
+    PrepareSelfTest(
+        CollisionHierarchy::Pass::EdgeEdge, m_EdgeGridMask.data(), {SweptBoxMargin, true, false}, afterVertexTriangle);
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[EdgeEdgeRegion],
         ThreadsForTasks(pairCount));

@@ -286,7 +286,7 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
 
     // Each pair of triangles whose boxes overlap, once: in a leaf with
     // the lower triangle first, across two leaves in both orders.
-    PrepareSelfTest(CollisionHierarchy::Pass::Proximity, nullptr);
+    PrepareSelfTest(CollisionHierarchy::Pass::Proximity, nullptr, {StaticBoxMargin, false, true});
     const CollisionHierarchy& tree = m_Hierarchy;
     const std::vector<uint32_t>& triangles = tree.LeafTriangleList();
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
