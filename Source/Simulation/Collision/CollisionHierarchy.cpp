@@ -464,9 +464,26 @@ bool CollisionHierarchy::AreNeighbours(uint32_t a, uint32_t b) const
     return std::binary_search(first, last, b);
 }
 
+void CollisionHierarchy::PrefetchRecords(const InteractiveMesh& mesh, uint32_t leaf) const
+{
+    // The flags and the box of each record, which may straddle two lines.
+    const auto fetch = [](const auto& record) {
+        __builtin_prefetch(&record.m_Active);
+        __builtin_prefetch(&record.m_Box[5]);
+    };
+    for (uint32_t k = m_LeafTriangleStart[leaf]; k < m_LeafTriangleStart[leaf + 1]; ++k)
+        fetch(mesh.m_TriangleRecords[m_LeafTriangles[k]]);
+    for (uint32_t k = m_LeafVertexStart[leaf]; k < m_LeafVertexStart[leaf + 1]; ++k)
+        fetch(mesh.m_VertexRecords[m_LeafVertices[k]]);
+    for (uint32_t k = m_LeafEdgeStart[leaf]; k < m_LeafEdgeStart[leaf + 1]; ++k)
+        fetch(mesh.m_EdgeRecords[m_LeafEdges[k]]);
+}
+
 void CollisionHierarchy::RefitLeaf(
     InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& boxFit, bool keepCone, uint32_t leaf)
 {
+    if (leaf + 1 < m_LeafCount)
+        PrefetchRecords(mesh, leaf + 1);
     Fit& fit = m_Fits[leaf];
     ElementBox::Reset(fit.box);
     fit.empty = true;

@@ -163,6 +163,9 @@ private:
     void WalkFrom(const InteractiveMesh& mesh, bool cull, LeafPair start, Walk& walk, std::vector<LeafPair>& pairs) const;
     // The leaf pairs under a node pair, at most: its share of the work.
     double PairWeight(LeafPair pair) const;
+    // Starts the loads of the element records a leaf refit reads: the
+    // records of a leaf lie scattered, so each is a miss of its own.
+    void PrefetchRecords(const InteractiveMesh& mesh, uint32_t leaf) const;
     void RefitLeaf(
         InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& fit, bool keepCone, uint32_t leaf);
     bool IsLeaf(uint32_t node) const { return node < m_LeafCount; }
