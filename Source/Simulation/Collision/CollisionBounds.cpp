@@ -183,6 +183,16 @@ void InteractiveMesh::PrepareSelfTest(
     m_Hierarchy.CollectPairs(*this, m_CullFlatRegions, m_LeafPairs, run.Threads());
 }
 
+void InteractiveMesh::PrefetchLeafPair(int64_t p) const
+{
+    if (p >= static_cast<int64_t>(m_LeafPairs.size()))
+        return;
+    const CollisionHierarchy::LeafPair pair = m_LeafPairs[static_cast<size_t>(p)];
+    m_Hierarchy.PrefetchRecords(*this, pair.first);
+    if (pair.second != pair.first)
+        m_Hierarchy.PrefetchRecords(*this, pair.second);
+}
+
 void InteractiveMesh::BuildIntersectionGrid()
 {
     // Nothing else sizes this grid; without a table it would stay empty.

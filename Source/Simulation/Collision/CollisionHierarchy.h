@@ -94,6 +94,10 @@ public:
     uint32_t LeafEdgeBegin(uint32_t leaf) const { return m_LeafEdgeStart[leaf]; }
     uint32_t LeafEdgeEnd(uint32_t leaf) const { return m_LeafEdgeStart[leaf + 1]; }
     const std::vector<uint32_t>& LeafEdgeList() const { return m_LeafEdges; }
+    // Starts the loads of the leaf's element records, for a loop that
+    // reads them next: the records of a leaf lie scattered, so each is a
+    // miss of its own.
+    void PrefetchRecords(const InteractiveMesh& mesh, uint32_t leaf) const;
 
 private:
     static constexpr uint32_t NoChild = 0xffffffffu;
@@ -163,9 +167,6 @@ private:
     void WalkFrom(const InteractiveMesh& mesh, bool cull, LeafPair start, Walk& walk, std::vector<LeafPair>& pairs) const;
     // The leaf pairs under a node pair, at most: its share of the work.
     double PairWeight(LeafPair pair) const;
-    // Starts the loads of the element records a leaf refit reads: the
-    // records of a leaf lie scattered, so each is a miss of its own.
-    void PrefetchRecords(const InteractiveMesh& mesh, uint32_t leaf) const;
     void RefitLeaf(
         InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& fit, bool keepCone, uint32_t leaf);
     bool IsLeaf(uint32_t node) const { return node < m_LeafCount; }

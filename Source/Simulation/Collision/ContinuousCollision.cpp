@@ -152,6 +152,7 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
 #pragma omp for schedule(dynamic, 4)
         for (int64_t p = 0; p < pairCount; ++p) {
             const CollisionHierarchy::LeafPair pair = m_LeafPairs[p];
+            PrefetchLeafPair(p + 1);
             FindVertexTriangleHits(pair.first, pair.second, hits);
             if (pair.second != pair.first)
                 FindVertexTriangleHits(pair.second, pair.first, hits);
@@ -367,8 +368,10 @@ void InteractiveMesh::DetectEdgeEdgeCollisions(bool afterVertexTriangle)
     {
         std::vector<EdgePair>& pairs = m_ThreadEdgePairs[omp_get_thread_num()];
 #pragma omp for schedule(dynamic, 4)
-        for (int64_t p = 0; p < pairCount; ++p)
+        for (int64_t p = 0; p < pairCount; ++p) {
+            PrefetchLeafPair(p + 1);
             FindEdgePairs(m_LeafPairs[p].first, m_LeafPairs[p].second, pairs);
+        }
     }
     GroupEdgePairs(threads);
     KeepRoomForAll(m_ThreadEdgePairs, m_EdgePairs.size());

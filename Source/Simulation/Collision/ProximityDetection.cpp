@@ -295,6 +295,7 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
 #pragma omp parallel for schedule(dynamic, 4) num_threads(run.Threads())
     for (int64_t p = 0; p < pairCount; ++p) {
         const CollisionHierarchy::LeafPair pair = m_LeafPairs[p];
+        PrefetchLeafPair(p + 1);
         for (uint32_t i = tree.LeafTriangleBegin(pair.first); i < tree.LeafTriangleEnd(pair.first); ++i) {
             const uint32_t t = triangles[i];
             if (!m_TriangleRecords[t].IsPresent())

@@ -300,6 +300,9 @@ private:
         bool sameMotion = false);
     CollisionHierarchy m_Hierarchy;
     std::vector<CollisionHierarchy::LeafPair> m_LeafPairs;
+    // Starts the loads of the records of leaf pair p (if there is one),
+    // while the pair before it is tested.
+    void PrefetchLeafPair(int64_t p) const;
 
     // --- Continuous collision detection ---
     void DetectVertexTriangleCollisions();
