@@ -19,30 +19,6 @@ constexpr float GridMargin = 0.1f;
 constexpr float MinGridEdgeLength = 1e-5f;
 constexpr int32_t GridCapacityStep = 40;
 
-void ResetBox(float* box)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        box[axis] = std::numeric_limits<float>::max();
-        box[axis + 3] = -std::numeric_limits<float>::max();
-    }
-}
-
-void GrowBox(float* box, const vec3& p)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        box[axis] = std::min(box[axis], p[axis]);
-        box[axis + 3] = std::max(box[axis + 3], p[axis]);
-    }
-}
-
-void PadBox(float* box, float h)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        box[axis] -= h;
-        box[axis + 3] += h;
-    }
-}
-
 float BoxSize(const float* box)
 {
     return (box[3] - box[0]) + (box[4] - box[1]) + (box[5] - box[2]);
@@ -62,29 +38,16 @@ int32_t TwiceCount(size_t count)
 
 namespace {
 
-// Fits the box of each present record around its points, now and, when
-// swept, at the start of the step; pads it by margin and, when thick, by the
-// record's thickness. corners(i, grow) calls grow with each vertex of
-// record i.
-template <typename Record, typename Corners>
-void FitBoxes(std::vector<Record>& records, const std::vector<vec3>& positions,
-    const std::vector<vec3>& previousPositions, bool swept, bool thick, float margin, ThreadChoice& choice,
-    const Corners& corners)
+// Fits the box of each present record; fitOne(i) fits record i's.
+template <typename Record, typename FitOne>
+void FitBoxes(const std::vector<Record>& records, ThreadChoice& choice, const FitOne& fitOne)
 {
     const int64_t count = static_cast<int64_t>(records.size());
     const ThreadChoice::Run run(choice, ThreadLimit(), static_cast<double>(records.size()));
 #pragma omp parallel for schedule(static) num_threads(run.Threads())
     for (int64_t i = 0; i < count; ++i) {
-        Record& record = records[i];
-        if (!record.IsPresent())
-            continue;
-        ResetBox(record.m_Box);
-        corners(i, [&](uint32_t vertex) {
-            GrowBox(record.m_Box, positions[vertex]);
-            if (swept)
-                GrowBox(record.m_Box, previousPositions[vertex]);
-        });
-        PadBox(record.m_Box, thick ? margin + record.m_Thickness : margin);
+        if (records[i].IsPresent())
+            fitOne(static_cast<uint32_t>(i));
     }
 }
 
@@ -107,26 +70,20 @@ template <typename Record> float MeanBoxSize(const std::vector<Record>& records)
 
 void InteractiveMesh::FitVertexBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(m_VertexRecords, m_Positions, m_PreviousPositions, swept, thick, margin,
-        m_CollisionThreads[VertexBoxRegion], [](int64_t i, const auto& grow) { grow(static_cast<uint32_t>(i)); });
+    const CollisionHierarchy::BoxFit fit {margin, swept, thick};
+    FitBoxes(m_VertexRecords, m_CollisionThreads[VertexBoxRegion], [&](uint32_t i) { FitVertexBox(i, fit); });
 }
 
 void InteractiveMesh::FitEdgeBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(m_EdgeRecords, m_Positions, m_PreviousPositions, swept, thick, margin, m_CollisionThreads[EdgeBoxRegion],
-        [this](int64_t i, const auto& grow) {
-            grow(m_EdgeRecords[i].m_First);
-            grow(m_EdgeRecords[i].m_Second);
-        });
+    const CollisionHierarchy::BoxFit fit {margin, swept, thick};
+    FitBoxes(m_EdgeRecords, m_CollisionThreads[EdgeBoxRegion], [&](uint32_t e) { FitEdgeBox(e, fit); });
 }
 
 void InteractiveMesh::FitTriangleBoxes(float margin, bool swept, bool thick)
 {
-    FitBoxes(m_TriangleRecords, m_Positions, m_PreviousPositions, swept, thick, margin,
-        m_CollisionThreads[TriangleBoxRegion], [this](int64_t t, const auto& grow) {
-            for (int k = 0; k < 3; ++k)
-                grow(m_Indices[3 * t + k]);
-        });
+    const CollisionHierarchy::BoxFit fit {margin, swept, thick};
+    FitBoxes(m_TriangleRecords, m_CollisionThreads[TriangleBoxRegion], [&](uint32_t t) { FitTriangleBox(t, fit); });
 }
 
 void InteractiveMesh::UpdateVertexBoxes(float margin)
@@ -211,7 +168,8 @@ void InteractiveMesh::BuildEdgeCollisionGrid()
     BuildEdgeGrid(m_EdgeGrid);
 }
 
-void InteractiveMesh::PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8_t* edgeMask)
+void InteractiveMesh::PrepareSelfTest(
+    CollisionHierarchy::Pass pass, const uint8_t* edgeMask, const CollisionHierarchy::BoxFit& fit, bool sameMotion)
 {
     if (!m_Hierarchy.Matches(m_CollisionTopology)) {
         m_Hierarchy.Build(*this);
@@ -219,10 +177,20 @@ void InteractiveMesh::PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8
     }
     {
         const ThreadChoice::Run run(m_CollisionThreads[RefitRegion], ThreadLimit(), m_TriangleRecords.size());
-        m_Hierarchy.Refit(*this, pass, edgeMask, run.Threads());
+        m_Hierarchy.Refit(*this, pass, edgeMask, fit, sameMotion, run.Threads());
     }
     const ThreadChoice::Run run(m_CollisionThreads[PairRegion], ThreadLimit(), m_TriangleRecords.size());
     m_Hierarchy.CollectPairs(*this, m_CullFlatRegions, m_LeafPairs, run.Threads());
+}
+
+void InteractiveMesh::PrefetchLeafPair(int64_t p) const
+{
+    if (p >= static_cast<int64_t>(m_LeafPairs.size()))
+        return;
+    const CollisionHierarchy::LeafPair pair = m_LeafPairs[static_cast<size_t>(p)];
+    m_Hierarchy.PrefetchRecords(*this, pair.first);
+    if (pair.second != pair.first)
+        m_Hierarchy.PrefetchRecords(*this, pair.second);
 }
 
 void InteractiveMesh::BuildIntersectionGrid()

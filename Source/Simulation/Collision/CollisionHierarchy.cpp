@@ -19,14 +19,6 @@ constexpr float ConeSlack = 1e-4f;
 // Normals shorter than this carry no direction: the region is not flat.
 constexpr float MinNormalLength = 1e-12f;
 
-void EmptyBox(float* box)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        box[axis] = std::numeric_limits<float>::max();
-        box[axis + 3] = -std::numeric_limits<float>::max();
-    }
-}
-
 void GrowBox(float* box, const float* other)
 {
     for (int axis = 0; axis < 3; ++axis) {
@@ -74,10 +66,14 @@ void CollisionHierarchy::Clear()
 
 void CollisionHierarchy::Build(const InteractiveMesh& mesh)
 {
+    // No cone of an earlier build carries over.
+    m_Pass = Pass::Proximity;
     BuildLeaves(mesh);
     BuildTree();
     BuildBorders(mesh);
     m_Fits.assign(m_Nodes.size(), Fit {});
+    m_BorderTests.assign(m_Nodes.size() - m_LeafCount, BorderTest {vec3(0.0f, 0.0f, 0.0f), 0, false});
+    m_BorderGeneration = 0;
     m_Built = true;
 }
 
@@ -162,6 +158,11 @@ void CollisionHierarchy::BuildLeaves(const InteractiveMesh& mesh)
     };
     bucket(vertexLeaf, m_LeafVertexStart, m_LeafVertices);
     bucket(edgeLeaf, m_LeafEdgeStart, m_LeafEdges);
+    m_LooseEdges.clear();
+    for (uint32_t e = 0; e < edgeCount; ++e) {
+        if (edgeLeaf[e] == NoChild)
+            m_LooseEdges.push_back(e);
+    }
 
     // Leaves are neighbours when they share a vertex.
     std::vector<std::vector<uint32_t>> neighbours(m_LeafCount);
@@ -343,12 +344,23 @@ void CollisionHierarchy::BuildBorders(const InteractiveMesh& mesh)
 
 bool CollisionHierarchy::HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node, Walk& walk) const
 {
-    if (m_Pass == Pass::Proximity)
-        return HasSimpleBorderAt(mesh, mesh.m_Positions, node, walk);
-    // The swept passes: the border at both ends of the step.
-    return mesh.m_PreviousPositions.size() == mesh.m_Positions.size()
-        && HasSimpleBorderAt(mesh, mesh.m_PreviousPositions, node, walk)
-        && HasSimpleBorderAt(mesh, mesh.m_Positions, node, walk);
+    // Each walk meets a node's test against itself once: one thread
+    // writes its entry.
+    BorderTest& test = m_BorderTests[node - m_LeafCount];
+    const vec3& axis = m_Fits[node].cone.axis;
+    if (test.generation == m_BorderGeneration && test.axis == axis)
+        return test.simple;
+    if (m_Pass == Pass::Proximity) {
+        test.simple = HasSimpleBorderAt(mesh, mesh.m_Positions, node, walk);
+    } else {
+        // The swept passes: the border at both ends of the step.
+        test.simple = mesh.m_PreviousPositions.size() == mesh.m_Positions.size()
+            && HasSimpleBorderAt(mesh, mesh.m_PreviousPositions, node, walk)
+            && HasSimpleBorderAt(mesh, mesh.m_Positions, node, walk);
+    }
+    test.axis = axis;
+    test.generation = m_BorderGeneration;
+    return test.simple;
 }
 
 bool CollisionHierarchy::HasSimpleBorderAt(
@@ -452,10 +464,28 @@ bool CollisionHierarchy::AreNeighbours(uint32_t a, uint32_t b) const
     return std::binary_search(first, last, b);
 }
 
-void CollisionHierarchy::RefitLeaf(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, uint32_t leaf)
+void CollisionHierarchy::PrefetchRecords(const InteractiveMesh& mesh, uint32_t leaf) const
 {
+    // The flags and the box of each record, which may straddle two lines.
+    const auto fetch = [](const auto& record) {
+        __builtin_prefetch(&record.m_Active);
+        __builtin_prefetch(&record.m_Box[5]);
+    };
+    for (uint32_t k = m_LeafTriangleStart[leaf]; k < m_LeafTriangleStart[leaf + 1]; ++k)
+        fetch(mesh.m_TriangleRecords[m_LeafTriangles[k]]);
+    for (uint32_t k = m_LeafVertexStart[leaf]; k < m_LeafVertexStart[leaf + 1]; ++k)
+        fetch(mesh.m_VertexRecords[m_LeafVertices[k]]);
+    for (uint32_t k = m_LeafEdgeStart[leaf]; k < m_LeafEdgeStart[leaf + 1]; ++k)
+        fetch(mesh.m_EdgeRecords[m_LeafEdges[k]]);
+}
+
+void CollisionHierarchy::RefitLeaf(
+    InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& boxFit, bool keepCone, uint32_t leaf)
+{
+    if (leaf + 1 < m_LeafCount)
+        PrefetchRecords(mesh, leaf + 1);
     Fit& fit = m_Fits[leaf];
-    EmptyBox(fit.box);
+    ElementBox::Reset(fit.box);
     fit.empty = true;
     fit.whole = true;
     ConeBuilder cone;
@@ -470,9 +500,12 @@ void CollisionHierarchy::RefitLeaf(const InteractiveMesh& mesh, Pass pass, const
             continue;
         }
         if (pass != Pass::EdgeEdge) {
+            mesh.FitTriangleBox(t, boxFit);
             GrowBox(fit.box, triangle.m_Box);
             fit.empty = false;
         }
+        if (keepCone)
+            continue;
         const uint32_t* c = &mesh.m_Indices[3 * t];
         if (swept) {
             // The normal over the step is a quadratic Bézier curve in t;
@@ -493,8 +526,10 @@ void CollisionHierarchy::RefitLeaf(const InteractiveMesh& mesh, Pass pass, const
     }
     if (pass != Pass::EdgeEdge) {
         for (uint32_t k = m_LeafVertexStart[leaf]; k < m_LeafVertexStart[leaf + 1]; ++k) {
-            const InteractiveVertex& vertex = mesh.m_VertexRecords[m_LeafVertices[k]];
+            const uint32_t i = m_LeafVertices[k];
+            const InteractiveVertex& vertex = mesh.m_VertexRecords[i];
             if (vertex.IsPresent()) {
+                mesh.FitVertexBox(i, boxFit);
                 GrowBox(fit.box, vertex.m_Box);
                 fit.empty = false;
             }
@@ -504,12 +539,17 @@ void CollisionHierarchy::RefitLeaf(const InteractiveMesh& mesh, Pass pass, const
         for (uint32_t k = m_LeafEdgeStart[leaf]; k < m_LeafEdgeStart[leaf + 1]; ++k) {
             const uint32_t e = m_LeafEdges[k];
             const InteractiveEdge& edge = mesh.m_EdgeRecords[e];
-            if (edge.IsPresent() && (!edgeMask || edgeMask[e])) {
+            if (!edge.IsPresent())
+                continue;
+            mesh.FitEdgeBox(e, boxFit);
+            if (!edgeMask || edgeMask[e]) {
                 GrowBox(fit.box, edge.m_Box);
                 fit.empty = false;
             }
         }
     }
+    if (keepCone)
+        return;
     const float length = cone.sum.Length();
     if (cone.broken || cone.count == 0 || !(length > MinNormalLength)) {
         fit.cone = Cone {vec3(1.0f, 0.0f, 0.0f), NoCone};
@@ -523,13 +563,23 @@ void CollisionHierarchy::RefitLeaf(const InteractiveMesh& mesh, Pass pass, const
     fit.cone = Cone {axis, std::acos(std::clamp(cosine, -1.0f, 1.0f)) + ConeSlack};
 }
 
-void CollisionHierarchy::Refit(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, int threads)
+void CollisionHierarchy::Refit(
+    InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& fit, bool sameMotion, int threads)
 {
+    const bool keepCones = sameMotion && pass != Pass::Proximity && m_Pass != Pass::Proximity;
     m_Pass = pass;
+    if (!keepCones)
+        ++m_BorderGeneration;
     const int64_t leaves = m_LeafCount;
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int64_t leaf = 0; leaf < leaves; ++leaf)
-        RefitLeaf(mesh, pass, edgeMask, static_cast<uint32_t>(leaf));
+        RefitLeaf(mesh, pass, edgeMask, fit, keepCones, static_cast<uint32_t>(leaf));
+    if (pass != Pass::VertexTriangle) {
+        for (uint32_t e : m_LooseEdges) {
+            if (mesh.m_EdgeRecords[e].IsPresent())
+                mesh.FitEdgeBox(e, fit);
+        }
+    }
     // Children have lower indices than their parents.
     for (uint32_t node = m_LeafCount; node < m_Nodes.size(); ++node) {
         const Fit& a = m_Fits[m_Nodes[node].children[0]];

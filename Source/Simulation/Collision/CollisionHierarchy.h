@@ -49,6 +49,14 @@ public:
         uint32_t first;
         uint32_t second;
     };
+    // How a refit fits the boxes of the elements of its pass: padded by
+    // margin (mm) and, when thick, by each element's thickness; swept
+    // boxes also enclose the positions at the start of the step.
+    struct BoxFit {
+        float margin;
+        bool swept;
+        bool thick;
+    };
 
     // Clusters the triangles of the mesh and joins the clusters.
     void Build(const InteractiveMesh& mesh);
@@ -57,9 +65,16 @@ public:
     void Clear();
 
     // New boxes and cones for a pass; edgeMask (one byte per edge, or
-    // null) leaves out edges in the edge-edge pass. Leaves are refitted
-    // with up to `threads` threads.
-    void Refit(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, int threads);
+    // null) leaves out edges in the edge-edge pass. Each leaf first fits
+    // the boxes of the present elements it owns that the pass tests (all
+    // its edges in the edge-edge pass, masked or not), so the element
+    // boxes are read back by the thread that wrote them. sameMotion says
+    // the positions are those of the last refit, itself of a swept pass:
+    // a swept pass then keeps its leaf cones and the border tests of the
+    // nodes whose cone is unchanged. Leaves are refitted with up to
+    // `threads` threads.
+    void Refit(
+        InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& fit, bool sameMotion, int threads);
     // The leaf pairs (first <= second) whose boxes overlap, in a fixed
     // order that does not depend on `threads`; with cull off no flat
     // region is skipped. The mesh is the one of the last Refit (its
@@ -79,6 +94,10 @@ public:
     uint32_t LeafEdgeBegin(uint32_t leaf) const { return m_LeafEdgeStart[leaf]; }
     uint32_t LeafEdgeEnd(uint32_t leaf) const { return m_LeafEdgeStart[leaf + 1]; }
     const std::vector<uint32_t>& LeafEdgeList() const { return m_LeafEdges; }
+    // Starts the loads of the leaf's element records, for a loop that
+    // reads them next: the records of a leaf lie scattered, so each is a
+    // miss of its own.
+    void PrefetchRecords(const InteractiveMesh& mesh, uint32_t leaf) const;
 
 private:
     static constexpr uint32_t NoChild = 0xffffffffu;
@@ -148,7 +167,8 @@ private:
     void WalkFrom(const InteractiveMesh& mesh, bool cull, LeafPair start, Walk& walk, std::vector<LeafPair>& pairs) const;
     // The leaf pairs under a node pair, at most: its share of the work.
     double PairWeight(LeafPair pair) const;
-    void RefitLeaf(const InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, uint32_t leaf);
+    void RefitLeaf(
+        InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& fit, bool keepCone, uint32_t leaf);
     bool IsLeaf(uint32_t node) const { return node < m_LeafCount; }
     bool IsFlat(uint32_t node) const;
     bool AreNeighbours(uint32_t a, uint32_t b) const;
@@ -168,6 +188,8 @@ private:
     std::vector<uint32_t> m_LeafVertices;
     std::vector<uint32_t> m_LeafEdgeStart;
     std::vector<uint32_t> m_LeafEdges;
+    // Edges no triangle owns: in no leaf, fitted after the leaves.
+    std::vector<uint32_t> m_LooseEdges;
     // Leaves sharing a vertex with each leaf, ascending.
     std::vector<uint32_t> m_NeighbourStart;
     std::vector<uint32_t> m_Neighbours;
@@ -178,6 +200,16 @@ private:
     std::vector<uint32_t> m_BorderStart;
     std::vector<uint32_t> m_BorderEdges;
     size_t m_LongestBorder = 0;
+    // The last border test of each inner node: valid in the generation it
+    // was made in, for the cone axis it projected along. A refit that
+    // keeps the cones keeps the generation.
+    struct BorderTest {
+        vec3 axis;
+        uint32_t generation;
+        bool simple;
+    };
+    mutable std::vector<BorderTest> m_BorderTests;
+    uint32_t m_BorderGeneration = 0;
     // The traversal's walkers (one per thread), the pieces it is split into
     // and the leaf pairs of each piece; their capacity is kept between
     // passes.

@@ -18,6 +18,8 @@ namespace {
 
 // Edges shorter than this take no part, mm.
 constexpr float MinEdgeLength = 1e-5f;
+// The margin of the swept element boxes, mm.
+constexpr float SweptBoxMargin = 0.1f;
 
 bool IsCorner(const uint32_t* corners, uint32_t vertex)
 {
@@ -74,12 +76,13 @@ void InteractiveMesh::ClearEdgeEdgeHits()
     m_HitEdges.clear();
 }
 
-void InteractiveMesh::DetectSelfCollisions(int32_t kind)
+void InteractiveMesh::DetectSelfCollisions(int32_t kinds)
 {
-    if (kind == VertexTriangleDetection)
+    const bool vertexTriangle = (kinds & VertexTriangleDetection) != 0;
+    if (vertexTriangle)
         DetectVertexTriangleCollisions();
-    else if (kind == EdgeEdgeDetection)
-        DetectEdgeEdgeCollisions();
+    if (kinds & EdgeEdgeDetection)
+        DetectEdgeEdgeCollisions(vertexTriangle);
 }
 
 void InteractiveMesh::FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, std::vector<VertexTriangleHit>& hits)
@@ -133,7 +136,7 @@ void InteractiveMesh::FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, 
 void InteractiveMesh::DetectVertexTriangleCollisions()
 {
     ClearVertexTriangleHits();
-    PrepareSelfTest(CollisionHierarchy::Pass::VertexTriangle, nullptr);
+    PrepareSelfTest(CollisionHierarchy::Pass::VertexTriangle, nullptr, {SweptBoxMargin, true, false});
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[VertexTriangleRegion],
         ThreadsForTasks(pairCount));
@@ -149,6 +152,7 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
 #pragma omp for schedule(dynamic, 4)
         for (int64_t p = 0; p < pairCount; ++p) {
             const CollisionHierarchy::LeafPair pair = m_LeafPairs[p];
+            PrefetchLeafPair(p + 1);
             FindVertexTriangleHits(pair.first, pair.second, hits);
             if (pair.second != pair.first)
                 FindVertexTriangleHits(pair.second, pair.first, hits);
@@ -335,7 +339,7 @@ void InteractiveMesh::GroupEdgePairs(int threads)
     }
 }
 
-void InteractiveMesh::DetectEdgeEdgeCollisions()
+void InteractiveMesh::DetectEdgeEdgeCollisions(bool afterVertexTriangle)
 {
     ClearEdgeEdgeHits();
     m_EdgeGridMask.resize(m_EdgeRecords.size());
@@ -349,7 +353,8 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
             m_EdgeGridMask[j] = edge.IsPresent() && length >= MinEdgeLength ? 1 : 0;
         }
     }
-    PrepareSelfTest(CollisionHierarchy::Pass::EdgeEdge, m_EdgeGridMask.data());
+    PrepareSelfTest(
+        CollisionHierarchy::Pass::EdgeEdge, m_EdgeGridMask.data(), {SweptBoxMargin, true, false}, afterVertexTriangle);
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[EdgeEdgeRegion],
         ThreadsForTasks(pairCount));
@@ -363,8 +368,10 @@ void InteractiveMesh::DetectEdgeEdgeCollisions()
     {
         std::vector<EdgePair>& pairs = m_ThreadEdgePairs[omp_get_thread_num()];
 #pragma omp for schedule(dynamic, 4)
-        for (int64_t p = 0; p < pairCount; ++p)
+        for (int64_t p = 0; p < pairCount; ++p) {
+            PrefetchLeafPair(p + 1);
             FindEdgePairs(m_LeafPairs[p].first, m_LeafPairs[p].second, pairs);
+        }
     }
     GroupEdgePairs(threads);
     KeepRoomForAll(m_ThreadEdgePairs, m_EdgePairs.size());

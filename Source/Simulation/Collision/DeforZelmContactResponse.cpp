@@ -12,7 +12,6 @@ namespace Tandrel {
 namespace {
 
 constexpr float ColliderBoxMargin = 0.3f;
-constexpr float SelfCollisionMargin = 0.1f;
 // The advance of a vertex with no triangle contact; any collider vertex
 // contact beats it.
 constexpr float NoAdvance = -1e7f;
@@ -382,22 +381,15 @@ void DeforZelm::UpdateContactStates(const std::vector<vec3>& reactions)
 
 void DeforZelm::UpdateSelfCollisions()
 {
-    // The hierarchy of the self-tests takes the place of the vertex and
-    // edge grids: only the boxes are needed.
-    if (m_SelfCollisionVertexTriangle) {
-        FitTriangleBoxes(SelfCollisionMargin, true, false);
-        UpdateSweptVertexBoxes(SelfCollisionMargin);
-        DetectSelfCollisions(VertexTriangleDetection);
-    } else {
-        // Hits of an earlier step must not act again.
+    // Hits of an earlier step must not act again (nor cap the edge pass).
+    if (!m_SelfCollisionVertexTriangle)
         ClearVertexTriangleHits();
-    }
-    if (m_SelfCollisionEdgeEdge) {
-        FitEdgeBoxes(SelfCollisionMargin, true, false);
-        DetectSelfCollisions(EdgeEdgeDetection);
-    } else {
+    if (!m_SelfCollisionEdgeEdge)
         ClearEdgeEdgeHits();
-    }
+    // The hierarchy of the self-tests takes the place of the vertex and
+    // edge grids; its refits fit the element boxes.
+    DetectSelfCollisions((m_SelfCollisionVertexTriangle ? VertexTriangleDetection : 0)
+        + (m_SelfCollisionEdgeEdge ? EdgeEdgeDetection : 0));
     FlagCollisionsInIntersections();
 }
 

@@ -6,8 +6,6 @@ namespace Tandrel {
 
 namespace {
 
-constexpr float StaticBoxMargin = 0.02f;
-
 // "ClothFriction" of the element's first triangle; 0 for an element
 // without triangles.
 float FirstTriangleFriction(const std::vector<DeforZelmTriangle>& triangles, const std::vector<uint32_t>& list)
@@ -26,11 +24,8 @@ void DeforZelm::UpdateProximity()
 {
     // The thickness springs are listed with the step's layout.
     PrepareStepBuffers();
-    // The hierarchy of the self-tests takes the place of the triangle grid:
-    // only the boxes are needed.
-    UpdateVertexBoxes(StaticBoxMargin);
-    UpdateEdgeBoxes(StaticBoxMargin);
-    FitTriangleBoxes(StaticBoxMargin, false, true);
+    // The hierarchy of the self-tests takes the place of the triangle grid;
+    // its refit fits the element boxes.
     DetectProximity(*this, m_ProximityVertexTriangle, m_ProximityEdgeEdge, m_IntersectionResolution);
 
     // The two faces of a thick cloth do not repel each other.

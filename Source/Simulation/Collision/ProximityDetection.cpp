@@ -286,7 +286,7 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
 
     // Each pair of triangles whose boxes overlap, once: in a leaf with
     // the lower triangle first, across two leaves in both orders.
-    PrepareSelfTest(CollisionHierarchy::Pass::Proximity, nullptr);
+    PrepareSelfTest(CollisionHierarchy::Pass::Proximity, nullptr, {StaticBoxMargin, false, true});
     const CollisionHierarchy& tree = m_Hierarchy;
     const std::vector<uint32_t>& triangles = tree.LeafTriangleList();
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
@@ -295,6 +295,7 @@ void InteractiveMesh::DetectProximity(InteractiveMesh& other, bool vertexTriangl
 #pragma omp parallel for schedule(dynamic, 4) num_threads(run.Threads())
     for (int64_t p = 0; p < pairCount; ++p) {
         const CollisionHierarchy::LeafPair pair = m_LeafPairs[p];
+        PrefetchLeafPair(p + 1);
         for (uint32_t i = tree.LeafTriangleBegin(pair.first); i < tree.LeafTriangleEnd(pair.first); ++i) {
             const uint32_t t = triangles[i];
             if (!m_TriangleRecords[t].IsPresent())

@@ -15,8 +15,10 @@
 #include "Simulation/Solver/ThreadChoice.h"
 #include "Simulation/Solver/ThreadShare.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <omp.h>
 #include <vector>
 
@@ -114,9 +116,14 @@ public:
     // --- Continuous collision detection ---
     static constexpr int32_t EdgeEdgeDetection = 1;
     static constexpr int32_t VertexTriangleDetection = 2;
-    void DetectSelfCollisions(int32_t kind);
+    // kinds: one of the detections or their sum (both passes over the
+    // same motion, the second reusing what the first found of the normal
+    // cones). Fits the swept boxes of the elements tested (0.1 mm margin).
+    void DetectSelfCollisions(int32_t kinds);
 
     // --- Proximity and intersection detection ---
+    // Fits the static boxes of the elements (0.02 mm margin and the
+    // thickness).
     void DetectProximity(InteractiveMesh& other, bool vertexTriangle, bool edgeEdge, bool intersections);
     void DetectIntersections(InteractiveMesh& other);
     // False when the direction runs along one of the edge's triangles.
@@ -255,6 +262,13 @@ protected:
     void FitEdgeBoxes(float margin, bool swept, bool thick);
     void FitTriangleBoxes(float margin, bool swept, bool thick);
 
+public:
+    // The box of one element, as the sweeps above fit it; the caller skips
+    // elements that are not present.
+    void FitVertexBox(uint32_t vertex, const CollisionHierarchy::BoxFit& fit);
+    void FitEdgeBox(uint32_t edge, const CollisionHierarchy::BoxFit& fit);
+    void FitTriangleBox(uint32_t triangle, const CollisionHierarchy::BoxFit& fit);
+
 private:
     bool ReadThicknessBlock(FILE* file);
     void ResetThreadStamps(size_t count);
@@ -279,15 +293,22 @@ private:
     std::vector<uint32_t> m_RegionStacks[2];
 
     // --- Broad phase of the self-tests ---
-    // Builds the hierarchy when the topology changed, refits it for the
-    // pass and lists the leaf pairs to test in m_LeafPairs.
-    void PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8_t* edgeMask);
+    // Builds the hierarchy when the topology changed, fits the element
+    // boxes and refits it for the pass (sameMotion as the hierarchy's
+    // Refit takes it), and lists the leaf pairs to test in m_LeafPairs.
+    void PrepareSelfTest(CollisionHierarchy::Pass pass, const uint8_t* edgeMask, const CollisionHierarchy::BoxFit& fit,
+        bool sameMotion = false);
     CollisionHierarchy m_Hierarchy;
     std::vector<CollisionHierarchy::LeafPair> m_LeafPairs;
+    // Starts the loads of the records of leaf pair p (if there is one),
+    // while the pair before it is tested.
+    void PrefetchLeafPair(int64_t p) const;
 
     // --- Continuous collision detection ---
     void DetectVertexTriangleCollisions();
-    void DetectEdgeEdgeCollisions();
+    // afterVertexTriangle: right after the vertex-triangle pass, the
+    // positions unchanged.
+    void DetectEdgeEdgeCollisions(bool afterVertexTriangle);
     void MergeVertexTriangleHits(int threadCount);
     // The vertex-triangle and edge-edge candidates of one leaf pair.
     void FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, std::vector<VertexTriangleHit>& hits);
@@ -323,6 +344,70 @@ private:
         std::vector<uint32_t>& stack, uint8_t label);
     void FlagInsideProximities(const std::vector<uint8_t>& inside);
 };
+
+namespace ElementBox {
+
+// Starts the box empty, grows it by points and pads it.
+inline void Reset(float* box)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        box[axis] = std::numeric_limits<float>::max();
+        box[axis + 3] = -std::numeric_limits<float>::max();
+    }
+}
+
+inline void Grow(float* box, const vec3& p)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        box[axis] = std::min(box[axis], p[axis]);
+        box[axis + 3] = std::max(box[axis + 3], p[axis]);
+    }
+}
+
+inline void Pad(float* box, float h)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        box[axis] -= h;
+        box[axis + 3] += h;
+    }
+}
+
+// The record's box around its corners, now and, when swept, at the start
+// of the step.
+template <typename Record, size_t Corners>
+void Fit(Record& record, const uint32_t (&corners)[Corners], const std::vector<vec3>& positions,
+    const std::vector<vec3>& previousPositions, const CollisionHierarchy::BoxFit& fit)
+{
+    Reset(record.m_Box);
+    for (uint32_t vertex : corners) {
+        Grow(record.m_Box, positions[vertex]);
+        if (fit.swept)
+            Grow(record.m_Box, previousPositions[vertex]);
+    }
+    Pad(record.m_Box, fit.thick ? fit.margin + record.m_Thickness : fit.margin);
+}
+
+} // namespace ElementBox
+
+inline void InteractiveMesh::FitVertexBox(uint32_t vertex, const CollisionHierarchy::BoxFit& fit)
+{
+    const uint32_t corners[1] = {vertex};
+    ElementBox::Fit(m_VertexRecords[vertex], corners, m_Positions, m_PreviousPositions, fit);
+}
+
+inline void InteractiveMesh::FitEdgeBox(uint32_t edge, const CollisionHierarchy::BoxFit& fit)
+{
+    InteractiveEdge& record = m_EdgeRecords[edge];
+    const uint32_t corners[2] = {record.m_First, record.m_Second};
+    ElementBox::Fit(record, corners, m_Positions, m_PreviousPositions, fit);
+}
+
+inline void InteractiveMesh::FitTriangleBox(uint32_t triangle, const CollisionHierarchy::BoxFit& fit)
+{
+    const uint32_t* c = &m_Indices[3 * triangle];
+    const uint32_t corners[3] = {c[0], c[1], c[2]};
+    ElementBox::Fit(m_TriangleRecords[triangle], corners, m_Positions, m_PreviousPositions, fit);
+}
 
 template <typename Take>
 void InteractiveMesh::CollectIndices(uint32_t count, const Take& take, std::vector<uint32_t>& list)

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 using Tandrel::CollisionHierarchy;
 using Tandrel::InteractiveMesh;
@@ -20,10 +22,9 @@ using Pass = CollisionHierarchy::Pass;
 // A sheet of cells x cells squares of 10 mm, bent about the line x = bend
 // by the angle (radians) so that its right part rises; with angle pi it is
 // folded flat onto its left part, gap mm above it.
-void BuildBentSheet(InteractiveMesh& mesh, int cells, float bend, float angle, float gap = 0.0f)
+std::vector<vec3> BentSheet(int cells, float bend, float angle, float gap, std::vector<uint32_t>& indices)
 {
     std::vector<vec3> positions;
-    std::vector<uint32_t> indices;
     AppendGrid(positions, indices, cells, 10.0f, 0.0f);
     for (vec3& p : positions) {
         if (p.x <= bend)
@@ -32,19 +33,32 @@ void BuildBentSheet(InteractiveMesh& mesh, int cells, float bend, float angle, f
         const float lift = gap * along / (static_cast<float>(cells) * 10.0f - bend);
         p = vec3(bend + along * std::cos(angle), p.y, along * std::sin(angle) + lift);
     }
+    return positions;
+}
+
+void BuildBentSheet(InteractiveMesh& mesh, int cells, float bend, float angle, float gap = 0.0f)
+{
+    std::vector<uint32_t> indices;
+    const std::vector<vec3> positions = BentSheet(cells, bend, angle, gap, indices);
     BuildCollisionMesh(mesh, positions, indices);
+    mesh.UpdateNormals();
+}
+
+// The sheet bending over the step from angle `from` to angle `to`.
+void BuildBendingSheet(InteractiveMesh& mesh, int cells, float bend, float from, float to, float gap)
+{
+    BuildBentSheet(mesh, cells, bend, from, gap);
+    mesh.m_PreviousPositions = mesh.m_Positions;
+    std::vector<uint32_t> indices;
+    mesh.m_Positions = BentSheet(cells, bend, to, gap, indices);
     mesh.UpdateNormals();
 }
 
 std::vector<CollisionHierarchy::LeafPair> PairsOf(InteractiveMesh& mesh, Pass pass, bool cull, int threads = 1)
 {
-    mesh.UpdateVertexBoxes(0.02f);
-    mesh.UpdateEdgeBoxes(0.02f);
-    float mean = 0.0f;
-    mesh.UpdateTriangleBoxes(0.02f, mean);
     CollisionHierarchy tree;
     tree.Build(mesh);
-    tree.Refit(mesh, pass, nullptr, 1);
+    tree.Refit(mesh, pass, nullptr, {0.02f, false, true}, false, 1);
     std::vector<CollisionHierarchy::LeafPair> pairs;
     tree.CollectPairs(mesh, cull, pairs, threads);
     return pairs;
@@ -208,6 +222,129 @@ TEST(CollisionHierarchy, RibbonCoiledOverItselfIsTested)
             mesh.UpdateNormals();
             const auto pairs = PairsOf(mesh, pass, true);
             EXPECT_EQ(!pairs.empty(), c.pairs) << c.turns << " turns, pass " << static_cast<int>(pass);
+        }
+    }
+}
+
+// A refit fits the box of each present element its pass tests, as the
+// mesh's sweeps fit it, and no other: the edge pass every present edge,
+// masked or not.
+TEST(CollisionHierarchy, RefitFitsTheBoxesOfTheElementsOfItsPass)
+{
+    const CollisionHierarchy::BoxFit staticFit {0.02f, false, true}, sweptFit {0.1f, true, false};
+    const struct {
+        const char* name;
+        Pass pass;
+        CollisionHierarchy::BoxFit fit;
+        bool vertices, edges, triangles;
+    } cases[] = {
+        {"proximity", Pass::Proximity, staticFit, true, true, true},
+        {"vertex-triangle", Pass::VertexTriangle, sweptFit, true, false, true},
+        {"edge-edge", Pass::EdgeEdge, sweptFit, false, true, false},
+    };
+    constexpr float Untouched = 777.0f;
+    const auto boxOf = [](const float* box) { return std::vector<float>(box, box + 6); };
+    for (const auto& c : cases) {
+        InteractiveMesh mesh;
+        BuildBendingSheet(mesh, 12, 60.0f, 0.5f, 0.8f, 0.0f);
+        // Thicker triangles and absent elements of each kind.
+        const uint32_t thick[] = {3, 4, 40};
+        mesh.SetThickness(3, thick, 5.0f);
+        mesh.m_VertexRecords[5].m_Active = 0;
+        mesh.m_EdgeRecords[7].m_Active = 0;
+        mesh.m_TriangleRecords[9].m_Active = 0;
+        float mean = 0.0f;
+        if (c.fit.swept) {
+            mesh.UpdateSweptVertexBoxes(c.fit.margin);
+            mesh.UpdateSweptEdgeBoxes(c.fit.margin, mean);
+            mesh.UpdateSweptTriangleBoxes(c.fit.margin, mean);
+        } else {
+            mesh.UpdateVertexBoxes(c.fit.margin);
+            mesh.UpdateEdgeBoxes(c.fit.margin);
+            mesh.UpdateTriangleBoxes(c.fit.margin, mean);
+        }
+        std::vector<std::vector<float>> vertices, edges, triangles;
+        for (auto& record : mesh.m_VertexRecords) {
+            vertices.push_back(boxOf(record.m_Box));
+            std::fill(record.m_Box, record.m_Box + 6, Untouched);
+        }
+        for (auto& record : mesh.m_EdgeRecords) {
+            edges.push_back(boxOf(record.m_Box));
+            std::fill(record.m_Box, record.m_Box + 6, Untouched);
+        }
+        for (auto& record : mesh.m_TriangleRecords) {
+            triangles.push_back(boxOf(record.m_Box));
+            std::fill(record.m_Box, record.m_Box + 6, Untouched);
+        }
+        std::vector<uint8_t> mask(mesh.GetEdgeCount());
+        for (size_t e = 0; e < mask.size(); ++e)
+            mask[e] = e % 2;
+        CollisionHierarchy tree;
+        tree.Build(mesh);
+        tree.Refit(mesh, c.pass, mask.data(), c.fit, false, 3);
+        const auto expect = [&](const auto& records, const auto& reference, bool fitted, const char* kind) {
+            for (size_t k = 0; k < records.size(); ++k) {
+                const std::vector<float> box = boxOf(records[k].m_Box);
+                if (fitted && records[k].IsPresent())
+                    EXPECT_EQ(box, reference[k]) << c.name << ", " << kind << " " << k;
+                else
+                    EXPECT_EQ(box, std::vector<float>(6, Untouched)) << c.name << ", " << kind << " " << k;
+            }
+        };
+        expect(mesh.m_VertexRecords, vertices, c.vertices, "vertex");
+        expect(mesh.m_EdgeRecords, edges, c.edges, "edge");
+        expect(mesh.m_TriangleRecords, triangles, c.triangles, "triangle");
+    }
+}
+
+// The edge pass refitted over the motion of the vertex pass keeps that
+// pass's cones and border tests, and lists what a refit from scratch
+// lists, also when its mask empties leaves and so changes the cones of
+// their parents.
+TEST(CollisionHierarchy, EdgePassOverTheSameMotionListsWhatAFreshRefitLists)
+{
+    const struct {
+        const char* name;
+        float from, to;
+        bool emptyLeaves;
+    } cases[] = {
+        {"folding", 3.0f, 3.14159f, false},
+        {"folding, half the leaves without edges", 3.0f, 3.14159f, true},
+        {"bending", 1.0f, 1.2f, true},
+        {"flat", 0.0f, 0.0f, false},
+    };
+    const CollisionHierarchy::BoxFit fit {0.1f, true, false};
+    for (const auto& c : cases) {
+        for (int threads : {1, 3}) {
+            InteractiveMesh mesh;
+            BuildBendingSheet(mesh, 24, 120.0f, c.from, c.to, 2.0f);
+            CollisionHierarchy fresh;
+            fresh.Build(mesh);
+            std::vector<uint8_t> mask(mesh.GetEdgeCount(), 1);
+            if (c.emptyLeaves) {
+                for (uint32_t leaf = 0; leaf < fresh.LeafCount() / 2; ++leaf) {
+                    for (uint32_t k = fresh.LeafEdgeBegin(leaf); k < fresh.LeafEdgeEnd(leaf); ++k)
+                        mask[fresh.LeafEdgeList()[k]] = 0;
+                }
+            }
+            std::vector<CollisionHierarchy::LeafPair> expected, pairs;
+            fresh.Refit(mesh, Pass::EdgeEdge, mask.data(), fit, false, threads);
+            fresh.CollectPairs(mesh, true, expected, threads);
+
+            CollisionHierarchy tree;
+            tree.Build(mesh);
+            tree.Refit(mesh, Pass::VertexTriangle, nullptr, fit, false, threads);
+            tree.CollectPairs(mesh, true, pairs, threads);
+            tree.Refit(mesh, Pass::EdgeEdge, mask.data(), fit, true, threads);
+            tree.CollectPairs(mesh, true, pairs, threads);
+            ASSERT_EQ(pairs.size(), expected.size()) << c.name << ", " << threads << " threads";
+            for (size_t k = 0; k < pairs.size(); ++k) {
+                EXPECT_EQ(pairs[k].first, expected[k].first) << c.name << ", pair " << k;
+                EXPECT_EQ(pairs[k].second, expected[k].second) << c.name << ", pair " << k;
+            }
+            if (c.to > 3.0f) {
+                EXPECT_FALSE(pairs.empty()) << c.name;
+            }
         }
     }
 }
