@@ -277,6 +277,8 @@ void DeforZelm::ComputeWingTerms(uint32_t index)
     terms.normal2 = n2;
     terms.stiffness = ((4.0f / 9.0f) * dt * dt + (2.0f / 3.0f) * dt * mu) * kappa;
     terms.damping = mu * kappa;
+    for (int j = 0; j < SystemLayout::WingBlockCount; ++j)
+        terms.blockCoefficients[j] = c[BendingWingBlockCoefficient + j];
 }
 
 void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options)
@@ -313,7 +315,7 @@ void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options
             const uint32_t j = wingSources[k] % SystemLayout::WingBlockCount;
             const WingTerms& terms = m_WingTerms[w];
             const vec3& n = SystemLayout::WingBlockSecondNormal[j] ? terms.normal2 : terms.normal1;
-            const float coefficient = m_Wings[w].m_Coefficients[BendingWingBlockCoefficient + j];
+            const float coefficient = terms.blockCoefficients[j];
             AddOuter(stiffness, n, terms.stiffness * coefficient);
             AddOuter(damping, n, terms.damping * coefficient);
         }
@@ -321,10 +323,16 @@ void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options
         spring.m_DampingBlock = ToMatrix(damping);
         if (!spring.m_Active)
             continue;
+        m_SlotBlocks[slot] = stiffness;
+        // Most cross springs have no damping: their ends' history is not
+        // read.
+        if (IsZero(damping)) {
+            m_SlotForces[slot] = force;
+            continue;
+        }
         const vec3 r
             = (m_PreviousDisplacement[spring.m_VertexA] - m_PreviousDisplacement[spring.m_VertexB]) * historyScale;
         m_SlotForces[slot] = force + MultiplyBlock(damping, r);
-        m_SlotBlocks[slot] = stiffness;
     }
 }
 
