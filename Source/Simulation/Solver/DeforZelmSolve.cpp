@@ -318,6 +318,14 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
         float delta = sumBlocks(residualSums);
         const float start = delta;
         float beta = 0.0f;
+        // x += α d of the latest iteration waits for the next pass that
+        // reads d (the product's first read, or the copy-out), so the update
+        // pass neither reads nor writes x.
+        float pendingAlpha = 0.0f;
+        const auto advance = [&](uint32_t v) {
+            if (pendingAlpha != 0.0f)
+                x[v] += d[v] * pendingAlpha;
+        };
 
         // A negative start means an indefinite preconditioner: no
         // iteration.
@@ -333,6 +341,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             const auto direction = [&](uint32_t v) {
                 if (!(m_SolveFlags[v] & IncludedFlag))
                     return d[v] = ZeroVector;
+                advance(v);
                 return d[v] = i > 0 ? z[v] + d[v] * beta : z[v];
             };
             const auto value = [&d](uint32_t k) { return d[k]; };
@@ -351,6 +360,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 }
                 curvatureSums[b] = partial;
             });
+            pendingAlpha = 0.0f;
 #pragma omp barrier
             const float curvature = sumBlocks(curvatureSums);
             // d·(A d) not positive (or not a number): the system is not
@@ -365,7 +375,6 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                     const uint8_t flags = m_SolveFlags[v];
                     if (!(flags & IncludedFlag))
                         continue;
-                    x[v] += d[v] * alpha;
                     r[v] -= y[v] * alpha;
                     vec3 preconditioned = MultiplyBlock(m_Preconditioner[v], r[v]);
                     if (flags & SlidingFlag)
@@ -375,6 +384,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 }
                 residualSums[b] = partial;
             }
+            pendingAlpha = alpha;
 #pragma omp barrier
             const float previousDelta = delta;
             delta = sumBlocks(residualSums);
@@ -392,6 +402,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 const uint8_t flags = m_SolveFlags[v];
                 if (!(flags & IncludedFlag))
                     continue;
+                advance(v);
                 vec3 dx = x[v];
                 if (flags & SlidingFlag)
                     dx += m_SolveNormals[v] * (m_SolveNormalOffsets[v] - dx.Dot(m_SolveNormals[v]));
