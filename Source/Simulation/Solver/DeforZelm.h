@@ -359,6 +359,9 @@ public:
         vec3 normal2;
         float stiffness;
         float damping;
+        // The wing's coefficients of its spring blocks, copied here so that
+        // the springs' sums never read the wing record.
+        float blockCoefficients[SystemLayout::WingBlockCount];
     };
     std::vector<WingTerms> m_WingTerms;
     std::vector<uint8_t> m_WingTermsSet;

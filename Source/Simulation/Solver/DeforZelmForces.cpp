@@ -50,6 +50,11 @@ inline void AddStretchJacobian(
     }
 }
 
+inline bool HasPressure(const DeforZelmTriangle& triangle)
+{
+    return triangle.m_Pressure != 0.0f && triangle.m_RestArea != 0.0f;
+}
+
 inline vec3 UnitNormal(const vec3& x0, const vec3& x1, const vec3& x2)
 {
     vec3 n = (x1 - x0).Cross(x2 - x0);
@@ -96,42 +101,51 @@ void DeforZelm::AddExternalForces(bool gravity)
     const float damping = m_AirDamping;
     const vec3 g = gravity ? m_Gravity : ZeroVector;
     const WindProperties& wind = m_Wind;
+    const int32_t triangleCount = static_cast<int32_t>(GetTriangleCount());
+    // Few garments carry pressure: the triangles are searched in parallel
+    // and added on one thread only when one does.
+    bool pressure = false;
 
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (int32_t i = 0; i < vertexCount; ++i) {
-        if (!m_Vertices[i].m_Active)
-            continue;
-        const float m = m_Masses[i];
-        const vec3& n = m_VertexNormals[i];
-        vec3 f = g * m;
-        if (wind.m_Active) {
-            vec3 u = m_Positions[i] - wind.m_Position;
-            const float distance = u.Normalize();
-            vec3 w;
-            if (wind.m_Type == WindProperties::Spherical) {
-                w = u * (wind.m_CurrentStrength / (1.0f + WindDecayScale * wind.m_Decay * distance));
-            } else {
-                const float cosine = std::fabs(u.Dot(wind.m_CurrentDirection));
-                w = wind.m_CurrentDirection
-                    * (wind.m_CurrentStrength / (1.0f + WindDecayScale * wind.m_Decay * cosine));
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static) reduction(|| : pressure) nowait
+        for (int32_t t = 0; t < triangleCount; ++t)
+            pressure = pressure || HasPressure(m_Triangles[t]);
+#pragma omp for schedule(static)
+        for (int32_t i = 0; i < vertexCount; ++i) {
+            if (!m_Vertices[i].m_Active)
+                continue;
+            const float m = m_Masses[i];
+            const vec3& n = m_VertexNormals[i];
+            vec3 f = g * m;
+            if (wind.m_Active) {
+                vec3 u = m_Positions[i] - wind.m_Position;
+                const float distance = u.Normalize();
+                vec3 w;
+                if (wind.m_Type == WindProperties::Spherical) {
+                    w = u * (wind.m_CurrentStrength / (1.0f + WindDecayScale * wind.m_Decay * distance));
+                } else {
+                    const float cosine = std::fabs(u.Dot(wind.m_CurrentDirection));
+                    w = wind.m_CurrentDirection
+                        * (wind.m_CurrentStrength / (1.0f + WindDecayScale * wind.m_Decay * cosine));
+                }
+                f += n * w.Dot(n);
             }
-            f += n * w.Dot(n);
+            f -= n * (m_Velocities[i].Dot(n) * m * damping);
+
+            mat3& block = m_DiagonalBlocks[i];
+            block = ZeroBlock;
+            AddDiagonal(block, m);
+            AddOuter(block, n, n, (2.0f / 3.0f) * dt * m * damping);
+
+            m_RightHandSide[i] = f + m_PreviousDisplacement[i] * (0.75f / (dt * dt) * m)
+                + (m_Velocities[i] * 4.0f - m_PreviousVelocities[i]) * (0.5f / dt * m);
         }
-        f -= n * (m_Velocities[i].Dot(n) * m * damping);
-
-        mat3& block = m_DiagonalBlocks[i];
-        block = ZeroBlock;
-        AddDiagonal(block, m);
-        AddOuter(block, n, n, (2.0f / 3.0f) * dt * m * damping);
-
-        m_RightHandSide[i] = f + m_PreviousDisplacement[i] * (0.75f / (dt * dt) * m)
-            + (m_Velocities[i] * 4.0f - m_PreviousVelocities[i]) * (0.5f / dt * m);
     }
 
-    const uint32_t triangleCount = GetTriangleCount();
-    for (uint32_t t = 0; t < triangleCount; ++t) {
+    for (int32_t t = 0; pressure && t < triangleCount; ++t) {
         const DeforZelmTriangle& triangle = m_Triangles[t];
-        if (triangle.m_Pressure == 0.0f || triangle.m_RestArea == 0.0f)
+        if (!HasPressure(triangle))
             continue;
         const vec3 f = m_TriangleNormals[t] * (triangle.m_Pressure * triangle.m_RestArea);
         for (int k = 0; k < 3; ++k)
@@ -277,6 +291,8 @@ void DeforZelm::ComputeWingTerms(uint32_t index)
     terms.normal2 = n2;
     terms.stiffness = ((4.0f / 9.0f) * dt * dt + (2.0f / 3.0f) * dt * mu) * kappa;
     terms.damping = mu * kappa;
+    for (int j = 0; j < SystemLayout::WingBlockCount; ++j)
+        terms.blockCoefficients[j] = c[BendingWingBlockCoefficient + j];
 }
 
 void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options)
@@ -313,7 +329,7 @@ void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options
             const uint32_t j = wingSources[k] % SystemLayout::WingBlockCount;
             const WingTerms& terms = m_WingTerms[w];
             const vec3& n = SystemLayout::WingBlockSecondNormal[j] ? terms.normal2 : terms.normal1;
-            const float coefficient = m_Wings[w].m_Coefficients[BendingWingBlockCoefficient + j];
+            const float coefficient = terms.blockCoefficients[j];
             AddOuter(stiffness, n, terms.stiffness * coefficient);
             AddOuter(damping, n, terms.damping * coefficient);
         }
@@ -321,10 +337,16 @@ void DeforZelm::SumSpringTerms(WorkRange springs, const AssemblyOptions& options
         spring.m_DampingBlock = ToMatrix(damping);
         if (!spring.m_Active)
             continue;
+        m_SlotBlocks[slot] = stiffness;
+        // Most cross springs have no damping: their ends' history is not
+        // read.
+        if (IsZero(damping)) {
+            m_SlotForces[slot] = force;
+            continue;
+        }
         const vec3 r
             = (m_PreviousDisplacement[spring.m_VertexA] - m_PreviousDisplacement[spring.m_VertexB]) * historyScale;
         m_SlotForces[slot] = force + MultiplyBlock(damping, r);
-        m_SlotBlocks[slot] = stiffness;
     }
 }
 

@@ -318,6 +318,10 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
         float delta = sumBlocks(residualSums);
         const float start = delta;
         float beta = 0.0f;
+        // x += α d of the latest iteration waits for the next pass that
+        // reads d (the product's first read, or the copy-out), so the update
+        // pass neither reads nor writes x.
+        float pendingAlpha = 0.0f;
 
         // A negative start means an indefinite preconditioner: no
         // iteration.
@@ -330,10 +334,18 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 break;
             // d = z + β d where the product first reads it; z of a sliding
             // vertex lies in its plane, and so does d.
-            const auto direction = [&](uint32_t v) {
+            // The scalars by value: the stores to x and d cannot change them.
+            const float stepAlpha = pendingAlpha;
+            const float stepBeta = beta;
+            const bool first = i == 0;
+            const auto direction = [this, &d, &z, &x, stepAlpha, stepBeta, first](uint32_t v) {
                 if (!(m_SolveFlags[v] & IncludedFlag))
                     return d[v] = ZeroVector;
-                return d[v] = i > 0 ? z[v] + d[v] * beta : z[v];
+                if (first)
+                    return d[v] = z[v];
+                const vec3 previous = d[v];
+                x[v] += previous * stepAlpha;
+                return d[v] = z[v] + previous * stepBeta;
             };
             const auto value = [&d](uint32_t k) { return d[k]; };
             PartitionedProduct(thread, threads, product, y, direction, value, [&](uint32_t b) {
@@ -351,6 +363,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 }
                 curvatureSums[b] = partial;
             });
+            pendingAlpha = 0.0f;
 #pragma omp barrier
             const float curvature = sumBlocks(curvatureSums);
             // d·(A d) not positive (or not a number): the system is not
@@ -365,7 +378,6 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                     const uint8_t flags = m_SolveFlags[v];
                     if (!(flags & IncludedFlag))
                         continue;
-                    x[v] += d[v] * alpha;
                     r[v] -= y[v] * alpha;
                     vec3 preconditioned = MultiplyBlock(m_Preconditioner[v], r[v]);
                     if (flags & SlidingFlag)
@@ -375,6 +387,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 }
                 residualSums[b] = partial;
             }
+            pendingAlpha = alpha;
 #pragma omp barrier
             const float previousDelta = delta;
             delta = sumBlocks(residualSums);
@@ -392,7 +405,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 const uint8_t flags = m_SolveFlags[v];
                 if (!(flags & IncludedFlag))
                     continue;
-                vec3 dx = x[v];
+                vec3 dx = x[v] + d[v] * pendingAlpha;
                 if (flags & SlidingFlag)
                     dx += m_SolveNormals[v] * (m_SolveNormalOffsets[v] - dx.Dot(m_SolveNormals[v]));
                 m_Displacement[order[v]] = dx;

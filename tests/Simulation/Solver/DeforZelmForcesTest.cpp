@@ -2,6 +2,7 @@
 
 #include "Simulation/Solver/SheetFixture.h"
 #include "Simulation/Solver/SolverFixtures.h"
+#include "Simulation/Solver/ThreadScopes.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,31 @@ TEST(DeforZelmForces, ContactBetweenTheSameVerticesAddsToOneSpring)
     solver.AddContactSpring(2, 5, 1000.0f, n, 1.5f, false, 0.5f);
     EXPECT_EQ(solver.m_ContactSpringCount, 1u);
     EXPECT_FLOAT_EQ(solver.m_ContactSprings[0].m_StiffnessBlock(2, 2), h);
+}
+
+// The pressure of a triangle pushes its three corners along its normal by
+// pressure times area, at every thread count, wherever the triangle lies in
+// the list.
+TEST(DeforZelmForces, PressurePushesOnlyThePressedTrianglesCorners)
+{
+    constexpr float Pressure = 0.5f;
+    for (const int threads : {1, 4}) {
+        const TandrelTest::FixedThreadScope scope(threads);
+        DeforZelm solver;
+        TandrelTest::BuildSheet(solver, 5, 100.0f, TandrelTest::SheetPlane::Vertical);
+        const uint32_t last = solver.GetTriangleCount() - 1;
+        solver.SetPressure(1, &last, Pressure);
+        solver.AddExternalForces(false);
+        const float push = Pressure * solver.m_Triangles[last].m_RestArea;
+        ASSERT_GT(push, 0.0f);
+        const uint32_t* corners = &solver.m_Indices[3 * last];
+        for (uint32_t i = 0; i < solver.GetVertexCount(); ++i) {
+            const bool corner = i == corners[0] || i == corners[1] || i == corners[2];
+            const vec3 expected = corner ? solver.m_TriangleNormals[last] * push : vec3(0.0f, 0.0f, 0.0f);
+            EXPECT_NEAR((solver.m_RightHandSide[i] - expected).Length(), 0.0f, 1e-4f * push)
+                << "vertex " << i << " at " << threads << " threads";
+        }
+    }
 }
 
 TEST(DeforZelmForces, ModeZeroKeepsWindAndPressure)

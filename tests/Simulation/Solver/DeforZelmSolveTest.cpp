@@ -52,6 +52,31 @@ TEST(DeforZelmSolve, IterationLimits)
     EXPECT_LE(iterations, 1001);
 }
 
+// The iteration minimises the energy ½ xᵀA x - bᵀx of the system: every
+// iteration, the last one included, lowers it for the displacement the
+// solve returns.
+TEST(DeforZelmSolve, EveryIterationLowersTheEnergyOfTheReturnedDisplacement)
+{
+    const auto energyAfter = [](int iterations) {
+        DeforZelm solver;
+        Assemble(solver, 6);
+        solver.SolveDisplacement(iterations, 0.0f, false);
+        const std::vector<vec3> x = solver.m_Displacement;
+        std::vector<vec3> y(x.size(), vec3(0.0f, 0.0f, 0.0f));
+        solver.MultiplySystem(x, y);
+        double energy = 0.0;
+        for (size_t i = 0; i < x.size(); ++i)
+            energy += 0.5 * x[i].Dot(y[i]) - solver.m_RightHandSide[i].Dot(x[i]);
+        return energy;
+    };
+    double previous = energyAfter(0);
+    for (int iterations = 1; iterations <= 4; ++iterations) {
+        const double energy = energyAfter(iterations);
+        EXPECT_LT(energy, previous) << iterations << " iterations";
+        previous = energy;
+    }
+}
+
 TEST(DeforZelmSolve, ProductOfAUniformDisplacementIsTheMassTerm)
 {
     DeforZelm solver;
