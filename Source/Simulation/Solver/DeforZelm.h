@@ -418,12 +418,6 @@ public:
         SelfCollisionResponseRegion,
         IgnoredIntersectionRegion,
         GroundContactRegion,
-        // The whole step: its regions at their own choices, or every one at
-        // one thread. A region's choice cannot see what its count costs the
-        // regions around it (data left in other cores' caches, a team to
-        // wake), which on small cloths and busy machines can outweigh
-        // what it saves.
-        StepRegion,
         RegionCount,
     };
     ThreadChoice m_ThreadChoices[RegionCount];

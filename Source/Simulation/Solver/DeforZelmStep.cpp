@@ -21,8 +21,6 @@ const vec3 ZeroVector(0.0f, 0.0f, 0.0f);
 
 void DeforZelm::Step(int mode)
 {
-    const ThreadChoice::Run run(m_ThreadChoices[StepRegion], StepThreadCount());
-    const ThreadChoice::OneThreadHold hold(run.Threads() == 1);
     switch (mode) {
     case 0:
     case 1:

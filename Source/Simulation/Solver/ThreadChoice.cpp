@@ -13,8 +13,6 @@ namespace {
 constexpr int ExploredSamples = 2;
 
 int FixedThreads = 0;
-// The holds of the calling thread that keep its runs at one thread.
-thread_local int HeldRuns = 0;
 
 // The processor time every thread of the process has used, seconds.
 double ProcessorSeconds()
@@ -35,19 +33,6 @@ void ThreadChoice::FixCount(int threads)
 int ThreadChoice::FixedCount()
 {
     return FixedThreads;
-}
-
-ThreadChoice::OneThreadHold::OneThreadHold(bool hold)
-    : m_Held(hold)
-{
-    if (m_Held)
-        ++HeldRuns;
-}
-
-ThreadChoice::OneThreadHold::~OneThreadHold()
-{
-    if (m_Held)
-        --HeldRuns;
 }
 
 void ThreadChoice::Reset(int limit)
@@ -192,13 +177,6 @@ int ThreadChoice::Choose(int limit)
     if (FixedThreads > 0) {
         m_CurrentCandidate = -1;
         m_Current = std::min(FixedThreads, limit);
-        return m_Current;
-    }
-    // A run held to one thread neither teaches the choice nor makes it
-    // start over.
-    if (HeldRuns > 0) {
-        m_CurrentCandidate = -1;
-        m_Current = 1;
         return m_Current;
     }
     if (limit != m_Limit)

@@ -65,20 +65,6 @@ public:
     static void FixCount(int threads);
     static int FixedCount();
 
-    // While one lives (with hold set), every choice on the calling thread
-    // gives one thread and learns nothing from the run: a caller that
-    // times its own whole at one thread holds the regions inside it.
-    class OneThreadHold {
-    public:
-        explicit OneThreadHold(bool hold);
-        ~OneThreadHold();
-        OneThreadHold(const OneThreadHold&) = delete;
-        OneThreadHold& operator=(const OneThreadHold&) = delete;
-
-    private:
-        bool m_Held;
-    };
-
     // Chooses at construction and reports the time until destruction.
     class Run {
     public:

@@ -189,28 +189,6 @@ TEST(ThreadChoice, ALimitWhoseThreadsWaitedHasOneThreadTimedAtOnce)
     }
 }
 
-// Runs held to one thread (the whole step runs on one) take one thread
-// and teach the choice nothing: their slow times do not make the limit
-// look better, and the choice goes on from where it was.
-TEST(ThreadChoice, RunsHeldToOneThreadLeaveTheChoiceAsItWas)
-{
-    ThreadChoice choice;
-    Drive(choice, 8, 50, {{8, 5e-5}, {1, 1e-5}});
-    {
-        const ThreadChoice::OneThreadHold hold(true);
-        const ThreadChoice::OneThreadHold inner(false);
-        for (int k = 0; k < 20; ++k) {
-            EXPECT_EQ(choice.Choose(8), 1);
-            choice.Report(1.0);
-        }
-    }
-    const std::map<int, int> after = Drive(choice, 8, 10, {{8, 5e-5}, {1, 1e-5}});
-    EXPECT_EQ(after.count(8), 0u) << "the held runs' times were taken for one thread's";
-    const ThreadChoice::OneThreadHold none(false);
-    EXPECT_EQ(choice.Choose(8), 1);
-    choice.Report(1e-5);
-}
-
 // Another program takes the cores while the region runs at the limit: the
 // run that takes many times its usual time has one thread timed at the
 // next run, before its first timing was due, and one thread keeps the
