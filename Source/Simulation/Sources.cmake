@@ -68,6 +68,8 @@ target_sources(TandrelSource PRIVATE
   Simulation/Solver/SystemLayout.cpp
   Simulation/Solver/SystemLayout.h
   Simulation/Solver/TextScan.h
+  Simulation/Solver/FreeCores.cpp
+  Simulation/Solver/FreeCores.h
   Simulation/Solver/ThreadChoice.cpp
   Simulation/Solver/ThreadChoice.h
   Simulation/Solver/ThreadShare.h

@@ -29,6 +29,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/Solver/SolverFixtures.h
   Simulation/Solver/SpringTest.cpp
   Simulation/Solver/SystemLayoutTest.cpp
+  Simulation/Solver/FreeCoresTest.cpp
   Simulation/Solver/ThreadChoiceTest.cpp
   Simulation/Solver/ThreadScopes.h
   Simulation/Solver/VertexOrderTest.cpp

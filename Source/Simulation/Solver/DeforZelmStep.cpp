@@ -3,6 +3,8 @@
 // update, the history copies and the phase timers.
 #include "Simulation/Solver/DeforZelm.h"
 
+#include "Simulation/Solver/FreeCores.h"
+
 #include <cmath>
 #include <omp.h>
 
@@ -21,6 +23,7 @@ const vec3 ZeroVector(0.0f, 0.0f, 0.0f);
 
 void DeforZelm::Step(int mode)
 {
+    FreeCores::Sample();
     switch (mode) {
     case 0:
     case 1:

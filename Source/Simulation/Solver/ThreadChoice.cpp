@@ -1,8 +1,9 @@
 #include "Simulation/Solver/ThreadChoice.h"
 
+#include "Simulation/Solver/FreeCores.h"
+
 #include <algorithm>
 #include <limits>
-#include <time.h>
 
 namespace Tandrel {
 
@@ -14,15 +15,6 @@ constexpr int ExploredSamples = 2;
 
 int FixedThreads = 0;
 
-// The processor time every thread of the process has used, seconds.
-double ProcessorSeconds()
-{
-    timespec now{};
-    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0)
-        return -1.0;
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
 } // namespace
 
 void ThreadChoice::FixCount(int threads)
@@ -33,6 +25,12 @@ void ThreadChoice::FixCount(int threads)
 int ThreadChoice::FixedCount()
 {
     return FixedThreads;
+}
+
+int ThreadChoice::InUse(int limit)
+{
+    // A fixed count is the benchmark's to set, whatever the load.
+    return FixedThreads > 0 ? limit : std::min(limit, FreeCores::Count());
 }
 
 void ThreadChoice::Reset(int limit)
@@ -240,8 +238,8 @@ void ThreadChoice::Report(double seconds, double work, double processorSeconds)
 ThreadChoice::Run::Run(ThreadChoice& choice, int limit, double work)
     : m_Choice(choice)
     , m_Work(work)
-    , m_Threads(choice.Choose(limit))
-    , m_ProcessorStart(choice.WantsProcessorTime() ? ProcessorSeconds() : -1.0)
+    , m_Threads(choice.Choose(InUse(limit)))
+    , m_ProcessorStart(choice.WantsProcessorTime() ? ProcessSeconds() : -1.0)
     , m_Start(std::chrono::steady_clock::now())
 {
 }
@@ -249,7 +247,7 @@ ThreadChoice::Run::Run(ThreadChoice& choice, int limit, double work)
 ThreadChoice::Run::~Run()
 {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_Start;
-    const double processor = m_ProcessorStart >= 0.0 ? ProcessorSeconds() - m_ProcessorStart : -1.0;
+    const double processor = m_ProcessorStart >= 0.0 ? ProcessSeconds() - m_ProcessorStart : -1.0;
     m_Choice.Report(elapsed.count(), m_Work, processor);
 }
 

@@ -13,7 +13,10 @@
 // loses (up to LongestProbeWait), so that a change of load or of size can
 // reverse the choice while the loser costs ever less. A run of the kept
 // count that takes JumpFactor times its usual time (another program took
-// the cores) has the beaten count timed again at the next run. The solver's
+// the cores) has the beaten count timed again at the next run. A Run's
+// limit is at most the cores other programs leave free (FreeCores), so
+// that on a busy machine the limit is the count the free cores can carry;
+// a change of that count starts the region's choice again. The solver's
 // results do not depend on the count, so the choice changes only the speed.
 // Owned by the object whose region it times; used on the calling thread
 // only.
@@ -64,6 +67,9 @@ public:
     // time fixed counts and for tests.
     static void FixCount(int threads);
     static int FixedCount();
+    // The threads a region whose limit is `limit` takes at most: no more
+    // than FreeCores::Count(), unless a count is fixed.
+    static int InUse(int limit);
 
     // Chooses at construction and reports the time until destruction.
     class Run {

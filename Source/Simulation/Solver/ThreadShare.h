@@ -4,6 +4,8 @@
 // whose partial sums do not depend on the number of threads.
 #pragma once
 
+#include "Simulation/Solver/ThreadChoice.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,13 @@ namespace Tandrel {
 inline int ThreadLimit()
 {
     return std::max(1, std::min(omp_get_max_threads(), omp_get_num_procs()));
+}
+
+// The threads a region takes now: the limit, at most the cores other
+// programs leave free. Per-thread lists are sized by ThreadLimit().
+inline int ThreadsInUse()
+{
+    return ThreadChoice::InUse(ThreadLimit());
 }
 
 // The team for a loop over `count` tasks: every thread, or one thread for
@@ -66,7 +75,7 @@ constexpr size_t MinElementsPerThread = 1000;
 inline int ThreadsForElements(size_t count, size_t limit = SIZE_MAX)
 {
     const size_t byWork = std::max<size_t>(1, count / MinElementsPerThread);
-    const size_t available = static_cast<size_t>(ThreadLimit());
+    const size_t available = static_cast<size_t>(ThreadsInUse());
     return static_cast<int>(std::max<size_t>(1, std::min({byWork, limit, available})));
 }
 

@@ -1,6 +1,10 @@
-// How the solver's threads wait for one another: they spin for a short,
-// fixed time and then sleep, so that a thread waiting for one that other
+// How the solver's threads wait for one another: they spin for a fixed
+// time and then sleep, so that a thread waiting for one that other
 // programs keep from a core gives its own core up instead of burning it.
+// The regions take no more threads than other programs leave cores free
+// (FreeCores), so such waits are rare, and the spin is long enough that a
+// thread seldom sleeps between the regions and barriers of a step: on a
+// virtual machine a sleeping thread takes tens of microseconds to wake.
 // The OpenMP runtime's barriers and idle threads spin for a count of pause
 // instructions it reads from the environment as it loads, before main: the
 // program sets that count for its own spin time and starts itself again.
@@ -13,8 +17,8 @@ namespace Tandrel {
 
 // The spin of the OpenMP runtime's waits (its barriers and its threads
 // between regions) before they sleep. The runtime's own default is about
-// 300,000 pauses, milliseconds on most processors.
-constexpr int64_t RuntimeSpinNanoseconds = 20000;
+// 300,000 pauses, several milliseconds on most processors.
+constexpr int64_t RuntimeSpinNanoseconds = 300000;
 
 // The environment variable that sets the runtime's spin count, and the one
 // that sets its wait policy; either, when set, is left as it is.

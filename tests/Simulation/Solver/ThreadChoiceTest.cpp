@@ -124,8 +124,9 @@ TEST(ThreadChoice, ProbesTheLoserEverMoreSeldom)
     for (size_t k = 1; k < probes.size(); ++k) {
         const uint64_t gap = probes[k] - probes[k - 1];
         EXPECT_LE(gap, ThreadChoice::LongestProbeWait + 1) << "probe " << k;
-        if (previous > 0)
+        if (previous > 0) {
             EXPECT_GE(gap + 1, std::min(2 * previous, ThreadChoice::LongestProbeWait)) << "probe " << k;
+        }
         previous = gap;
     }
     // Once the waits are longest, the loser takes a few runs in thousands.
