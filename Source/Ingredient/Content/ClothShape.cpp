@@ -1,6 +1,7 @@
 #include "Ingredient/Content/ClothShape.h"
 
 #include "Common/ErrorReport.h"
+#include "Simulation/Solver/ThreadShare.h"
 
 #include <cstring>
 
@@ -91,7 +92,7 @@ void ClothShape::OffsetAlongNormals()
     const vec3* normals = reinterpret_cast<const vec3*>(GetNormalArray());
     const float* offsets = m_Offsets;
     const int64_t count = GetVertexCount();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(ThreadsInUse())
     for (int64_t i = 0; i < count; ++i)
         positions[i] += normals[i] * offsets[i];
 }

@@ -1,6 +1,7 @@
 #include "Ingredient/Content/Shape.h"
 
 #include "Common/ErrorReport.h"
+#include "Simulation/Solver/ThreadShare.h"
 
 #include <omp.h>
 
@@ -182,7 +183,7 @@ void Shape::UpdateVertices(const vec3* positions, const vec3* normals)
     vec3* ownNormals = normals ? reinterpret_cast<vec3*>(GetNormalArray()) : nullptr;
     const int64_t normalCount = ownNormals ? std::min<int64_t>(count, GetNormalCount()) : 0;
     const int32_t* map = m_IndexMap;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(ThreadsInUse())
     for (int64_t i = 0; i < count; ++i) {
         ownPositions[i] = positions[map[i]];
         if (i < normalCount)
@@ -222,10 +223,13 @@ void Shape::ComputeNormals()
     if (!normals || !positions)
         return;
     const uint32_t normalCount = GetNormalCount();
-    const int threads = std::max(1, omp_get_max_threads());
-    PrepareNormalBuffers(threads, normalCount);
+    // The triangles are summed in parts of the setting's thread count,
+    // each into its own buffer, whatever team takes them: the normals are
+    // the same at every team size.
+    const int parts = std::max(1, omp_get_max_threads());
+    PrepareNormalBuffers(parts, normalCount);
 
-#pragma omp parallel num_threads(threads)
+#pragma omp parallel num_threads(std::min(parts, ThreadsInUse()))
     {
         const int thread = omp_get_thread_num();
         const int team = omp_get_num_threads();
@@ -233,58 +237,60 @@ void Shape::ComputeNormals()
         for (int64_t i = 0; i < int64_t(normalCount); ++i)
             normals[i] = vec3(0, 0, 0);
 
-        vec3* sums = thread == 0 ? normals : m_ThreadNormals + size_t(thread - 1) * normalCount;
-        uint32_t low = std::numeric_limits<uint32_t>::max();
-        uint32_t high = 0;
-        auto add = [&](uint32_t normal, const vec3& n) {
-            sums[normal] += n;
-            low = std::min(low, normal);
-            high = std::max(high, normal);
-        };
-        for (const IndexedMesh* mesh : m_Meshes) {
-            const uint32_t* p = mesh->GetPositionIndices();
-            const uint32_t* q = mesh->GetNormalIndices();
-            if (!p || !q)
-                continue;
-            if (mesh->GetKind() == PrimitiveTriangles) {
-                uint32_t begin = 0;
-                uint32_t end = 0;
-                StaticBlock(mesh->GetIndexCount() / 3, thread, team, begin, end);
-                for (uint32_t k = begin; k < end; ++k) {
-                    const uint32_t c = 3 * k;
-                    const vec3 n = FaceNormal(positions, p[c], p[c + 1], p[c + 2]);
-                    add(q[c], n);
-                    add(q[c + 1], n);
-                    add(q[c + 2], n);
-                }
-            } else if (thread == 0
-                && (mesh->GetKind() == PrimitivePolygon || mesh->GetKind() == PrimitiveTriangleFan
-                    || mesh->GetKind() == PrimitiveTriangleStrip)) {
-                // Imported polygons: one normal per run from its first three
-                // corners, serial and only once per import.
-                uint64_t offset = 0;
-                for (uint32_t run : mesh->RunLengths()) {
-                    if (offset + run > mesh->GetIndexCount())
-                        break;
-                    if (run >= 3) {
-                        const uint32_t o = static_cast<uint32_t>(offset);
-                        const vec3 n = FaceNormal(positions, p[o], p[o + 1], p[o + 2]);
-                        for (uint32_t k = 0; k < run; ++k)
-                            add(q[o + k], n);
+        for (int part = thread; part < parts; part += team) {
+            vec3* sums = part == 0 ? normals : m_ThreadNormals + size_t(part - 1) * normalCount;
+            uint32_t low = std::numeric_limits<uint32_t>::max();
+            uint32_t high = 0;
+            auto add = [&](uint32_t normal, const vec3& n) {
+                sums[normal] += n;
+                low = std::min(low, normal);
+                high = std::max(high, normal);
+            };
+            for (const IndexedMesh* mesh : m_Meshes) {
+                const uint32_t* p = mesh->GetPositionIndices();
+                const uint32_t* q = mesh->GetNormalIndices();
+                if (!p || !q)
+                    continue;
+                if (mesh->GetKind() == PrimitiveTriangles) {
+                    uint32_t begin = 0;
+                    uint32_t end = 0;
+                    StaticBlock(mesh->GetIndexCount() / 3, part, parts, begin, end);
+                    for (uint32_t k = begin; k < end; ++k) {
+                        const uint32_t c = 3 * k;
+                        const vec3 n = FaceNormal(positions, p[c], p[c + 1], p[c + 2]);
+                        add(q[c], n);
+                        add(q[c + 1], n);
+                        add(q[c + 2], n);
                     }
-                    offset += run;
+                } else if (part == 0
+                    && (mesh->GetKind() == PrimitivePolygon || mesh->GetKind() == PrimitiveTriangleFan
+                        || mesh->GetKind() == PrimitiveTriangleStrip)) {
+                    // Imported polygons: one normal per run from its first
+                    // three corners, serial and only once per import.
+                    uint64_t offset = 0;
+                    for (uint32_t run : mesh->RunLengths()) {
+                        if (offset + run > mesh->GetIndexCount())
+                            break;
+                        if (run >= 3) {
+                            const uint32_t o = static_cast<uint32_t>(offset);
+                            const vec3 n = FaceNormal(positions, p[o], p[o + 1], p[o + 2]);
+                            for (uint32_t k = 0; k < run; ++k)
+                                add(q[o + k], n);
+                        }
+                        offset += run;
+                    }
                 }
             }
+            m_ThreadLow[size_t(part)] = low;
+            m_ThreadHigh[size_t(part)] = high;
         }
-        m_ThreadLow[size_t(thread)] = low;
-        m_ThreadHigh[size_t(thread)] = high;
 #pragma omp barrier
         // The sums of every thread in thread order, each buffer zeroed again
         // where it was read.
 #pragma omp for schedule(static)
         for (int64_t i = 0; i < int64_t(normalCount); ++i) {
             vec3 sum = normals[i];
-            for (int t = 1; t < team; ++t) {
+            for (int t = 1; t < parts; ++t) {
                 if (uint32_t(i) < m_ThreadLow[size_t(t)] || uint32_t(i) > m_ThreadHigh[size_t(t)])
                     continue;
                 vec3& part = m_ThreadNormals[size_t(t - 1) * normalCount + size_t(i)];

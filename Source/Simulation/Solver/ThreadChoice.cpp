@@ -30,7 +30,7 @@ int ThreadChoice::FixedCount()
 int ThreadChoice::InUse(int limit)
 {
     // A fixed count is the benchmark's to set, whatever the load.
-    return FixedThreads > 0 ? limit : std::min(limit, FreeCores::Count());
+    return std::min(limit, FixedThreads > 0 ? FixedThreads : FreeCores::Count());
 }
 
 void ThreadChoice::Reset(int limit)

@@ -68,7 +68,7 @@ public:
     static void FixCount(int threads);
     static int FixedCount();
     // The threads a region whose limit is `limit` takes at most: no more
-    // than FreeCores::Count(), unless a count is fixed.
+    // than the fixed count, or than FreeCores::Count() when none is fixed.
     static int InUse(int limit);
 
     // Chooses at construction and reports the time until destruction.

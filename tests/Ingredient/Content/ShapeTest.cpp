@@ -1,6 +1,7 @@
 #include "Ingredient/Content/Shape.h"
 
 #include "Ingredient/Content/MeshFixtures.h"
+#include "Simulation/Solver/ThreadChoice.h"
 #include "Support/TestEnvironment.h"
 
 #include <omp.h>
@@ -41,14 +42,18 @@ void BuildGrid(Shape& shape, uint32_t n)
     AddMesh(shape, PrimitiveTriangles, corners);
 }
 
-std::vector<vec3> NormalsWithThreads(int threads)
+// The normals at a thread setting, computed by a team of `team` threads
+// (0: the setting's).
+std::vector<vec3> NormalsWithThreads(int threads, int team = 0)
 {
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
+    ThreadChoice::FixCount(team);
     Shape shape;
     BuildGrid(shape, 40);
     shape.ComputeNormals();
     shape.ComputeNormals();
+    ThreadChoice::FixCount(0);
     omp_set_num_threads(saved);
     const vec3* normals = reinterpret_cast<const vec3*>(shape.GetNormalArray());
     return std::vector<vec3>(normals, normals + shape.GetNormalCount());
@@ -122,6 +127,13 @@ TEST(Shape, ParallelNormalsMatchTheSerialOnesAndRepeatForAThreadCount)
             ExpectNear(parallel[i], serial[i]);
         const std::vector<vec3> again = NormalsWithThreads(threads);
         EXPECT_EQ(std::memcmp(again.data(), parallel.data(), sizeof(vec3) * again.size()), 0) << threads;
+        // A smaller team, as when other programs hold cores, sums the same
+        // parts in the same order.
+        for (int team = 1; team < threads; ++team) {
+            const std::vector<vec3> fewer = NormalsWithThreads(threads, team);
+            EXPECT_EQ(std::memcmp(fewer.data(), parallel.data(), sizeof(vec3) * fewer.size()), 0)
+                << threads << " threads, a team of " << team;
+        }
     }
 }
 
