@@ -6,9 +6,9 @@
 # cores and on all of them; the garment at about 1,000, 5,000, 20,000 and
 # 80,000 vertices on 1, 2, 4 and 8 threads; and, with a display, the main
 # window's ticks and clicks (WindowBench). CSV on the standard output, the
-# load averages before and after each run on the error stream. The sheet
-# and the drape run `repeats` times (one thread and the default in turn
-# each time), so that medians can be taken.
+# load averages before and after each run on the error stream. The sheet,
+# the drape and the garment run `repeats` times (one thread and the
+# default in turn each time), so that medians can be taken.
 # Usage: bench/under-load.sh [frames] [repeats]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,13 +20,17 @@ half=$((cores / 2))
 
 header=
 for background in 0 "$half" "$cores"; do
-  for _ in $(seq "$repeats"); do
-    "$bin/cloth-bench" --scene sheet --n 51,101,201 --threads 1,0 --frames "$frames" --background "$background" $header
+  for repeat in $(seq "$repeats"); do
+    # Every other repeat runs the default first: a run's process keeps what
+    # it measured of the load for the next run.
+    threads=1,0
+    [ $((repeat % 2)) -eq 0 ] && threads=0,1
+    "$bin/cloth-bench" --scene sheet --n 51,101,201 --threads "$threads" --frames "$frames" --background "$background" $header
     header=--no-header
-    "$bin/cloth-bench" --scene drape --n 101,201 --threads 1,0 --frames "$frames" --background "$background" --no-header
+    "$bin/cloth-bench" --scene drape --n 101,201 --threads "$threads" --frames "$frames" --background "$background" --no-header
+    "$bin/cloth-bench" --scene garment --vertices 20000 --threads "$threads" --frames "$frames" \
+      --background "$background" --no-header
   done
-  "$bin/cloth-bench" --scene garment --vertices 20000 --threads 1,0 --frames "$frames" --background "$background" \
-    --no-header
 done
 "$bin/cloth-bench" --scene garment --vertices 1000,5000,20000,80000 --threads 1,2,4,8 --frames "$frames" --no-header
 if [ -x "$bin/WindowBench" ] && [ -n "${DISPLAY:-}" ]; then
