@@ -150,9 +150,9 @@ void ThreadChoice::NoteJump(double perWork, double usual)
 {
     if (!(perWork > JumpFactor * usual))
         return;
-    Candidate& best = m_Candidates[m_Best];
-    best.times[0] = perWork;
-    best.samples = 1;
+    // The best keeps its older times: a lasting slowdown outweighs them
+    // within two runs, while one slow run (a step of another kind) does
+    // not hand the runs over.
     for (int k = 0; k < m_CandidateCount; ++k) {
         Candidate& candidate = m_Candidates[k];
         // A count timed within the first wait is not timed again so soon.

@@ -13,7 +13,9 @@
 // loses (up to LongestProbeWait), so that a change of load or of size can
 // reverse the choice while the loser costs ever less. A run of the kept
 // count that takes JumpFactor times its usual time (another program took
-// the cores) has the beaten count timed again at the next run. A Run's
+// the cores) has the beaten count timed again at the next run; the kept
+// count's median of its latest times judges it, so one such run alone
+// hands nothing over. A Run's
 // limit is at most the cores other programs leave free (FreeCores), so
 // that on a busy machine the limit is the count the free cores can carry;
 // a change of that count starts the region's choice again. The solver's
@@ -125,7 +127,7 @@ private:
     // A beaten candidate whose wait is over, -1 for none.
     int DueProbe() const;
     // The kept count's run took `perWork` against its usual `usual`: on a
-    // jump its older times go and the beaten counts are timed again soon.
+    // jump the beaten counts are timed again soon.
     void NoteJump(double perWork, double usual);
     // The best so far gives way to the candidate; it is timed again after
     // the first wait.

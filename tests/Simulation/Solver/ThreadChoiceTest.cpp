@@ -205,6 +205,18 @@ TEST(ThreadChoice, ARunThatJumpsHasOneThreadTimedAtOnce)
     EXPECT_GT(loaded[1].size(), 90u);
 }
 
+// One slow run of the kept count, as a step of another kind takes, has the
+// beaten count timed once, and the runs stay with the kept count.
+TEST(ThreadChoice, OneSlowRunHandsNothingOver)
+{
+    ThreadChoice choice;
+    const std::map<int, double> usual {{8, 1e-3}, {1, 6e-3}};
+    ChosenRuns(choice, 8, 1, 50, usual);
+    ChosenRuns(choice, 8, 51, 1, {{8, 3e-2}, {1, 6e-3}});
+    std::map<int, std::vector<uint64_t>> after = ChosenRuns(choice, 8, 52, 100, usual);
+    EXPECT_EQ(after[1], std::vector<uint64_t> {52});
+}
+
 // Short runs time one thread at once; a count that lost by four times waits
 // four times the first wait before it is timed again.
 TEST(ThreadChoice, ALoserWaitsLongerTheMoreItLostBy)
