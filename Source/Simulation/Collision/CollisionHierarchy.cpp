@@ -346,24 +346,23 @@ void CollisionHierarchy::BuildBorders(const InteractiveMesh& mesh)
 
 void CollisionHierarchy::BuildPostOrder()
 {
-    m_PostOrder.clear();
-    m_PostOrder.reserve(m_Nodes.size());
+    m_InnerPostOrder.clear();
+    m_InnerPostOrder.reserve(m_Nodes.size() - m_LeafCount);
     m_PostEnd.assign(m_Nodes.size(), 0);
-    m_RankedLeaves.assign(m_LeafCount, 0);
     m_Subtrees.clear();
     m_Subtrees.reserve(m_Nodes.size());
     if (m_Root == NoChild)
         return;
-    for (uint32_t leaf = 0; leaf < m_LeafCount; ++leaf)
-        m_RankedLeaves[m_LeafRank[leaf]] = leaf;
     // A node follows its subtree, the first child's before the second's.
     std::vector<std::pair<uint32_t, bool>> stack(1, {m_Root, false});
     while (!stack.empty()) {
         const auto [node, opened] = stack.back();
         stack.pop_back();
-        if (opened || IsLeaf(node)) {
-            m_PostOrder.push_back(node);
-            m_PostEnd[node] = static_cast<uint32_t>(m_PostOrder.size());
+        if (IsLeaf(node))
+            continue;
+        if (opened) {
+            m_InnerPostOrder.push_back(node);
+            m_PostEnd[node] = static_cast<uint32_t>(m_InnerPostOrder.size());
             continue;
         }
         stack.push_back({node, true});
@@ -512,10 +511,8 @@ void CollisionHierarchy::PrefetchRecords(const InteractiveMesh& mesh, uint32_t l
 void CollisionHierarchy::RefitLeaf(
     InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& boxFit, bool keepCone, uint32_t leaf)
 {
-    // The leaves of a subtree are refitted in rank order.
-    const uint32_t rank = m_LeafRank[leaf];
-    if (rank + 1 < m_LeafCount)
-        PrefetchRecords(mesh, m_RankedLeaves[rank + 1]);
+    if (leaf + 1 < m_LeafCount)
+        PrefetchRecords(mesh, leaf + 1);
     Fit& fit = m_Fits[leaf];
     ElementBox::Reset(fit.box);
     fit.empty = true;
@@ -620,8 +617,9 @@ void CollisionHierarchy::Refit(
     m_Pass = pass;
     if (!keepCones)
         ++m_BorderGeneration;
-    // Subtrees of at most `most` leaves are refitted whole by one thread
-    // each, children before parents; the nodes above them follow.
+    // The leaves in index order, as their records lie; then the inner
+    // nodes of each subtree of at most `most` leaves by one thread,
+    // children before parents, and the nodes above them.
     const double most = static_cast<double>(m_LeafCount) / (PiecesPerThread * std::max(1, threads));
     const auto small = [this, most](uint32_t node) { return LeafSpan(node) <= most; };
     m_Subtrees.clear();
@@ -635,17 +633,20 @@ void CollisionHierarchy::Refit(
             }
         }
     }
+    const int64_t leaves = m_LeafCount;
     const int64_t subtrees = static_cast<int64_t>(m_Subtrees.size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (int64_t k = 0; k < subtrees; ++k) {
-        const uint32_t top = m_Subtrees[static_cast<size_t>(k)];
-        const uint32_t end = m_PostEnd[top];
-        for (uint32_t p = end - (2 * LeafSpan(top) - 1); p < end; ++p) {
-            const uint32_t node = m_PostOrder[p];
-            if (IsLeaf(node))
-                RefitLeaf(mesh, pass, edgeMask, fit, keepCones, node);
-            else
-                JoinChildren(node);
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static)
+        for (int64_t leaf = 0; leaf < leaves; ++leaf)
+            RefitLeaf(mesh, pass, edgeMask, fit, keepCones, static_cast<uint32_t>(leaf));
+#pragma omp for schedule(dynamic, 1)
+        for (int64_t k = 0; k < subtrees; ++k) {
+            const uint32_t top = m_Subtrees[static_cast<size_t>(k)];
+            const uint32_t end = m_PostEnd[top];
+            // A subtree of n leaves has n - 1 inner nodes.
+            for (uint32_t p = end - (LeafSpan(top) - 1); p < end; ++p)
+                JoinChildren(m_InnerPostOrder[p]);
         }
     }
     if (pass != Pass::VertexTriangle) {

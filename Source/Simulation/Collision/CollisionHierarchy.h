@@ -140,7 +140,7 @@ private:
     // Ranks the leaves and lists each inner node's border edges: those
     // with a triangle outside the node, or with one triangle.
     void BuildBorders(const InteractiveMesh& mesh);
-    // Lists the nodes in post-order and the leaves by rank.
+    // Lists the inner nodes in post-order.
     void BuildPostOrder();
     // The inner node's border, projected along its cone's axis, crosses
     // itself nowhere (at the start and the end of a swept pass).
@@ -215,12 +215,11 @@ private:
     // Each leaf's rank, and each triangle's leaf.
     std::vector<uint32_t> m_LeafRank;
     std::vector<uint32_t> m_TriangleLeaf;
-    // The leaf of each rank; all nodes in post-order, a subtree being the
-    // range that ends just after its top at m_PostEnd[top].
-    std::vector<uint32_t> m_RankedLeaves;
-    std::vector<uint32_t> m_PostOrder;
+    // The inner nodes in post-order: those of a subtree are the range
+    // that ends just after its top, at m_PostEnd[top].
+    std::vector<uint32_t> m_InnerPostOrder;
     std::vector<uint32_t> m_PostEnd;
-    // The subtrees of the latest refit that one thread refitted whole.
+    // The subtrees whose inner nodes one thread joined in the latest refit.
     std::vector<uint32_t> m_Subtrees;
     // Border edges of each inner node (indexed from m_LeafCount).
     std::vector<uint32_t> m_BorderStart;
