@@ -1,5 +1,6 @@
 #include "Simulation/Collision/CollisionHierarchy.h"
 
+#include "Common/ErrorReport.h"
 #include "Simulation/Collision/CollisionGeometry.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
 #include "Simulation/Solver/ThreadShare.h"
@@ -71,6 +72,7 @@ void CollisionHierarchy::Build(const InteractiveMesh& mesh)
     BuildLeaves(mesh);
     BuildTree();
     BuildBorders(mesh);
+    BuildPostOrder();
     m_Fits.assign(m_Nodes.size(), Fit {});
     m_BorderTests.assign(m_Nodes.size() - m_LeafCount, BorderTest {vec3(0.0f, 0.0f, 0.0f), 0, false});
     m_BorderGeneration = 0;
@@ -342,6 +344,33 @@ void CollisionHierarchy::BuildBorders(const InteractiveMesh& mesh)
     }
 }
 
+void CollisionHierarchy::BuildPostOrder()
+{
+    m_InnerPostOrder.clear();
+    m_InnerPostOrder.reserve(m_Nodes.size() - m_LeafCount);
+    m_PostEnd.assign(m_Nodes.size(), 0);
+    m_Subtrees.clear();
+    m_Subtrees.reserve(m_Nodes.size());
+    if (m_Root == NoChild)
+        return;
+    // A node follows its subtree, the first child's before the second's.
+    std::vector<std::pair<uint32_t, bool>> stack(1, {m_Root, false});
+    while (!stack.empty()) {
+        const auto [node, opened] = stack.back();
+        stack.pop_back();
+        if (IsLeaf(node))
+            continue;
+        if (opened) {
+            m_InnerPostOrder.push_back(node);
+            m_PostEnd[node] = static_cast<uint32_t>(m_InnerPostOrder.size());
+            continue;
+        }
+        stack.push_back({node, true});
+        stack.push_back({m_Nodes[node].children[1], false});
+        stack.push_back({m_Nodes[node].children[0], false});
+    }
+}
+
 bool CollisionHierarchy::HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node, Walk& walk) const
 {
     // Each walk meets a node's test against itself once: one thread
@@ -563,6 +592,24 @@ void CollisionHierarchy::RefitLeaf(
     fit.cone = Cone {axis, std::acos(std::clamp(cosine, -1.0f, 1.0f)) + ConeSlack};
 }
 
+void CollisionHierarchy::JoinChildren(uint32_t node)
+{
+    const Fit& a = m_Fits[m_Nodes[node].children[0]];
+    const Fit& b = m_Fits[m_Nodes[node].children[1]];
+    Fit& fit = m_Fits[node];
+    std::copy(a.box, a.box + 6, fit.box);
+    GrowBox(fit.box, b.box);
+    fit.empty = a.empty && b.empty;
+    fit.whole = a.whole && b.whole;
+    // Only a flat node needs its cone; an empty child adds no normals.
+    if (a.empty || b.empty)
+        fit.cone = a.empty ? b.cone : a.cone;
+    else if (IsNarrow(a.cone) && IsNarrow(b.cone))
+        fit.cone = Join(a.cone, b.cone);
+    else
+        fit.cone = Cone {a.cone.axis, NoCone};
+}
+
 void CollisionHierarchy::Refit(
     InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& fit, bool sameMotion, int threads)
 {
@@ -570,10 +617,38 @@ void CollisionHierarchy::Refit(
     m_Pass = pass;
     if (!keepCones)
         ++m_BorderGeneration;
+    // The leaves in index order, as their records lie; then the inner
+    // nodes of each subtree of at most `most` leaves by one thread,
+    // children before parents, and the nodes above them.
+    const double most = static_cast<double>(m_LeafCount) / (PiecesPerThread * std::max(1, threads));
+    const auto small = [this, most](uint32_t node) { return LeafSpan(node) <= most; };
+    m_Subtrees.clear();
+    if (m_Root != NoChild && small(m_Root)) {
+        m_Subtrees.push_back(m_Root);
+    } else if (m_Root != NoChild) {
+        for (uint32_t node = m_LeafCount; node < m_Nodes.size(); ++node) {
+            for (uint32_t child : m_Nodes[node].children) {
+                if (!small(node) && small(child))
+                    m_Subtrees.push_back(child);
+            }
+        }
+    }
     const int64_t leaves = m_LeafCount;
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (int64_t leaf = 0; leaf < leaves; ++leaf)
-        RefitLeaf(mesh, pass, edgeMask, fit, keepCones, static_cast<uint32_t>(leaf));
+    const int64_t subtrees = static_cast<int64_t>(m_Subtrees.size());
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static)
+        for (int64_t leaf = 0; leaf < leaves; ++leaf)
+            RefitLeaf(mesh, pass, edgeMask, fit, keepCones, static_cast<uint32_t>(leaf));
+#pragma omp for schedule(dynamic, 1)
+        for (int64_t k = 0; k < subtrees; ++k) {
+            const uint32_t top = m_Subtrees[static_cast<size_t>(k)];
+            const uint32_t end = m_PostEnd[top];
+            // A subtree of n leaves has n - 1 inner nodes.
+            for (uint32_t p = end - (LeafSpan(top) - 1); p < end; ++p)
+                JoinChildren(m_InnerPostOrder[p]);
+        }
+    }
     if (pass != Pass::VertexTriangle) {
         for (uint32_t e : m_LooseEdges) {
             if (mesh.m_EdgeRecords[e].IsPresent())
@@ -582,20 +657,8 @@ void CollisionHierarchy::Refit(
     }
     // Children have lower indices than their parents.
     for (uint32_t node = m_LeafCount; node < m_Nodes.size(); ++node) {
-        const Fit& a = m_Fits[m_Nodes[node].children[0]];
-        const Fit& b = m_Fits[m_Nodes[node].children[1]];
-        Fit& fit = m_Fits[node];
-        std::copy(a.box, a.box + 6, fit.box);
-        GrowBox(fit.box, b.box);
-        fit.empty = a.empty && b.empty;
-        fit.whole = a.whole && b.whole;
-        // Only a flat node needs its cone; an empty child adds no normals.
-        if (a.empty || b.empty)
-            fit.cone = a.empty ? b.cone : a.cone;
-        else if (IsNarrow(a.cone) && IsNarrow(b.cone))
-            fit.cone = Join(a.cone, b.cone);
-        else
-            fit.cone = Cone {a.cone.axis, NoCone};
+        if (!small(node))
+            JoinChildren(node);
     }
 }
 
@@ -649,9 +712,81 @@ void CollisionHierarchy::WalkFrom(
 
 double CollisionHierarchy::PairWeight(LeafPair pair) const
 {
-    const auto leaves = [this](uint32_t node) { return static_cast<double>(m_Nodes[node].last - m_Nodes[node].first + 1); };
-    const double a = leaves(pair.first);
-    return pair.first == pair.second ? a * (a + 1.0) / 2.0 : a * leaves(pair.second);
+    const double a = LeafSpan(pair.first);
+    return pair.first == pair.second ? a : std::min(a, static_cast<double>(LeafSpan(pair.second)));
+}
+
+void CollisionHierarchy::SplitWalk(
+    const InteractiveMesh& mesh, bool cull, LeafPair root, int threads, size_t mostOpenings) const
+{
+    // The walk is split into pieces kept in the order the walk would meet
+    // them: the heaviest piece is opened (its children in the order the
+    // walk pops them) until none outweighs a share of the whole, however
+    // deep a lopsided tree hangs its heavy pieces. Each piece is then
+    // walked on its own and the pieces' pairs joined in order, so the list
+    // is the one a single walk gives.
+    const auto pieceOf = [this](LeafPair pair, bool listed) {
+        const bool closed = listed || (IsLeaf(pair.first) && IsLeaf(pair.second));
+        return Task {pair, listed, false, NoChild, closed ? 0.0 : PairWeight(pair)};
+    };
+    // Heaviest first; of equal weights the piece made first.
+    const auto lighter = [this](uint32_t a, uint32_t b) {
+        const double wa = m_Tasks[a].weight, wb = m_Tasks[b].weight;
+        return wa != wb ? wa < wb : a > b;
+    };
+    const double share = PairWeight(root) / (PiecesPerThread * static_cast<double>(threads));
+    Walk& opener = m_Walks[0];
+    std::vector<LeafPair>& listed = m_Listed;
+    m_Tasks.clear();
+    m_TaskHeap.clear();
+    m_Tasks.push_back(pieceOf(root, false));
+    m_TaskHeap.push_back(0);
+    for (size_t opening = 0; opening < mostOpenings && !m_TaskHeap.empty(); ++opening) {
+        const uint32_t heaviest = m_TaskHeap.front();
+        if (m_Tasks[heaviest].weight <= share)
+            break;
+        std::pop_heap(m_TaskHeap.begin(), m_TaskHeap.end(), lighter);
+        m_TaskHeap.pop_back();
+        opener.stack.clear();
+        listed.clear();
+        Visit(mesh, cull, m_Tasks[heaviest].pair, opener, listed);
+        // The opened piece gives way to what it listed or to its
+        // children, in the order the walk pops them.
+        constexpr size_t MostOpened = 3;
+        TD_CHECK(listed.size() + opener.stack.size() <= MostOpened);
+        Task opened[MostOpened];
+        size_t count = 0;
+        for (auto pair = listed.begin(); pair != listed.end() && count < MostOpened; ++pair)
+            opened[count++] = pieceOf(*pair, true);
+        for (auto child = opener.stack.rbegin(); child != opener.stack.rend() && count < MostOpened; ++child)
+            opened[count++] = pieceOf(*child, false);
+        if (count == 0) {
+            m_Tasks[heaviest].dropped = true;
+            continue;
+        }
+        const uint32_t after = m_Tasks[heaviest].next;
+        uint32_t previous = NoChild;
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t slot = k == 0 ? heaviest : static_cast<uint32_t>(m_Tasks.size());
+            opened[k].next = after;
+            if (k == 0)
+                m_Tasks[heaviest] = opened[k];
+            else
+                m_Tasks.push_back(opened[k]);
+            if (previous != NoChild)
+                m_Tasks[previous].next = slot;
+            previous = slot;
+            if (opened[k].weight > 0.0) {
+                m_TaskHeap.push_back(slot);
+                std::push_heap(m_TaskHeap.begin(), m_TaskHeap.end(), lighter);
+            }
+        }
+    }
+    m_TaskOrder.clear();
+    for (uint32_t k = 0; k != NoChild; k = m_Tasks[k].next) {
+        if (!m_Tasks[k].dropped)
+            m_TaskOrder.push_back(k);
+    }
 }
 
 void CollisionHierarchy::CollectPairs(
@@ -677,14 +812,16 @@ void CollisionHierarchy::CollectPairs(
     // A sheet that comes to touch itself lists about as many pairs as it
     // has leaves: room for that from the first pass on.
     pairs.reserve(m_LeafCount);
-    // The pieces of a split walk, wanted for each thread, and the lists
+    // The most openings of a split walk, for each thread, and the lists
     // of the largest team, made on the first pass whatever its count and
     // kept with room for all the pairs: a pass at one thread must leave no
     // allocation to a later team.
-    const auto wantedFor = [](size_t team) { return 16 * team; };
+    const size_t mostOpenings = OpeningsPerThread * lists;
     // Each opening replaces a piece by at most three: room for them all.
-    const size_t mostTasks = 2 * wantedFor(lists) + 1;
+    const size_t mostTasks = 2 * mostOpenings + 1;
     m_Tasks.reserve(mostTasks);
+    m_TaskHeap.reserve(mostTasks);
+    m_TaskOrder.reserve(mostTasks);
     m_TaskRanges.reserve(mostTasks);
     m_Listed.reserve(1);
     if (m_ThreadPairs.size() < lists)
@@ -698,58 +835,15 @@ void CollisionHierarchy::CollectPairs(
         KeepRoomForAll(m_ThreadPairs, pairs.size());
         return;
     }
-    // The walk is split into pieces kept in the order the walk would meet
-    // them: the heaviest piece is opened (its children in the order the
-    // walk pops them) until there are enough to share. Each piece is then
-    // walked on its own and the pieces' pairs joined in order, so the list
-    // is the one a single walk gives.
-    const size_t wanted = wantedFor(static_cast<size_t>(threads));
-    Walk& opener = m_Walks[0];
-    const auto pieceOf = [this](LeafPair pair, bool listed) {
-        const bool closed = listed || (IsLeaf(pair.first) && IsLeaf(pair.second));
-        return Task {pair, listed, closed ? 0.0 : PairWeight(pair)};
-    };
-    m_Tasks.clear();
-    m_Tasks.push_back(pieceOf(root, false));
-    for (size_t open = 0; open < wanted; ++open) {
-        size_t heaviest = m_Tasks.size();
-        double weight = 0.0;
-        for (size_t k = 0; k < m_Tasks.size(); ++k) {
-            if (m_Tasks[k].weight > weight) {
-                weight = m_Tasks[k].weight;
-                heaviest = k;
-            }
-        }
-        if (heaviest == m_Tasks.size())
-            break;
-        opener.stack.clear();
-        std::vector<LeafPair>& listed = m_Listed;
-        listed.clear();
-        Visit(mesh, cull, m_Tasks[heaviest].pair, opener, listed);
-        // The opened piece gives way to what it listed and to its
-        // children, in the order the walk pops them.
-        Task opened[4];
-        size_t count = 0;
-        for (const LeafPair& pair : listed)
-            opened[count++] = pieceOf(pair, true);
-        for (auto child = opener.stack.rbegin(); child != opener.stack.rend(); ++child)
-            opened[count++] = pieceOf(*child, false);
-        const auto at = m_Tasks.begin() + static_cast<std::ptrdiff_t>(heaviest);
-        if (count == 0) {
-            m_Tasks.erase(at);
-            continue;
-        }
-        *at = opened[0];
-        m_Tasks.insert(at + 1, opened + 1, opened + count);
-    }
-    const int64_t count = static_cast<int64_t>(m_Tasks.size());
-    m_TaskRanges.resize(m_Tasks.size());
+    SplitWalk(mesh, cull, root, threads, mostOpenings);
+    const int64_t count = static_cast<int64_t>(m_TaskOrder.size());
+    m_TaskRanges.resize(m_TaskOrder.size());
     for (std::vector<LeafPair>& own : m_ThreadPairs)
         own.clear();
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (int64_t k = 0; k < count; ++k) {
         const int thread = omp_get_thread_num();
-        const Task& task = m_Tasks[static_cast<size_t>(k)];
+        const Task& task = m_Tasks[m_TaskOrder[static_cast<size_t>(k)]];
         std::vector<LeafPair>& out = m_ThreadPairs[static_cast<size_t>(thread)];
         const size_t begin = out.size();
         if (task.listed)

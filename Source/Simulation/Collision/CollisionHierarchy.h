@@ -140,6 +140,8 @@ private:
     // Ranks the leaves and lists each inner node's border edges: those
     // with a triangle outside the node, or with one triangle.
     void BuildBorders(const InteractiveMesh& mesh);
+    // Lists the inner nodes in post-order.
+    void BuildPostOrder();
     // The inner node's border, projected along its cone's axis, crosses
     // itself nowhere (at the start and the end of a swept pass).
     // The work lists of one walker of the traversal; their capacity is kept
@@ -149,14 +151,21 @@ private:
         std::vector<Segment> segments;
         std::vector<uint32_t> active;
     };
-    // A piece of the traversal in depth-first order: a node pair still to
-    // walk, or a leaf pair already listed.
+    // A piece of the traversal: a node pair still to walk, or a leaf pair
+    // already listed; a dropped piece lists nothing.
     struct Task {
         LeafPair pair;
         bool listed;
+        bool dropped;
+        // The piece the walk meets next, NoChild after the last.
+        uint32_t next;
         // Its share of the work, 0 for a piece that cannot be opened.
         double weight;
     };
+    // A split walk opens pieces until each weighs at most the whole over
+    // this many per thread, and at most this many times per thread.
+    static constexpr double PiecesPerThread = 4.0;
+    static constexpr size_t OpeningsPerThread = 64;
     bool HasSimpleBorder(const InteractiveMesh& mesh, uint32_t node, Walk& walk) const;
     bool HasSimpleBorderAt(
         const InteractiveMesh& mesh, const std::vector<vec3>& positions, uint32_t node, Walk& walk) const;
@@ -165,10 +174,20 @@ private:
     void Visit(const InteractiveMesh& mesh, bool cull, LeafPair top, Walk& walk, std::vector<LeafPair>& pairs) const;
     // The leaf pairs a walk from the node pair lists, appended to pairs.
     void WalkFrom(const InteractiveMesh& mesh, bool cull, LeafPair start, Walk& walk, std::vector<LeafPair>& pairs) const;
-    // The leaf pairs under a node pair, at most: its share of the work.
+    // The share of the work under a node pair: a walk from a node's test
+    // against itself visits about as many nodes as the node has leaves,
+    // one across two nodes about as many as the smaller has (a node
+    // against the rest of the sheet meets only the rest's nodes near it).
     double PairWeight(LeafPair pair) const;
+    // Splits the walk from root into pieces, listed in walk order in
+    // m_TaskOrder.
+    void SplitWalk(const InteractiveMesh& mesh, bool cull, LeafPair root, int threads, size_t mostOpenings) const;
     void RefitLeaf(
         InteractiveMesh& mesh, Pass pass, const uint8_t* edgeMask, const BoxFit& fit, bool keepCone, uint32_t leaf);
+    // The inner node's fit from its children's.
+    void JoinChildren(uint32_t node);
+    // The number of leaves under the node.
+    uint32_t LeafSpan(uint32_t node) const { return m_Nodes[node].last - m_Nodes[node].first + 1; }
     bool IsLeaf(uint32_t node) const { return node < m_LeafCount; }
     bool IsFlat(uint32_t node) const;
     bool AreNeighbours(uint32_t a, uint32_t b) const;
@@ -196,6 +215,12 @@ private:
     // Each leaf's rank, and each triangle's leaf.
     std::vector<uint32_t> m_LeafRank;
     std::vector<uint32_t> m_TriangleLeaf;
+    // The inner nodes in post-order: those of a subtree are the range
+    // that ends just after its top, at m_PostEnd[top].
+    std::vector<uint32_t> m_InnerPostOrder;
+    std::vector<uint32_t> m_PostEnd;
+    // The subtrees whose inner nodes one thread joined in the latest refit.
+    std::vector<uint32_t> m_Subtrees;
     // Border edges of each inner node (indexed from m_LeafCount).
     std::vector<uint32_t> m_BorderStart;
     std::vector<uint32_t> m_BorderEdges;
@@ -211,10 +236,14 @@ private:
     mutable std::vector<BorderTest> m_BorderTests;
     uint32_t m_BorderGeneration = 0;
     // The traversal's walkers (one per thread), the pieces it is split into
-    // and the leaf pairs of each piece; their capacity is kept between
-    // passes.
+    // (made in any order, linked in walk order) and the leaf pairs of each
+    // piece; their capacity is kept between passes.
     mutable std::vector<Walk> m_Walks;
     mutable std::vector<Task> m_Tasks;
+    // The pieces that may be opened, as a heap by weight, and all the
+    // pieces in walk order.
+    mutable std::vector<uint32_t> m_TaskHeap;
+    mutable std::vector<uint32_t> m_TaskOrder;
     mutable std::vector<LeafPair> m_Listed;
     // Each thread's pairs, and where each piece's pairs lie in them.
     struct TaskRange {

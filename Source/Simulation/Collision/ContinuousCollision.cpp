@@ -50,30 +50,41 @@ template <typename T> void PrepareThreadLists(std::vector<std::vector<T>>& lists
 
 void InteractiveMesh::ClearVertexTriangleHits()
 {
-    const int64_t vertices = static_cast<int64_t>(m_VertexRecords.size());
-    const int64_t triangles = static_cast<int64_t>(m_TriangleRecords.size());
-    const ThreadChoice::Run run(m_CollisionThreads[ClearRegion], ThreadLimit(), static_cast<double>(vertices + triangles));
+    const ThreadChoice::Run run(m_CollisionThreads[ClearRegion], ThreadLimit(),
+        static_cast<double>(m_VertexRecords.size() + m_TriangleRecords.size()));
 #pragma omp parallel num_threads(run.Threads())
-    {
-#pragma omp for schedule(static) nowait
-        for (int64_t i = 0; i < vertices; ++i)
-            m_VertexRecords[i].m_Collision.m_TimeOfImpact = NoImpactTime;
-#pragma omp for schedule(static)
-        for (int64_t t = 0; t < triangles; ++t)
-            m_TriangleRecords[t].m_Collision.m_TimeOfImpact = NoImpactTime;
-    }
+    ShareVertexTriangleClear();
     m_HitVertices.clear();
     m_HitTriangles.clear();
 }
 
+void InteractiveMesh::ShareVertexTriangleClear()
+{
+    const int64_t vertices = static_cast<int64_t>(m_VertexRecords.size());
+    const int64_t triangles = static_cast<int64_t>(m_TriangleRecords.size());
+#pragma omp for schedule(static) nowait
+    for (int64_t i = 0; i < vertices; ++i)
+        m_VertexRecords[i].m_Collision.m_TimeOfImpact = NoImpactTime;
+#pragma omp for schedule(static) nowait
+    for (int64_t t = 0; t < triangles; ++t)
+        m_TriangleRecords[t].m_Collision.m_TimeOfImpact = NoImpactTime;
+}
+
 void InteractiveMesh::ClearEdgeEdgeHits()
 {
+    const ThreadChoice::Run run(
+        m_CollisionThreads[ClearRegion], ThreadLimit(), static_cast<double>(m_EdgeRecords.size()));
+#pragma omp parallel num_threads(run.Threads())
+    ShareEdgeEdgeClear();
+    m_HitEdges.clear();
+}
+
+void InteractiveMesh::ShareEdgeEdgeClear()
+{
     const int64_t edges = static_cast<int64_t>(m_EdgeRecords.size());
-    const ThreadChoice::Run run(m_CollisionThreads[ClearRegion], ThreadLimit(), static_cast<double>(edges));
-#pragma omp parallel for schedule(static) num_threads(run.Threads())
+#pragma omp for schedule(static) nowait
     for (int64_t e = 0; e < edges; ++e)
         m_EdgeRecords[e].m_Collision.m_TimeOfImpact = NoImpactTime;
-    m_HitEdges.clear();
 }
 
 void InteractiveMesh::DetectSelfCollisions(int32_t kinds)
@@ -135,7 +146,8 @@ void InteractiveMesh::FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, 
 
 void InteractiveMesh::DetectVertexTriangleCollisions()
 {
-    ClearVertexTriangleHits();
+    m_HitVertices.clear();
+    m_HitTriangles.clear();
     PrepareSelfTest(CollisionHierarchy::Pass::VertexTriangle, nullptr, {SweptBoxMargin, true, false});
     const int64_t pairCount = static_cast<int64_t>(m_LeafPairs.size());
     const ThreadChoice::Run run(m_CollisionThreads[VertexTriangleRegion],
@@ -145,9 +157,10 @@ void InteractiveMesh::DetectVertexTriangleCollisions()
 
     // Every thread searches its pairs over the whole step and keeps its
     // hits; the caps and the displacement of earlier partners are applied
-    // in the merge.
+    // in the merge, which alone reads the times cleared here.
 #pragma omp parallel num_threads(run.Threads())
     {
+        ShareVertexTriangleClear();
         std::vector<VertexTriangleHit>& hits = m_ThreadVertexTriangleHits[omp_get_thread_num()];
 #pragma omp for schedule(dynamic, 4)
         for (int64_t p = 0; p < pairCount; ++p) {
@@ -341,16 +354,20 @@ void InteractiveMesh::GroupEdgePairs(int threads)
 
 void InteractiveMesh::DetectEdgeEdgeCollisions(bool afterVertexTriangle)
 {
-    ClearEdgeEdgeHits();
+    m_HitEdges.clear();
     m_EdgeGridMask.resize(m_EdgeRecords.size());
     const int64_t edgeCount = static_cast<int64_t>(m_EdgeRecords.size());
     {
         const ThreadChoice::Run run(m_CollisionThreads[EdgeMaskRegion], ThreadLimit(), static_cast<double>(edgeCount));
-#pragma omp parallel for schedule(static) num_threads(run.Threads())
-        for (int64_t j = 0; j < edgeCount; ++j) {
-            const InteractiveEdge& edge = m_EdgeRecords[j];
-            const float length = (m_Positions[edge.m_Second] - m_Positions[edge.m_First]).Length();
-            m_EdgeGridMask[j] = edge.IsPresent() && length >= MinEdgeLength ? 1 : 0;
+#pragma omp parallel num_threads(run.Threads())
+        {
+            ShareEdgeEdgeClear();
+#pragma omp for schedule(static)
+            for (int64_t j = 0; j < edgeCount; ++j) {
+                const InteractiveEdge& edge = m_EdgeRecords[j];
+                const float length = (m_Positions[edge.m_Second] - m_Positions[edge.m_First]).Length();
+                m_EdgeGridMask[j] = edge.IsPresent() && length >= MinEdgeLength ? 1 : 0;
+            }
         }
     }
     PrepareSelfTest(

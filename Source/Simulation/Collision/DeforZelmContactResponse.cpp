@@ -448,11 +448,19 @@ void DeforZelm::RespondToSelfCollisions()
 {
     ReleaseSelfCollisionContacts();
     ComputeCollisionMasses();
-    const int64_t vertexCount = GetVertexCount();
-    const ThreadChoice::Run run(m_ThreadChoices[SelfCollisionResponseRegion], StepThreadCount());
-#pragma omp parallel for schedule(static) num_threads(run.Threads())
-    for (int64_t i = 0; i < vertexCount; ++i)
-        m_Vertices[i].m_EarliestContactTime = std::numeric_limits<float>::max();
+    // Only the vertex-triangle response reads the earliest contact times,
+    // of the hit vertices and their triangles' corners.
+    const auto reset = [this](uint32_t vertex) {
+        m_Vertices[vertex].m_EarliestContactTime = std::numeric_limits<float>::max();
+    };
+    for (uint32_t k : m_HitVertices) {
+        reset(k);
+        const VertexTriangleCollision& hit = m_VertexRecords[k].m_Collision;
+        if (!HasHit(hit.m_TimeOfImpact))
+            continue;
+        for (int j = 0; j < 3; ++j)
+            reset(m_Indices[3 * hit.m_Triangle + j]);
+    }
     RespondToVertexTriangleHits();
     RespondToEdgeEdgeHits();
 }

@@ -310,6 +310,10 @@ private:
     // positions unchanged.
     void DetectEdgeEdgeCollisions(bool afterVertexTriangle);
     void MergeVertexTriangleHits(int threadCount);
+    // The time-of-impact resets of the clears, shared out among the team
+    // of the enclosing parallel region (no barrier at their end).
+    void ShareVertexTriangleClear();
+    void ShareEdgeEdgeClear();
     // The vertex-triangle and edge-edge candidates of one leaf pair.
     void FindVertexTriangleHits(uint32_t leaf, uint32_t otherLeaf, std::vector<VertexTriangleHit>& hits);
     void FindEdgePairs(uint32_t leaf, uint32_t otherLeaf, std::vector<EdgePair>& pairs);

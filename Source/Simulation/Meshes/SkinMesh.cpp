@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <omp.h>
 
 namespace Tandrel {
@@ -370,9 +371,6 @@ void SkinMesh::DetectCollisions(DeforZelm& solver, bool triangleVertex, bool ver
         // that last met the skin triangle, so runs may come in any order.
         std::vector<int32_t>& stamps = m_ThreadStamps[thread];
         std::fill(stamps.begin(), stamps.begin() + std::min<std::ptrdiff_t>(skinTriangles, stamps.size()), -1);
-#pragma omp for schedule(static) nowait
-        for (int64_t k = 0; k < skinTriangles; ++k)
-            m_TriangleRecords[k].m_Stamp = -1;
         auto& vertexContacts = m_ThreadVertexContacts[thread];
         auto& triangleContacts = m_ThreadTriangleContacts[thread];
 #pragma omp for schedule(dynamic, 1)
@@ -454,7 +452,7 @@ void SkinMesh::FileFoundContacts(DeforZelm& solver, int threads, size_t runCount
         });
 }
 
-void SkinMesh::CollideVertex(uint32_t vertex, const vec3& current, const vec3& previous, bool inContact,
+void SkinMesh::CollideVertex(uint32_t, const vec3& current, const vec3& previous, bool inContact,
     float thickness, std::vector<VertexSolidTriangleCollision>& contacts)
 {
     if (m_OffsetPositions.size() != GetVertexCount())
@@ -466,10 +464,17 @@ void SkinMesh::CollideVertex(uint32_t vertex, const vec3& current, const vec3& p
     }
     if (UpperCellNegative(m_VertexGrid, box))
         return;
-    const int32_t stamp = static_cast<int32_t>(vertex);
+    // Each walk marks the triangles it meets with a number of its own, so
+    // the marks need no reset between walks.
+    if (m_VertexWalk == std::numeric_limits<int32_t>::max()) {
+        for (InteractiveTriangle& triangle : m_TriangleRecords)
+            triangle.m_Stamp = -1;
+        m_VertexWalk = -1;
+    }
+    const int32_t stamp = ++m_VertexWalk;
     WalkGridCells(m_VertexGrid, box, [&](uint32_t k) {
         InteractiveTriangle& skin = m_TriangleRecords[k];
-        if (skin.m_Stamp >= stamp)
+        if (skin.m_Stamp == stamp)
             return;
         skin.m_Stamp = stamp;
         if (!BoxesOverlap(skin.m_Box, box))

@@ -93,6 +93,9 @@ private:
 
     // mm outside the skin.
     float m_SkinOffset = DefaultSkinOffset;
+    // The number of the latest CollideVertex walk, its stamp of the
+    // triangles it met.
+    int32_t m_VertexWalk = -1;
 };
 
 } // namespace Tandrel

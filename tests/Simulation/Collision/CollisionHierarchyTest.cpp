@@ -58,7 +58,7 @@ std::vector<CollisionHierarchy::LeafPair> PairsOf(InteractiveMesh& mesh, Pass pa
 {
     CollisionHierarchy tree;
     tree.Build(mesh);
-    tree.Refit(mesh, pass, nullptr, {0.02f, false, true}, false, 1);
+    tree.Refit(mesh, pass, nullptr, {0.02f, false, true}, false, threads);
     std::vector<CollisionHierarchy::LeafPair> pairs;
     tree.CollectPairs(mesh, cull, pairs, threads);
     return pairs;
@@ -137,9 +137,9 @@ TEST(CollisionHierarchy, FlatRegionsAreSkippedAndFoldsAreNot)
     }
 }
 
-// The walk shared among threads lists the same pairs in the same order as
-// one thread, on a fold, on a bent sheet and on a whole sheet without
-// culling.
+// The refit and the walk shared among threads list the same pairs in the
+// same order as one thread, on a fold, on a bent sheet and on a whole sheet
+// without culling.
 TEST(CollisionHierarchy, PairsAreTheSameOnAnyNumberOfThreads)
 {
     const struct {

@@ -121,6 +121,25 @@ TEST(DeforZelmContactResponse, VertexThroughTriangleCentreSharesTheImpact)
     EXPECT_NEAR(solver.m_Positions[3].x, centre.x, 1e-3f);
 }
 
+// The earliest contact times of one response hold no vertex back in the
+// next.
+TEST(DeforZelmContactResponse, RepeatedHitIsRespondedToAgain)
+{
+    const vec3 centre(10.0f / 3.0f, 10.0f / 3.0f, 0.0f);
+    DeforZelm solver;
+    BuildProbeSolver(solver, centre + vec3(0, 0, 5));
+    std::fill(solver.m_Masses.begin(), solver.m_Masses.end(), 1.0f);
+    const std::vector<vec3> start = solver.m_Positions;
+    for (int round = 0; round < 2; ++round) {
+        solver.m_Positions = start;
+        solver.m_Positions[3] = centre + vec3(0, 0, -5);
+        solver.UpdateSelfCollisions();
+        solver.RespondToSelfCollisions();
+        EXPECT_NEAR(solver.m_Positions[3].z, -2.0f, 1e-3f) << "round " << round;
+        EXPECT_NEAR(solver.m_Positions[0].z, -2.5f - 1.0f / 6.0f, 1e-3f) << "round " << round;
+    }
+}
+
 TEST(DeforZelmContactResponse, PinnedVertexIsNeverReleasedBySelfCollision)
 {
     const vec3 centre(10.0f / 3.0f, 10.0f / 3.0f, 0.0f);

@@ -117,6 +117,20 @@ TEST(SkinMesh, ParallelDetectionDropsLaterContactsAndSequentialAppendsThem)
     EXPECT_EQ(contacts[1].m_Collider, &skin);
 }
 
+// Each walk of the grid marks the triangles it met; a walk for a lower
+// vertex number, or for the same vertex again, must still meet them.
+TEST(SkinMesh, EveryVertexWalkFindsItsContactInAnyOrder)
+{
+    SkinMesh skin;
+    BuildFloor(skin);
+    for (uint32_t vertex : {7u, 0u, 0u, 3u}) {
+        std::vector<Tandrel::VertexSolidTriangleCollision> contacts;
+        skin.CollideVertex(vertex, {5, 5, -4}, {5, 5, 4}, false, 1.0f, contacts);
+        ASSERT_EQ(contacts.size(), 1u) << "vertex " << vertex;
+        EXPECT_NEAR(contacts[0].m_TimeOfImpact, 0.5f, 1e-4f) << "vertex " << vertex;
+    }
+}
+
 TEST(SkinMesh, SphereColliderPutsFallingClothOutside)
 {
     SkinMesh skin;
