@@ -415,7 +415,6 @@ public:
         ColliderContactRegion,
         ColliderResponseRegion,
         ContactStateRegion,
-        SelfCollisionResponseRegion,
         IgnoredIntersectionRegion,
         GroundContactRegion,
         RegionCount,
