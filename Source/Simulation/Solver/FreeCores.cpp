@@ -143,9 +143,10 @@ double FreeCores::IdleSeconds(const char* text, size_t length, const std::vector
     double idle = 0.0;
     bool found = false;
     while (p < end) {
+        // A line the read cut short is left out.
         const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         if (lineEnd == nullptr)
-            lineEnd = end;
+            break;
         // "cpuN user nice system idle iowait ...": the line of all
         // processors ("cpu ") is not one of them.
         if (lineEnd - p > 3 && std::memcmp(p, "cpu", 3) == 0 && p[3] >= '0' && p[3] <= '9') {

@@ -69,6 +69,7 @@ TEST(FreeCores, IdleSecondsReadsTheListedProcessorsLines)
         {"too few columns", "cpu0 1 2 3 4\n"},
         {"not numbers", "cpu0 a b c d e\n"},
         {"cut short", "cpu0 1 2"},
+        {"cut inside the last column", "cpu0 1 2 3 4 5"},
     };
     for (const auto& d : damaged)
         EXPECT_LT(FreeCores::IdleSeconds(d.text, std::strlen(d.text), {}, 100.0), 0.0) << d.name;
