@@ -285,7 +285,7 @@ void Shape::ComputeNormals()
             m_ThreadHigh[size_t(part)] = high;
         }
 #pragma omp barrier
-        // The sums of every thread in thread order, each buffer zeroed again
+        // The sums of every part in part order, each buffer zeroed again
         // where it was read.
 #pragma omp for schedule(static)
         for (int64_t i = 0; i < int64_t(normalCount); ++i) {
