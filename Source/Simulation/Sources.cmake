@@ -44,6 +44,7 @@ target_sources(TandrelSource PRIVATE
   Simulation/Solver/BendingWing.cpp
   Simulation/Solver/BendingWing.h
   Simulation/Solver/BlockMath.h
+  Simulation/Solver/ChunkClaims.h
   Simulation/Solver/DeforZelm.cpp
   Simulation/Solver/DeforZelm.h
   Simulation/Solver/DeforZelmBending.cpp

@@ -14,6 +14,7 @@ tandrel_add_test_suite(TandrelSimulationTests
   Simulation/Meshes/InteractiveMeshTest.cpp
   Simulation/Meshes/MeshTest.cpp
   Simulation/Meshes/SkinMeshTest.cpp
+  Simulation/Solver/ChunkClaimsTest.cpp
   Simulation/Solver/ClothDrapeTest.cpp
   Simulation/Solver/DeforZelmBendingTest.cpp
   Simulation/Solver/DeforZelmEditsTest.cpp

@@ -14,6 +14,7 @@
 #include "Simulation/Solver/DeforZelmTriangle.h"
 #include "Simulation/Solver/DeforZelmVertex.h"
 #include "Simulation/Meshes/InteractiveMesh.h"
+#include "Simulation/Solver/ChunkClaims.h"
 #include "Simulation/Solver/ProductMarks.h"
 #include "Simulation/Solver/Spring.h"
 #include "Simulation/Solver/SystemLayout.h"
@@ -398,6 +399,12 @@ public:
     // The even partitions' marks and the number of the latest product.
     ProductMarks m_ProductMarks;
     uint64_t m_ProductCount = 0;
+    // The claims of the product's even and odd partitions (numbered by the
+    // product), and of the other loops of the solve and the force assembly
+    // (numbered by m_ClaimPass).
+    ChunkClaims m_ProductClaims[2];
+    ChunkClaims m_BlockClaims;
+    uint64_t m_ClaimPass = 0;
     int m_LastIterationCount = 0;
     float m_LastResidualRatio = 0.0f;
     // Thread counts of the step's regions, chosen from their times: one
@@ -526,9 +533,9 @@ private:
     // have a block.
     void BuildExtraRows();
     // The system product y = A p in the internal order, by the layout's
-    // partitions in two phases: each thread takes a contiguous share of
-    // the partitions, its even ones first; an odd partition waits for the
-    // marks of the even ones beside it (the product is complete after the
+    // partitions in two phases: the threads claim the even partitions as
+    // they come, then the odd ones; an odd partition waits for the marks
+    // of the even ones beside it (the product is complete after the
     // caller's next barrier). Every thread of the region calls it, with
     // its own copy of the region's product number, which it advances.
     // prepare(v) returns p of internal vertex v and stores it where value
@@ -536,8 +543,8 @@ private:
     // finish(block) runs once per reduction block whose rows are complete;
     // it adds the gathered terms with GatheredTerms.
     template <typename Prepare, typename Value, typename Finish>
-    void PartitionedProduct(int thread, int threads, uint64_t& product, std::vector<vec3>& y,
-        const Prepare& prepare, const Value& value, const Finish& finish);
+    void PartitionedProduct(
+        uint64_t& product, std::vector<vec3>& y, const Prepare& prepare, const Value& value, const Finish& finish);
     // The far springs' and extra springs' share of row v of A p.
     template <typename Value> vec3 GatheredTerms(uint32_t v, const Value& value) const;
     // The solve's inputs in the internal order: flags, normals, b and the

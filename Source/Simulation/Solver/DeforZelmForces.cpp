@@ -62,10 +62,23 @@ inline vec3 UnitNormal(const vec3& x0, const vec3& x1, const vec3& x2)
     return n;
 }
 
-// Thread `thread`'s share of the springs, cut where the running cost is an
-// equal part of the whole: a spring costs one plus its triangle and wing
+// Elements per chunk that a thread of the force assembly claims.
+constexpr uint32_t ElementsPerChunk = 512;
+
+uint32_t ChunksOf(uint32_t count, uint32_t size)
+{
+    return (count + size - 1) / size;
+}
+
+WorkRange ChunkOf(uint32_t count, uint32_t chunk, uint32_t size)
+{
+    return {chunk * size, std::min(count, (chunk + 1) * size)};
+}
+
+// Part `thread` of `threads` of the springs, cut where the running cost is
+// an equal part of the whole: a spring costs one plus its triangle and wing
 // terms (the starts of its source lists count those before it), so every
-// thread sums about as many blocks.
+// part sums about as many blocks.
 WorkRange SpringShareOf(
     uint32_t count, int thread, int threads, const std::vector<uint32_t>& triangleStart, const std::vector<uint32_t>& wingStart)
 {
@@ -474,27 +487,41 @@ void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
     if (!options.bending)
         std::fill(m_WingTermsSet.begin(), m_WingTermsSet.end(), 0);
     const ThreadChoice::Run run(m_ThreadChoices[InternalForceRegion], StepThreadCount());
+    // The threads claim chunks of each loop as they come; every element's
+    // terms go to its own slots.
+    const uint32_t triangleChunks = ChunksOf(triangleCount, ElementsPerChunk);
+    const uint32_t wingChunks = ChunksOf(wingCount, ElementsPerChunk);
+    const uint32_t springChunks = ChunksOf(springCount, ElementsPerChunk);
+    const uint32_t vertexChunks = ChunksOf(vertexCount, ElementsPerChunk);
+    const uint64_t firstPass = m_ClaimPass;
+    m_ClaimPass += 3;
 #pragma omp parallel num_threads(run.Threads())
     {
-        const int thread = omp_get_thread_num();
-        const int threads = omp_get_num_threads();
-        const WorkRange triangles = ShareOf(triangleCount, thread, threads);
-        for (uint32_t t = triangles.begin; t < triangles.end; ++t) {
-            const DeforZelmTriangle& triangle = m_Triangles[t];
-            const bool taken = (options.everyTriangle || triangle.m_SimulationActive)
-                && triangle.m_RestArea >= MinTriangleArea;
-            m_TriangleTermsSet[t] = taken && ComputeTriangleTerms(t, options.identityBlocks, options.buckling);
-        }
-        const WorkRange wings = ShareOf(wingCount, thread, threads);
-        for (uint32_t w = wings.begin; w < wings.end; ++w) {
-            m_WingTermsSet[w] = m_Wings[w].m_Active;
-            if (m_Wings[w].m_Active)
-                ComputeWingTerms(w);
+        uint32_t chunk = 0;
+        while (m_BlockClaims.Claim(firstPass + 1, triangleChunks + wingChunks, chunk)) {
+            if (chunk < triangleChunks) {
+                const WorkRange triangles = ChunkOf(triangleCount, chunk, ElementsPerChunk);
+                for (uint32_t t = triangles.begin; t < triangles.end; ++t) {
+                    const DeforZelmTriangle& triangle = m_Triangles[t];
+                    const bool taken = (options.everyTriangle || triangle.m_SimulationActive)
+                        && triangle.m_RestArea >= MinTriangleArea;
+                    m_TriangleTermsSet[t] = taken && ComputeTriangleTerms(t, options.identityBlocks, options.buckling);
+                }
+                continue;
+            }
+            const WorkRange wings = ChunkOf(wingCount, chunk - triangleChunks, ElementsPerChunk);
+            for (uint32_t w = wings.begin; w < wings.end; ++w) {
+                m_WingTermsSet[w] = m_Wings[w].m_Active;
+                if (m_Wings[w].m_Active)
+                    ComputeWingTerms(w);
+            }
         }
 #pragma omp barrier
-        SumSpringTerms(SpringShareOf(springCount, thread, threads, m_Layout.SpringTriangleStart(),
-                           m_Layout.SpringWingStart()),
-            options);
+        while (m_BlockClaims.Claim(firstPass + 2, springChunks, chunk)) {
+            SumSpringTerms(SpringShareOf(springCount, static_cast<int>(chunk), static_cast<int>(springChunks),
+                               m_Layout.SpringTriangleStart(), m_Layout.SpringWingStart()),
+                options);
+        }
 #pragma omp barrier
 #pragma omp single
         {
@@ -503,7 +530,8 @@ void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
                 RunContactPhase(ContactPhase::ContactForces);
             BuildExtraRows();
         }
-        FinishVertexTerms(ShareOf(vertexCount, thread, threads), options);
+        while (m_BlockClaims.Claim(firstPass + 3, vertexChunks, chunk))
+            FinishVertexTerms(ChunkOf(vertexCount, chunk, ElementsPerChunk), options);
     }
 }
 

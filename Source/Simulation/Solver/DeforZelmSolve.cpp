@@ -21,6 +21,8 @@ constexpr float RelativeTolerance = 1e-7f;
 constexpr int MaxIterations = 1000;
 // The residual rule does not stop before this many iterations.
 constexpr int MinResidualIterations = 10;
+// Reduction blocks per chunk that a thread of the solve claims.
+constexpr uint32_t BlocksPerChunk = 4;
 
 // Solve flags of an internal vertex.
 constexpr uint8_t ActiveFlag = 1;
@@ -120,13 +122,15 @@ template <typename Value> vec3 DeforZelm::GatheredTerms(uint32_t v, const Value&
 }
 
 template <typename Prepare, typename Value, typename Finish>
-void DeforZelm::PartitionedProduct(int thread, int threads, uint64_t& product, std::vector<vec3>& y,
-    const Prepare& prepare, const Value& value, const Finish& finish)
+void DeforZelm::PartitionedProduct(
+    uint64_t& product, std::vector<vec3>& y, const Prepare& prepare, const Value& value, const Finish& finish)
 {
     ++product;
+    const uint32_t partitions = m_Layout.PartitionCount();
+    if (partitions == 0)
+        return;
     const uint32_t n = m_Layout.VertexCount();
     const uint32_t size = m_Layout.PartitionSize();
-    const uint32_t partitions = m_Layout.PartitionCount();
     const std::vector<uint32_t>& slotStart = m_Layout.PartitionSlotStart();
     const std::vector<SystemLayout::Ends>& ends = m_Layout.SlotEnds();
     // The slots come by lower end; each lower end's run adds to a register
@@ -158,16 +162,17 @@ void DeforZelm::PartitionedProduct(int thread, int threads, uint64_t& product, s
         for (uint32_t b = first; b < last; ++b)
             finish(b);
     };
-    const WorkRange share = ShareOf(partitions, thread, threads);
 
     // Phase one: each even partition starts its rows and those of the next
     // one, then scatters its springs (which reach no further).
-    for (uint32_t q = share.begin + (share.begin & 1); q < share.end; q += 2) {
+    uint32_t claim = 0;
+    while (m_ProductClaims[0].Claim(product, (partitions + 1) / 2, claim)) {
+        const uint32_t q = 2 * claim;
         const uint32_t last = std::min(n, (q + 2) * size);
         for (uint32_t v = q * size; v < last; ++v)
             y[v] = MultiplyBlock(m_RowDiagonal[v], prepare(v));
         scatter(q);
-        m_ProductMarks.Set(q / 2, product);
+        m_ProductMarks.Set(claim, product);
     }
     // The far and contact springs read p anywhere, prepared by every even
     // partition.
@@ -175,29 +180,22 @@ void DeforZelm::PartitionedProduct(int thread, int threads, uint64_t& product, s
         m_ProductMarks.WaitAll(product);
     // Phase two: each odd partition scatters its springs once the even ones
     // beside it are done; its rows and the next partition's are then
-    // complete. The first partition receives nothing in this phase. The
-    // share's inner odd partitions go first: the neighbours' marks come
-    // meanwhile.
-    if (share.begin == 0 && share.end > 0)
-        finishPartition(0);
-    const auto odd = [&](uint32_t q) {
+    // complete. The first claim finishes the first partition, which
+    // receives nothing in this phase.
+    while (m_ProductClaims[1].Claim(product, partitions / 2 + 1, claim)) {
+        if (claim == 0) {
+            m_ProductMarks.Wait(0, product);
+            finishPartition(0);
+            continue;
+        }
+        const uint32_t q = 2 * claim - 1;
         m_ProductMarks.Wait(q / 2, product);
         if (q + 1 < partitions)
             m_ProductMarks.Wait((q + 1) / 2, product);
         scatter(q);
         finishPartition(q);
         finishPartition(q + 1);
-    };
-    const bool oddFirst = share.begin < share.end && (share.begin & 1);
-    const bool oddLast = share.end > share.begin + 1 && ((share.end - 1) & 1);
-    for (uint32_t q = share.begin | 1; q < share.end; q += 2) {
-        if (!(oddFirst && q == share.begin) && !(oddLast && q == share.end - 1))
-            odd(q);
     }
-    if (oddFirst)
-        odd(share.begin);
-    if (oddLast)
-        odd(share.end - 1);
 }
 
 void DeforZelm::GatherSolveInputs(WorkRange vertices)
@@ -240,7 +238,7 @@ void DeforZelm::MultiplySystem(const std::vector<vec3>& p, std::vector<vec3>& y)
     };
     uint64_t number = m_ProductCount;
 #pragma omp parallel num_threads(1)
-    PartitionedProduct(0, 1, number, product, prepare, value, finish);
+    PartitionedProduct(number, product, prepare, value, finish);
     m_ProductCount = number;
 }
 
@@ -260,6 +258,9 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     float finalDelta = 0.0f;
     const uint64_t firstProduct = m_ProductCount;
     uint64_t productCount = firstProduct;
+    const uint64_t firstPass = m_ClaimPass;
+    uint64_t passCount = firstPass;
+    const uint32_t chunkCount = (blockCount + BlocksPerChunk - 1) / BlocksPerChunk;
 
     const int limit = std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount()));
     ThreadChoice::Run run(m_ThreadChoices[SolveRegion], limit);
@@ -269,10 +270,19 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     // written only after a barrier that follows every read of it.
 #pragma omp parallel num_threads(run.Threads())
     {
-        const int thread = omp_get_thread_num();
-        const int threads = omp_get_num_threads();
-        const WorkRange blocks = ShareOf(blockCount, thread, threads);
         uint64_t product = firstProduct;
+        uint64_t pass = firstPass;
+        // body(b) for every reduction block, in chunks that the threads
+        // claim as they come.
+        const auto forBlocks = [&](const auto& body) {
+            ++pass;
+            uint32_t chunk = 0;
+            while (m_BlockClaims.Claim(pass, chunkCount, chunk)) {
+                const uint32_t end = std::min(blockCount, (chunk + 1) * BlocksPerChunk);
+                for (uint32_t b = chunk * BlocksPerChunk; b < end; ++b)
+                    body(b);
+            }
+        };
         float* curvatureSums = m_BlockSums[0].data();
         float* residualSums = m_BlockSums[1].data();
         const auto sumBlocks = [blockCount](const float* sums) {
@@ -282,15 +292,12 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             return sum;
         };
 
-        for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
-            const WorkRange block = ReductionBlock(b, n);
-            GatherSolveInputs(block);
-        }
+        forBlocks([&](uint32_t b) { GatherSolveInputs(ReductionBlock(b, n)); });
 #pragma omp barrier
         // r = b - A Δx from the prediction, filtered; z = P r; d = z.
         const auto displacement = [&x](uint32_t k) { return x[k]; };
         PartitionedProduct(
-            thread, threads, product, y, displacement, displacement, [&](uint32_t b) {
+            product, y, displacement, displacement, [&](uint32_t b) {
                 float partial = 0.0f;
                 const WorkRange block = ReductionBlock(b, n);
                 for (uint32_t v = block.begin; v < block.end; ++v) {
@@ -348,7 +355,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                 return d[v] = z[v] + previous * stepBeta;
             };
             const auto value = [&d](uint32_t k) { return d[k]; };
-            PartitionedProduct(thread, threads, product, y, direction, value, [&](uint32_t b) {
+            PartitionedProduct(product, y, direction, value, [&](uint32_t b) {
                 float partial = 0.0f;
                 const WorkRange block = ReductionBlock(b, n);
                 for (uint32_t v = block.begin; v < block.end; ++v) {
@@ -371,7 +378,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             const float alpha = delta / curvature;
             if (!(curvature > 0.0f) || !std::isfinite(alpha))
                 break;
-            for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
+            forBlocks([&](uint32_t b) {
                 float partial = 0.0f;
                 const WorkRange block = ReductionBlock(b, n);
                 for (uint32_t v = block.begin; v < block.end; ++v) {
@@ -386,7 +393,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                     partial += r[v].Dot(preconditioned);
                 }
                 residualSums[b] = partial;
-            }
+            });
             pendingAlpha = alpha;
 #pragma omp barrier
             const float previousDelta = delta;
@@ -399,7 +406,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
 
         // The displacement back in the callers' order; a sliding vertex
         // keeps the normal part of its prediction exactly.
-        for (uint32_t b = blocks.begin; b < blocks.end; ++b) {
+        forBlocks([&](uint32_t b) {
             const WorkRange block = ReductionBlock(b, n);
             for (uint32_t v = block.begin; v < block.end; ++v) {
                 const uint8_t flags = m_SolveFlags[v];
@@ -410,15 +417,17 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
                     dx += m_SolveNormals[v] * (m_SolveNormalOffsets[v] - dx.Dot(m_SolveNormals[v]));
                 m_Displacement[order[v]] = dx;
             }
-        }
-        if (thread == 0) {
+        });
+        if (omp_get_thread_num() == 0) {
             productCount = product;
+            passCount = pass;
             iterations = i;
             delta0 = start;
             finalDelta = delta;
         }
     }
     m_ProductCount = productCount;
+    m_ClaimPass = passCount;
     run.SetWork(iterations + 1);
     m_LastIterationCount = iterations;
     m_LastResidualRatio = delta0 > 0.0f ? finalDelta / delta0 : 0.0f;
@@ -445,7 +454,7 @@ void DeforZelm::ComputeReactions()
             x[v] = m_Displacement[order[v]];
 #pragma omp barrier
         const auto displacement = [&x](uint32_t k) { return x[k]; };
-        PartitionedProduct(thread, threads, product, y, displacement, displacement, [&](uint32_t b) {
+        PartitionedProduct(product, y, displacement, displacement, [&](uint32_t b) {
             const WorkRange block = ReductionBlock(b, n);
             for (uint32_t v = block.begin; v < block.end; ++v) {
                 const uint32_t i = order[v];
