@@ -62,6 +62,9 @@ struct Options {
     // Every region runs at one thread until the middle frame and at the
     // run's thread count from there on.
     bool risingThreads = false;
+    // The sheet's and the drape's runs at the listed thread counts step in
+    // turn, a frame each.
+    bool interleave = false;
     // Above 0: the solve stops at this residual ratio instead of after the
     // default iteration count.
     float cgResidual = 0.0f;
@@ -81,10 +84,13 @@ constexpr float InsideTolerance = 1.0f;
 
 constexpr float FrameTime = 1.0f / 30.0f;
 
-// The regions' thread counts for the start of a run.
-void FixThreadCounts(const Options& options)
+// The regions' thread counts for a run's frame (its first by default).
+void FixThreadCounts(const Options& options, int frame = 0)
 {
-    Tandrel::ThreadChoice::FixCount(options.fixedThreads ? omp_get_max_threads() : options.risingThreads ? 1 : 0);
+    int fixed = 0;
+    if (options.fixedThreads || options.risingThreads)
+        fixed = options.risingThreads && frame < options.frames / 2 ? 1 : omp_get_max_threads();
+    Tandrel::ThreadChoice::FixCount(fixed);
 }
 
 void PrintUsage()
@@ -92,7 +98,7 @@ void PrintUsage()
     std::fprintf(stderr,
         "usage: cloth-bench [--scene sheet|drape|garment] [--n 51,101,201] [--threads 1,0] [--frames 60] "
         "[--substeps 1] [--cg-residual 1e-4] [--background 0] [--vertices 20000,80000 | --distance 30] "
-        "[--fixed-threads | --rising-threads] [--no-header]\n"
+        "[--fixed-threads | --rising-threads] [--interleave] [--no-header]\n"
         "  --n        grid resolutions (vertices per side) of the sheet and the drape\n"
         "  --vertices the garment meshed for about these vertex counts\n"
         "  --distance the garment's particle distance, mm (30 by default)\n"
@@ -101,6 +107,7 @@ void PrintUsage()
         "  --background   this many busy processes run beside the benchmark and end with it\n"
         "  --fixed-threads  every parallel region runs at the run's thread count, not at its timed choice\n"
         "  --rising-threads every parallel region runs at one thread until the middle frame, then at the run's count\n"
+        "  --interleave   the sheet's or the drape's runs at the listed thread counts step in turn, a frame each\n"
         "  sheet: hanging from two corners; drape: falling flat onto a sphere skin on the ground;\n"
         "  garment: the sample skirt draped on the avatar woman_west, its skin the collider, stepped after the "
         "draping\n");
@@ -121,6 +128,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         }
         if (arg == "--rising-threads") {
             options.risingThreads = true;
+            continue;
+        }
+        if (arg == "--interleave") {
+            options.interleave = true;
             continue;
         }
         if (!value)
@@ -219,44 +230,69 @@ struct SettleClock {
     }
 };
 
-// Steps the solver frames x substeps times (by step, which defaults to the
-// solver's own full step), counting allocations over the second half of the
-// frames.
-Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, SettleClock& settle,
-    const std::function<void()>& step = {})
-{
-    Timings timings;
-    timings.vertices = solver.GetVertexCount();
-    timings.triangles = solver.GetTriangleCount();
-    timings.threads = solver.StepThreadCount();
-    const int countedFrom = options.frames / 2;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        if (options.risingThreads && frame == countedFrom)
-            Tandrel::ThreadChoice::FixCount(omp_get_max_threads());
+// Steps the solver a frame at a time, frames x substeps steps in all (by
+// step, which defaults to the solver's own full step), counting allocations
+// over the second half of the frames.
+class FrameStepper {
+public:
+    FrameStepper(const Options& options, Tandrel::DeforZelm& solver, std::function<void()> step = {})
+        : m_Options(options)
+        , m_Solver(solver)
+        , m_Step(std::move(step))
+    {
+        m_Timings.vertices = solver.GetVertexCount();
+        m_Timings.triangles = solver.GetTriangleCount();
+        m_Timings.threads = solver.StepThreadCount();
+    }
+
+    void Frame(int frame, SettleClock& settle)
+    {
+        const int countedFrom = m_Options.frames / 2;
+        if (m_Options.risingThreads && frame == countedFrom)
+            FixThreadCounts(m_Options, frame);
         const long allocationsBefore = TandrelBench::AllocationCount();
         double phaseSeconds[5] = {0, 0, 0, 0, 0};
         const auto start = std::chrono::steady_clock::now();
-        for (int s = 0; s < options.substeps; ++s) {
-            if (step)
-                step();
+        for (int s = 0; s < m_Options.substeps; ++s) {
+            if (m_Step)
+                m_Step();
             else
-                solver.Step(2);
-            timings.iterations += solver.GetLastIterationCount();
-            timings.residualRatios += solver.GetLastResidualRatio();
+                m_Solver.Step(2);
+            m_Timings.iterations += m_Solver.GetLastIterationCount();
+            m_Timings.residualRatios += m_Solver.GetLastResidualRatio();
             for (int p = 0; p < 5; ++p)
-                phaseSeconds[p] += solver.m_PhaseDurations[p];
+                phaseSeconds[p] += m_Solver.m_PhaseDurations[p];
         }
         const auto stop = std::chrono::steady_clock::now();
         if (frame >= countedFrom)
-            timings.allocations += TandrelBench::AllocationCount() - allocationsBefore;
-        timings.frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+            m_Timings.allocations += TandrelBench::AllocationCount() - allocationsBefore;
+        m_Timings.frameMs.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
         for (int p = 0; p < 5; ++p)
-            timings.phaseMs[p].push_back(1000.0 * phaseSeconds[p]);
-        settle.Count(solver.m_Velocities);
+            m_Timings.phaseMs[p].push_back(1000.0 * phaseSeconds[p]);
+        settle.Count(m_Solver.m_Velocities);
     }
-    timings.settledSeconds = settle.settledSeconds;
-    timings.crossed = static_cast<int>(solver.m_CrossedTriangles.size());
-    return timings;
+
+    Timings& Finish(const SettleClock& settle)
+    {
+        m_Timings.settledSeconds = settle.settledSeconds;
+        m_Timings.crossed = static_cast<int>(m_Solver.m_CrossedTriangles.size());
+        return m_Timings;
+    }
+
+private:
+    const Options& m_Options;
+    Tandrel::DeforZelm& m_Solver;
+    std::function<void()> m_Step;
+    Timings m_Timings;
+};
+
+Timings StepFrames(const Options& options, Tandrel::DeforZelm& solver, SettleClock& settle,
+    const std::function<void()>& step = {})
+{
+    FrameStepper stepper(options, solver, step);
+    for (int frame = 0; frame < options.frames; ++frame)
+        stepper.Frame(frame, settle);
+    return stepper.Finish(settle);
 }
 
 void PrintRun(const Options& options, Timings& timings, double rebuildMs)
@@ -369,25 +405,68 @@ bool LoadGarmentAvatar()
     return true;
 }
 
-void RunScene(const Options& options, uint32_t n, int threads)
-{
-    omp_set_num_threads(threads);
-    FixThreadCounts(options);
-    auto solver = std::make_unique<Tandrel::DeforZelm>();
+// A sheet or drape scene of n x n vertices, stepped at its thread count.
+struct SceneRun {
+    int threads = 1;
+    std::unique_ptr<Tandrel::DeforZelm> solver;
     std::unique_ptr<TandrelBench::DrapeScene> drape;
-    if (options.scene == "drape") {
-        drape = std::make_unique<TandrelBench::DrapeScene>();
-        TandrelBench::BuildSheet(
-            *solver, n, Tandrel::DeforZelmProperties(), false, TandrelBench::DrapeScene::SheetHeight);
-        drape->Attach(*solver);
-    } else {
-        TandrelBench::BuildSheet(*solver, n);
-    }
-    solver->m_TimeStep = FrameTime / static_cast<float>(options.substeps);
-    SetAccuracy(options, *solver);
+    std::unique_ptr<FrameStepper> stepper;
     SettleClock settle;
-    Timings timings = StepFrames(options, *solver, settle);
-    PrintRun(options, timings, 0.0);
+
+    // Sets the process's thread count and the regions' fixed count for
+    // this run's frame.
+    void UseThreads(const Options& options, int frame = 0) const
+    {
+        omp_set_num_threads(threads);
+        FixThreadCounts(options, frame);
+    }
+
+    SceneRun(const Options& options, uint32_t n, int threadCount)
+        : threads(threadCount)
+        , solver(std::make_unique<Tandrel::DeforZelm>())
+    {
+        UseThreads(options);
+        if (options.scene == "drape") {
+            drape = std::make_unique<TandrelBench::DrapeScene>();
+            TandrelBench::BuildSheet(
+                *solver, n, Tandrel::DeforZelmProperties(), false, TandrelBench::DrapeScene::SheetHeight);
+            drape->Attach(*solver);
+        } else {
+            TandrelBench::BuildSheet(*solver, n);
+        }
+        solver->m_TimeStep = FrameTime / static_cast<float>(options.substeps);
+        SetAccuracy(options, *solver);
+        stepper = std::make_unique<FrameStepper>(options, *solver);
+    }
+};
+
+// The scene at every thread count of the options: one run after another,
+// or with --interleave all at once, a frame of each in turn, so that what
+// else the machine runs meanwhile weighs on every count alike.
+void RunScenes(const Options& options, uint32_t n, int available)
+{
+    std::vector<std::unique_ptr<SceneRun>> runs;
+    const auto countOf = [available](int threads) { return threads == 0 ? available : threads; };
+    const auto report = [&](SceneRun& run) { PrintRun(options, run.stepper->Finish(run.settle), 0.0); };
+    if (!options.interleave) {
+        for (int threads : options.threads) {
+            SceneRun run(options, n, countOf(threads));
+            for (int frame = 0; frame < options.frames; ++frame)
+                run.stepper->Frame(frame, run.settle);
+            report(run);
+        }
+        return;
+    }
+    for (int threads : options.threads)
+        runs.push_back(std::make_unique<SceneRun>(options, n, countOf(threads)));
+    for (int frame = 0; frame < options.frames; ++frame) {
+        for (std::unique_ptr<SceneRun>& run : runs) {
+            run->UseThreads(options, frame);
+            run->stepper->Frame(frame, run->settle);
+        }
+    }
+    for (std::unique_ptr<SceneRun>& run : runs)
+        report(*run);
 }
 
 } // namespace
@@ -428,10 +507,8 @@ int main(int argc, char** argv)
             }
             Tandrel::g_Library.GetAvatar().Clear();
         } else {
-            for (uint32_t n : options.resolutions) {
-                for (int threads : options.threads)
-                    RunScene(options, n, threads == 0 ? available : threads);
-            }
+            for (uint32_t n : options.resolutions)
+                RunScenes(options, n, available);
         }
     }
     PrintLoad("after");

@@ -344,7 +344,7 @@ void DeforZelm::ComputeCollisionMasses()
 {
     const int64_t vertexCount = GetVertexCount();
     const ThreadChoice::Run run(m_ThreadChoices[CollisionMassRegion], StepThreadCount());
-#pragma omp parallel for schedule(static) num_threads(run.Threads())
+#pragma omp parallel for schedule(dynamic, VertexChunk) num_threads(run.Threads())
     for (int64_t i = 0; i < vertexCount; ++i) {
         float factor = 1.0f;
         if (m_Vertices[i].m_Frozen) {

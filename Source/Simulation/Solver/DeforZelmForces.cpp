@@ -121,10 +121,10 @@ void DeforZelm::AddExternalForces(bool gravity)
 
 #pragma omp parallel num_threads(threads)
     {
-#pragma omp for schedule(static) reduction(|| : pressure) nowait
+#pragma omp for schedule(dynamic, VertexChunk) reduction(|| : pressure) nowait
         for (int32_t t = 0; t < triangleCount; ++t)
             pressure = pressure || HasPressure(m_Triangles[t]);
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic, VertexChunk)
         for (int32_t i = 0; i < vertexCount; ++i) {
             if (!m_Vertices[i].m_Active)
                 continue;

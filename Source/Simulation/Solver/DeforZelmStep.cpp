@@ -109,7 +109,7 @@ void DeforZelm::PredictDisplacement()
     // Each vertex reads its own record and the colliders, and writes only
     // itself.
     const ThreadChoice::Run run(m_ThreadChoices[PredictionRegion], StepThreadCount());
-#pragma omp parallel for schedule(static) num_threads(run.Threads())
+#pragma omp parallel for schedule(dynamic, VertexChunk) num_threads(run.Threads())
     for (int64_t i = 0; i < vertexCount; ++i) {
         DeforZelmVertex& vertex = m_Vertices[i];
         if (!vertex.m_Active) {
@@ -153,7 +153,7 @@ void DeforZelm::UpdatePositions()
     const int threads = run.Threads();
     const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
     const float inverseDt = 1.0f / m_TimeStep;
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, VertexChunk) num_threads(threads)
     for (int32_t i = 0; i < vertexCount; ++i) {
         const DeforZelmVertex& vertex = m_Vertices[i];
         if (!vertex.m_Active || vertex.m_Frozen)

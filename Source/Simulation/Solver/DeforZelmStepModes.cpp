@@ -92,7 +92,7 @@ void DeforZelm::IntegrateExplicit(float h)
     const ThreadChoice::Run run(m_ThreadChoices[ExplicitUpdateRegion], StepThreadCount());
     const int threads = run.Threads();
     const int32_t vertexCount = static_cast<int32_t>(GetVertexCount());
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, VertexChunk) num_threads(threads)
     for (int32_t i = 0; i < vertexCount; ++i) {
         if (!m_Vertices[i].m_Active)
             continue;

@@ -36,6 +36,11 @@ inline int ThreadsForTasks(int64_t count)
     return count > 1 ? ThreadLimit() : 1;
 }
 
+// The solver's loops over vertices hand out chunks of this many vertices
+// to the threads as they ask, so that a thread whose core is shared with
+// another program takes fewer.
+constexpr int VertexChunk = 512;
+
 struct WorkRange {
     uint32_t begin;
     uint32_t end;
