@@ -75,20 +75,20 @@ WorkRange ChunkOf(uint32_t count, uint32_t chunk, uint32_t size)
     return {chunk * size, std::min(count, (chunk + 1) * size)};
 }
 
-// Part `thread` of `threads` of the springs, cut where the running cost is
+// Part `part` of `parts` of the springs, cut where the running cost is
 // an equal part of the whole: a spring costs one plus its triangle and wing
 // terms (the starts of its source lists count those before it), so every
 // part sums about as many blocks.
 WorkRange SpringShareOf(
-    uint32_t count, int thread, int threads, const std::vector<uint32_t>& triangleStart, const std::vector<uint32_t>& wingStart)
+    uint32_t count, uint32_t part, uint32_t parts, const std::vector<uint32_t>& triangleStart, const std::vector<uint32_t>& wingStart)
 {
     if (triangleStart.size() <= count || wingStart.size() <= count)
-        return ShareOf(count, thread, threads);
+        return ShareOf(count, static_cast<int>(part), static_cast<int>(parts));
     const auto cost = [&](uint32_t s) { return static_cast<uint64_t>(s) + triangleStart[s] + wingStart[s]; };
     const uint64_t total = cost(count);
-    const uint64_t parts = static_cast<uint64_t>(std::max(1, threads));
+    const uint64_t pieces = std::max<uint64_t>(1, parts);
     const auto boundary = [&](uint64_t t) {
-        const uint64_t target = total * t / parts;
+        const uint64_t target = total * t / pieces;
         uint32_t low = 0, high = count;
         while (low < high) {
             const uint32_t middle = low + (high - low) / 2;
@@ -99,8 +99,7 @@ WorkRange SpringShareOf(
         }
         return low;
     };
-    const uint64_t t = static_cast<uint64_t>(thread);
-    return {boundary(t), boundary(t + 1)};
+    return {boundary(part), boundary(uint64_t {part} + 1)};
 }
 
 } // namespace
@@ -518,8 +517,8 @@ void DeforZelm::AssembleInRegion(const AssemblyOptions& options)
         }
 #pragma omp barrier
         while (m_BlockClaims.Claim(firstPass + 2, springChunks, chunk)) {
-            SumSpringTerms(SpringShareOf(springCount, static_cast<int>(chunk), static_cast<int>(springChunks),
-                               m_Layout.SpringTriangleStart(), m_Layout.SpringWingStart()),
+            SumSpringTerms(
+                SpringShareOf(springCount, chunk, springChunks, m_Layout.SpringTriangleStart(), m_Layout.SpringWingStart()),
                 options);
         }
 #pragma omp barrier

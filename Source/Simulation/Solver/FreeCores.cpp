@@ -35,6 +35,7 @@ struct Sampler {
     std::chrono::steady_clock::time_point last;
     double lastIdle = 0.0;
     double lastProcess = 0.0;
+    double lastStolen = 0.0;
     std::array<char, TableRoom> text {};
 };
 
@@ -112,15 +113,37 @@ FreeCores::Estimate::Estimate(int cores)
 {
 }
 
-int FreeCores::Estimate::Add(double wallSeconds, double idleSeconds, double processSeconds)
+int FreeCores::Estimate::Add(double wallSeconds, double idleSeconds, double processSeconds, double stolenSeconds)
 {
-    if (!(wallSeconds > 0.0) || !(idleSeconds >= 0.0) || !(processSeconds >= 0.0))
+    if (!(wallSeconds > 0.0) || !(idleSeconds >= 0.0) || !(processSeconds >= 0.0) || !(stolenSeconds >= 0.0))
         return m_Count;
+    m_Clock += wallSeconds;
     const double free = std::min((idleSeconds + processSeconds) / wallSeconds, 1e6);
     // Short of every core, one is left to programs that wake: a thread
     // they put off holds up every thread at the next barrier.
     const int rounded = static_cast<int>(std::lround(free));
-    const int target = std::clamp(rounded >= m_Cores ? m_Cores : rounded - 1, 1, m_Cores);
+    int target = std::clamp(rounded >= m_Cores ? m_Cores : rounded - 1, 1, m_Cores);
+    if (stolenSeconds >= StolenCores * wallSeconds) {
+        // The host kept cores from the threads that ran, which the idle
+        // and process times leave out. A new cap holds longer than the
+        // last; steal under a cap makes it hold on.
+        target = std::min(target, m_Count);
+        if (m_Cap == 0) {
+            m_Cap = target;
+            m_CapHold = m_NextHold;
+            m_NextHold = std::min(2.0 * m_NextHold, LongestCapSeconds);
+        }
+        m_Cap = std::min(m_Cap, target);
+        m_CapEnd = m_Clock + m_CapHold;
+        m_CleanSeconds = 0.0;
+    } else if (m_Cap > 0 && m_Clock >= m_CapEnd) {
+        m_Cap = 0;
+    } else if (m_Cap == 0 && (m_CleanSeconds += wallSeconds) >= m_NextHold) {
+        m_NextHold = std::max(0.5 * m_NextHold, FirstCapSeconds);
+        m_CleanSeconds = 0.0;
+    }
+    if (m_Cap > 0)
+        target = std::min(target, m_Cap);
     if (target == m_Count) {
         m_Pending = 0;
         return m_Count;
@@ -136,11 +159,13 @@ int FreeCores::Estimate::Add(double wallSeconds, double idleSeconds, double proc
     return m_Count;
 }
 
-double FreeCores::IdleSeconds(const char* text, size_t length, const std::vector<int>& processors, double ticksPerSecond)
+double FreeCores::IdleSeconds(
+    const char* text, size_t length, const std::vector<int>& processors, double ticksPerSecond, double* stolenSeconds)
 {
     const char* p = text;
     const char* end = text + length;
     double idle = 0.0;
+    double stolen = 0.0;
     bool found = false;
     while (p < end) {
         // A line the read cut short is left out.
@@ -161,12 +186,23 @@ double FreeCores::IdleSeconds(const char* text, size_t length, const std::vector
                 && (processors.empty()
                     || std::binary_search(processors.begin(), processors.end(), static_cast<int>(processor)))) {
                 idle += fields[3] + fields[4];
+                // Then irq, softirq and steal, where the kernel has them.
+                double later[3] = {};
+                bool steal = true;
+                for (int k = 0; steal && k < 3; ++k)
+                    steal = ReadField(q, lineEnd, later[k]);
+                if (steal)
+                    stolen += later[2];
                 found = true;
             }
         }
         p = lineEnd + 1;
     }
-    return found && ticksPerSecond > 0.0 ? idle / ticksPerSecond : -1.0;
+    if (!found || !(ticksPerSecond > 0.0))
+        return -1.0;
+    if (stolenSeconds)
+        *stolenSeconds = stolen / ticksPerSecond;
+    return idle / ticksPerSecond;
 }
 
 void FreeCores::Sample()
@@ -184,7 +220,8 @@ void FreeCores::Sample()
         const long ticks = sysconf(_SC_CLK_TCK);
         s.ticksPerSecond = ticks > 0 ? static_cast<double>(ticks) : 100.0;
     }
-    const double idle = IdleSeconds(s.text.data(), ReadTable(s.text), s.processors, s.ticksPerSecond);
+    double stolen = 0.0;
+    const double idle = IdleSeconds(s.text.data(), ReadTable(s.text), s.processors, s.ticksPerSecond, &stolen);
     const double process = ProcessSeconds();
     if (idle < 0.0 || process < 0.0) {
         // The count stays the processor count.
@@ -193,12 +230,15 @@ void FreeCores::Sample()
     }
     if (s.started) {
         const double wall = std::chrono::duration<double>(now - s.last).count();
-        SampledCount.store(s.estimate.Add(wall, idle - s.lastIdle, process - s.lastProcess), std::memory_order_relaxed);
+        SampledCount.store(
+            s.estimate.Add(wall, idle - s.lastIdle, process - s.lastProcess, std::max(0.0, stolen - s.lastStolen)),
+            std::memory_order_relaxed);
     }
     s.started = true;
     s.last = now;
     s.lastIdle = idle;
     s.lastProcess = process;
+    s.lastStolen = stolen;
 }
 
 int FreeCores::Count()

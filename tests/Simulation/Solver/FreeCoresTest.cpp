@@ -35,6 +35,37 @@ TEST(FreeCores, EstimateFollowsTwoSamplesThatAgree)
     }
 }
 
+// Host steal while every thread ran: the count drops to what the host gave
+// and stays there while the cap holds, though the cores then look idle;
+// a cap that recurs holds twice as long.
+TEST(FreeCores, HostStealCapsTheCountForLongerEachTime)
+{
+    FreeCores::Estimate estimate(15);
+    const auto add = [&estimate](double idle, double process, double stolen) {
+        return estimate.Add(0.5, 0.5 * idle, 0.5 * process, 0.5 * stolen);
+    };
+    // 15 threads of which the host ran 12.8 cores.
+    EXPECT_EQ(add(0.0, 12.8, 2.2), 15);
+    EXPECT_EQ(add(0.0, 12.8, 2.2), 12);
+    // At 12 threads the host keeps up: three cores look idle. The first
+    // cap holds 2 s after the latest steal; then two free samples raise
+    // the count. The second cap holds 4 s.
+    for (const int hold : {2, 4}) {
+        for (int k = 0; k < 2 * hold - 1; ++k)
+            ASSERT_EQ(add(3.0, 12.0, 0.0), 12) << hold << " s cap, sample " << k;
+        EXPECT_EQ(add(3.0, 12.0, 0.0), 12);
+        EXPECT_EQ(add(3.0, 12.0, 0.0), 15) << hold << " s cap";
+        EXPECT_EQ(add(0.0, 12.8, 2.2), 15);
+        EXPECT_EQ(add(0.0, 12.8, 2.2), 12);
+    }
+
+    // Steal below half a core changes nothing.
+    FreeCores::Estimate light(15);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(light.Add(1.0, 0.0, 14.7, 0.3), 15);
+    EXPECT_EQ(light.Add(1.0, 0.0, 14.0, -1.0), 15) << "a negative steal is not a sample";
+}
+
 TEST(FreeCores, EstimateIgnoresSamplesItCannotUse)
 {
     FreeCores::Estimate estimate(8);
@@ -59,6 +90,13 @@ TEST(FreeCores, IdleSecondsReadsTheListedProcessorsLines)
     EXPECT_DOUBLE_EQ(FreeCores::IdleSeconds(table, length, {}, 100.0), (1010.0 + 2020.0 + 3030.0 + 2.0) / 100.0);
     EXPECT_DOUBLE_EQ(FreeCores::IdleSeconds(table, length, {0, 2}, 100.0), (1010.0 + 3030.0) / 100.0);
     EXPECT_LT(FreeCores::IdleSeconds(table, length, {7}, 100.0), 0.0);
+    // The eighth column is the host's steal; a line without it adds none.
+    const char stolenTable[] = "cpu0 100 0 10 1000 10 0 0 25 0 0\n"
+                               "cpu1 200 0 20 2000 20 0 0 75 0 0\n"
+                               "cpu2 1 1 1 1 1\n";
+    double stolen = -1.0;
+    EXPECT_DOUBLE_EQ(FreeCores::IdleSeconds(stolenTable, std::strlen(stolenTable), {}, 100.0, &stolen), 30.32);
+    EXPECT_DOUBLE_EQ(stolen, 1.0);
 
     const struct {
         const char* name;
