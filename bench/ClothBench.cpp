@@ -29,6 +29,7 @@
 #include "Cloth/SampleDrape.h"
 #include "Ingredient/Scene/Library.h"
 #include "Simulation/Solver/DeforZelm.h"
+#include "Simulation/Solver/FreeCores.h"
 #include "Simulation/Solver/ThreadChoice.h"
 #include "Simulation/Solver/ThreadWaits.h"
 
@@ -44,6 +45,7 @@
 #include <memory>
 #include <omp.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -316,13 +318,41 @@ void PrintRun(const Options& options, Timings& timings, double rebuildMs)
     std::fflush(stdout);
 }
 
+// The seconds the host of a virtual machine took from its processors so
+// far ("steal" in the system's processor table), negative when unknown.
+double StolenSeconds()
+{
+    std::FILE* file = std::fopen("/proc/stat", "re");
+    if (!file)
+        return -1.0;
+    std::vector<char> text(1 << 16);
+    const size_t length = std::fread(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    const long ticks = sysconf(_SC_CLK_TCK);
+    double stolen = 0.0;
+    if (Tandrel::FreeCores::IdleSeconds(text.data(), length, {}, ticks > 0 ? ticks : 100, &stolen) < 0.0)
+        return -1.0;
+    return stolen;
+}
+
 // The load averages over 1, 5 and 15 minutes, to the error stream, so that
-// the figures can be read against what else ran.
+// the figures can be read against what else ran; after the run, also the
+// cores the host took on average meanwhile.
 void PrintLoad(const char* when)
 {
+    static double stolenBefore = -1.0;
+    static auto start = std::chrono::steady_clock::now();
     double load[3] = {0.0, 0.0, 0.0};
     if (getloadavg(load, 3) == 3)
         std::fprintf(stderr, "# load %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+    const double stolen = StolenSeconds();
+    const auto now = std::chrono::steady_clock::now();
+    if (stolenBefore >= 0.0 && stolen >= 0.0) {
+        const double seconds = std::chrono::duration<double>(now - start).count();
+        std::fprintf(stderr, "# host steal: %.2f cores over %.1f s\n", (stolen - stolenBefore) / seconds, seconds);
+    }
+    stolenBefore = stolen;
+    start = now;
 }
 
 void SetAccuracy(const Options& options, Tandrel::DeforZelmProperties& settings)
