@@ -8,9 +8,10 @@
 # window's ticks and clicks (WindowBench). CSV on the standard output, the
 # load averages before and after each run on the error stream. The sheet,
 # the drape and the garment run `repeats` times (one thread and the
-# default in turn each time), so that medians can be taken; the sheet's and
-# the drape's two runs step in turn, a frame each (--interleave), so that
-# the machine's changes between runs weigh on both alike.
+# default in turn each time), so that medians can be taken. With a busy
+# process per core, the sheet's and the drape's two runs step in turn, a
+# frame each (--interleave), so that the machine's changes between runs
+# weigh on both alike.
 # Usage: bench/under-load.sh [frames] [repeats]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,11 +28,17 @@ for background in 0 "$half" "$cores"; do
     # it measured of the load for the next run.
     threads=1,0
     [ $((repeat % 2)) -eq 0 ] && threads=0,1
+    # With a busy process per core the default runs every region on one
+    # thread: its run and the one-thread run step in turn. Otherwise the
+    # one-thread run's long frames would leave the default's threads idle
+    # and slow to wake between its frames.
+    interleave=
+    [ "$background" -eq "$cores" ] && interleave=--interleave
     "$bin/cloth-bench" --scene sheet --n 51,101,201 --threads "$threads" --frames "$frames" --background "$background" \
-      --interleave $header
+      $interleave $header
     header=--no-header
     "$bin/cloth-bench" --scene drape --n 101,201 --threads "$threads" --frames "$frames" --background "$background" \
-      --interleave --no-header
+      $interleave --no-header
     "$bin/cloth-bench" --scene garment --vertices 20000 --threads "$threads" --frames "$frames" \
       --background "$background" --no-header
   done
