@@ -4,10 +4,7 @@
 // The regions take no more threads than other programs leave cores free
 // (FreeCores), so such waits are rare, and the spin is long enough that a
 // thread seldom sleeps between the regions and barriers of a step: on a
-// virtual machine a sleeping thread takes tens of microseconds to wake, and
-// after the processors idled a while, up to milliseconds. A shorter spin
-// lets a slow wake make the threads waiting for it sleep too, and each wake
-// after that is slow again, for the rest of the region.
+// virtual machine a sleeping thread takes tens of microseconds to wake.
 // The OpenMP runtime's barriers and idle threads spin for a count of pause
 // instructions it reads from the environment as it loads, before main: the
 // program sets that count for its own spin time and starts itself again.
@@ -21,7 +18,7 @@ namespace Tandrel {
 // The spin of the OpenMP runtime's waits (its barriers and its threads
 // between regions) before they sleep. The runtime's own default is about
 // 300,000 pauses, several milliseconds on most processors.
-constexpr int64_t RuntimeSpinNanoseconds = 1000000;
+constexpr int64_t RuntimeSpinNanoseconds = 300000;
 
 // The environment variable that sets the runtime's spin count, and the one
 // that sets its wait policy; either, when set, is left as it is.
