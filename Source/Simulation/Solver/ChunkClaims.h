@@ -25,8 +25,9 @@ public:
         return *this;
     }
 
-    // The next unclaimed chunk of pass `pass`, of `count` chunks, into
-    // `chunk`; false once every chunk of the pass is claimed.
+    // The next unclaimed chunk of pass `pass`, of `count` chunks (fewer
+    // than 2^24), into `chunk`; false once every chunk of the pass is
+    // claimed.
     bool Claim(uint64_t pass, uint32_t count, uint32_t& chunk)
     {
         const uint64_t own = pass & PassMask;
@@ -51,9 +52,6 @@ public:
             }
         }
     }
-
-    // The most chunks a pass may have.
-    static constexpr uint32_t MaxChunks = (1u << 24) - 1;
 
 private:
     static constexpr int ChunkBits = 24;

@@ -65,16 +65,6 @@ inline vec3 UnitNormal(const vec3& x0, const vec3& x1, const vec3& x2)
 // Elements per chunk that a thread of the force assembly claims.
 constexpr uint32_t ElementsPerChunk = 512;
 
-uint32_t ChunksOf(uint32_t count, uint32_t size)
-{
-    return (count + size - 1) / size;
-}
-
-WorkRange ChunkOf(uint32_t count, uint32_t chunk, uint32_t size)
-{
-    return {chunk * size, std::min(count, (chunk + 1) * size)};
-}
-
 // Part `part` of `parts` of the springs, cut where the running cost is
 // an equal part of the whole: a spring costs one plus its triangle and wing
 // terms (the starts of its source lists count those before it), so every

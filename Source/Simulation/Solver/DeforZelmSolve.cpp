@@ -260,7 +260,7 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
     uint64_t productCount = firstProduct;
     const uint64_t firstPass = m_ClaimPass;
     uint64_t passCount = firstPass;
-    const uint32_t chunkCount = (blockCount + BlocksPerChunk - 1) / BlocksPerChunk;
+    const uint32_t chunkCount = ChunksOf(blockCount, BlocksPerChunk);
 
     const int limit = std::min<int>(StepThreadCount(), std::max<uint32_t>(1, m_Layout.PartitionCount()));
     ThreadChoice::Run run(m_ThreadChoices[SolveRegion], limit);
@@ -278,8 +278,8 @@ int DeforZelm::SolveDisplacement(int iterationCount, float residualRatio, bool r
             ++pass;
             uint32_t chunk = 0;
             while (m_BlockClaims.Claim(pass, chunkCount, chunk)) {
-                const uint32_t end = std::min(blockCount, (chunk + 1) * BlocksPerChunk);
-                for (uint32_t b = chunk * BlocksPerChunk; b < end; ++b)
+                const WorkRange blocks = ChunkOf(blockCount, chunk, BlocksPerChunk);
+                for (uint32_t b = blocks.begin; b < blocks.end; ++b)
                     body(b);
             }
         };

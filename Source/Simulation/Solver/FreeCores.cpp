@@ -129,11 +129,10 @@ int FreeCores::Estimate::Add(double wallSeconds, double idleSeconds, double proc
         // last; steal under a cap makes it hold on.
         target = std::min(target, m_Count);
         if (m_Cap == 0) {
-            m_Cap = target;
             m_CapHold = m_NextHold;
             m_NextHold = std::min(2.0 * m_NextHold, LongestCapSeconds);
         }
-        m_Cap = std::min(m_Cap, target);
+        m_Cap = m_Cap == 0 ? target : std::min(m_Cap, target);
         m_CapEnd = m_Clock + m_CapHold;
         m_CleanSeconds = 0.0;
     } else if (m_Cap > 0 && m_Clock >= m_CapEnd) {

@@ -56,18 +56,30 @@ inline WorkRange ShareOf(uint32_t count, int thread, int threads)
     return {static_cast<uint32_t>(n * t / k), static_cast<uint32_t>(n * (t + 1) / k)};
 }
 
+// The chunks of `size` elements that cover [0, count), and chunk `chunk`
+// of them.
+inline uint32_t ChunksOf(uint32_t count, uint32_t size)
+{
+    return (count + size - 1) / size;
+}
+
+inline WorkRange ChunkOf(uint32_t count, uint32_t chunk, uint32_t size)
+{
+    return {chunk * size, std::min(count, (chunk + 1) * size)};
+}
+
 // Reductions sum each block of this many elements in order and then the
 // block sums in order, so a result is the same at every thread count.
 constexpr uint32_t ReductionBlockSize = 128;
 
 inline uint32_t ReductionBlockCount(uint32_t count)
 {
-    return (count + ReductionBlockSize - 1) / ReductionBlockSize;
+    return ChunksOf(count, ReductionBlockSize);
 }
 
 inline WorkRange ReductionBlock(uint32_t block, uint32_t count)
 {
-    return {block * ReductionBlockSize, std::min(count, (block + 1) * ReductionBlockSize)};
+    return ChunkOf(count, block, ReductionBlockSize);
 }
 
 // Loops outside the solver (skinning, cache frames) give each thread at
