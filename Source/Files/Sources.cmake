@@ -14,30 +14,34 @@ target_sources(TandrelSource PRIVATE
   Files/Dxf/DxfFileReader.h
   Files/Dxf/DxfModel.cpp
   Files/Dxf/DxfModel.h
-  Files/ExchangeRoundTrip.cpp
-  Files/ExchangeRoundTrip.h
   Files/Garment/GarmentFile.cpp
   Files/Garment/GarmentFile.h
   Files/ModelParameters.cpp
   Files/ModelParameters.h
-  Files/SceneComparison.cpp
-  Files/SceneComparison.h
   Files/Mesh/CacheBytes.h
   Files/Mesh/MeshAxes.cpp
   Files/Mesh/MeshAxes.h
   Files/Mesh/MeshExportOptions.h
+  Files/Mesh/MeshExportSteps.cpp
+  Files/Mesh/MeshExportSteps.h
   Files/Mesh/MeshFileNames.cpp
   Files/Mesh/MeshFileNames.h
   Files/Mesh/MtlLoader.cpp
   Files/Mesh/MtlLoader.h
+  Files/Mesh/ObjExport.cpp
+  Files/Mesh/ObjExport.h
   Files/Mesh/ObjLoader.cpp
   Files/Mesh/ObjLoader.h
   Files/Mesh/ObjText.cpp
   Files/Mesh/ObjText.h
   Files/Mesh/StlLoader.cpp
   Files/Mesh/StlLoader.h
+  Files/Mesh/VertexCacheLoader.cpp
+  Files/Mesh/VertexCacheLoader.h
   Files/Mesh/VertexCacheReaders.cpp
   Files/Mesh/VertexCacheReaders.h
+  Files/Mesh/VertexCacheWriters.cpp
+  Files/Mesh/VertexCacheWriters.h
   Files/Pacx/PacxAvatarPresets.cpp
   Files/Pacx/PacxAvatarPresets.h
   Files/Pacx/PacxFile.h

@@ -167,32 +167,17 @@ public:
     void StartSimulationTimer();
     void StopSimulationTimer();
 
-    // --- Mesh exports (MainFrameBaseObjExport.cpp, MainFrameBaseCacheExport.cpp).
-    // Every file is written beside its target and renamed over it; a file
-    // that cannot be written is reported, the others are still written, and
-    // the result says whether all were. ---
-    // One OBJ file at path, or with frames that hold frame times one per
-    // frame ("shirt.obj" gives "shirt_0000001.obj", ...), all naming one MTL
-    // file named after the first.
+    // --- Mesh exports (MainFrameBaseMeshExport.cpp): calls into
+    // Files/Mesh/ObjExport.h and Files/Mesh/VertexCacheWriters.h, which say
+    // what each writes and reports. The OBJ export brings the world matrices
+    // of the 3D view's scene up to date first. ---
     bool ExportObjSequence(const QString& path, const std::vector<MatShape*>& shapes,
         const DeformableBodyAnimation* frames, const MeshExportOptions& options);
-    // framePositions, when given, replace the garment's positions (one per
-    // garment vertex). False, reporting nothing, when the file was not
-    // written.
     bool WriteObjFile(const QString& path, const QString& materialFileName, const std::vector<MatShape*>& shapes,
         const vec3* framePositions, const MeshExportOptions& options);
-    // The material file and, beside it, every picture its maps name, each
-    // under its bare file name (made unique). False, reporting nothing, when
-    // a file was not written.
     bool WriteMtlFile(const QString& path, const std::vector<Material*>& materials, bool specularMapsFromTextures,
         bool opacityMapsFromAlpha, bool bumpMaps);
-    // The materials of the shapes' meshes in order; the garment's equal
-    // materials (Material::IsSameAs) once, each garment material's export
-    // representative set to the first of its group.
     void CollectExportMaterials(const std::vector<MatShape*>& shapes, std::vector<Material*>& materials);
-    // Frames start to end (both included) of the recording as a Maya cache
-    // (path: the chunk file; the description beside it with "xml"), a
-    // ".pc2" or an ".mdd", each with the OBJ and MTL of the shapes beside it.
     bool ExportMayaCache(const QString& path, const std::vector<MatShape*>& shapes,
         const DeformableBodyAnimation* frames, uint64_t start, uint64_t end, const MeshExportOptions& options);
     bool ExportPointCache2(const QString& path, const std::vector<MatShape*>& shapes,

@@ -145,13 +145,9 @@ public:
     float GetRecordingStartTime() const { return m_RecordingStartTime; }
     void SetRecordingStartTime(float time) { m_RecordingStartTime = time; }
 
-    // --- Vertex-cache imports (SceneGraphMeshFiles.cpp): the cache's frames
-    // become an animation of the target's mesh in the scene root's motion
-    // controller, rewound to its start, when the target is driven by an
-    // interactive mesh of the cache's vertex count; otherwise nothing is
-    // made and nothing is said. A null target does nothing. The import is
-    // recorded (Library::GetAnimationImport) whenever the file opened.
-    // True when an animation was made. ---
+    // --- Vertex-cache imports (SceneGraphMeshFiles.cpp): calls into
+    // Files/Mesh/VertexCacheLoader.h with the scene root. True when an
+    // animation was made. ---
     bool LoadMayaCache(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,
         bool invertX, bool invertY, bool invertZ, float timeScale);
     bool LoadPointCache2(const QString& path, MatShape* target, float scale, int fromX, int fromY, int fromZ,

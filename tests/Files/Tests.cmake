@@ -14,9 +14,13 @@ tandrel_add_test_suite(TandrelFilesTests
   Files/Mesh/MeshFileNamesTest.cpp
   Files/Mesh/MeshFileTest.h
   Files/Mesh/MtlLoaderTest.cpp
+  Files/Mesh/ObjExportTest.cpp
   Files/Mesh/ObjLoaderTest.cpp
+  Files/Mesh/RecordedGarmentFixture.h
   Files/Mesh/StlLoaderTest.cpp
+  Files/Mesh/VertexCacheLoaderTest.cpp
   Files/Mesh/VertexCacheReadersTest.cpp
+  Files/Mesh/VertexCacheWritersTest.cpp
   Files/Pacx/PacxAvatarPresetsTest.cpp
   Files/Pacx/PacxFileReadTest.cpp
   Files/Pacx/PacxFileWriteTest.cpp

@@ -1,13 +1,9 @@
 tandrel_add_test_suite(TandrelGuiBaseTests
   GuiBase/CPBufferTest.cpp
   GuiBase/FramebufferObjectTest.cpp
-  GuiBase/MainFrameBaseCacheExportTest.cpp
-  GuiBase/MainFrameBaseObjExportTest.cpp
   GuiBase/MainFrameBaseTest.cpp
-  GuiBase/RecordedGarmentFixture.h
   GuiBase/RunModeScope.h
   GuiBase/SceneGraphAvatarFilesTest.cpp
-  GuiBase/SceneGraphMeshFilesTest.cpp
   GuiBase/SceneGraphRecordingTest.cpp
   GuiBase/SceneGraphSetUpTest.cpp
   GuiBase/SceneGraphTest.cpp

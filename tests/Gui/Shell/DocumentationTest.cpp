@@ -24,12 +24,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -153,6 +158,164 @@ TEST(Documentation, EveryFolderOfTheLayoutTableExists)
     ASSERT_GE(folders.size(), 30) << "the Layout table of docs/design.md names the tree";
     for (const QString& folder : folders)
         EXPECT_TRUE(QFileInfo(root + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
+}
+
+// One include into a higher layer as tools/layer-includes.sh lists it.
+struct UpwardInclude {
+    QString file;
+    QString included;
+    QString from;
+    QString to;
+};
+
+struct LayerScriptRun {
+    int exitCode = -1;
+    std::vector<UpwardInclude> includes;
+    // The count of its last line, -1 when there is none.
+    int count = -1;
+    QString errors;
+};
+
+LayerScriptRun RunLayerScript(const QString& root)
+{
+    LayerScriptRun run;
+    QProcess script;
+    script.start(QStringLiteral("bash"),
+        {RepositoryFolder() + QStringLiteral("/tools/layer-includes.sh"), root});
+    if (!script.waitForFinished(60000))
+        return run;
+    run.exitCode = script.exitCode();
+    run.errors = QString::fromUtf8(script.readAllStandardError());
+    static const QRegularExpression countLine(QStringLiteral("^upward includes: (\\d+)$"));
+    for (const QString& line : QString::fromUtf8(script.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 4)
+            run.includes.push_back({fields[0], fields[1], fields[2], fields[3]});
+        else if (const QRegularExpressionMatch match = countLine.match(line); match.hasMatch())
+            run.count = match.captured(1).toInt();
+    }
+    return run;
+}
+
+// A row of the table under the design page's "### Includes that go up":
+// the folders or files the includes are made from, the files they include
+// and why.
+struct ListedIncludes {
+    QStringList from;
+    QStringList included;
+    QString reason;
+};
+
+std::vector<ListedIncludes> ListedUpwardIncludes(const QString& text)
+{
+    static const QRegularExpression quoted(QStringLiteral("`([^`]+)`"));
+    const auto names = [](const QString& cell) {
+        QStringList list;
+        for (const QRegularExpressionMatch& match : quoted.globalMatch(cell))
+            list << match.captured(1);
+        return list;
+    };
+    std::vector<ListedIncludes> rows;
+    bool inSection = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("#"))) {
+            inSection = line.trimmed() == QLatin1String("### Includes that go up");
+            continue;
+        }
+        if (!inSection || !line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1String("|---")))
+            continue;
+        const QStringList cells = line.split(QLatin1Char('|'));
+        if (cells.size() < 5 || names(cells[1]).isEmpty())
+            continue;
+        rows.push_back({names(cells[1]), names(cells[2]), cells[3].trimmed()});
+    }
+    return rows;
+}
+
+bool IsIn(const QString& file, const QString& entry)
+{
+    return file == entry || file.startsWith(entry + QLatin1Char('/'));
+}
+
+TEST(Documentation, EveryIncludeIntoAHigherLayerIsListedOnTheDesignPageWithItsReason)
+{
+    const QString root = RepositoryFolder();
+    const LayerScriptRun run = RunLayerScript(root);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.count, static_cast<int>(run.includes.size()));
+    const std::vector<ListedIncludes> listed = ListedUpwardIncludes(ReadText(root + QStringLiteral("/docs/design.md")));
+    ASSERT_FALSE(listed.empty()) << "docs/design.md lists the includes that go up";
+
+    std::vector<std::pair<QString, QString>> used;
+    for (const UpwardInclude& include : run.includes) {
+        const std::string where = (include.file + QStringLiteral(": ") + include.included).toStdString();
+        EXPECT_FALSE(include.from.startsWith(QLatin1String("Source/Files")) && include.to == QLatin1String("Source/GuiBase"))
+            << where;
+        bool found = false;
+        for (const ListedIncludes& row : listed) {
+            for (const QString& from : row.from) {
+                if (IsIn(include.file, from) && row.included.contains(include.included) && !row.reason.isEmpty()) {
+                    found = true;
+                    used.emplace_back(from, include.included);
+                }
+            }
+        }
+        EXPECT_TRUE(found) << where << " goes up from " << include.from.toStdString() << " to "
+                           << include.to.toStdString() << " and is not listed on the design page";
+    }
+    // The page lists no include that is not made.
+    for (const ListedIncludes& row : listed) {
+        for (const QString& from : row.from) {
+            for (const QString& included : row.included) {
+                EXPECT_NE(std::find(used.begin(), used.end(), std::make_pair(from, included)), used.end())
+                    << from.toStdString() << " does not include " << included.toStdString();
+            }
+        }
+    }
+}
+
+TEST(Documentation, TheLayerScriptListsTheIncludesIntoHigherLayersOfTheLayerOrderOnly)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        ASSERT_TRUE(QDir(tree.path()).mkpath(QFileInfo(name).path()));
+        QFile file(tree.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(QStringLiteral("docs/design.md"), "# Design\n\n### Layer order\n\n| layer | folders | what |\n|---|---|---|\n"
+                                            "| 1 | `Source/Common` | base |\n"
+                                            "| 2 | `Source/Files`, `Source/Common/Collada` | files |\n"
+                                            "| 3 | `Source/GuiBase` | views |\n\n### Other\n\n| 4 | `Gui` | not a layer |\n");
+    write(QStringLiteral("Source/Common/Base.h"), "#pragma once\n");
+    // Up one layer, and from the lower folder a nested one overrides.
+    write(QStringLiteral("Source/Common/Base.cpp"), "#include \"Common/Base.h\"\n#include \"Files/Reader.h\"\n");
+    write(QStringLiteral("Source/Common/Collada/Loader.cpp"), "#include \"Files/Reader.h\"\n#include \"Common/Base.h\"\n");
+    // Up from the files into the views; not found anywhere; a system header.
+    write(QStringLiteral("Source/Files/Reader.h"), "#pragma once\n");
+    write(QStringLiteral("Source/Files/Reader.cpp"),
+        "#include \"Files/Reader.h\"\n  #  include \"GuiBase/View.h\"\n#include \"Missing/Nothing.h\"\n#include <vector>\n");
+    // Down, and beside the file; a folder the table does not name.
+    write(QStringLiteral("Source/GuiBase/View.h"), "#include \"Files/Reader.h\"\n");
+    write(QStringLiteral("Source/GuiBase/View.cpp"), "#include \"View.h\"\n");
+    write(QStringLiteral("Gui/Main.cpp"), "#include \"GuiBase/View.h\"\n");
+
+    const LayerScriptRun run = RunLayerScript(tree.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.includes.size(), 2u);
+    EXPECT_EQ(run.includes[0].file, QStringLiteral("Source/Common/Base.cpp"));
+    EXPECT_EQ(run.includes[0].included, QStringLiteral("Files/Reader.h"));
+    EXPECT_EQ(run.includes[0].from, QStringLiteral("Source/Common"));
+    EXPECT_EQ(run.includes[0].to, QStringLiteral("Source/Files"));
+    EXPECT_EQ(run.includes[1].file, QStringLiteral("Source/Files/Reader.cpp"));
+    EXPECT_EQ(run.includes[1].included, QStringLiteral("GuiBase/View.h"));
+    EXPECT_EQ(run.includes[1].to, QStringLiteral("Source/GuiBase"));
+    EXPECT_EQ(run.count, 2);
+
+    // A page without a layer order is refused.
+    write(QStringLiteral("docs/design.md"), "# Design\n\nNo layers here.\n");
+    EXPECT_EQ(RunLayerScript(tree.path()).exitCode, 2);
 }
 
 class NoUpdate : public Tandrel::UpdateService {

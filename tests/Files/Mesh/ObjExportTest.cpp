@@ -1,5 +1,4 @@
-#include "GuiBase/MainFrameBase.h"
-
+#include "Files/Mesh/ObjExport.h"
 #include "Common/StringIO.h"
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/Material.h"
@@ -7,7 +6,7 @@
 #include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"
 
-#include "GuiBase/RecordedGarmentFixture.h"
+#include "Files/Mesh/RecordedGarmentFixture.h"
 #include "Ingredient/Content/MeshFixtures.h"
 
 #include <QCryptographicHash>
@@ -50,7 +49,7 @@ protected:
     std::string ExportOne(const MeshExportOptions& options, const char* name = "one.obj")
     {
         const QString path = PathOf(QString::fromLatin1(name));
-        EXPECT_TRUE(m_Frame.ExportObjSequence(path, {m_Render}, nullptr, options));
+        EXPECT_TRUE(ExportObjSequence(path, {m_Render}, nullptr, options, nullptr));
         return FileBytes(path);
     }
 };
@@ -59,7 +58,7 @@ TEST_F(ObjExport, ASequenceWritesOneFilePerFrameNamingTheFirstMaterialFile)
 {
     Record(12);
     ASSERT_TRUE(
-        m_Frame.ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options));
+        ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options, nullptr));
     QStringList frames;
     for (int k = 1; k <= 12; ++k)
         frames << QStringLiteral("shirt_%1.obj").arg(k, 7, 10, QLatin1Char('0'));
@@ -193,7 +192,7 @@ TEST_F(ObjExport, ShapesAfterTheFirstCountOnFromItsVertices)
     MatShape a(false, &first, nullptr);
     MatShape b(false, &second, nullptr);
     const QString path = PathOf(QStringLiteral("two.obj"));
-    ASSERT_TRUE(m_Frame.WriteObjFile(path, QStringLiteral("two.mtl"), {&a, &b}, nullptr, m_Options));
+    ASSERT_TRUE(WriteObjFile(path, QStringLiteral("two.mtl"), {&a, &b}, nullptr, m_Options));
     const std::vector<std::string> faces = Lines(FileBytes(path), "f ");
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(faces[1], "f 101//101 102//102 103//103");
@@ -217,7 +216,7 @@ TEST_F(ObjExport, EqualGarmentMaterialsShareOneEntryOthersKeepTheirs)
     MatShape other(false, &plain, &plainMaterials);
 
     std::vector<Material*> materials;
-    m_Frame.CollectExportMaterials({&other, m_Render}, materials);
+    CollectExportMaterials({&other, m_Render}, materials);
     EXPECT_EQ(materials, (std::vector<Material*> {copies[0], copies[1], first}));
     EXPECT_EQ(second->GetExportRepresentative(), first);
 
@@ -248,7 +247,7 @@ TEST_F(ObjExport, PicturesAreSavedBesideTheMaterialFileUnderTheirBareNames)
         texture->SetKind(TextureKindDiffuse);
         material->AddTexture(texture);
     }
-    ASSERT_TRUE(m_Frame.WriteMtlFile(PathOf(QStringLiteral("out/looks.mtl")), {material}, false, false, false));
+    ASSERT_TRUE(WriteMtlFile(PathOf(QStringLiteral("out/looks.mtl")), {material}, false, false, false));
     EXPECT_EQ(QDir(PathOf(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
         (QStringList {QStringLiteral("c0.png"), QStringLiteral("c0_1.png"), QStringLiteral("looks.mtl")}));
     EXPECT_EQ(Lines(Bytes(QStringLiteral("out/looks.mtl")), "map_Kd "),
@@ -258,13 +257,13 @@ TEST_F(ObjExport, PicturesAreSavedBesideTheMaterialFileUnderTheirBareNames)
     EXPECT_EQ(Bytes(QStringLiteral("a/c0.png")), before);
 
     // Saved over its own folder, a picture is left as it is.
-    ASSERT_TRUE(m_Frame.WriteMtlFile(PathOf(QStringLiteral("a/looks.mtl")), {material}, false, false, false));
+    ASSERT_TRUE(WriteMtlFile(PathOf(QStringLiteral("a/looks.mtl")), {material}, false, false, false));
     EXPECT_EQ(Bytes(QStringLiteral("a/c0.png")), before);
 }
 
 TEST_F(ObjExport, FilesThatCannotBeWrittenAreReportedAndKeepWhatWasThere)
 {
-    EXPECT_FALSE(m_Frame.ExportObjSequence(PathOf(QStringLiteral("missing/one.obj")), {m_Render}, nullptr, m_Options));
+    EXPECT_FALSE(ExportObjSequence(PathOf(QStringLiteral("missing/one.obj")), {m_Render}, nullptr, m_Options, nullptr));
     const std::vector<QString> messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("2 files could not be saved, among them ")))
@@ -272,7 +271,7 @@ TEST_F(ObjExport, FilesThatCannotBeWrittenAreReportedAndKeepWhatWasThere)
 
     // A folder where the file should go stays a folder.
     QDir(m_Folder.path()).mkpath(QStringLiteral("taken.obj"));
-    EXPECT_FALSE(m_Frame.ExportObjSequence(PathOf(QStringLiteral("taken.obj")), {m_Render}, nullptr, m_Options));
+    EXPECT_FALSE(ExportObjSequence(PathOf(QStringLiteral("taken.obj")), {m_Render}, nullptr, m_Options, nullptr));
     EXPECT_EQ(TakeMessages(),
         std::vector<QString> {QStringLiteral("The file could not be saved: ")
             + QDir::toNativeSeparators(PathOf(QStringLiteral("taken.obj")))});
@@ -285,7 +284,7 @@ TEST_F(ObjExport, ARecordingOfAnotherGarmentIsRefused)
     Record(3);
     m_Cloth->m_Positions.push_back(vec3 {0, 0, 0});
     EXPECT_FALSE(
-        m_Frame.ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options));
+        ExportObjSequence(PathOf(QStringLiteral("shirt.obj")), {m_Render}, m_Recording.get(), m_Options, nullptr));
     m_Cloth->m_Positions.pop_back();
     EXPECT_EQ(TakeMessages().size(), 1u);
     EXPECT_TRUE(Files().isEmpty());

@@ -7,7 +7,6 @@
 
 #include "Cloth/ClothController.h"
 #include "Files/Mesh/MeshExportOptions.h"
-#include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Ingredient/Content/MatShape.h"
 
@@ -82,7 +81,6 @@ protected:
     Tandrel::MatShape* m_Render = nullptr;
     std::vector<vec3> m_Rest;
     std::unique_ptr<Tandrel::DeformableBodyAnimation> m_Recording;
-    Tandrel::MainFrameBase m_Frame;
     Tandrel::MeshExportOptions m_Options;
     QTemporaryDir m_Folder;
 };

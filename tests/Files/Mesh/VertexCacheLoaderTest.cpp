@@ -1,9 +1,11 @@
-#include "GuiBase/SceneGraph.h"
+#include "Files/Mesh/VertexCacheLoader.h"
 
+#include "Files/Mesh/VertexCacheReaders.h"
+#include "Files/Mesh/VertexCacheWriters.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Scene/Library.h"
 
-#include "GuiBase/RecordedGarmentFixture.h"
+#include "Files/Mesh/RecordedGarmentFixture.h"
 
 #include <cmath>
 
@@ -48,7 +50,19 @@ protected:
         }
     }
 
-    SceneGraph m_SceneGraph;
+    static VertexCacheImport Settings(float scale, const MeshAxes& axes)
+    {
+        VertexCacheImport settings;
+        settings.m_Scale = scale;
+        settings.m_Axes = axes;
+        return settings;
+    }
+    static VertexCacheImport TimeScaled(float timeScale)
+    {
+        VertexCacheImport settings;
+        settings.m_TimeScale = timeScale;
+        return settings;
+    }
 };
 
 TEST_F(CacheImport, ExportedCachesComeBackAsTheRecordedFrames)
@@ -56,23 +70,23 @@ TEST_F(CacheImport, ExportedCachesComeBackAsTheRecordedFrames)
     const QString maya = PathOf(QStringLiteral("skirt.mc"));
     const QString pc2 = PathOf(QStringLiteral("skirt.pc2"));
     const QString mdd = PathOf(QStringLiteral("skirt.mdd"));
-    ASSERT_TRUE(m_Frame.ExportMayaCache(maya, {m_Render}, m_Recording.get(), 0, 29, m_Options));
-    ASSERT_TRUE(m_Frame.ExportPointCache2(pc2, {m_Render}, m_Recording.get(), 0, 29, m_Options));
-    ASSERT_TRUE(m_Frame.ExportMdd(mdd, {m_Render}, m_Recording.get(), 0, 29, m_Options));
+    ASSERT_TRUE(ExportMayaCache(maya, {m_Render}, m_Recording.get(), 0, 29, m_Options));
+    ASSERT_TRUE(ExportPointCache2(pc2, {m_Render}, m_Recording.get(), 0, 29, m_Options));
+    ASSERT_TRUE(ExportMdd(mdd, {m_Render}, m_Recording.get(), 0, 29, m_Options));
 
-    ASSERT_TRUE(m_SceneGraph.LoadMayaCache(maya, m_Render, 1.0f, 0, 1, 2, false, false, false, 1.0f));
+    ASSERT_TRUE(LoadVertexCache(VertexCacheKind::Maya, maya, m_Render, TimeScaled(1.0f), g_Library));
     ASSERT_NE(Imported(), nullptr);
     ExpectRecordedFrames(*Imported(), 1.0f);
     g_Library.GetMotion().DeleteAllInstances();
 
-    ASSERT_TRUE(m_SceneGraph.LoadPointCache2(pc2, m_Render, 1.0f, 0, 1, 2, false, false, false, 30.0f));
+    ASSERT_TRUE(LoadVertexCache(VertexCacheKind::PointCache2, pc2, m_Render, {}, g_Library));
     ASSERT_NE(Imported(), nullptr);
     ExpectRecordedFrames(*Imported(), 1.0f);
     g_Library.GetMotion().DeleteAllInstances();
 
     // The file stores z negated; the import turns it back. A time scale of
     // two doubles the frame times.
-    ASSERT_TRUE(m_SceneGraph.LoadMdd(mdd, m_Render, 1.0f, 0, 1, 2, false, false, false, 2.0f));
+    ASSERT_TRUE(LoadVertexCache(VertexCacheKind::Mdd, mdd, m_Render, TimeScaled(2.0f), g_Library));
     ASSERT_NE(Imported(), nullptr);
     ExpectRecordedFrames(*Imported(), 2.0f);
     EXPECT_TRUE(TakeMessages().empty());
@@ -83,7 +97,9 @@ TEST_F(CacheImport, TheImportIsRecordedEvenWhenTheCacheDoesNotFitTheTarget)
     // The three-vertex fixture does not fit the garment: no animation, no
     // message, but the settings and file are kept for the next import.
     const QString path = DataFolder() + QStringLiteral("/mesh/three-points.pc2");
-    EXPECT_FALSE(m_SceneGraph.LoadPointCache2(path, m_Render, 2.5f, 2, 0, 1, true, false, true, 24.0f));
+    VertexCacheImport settings = Settings(2.5f, MeshAxes(2, 0, 1, true, false, true));
+    settings.m_FrameRate = 24.0f;
+    EXPECT_FALSE(LoadVertexCache(VertexCacheKind::PointCache2, path, m_Render, settings, g_Library));
     EXPECT_EQ(g_Library.GetMotion().GetInstanceCount(), 0u);
     EXPECT_TRUE(TakeMessages().empty());
 
@@ -104,14 +120,14 @@ TEST_F(CacheImport, AMissingTargetOrFileOrAnAxisPastZToTwoImportsNothing)
 {
     const QString path = DataFolder() + QStringLiteral("/mesh/three-points.mdd");
     const QString before = g_Library.GetAnimationImport().m_CacheFile.FilePath();
-    EXPECT_FALSE(m_SceneGraph.LoadMdd(path, nullptr, 1.0f, 0, 1, 2, false, false, false, 1.0f));
-    EXPECT_FALSE(
-        m_SceneGraph.LoadMdd(PathOf(QStringLiteral("none.mdd")), m_Render, 1.0f, 0, 1, 2, false, false, false, 1.0f));
+    EXPECT_FALSE(LoadVertexCache(VertexCacheKind::Mdd, path, nullptr, {}, g_Library));
+    EXPECT_FALSE(LoadVertexCache(VertexCacheKind::Mdd, PathOf(QStringLiteral("none.mdd")), m_Render, {}, g_Library));
     EXPECT_EQ(g_Library.GetAnimationImport().m_CacheFile.FilePath(), before);
     // The file that is not there says so.
     EXPECT_EQ(TakeMessages(), std::vector<QString> {QStringLiteral("Failed to load file")});
 
-    EXPECT_FALSE(m_SceneGraph.LoadMdd(path, m_Render, 1.0f, 0, 3, 2, false, false, false, 1.0f));
+    EXPECT_FALSE(
+        LoadVertexCache(VertexCacheKind::Mdd, path, m_Render, Settings(1.0f, MeshAxes(0, 3, 2, false, false, false)), g_Library));
     EXPECT_EQ(g_Library.GetMotion().GetInstanceCount(), 0u);
     EXPECT_EQ(TakeMessages().size(), 1u);
 }

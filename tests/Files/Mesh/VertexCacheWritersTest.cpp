@@ -1,8 +1,7 @@
-#include "GuiBase/MainFrameBase.h"
-
+#include "Files/Mesh/VertexCacheWriters.h"
 #include "Files/Mesh/CacheBytes.h"
 
-#include "GuiBase/RecordedGarmentFixture.h"
+#include "Files/Mesh/RecordedGarmentFixture.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ TEST_F(CacheExport, AMayaCacheOfThirtyFramesCountsTwoHundredTicksAFrame)
 {
     m_Options.m_TimeScale = 2.0f;
     ASSERT_TRUE(
-        m_Frame.ExportMayaCache(PathOf(QStringLiteral("skirt.mc")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
+        ExportMayaCache(PathOf(QStringLiteral("skirt.mc")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
     EXPECT_EQ(Files(),
         (QStringList {QStringLiteral("skirt.mc"), QStringLiteral("skirt.mtl"), QStringLiteral("skirt.obj"),
             QStringLiteral("skirt.xml")}));
@@ -87,13 +86,13 @@ TEST_F(CacheExport, AFaceOrderCacheWithTheWeldWritesEachWeldedVertexOnce)
 {
     m_Options.m_FaceOrder = true;
     ASSERT_TRUE(
-        m_Frame.ExportMayaCache(PathOf(QStringLiteral("f.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
+        ExportMayaCache(PathOf(QStringLiteral("f.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
     const std::string plain = Bytes(QStringLiteral("f.mc"));
     EXPECT_EQ(BigAt(plain, 48 + 56), m_N);
 
     m_Options.m_Weld = true;
     ASSERT_TRUE(
-        m_Frame.ExportMayaCache(PathOf(QStringLiteral("w.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
+        ExportMayaCache(PathOf(QStringLiteral("w.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
     const std::string welded = Bytes(QStringLiteral("w.mc"));
     const uint32_t m = BigAt(welded, 48 + 56);
     EXPECT_LT(m, m_N);
@@ -105,7 +104,7 @@ TEST_F(CacheExport, AFaceOrderCacheWithTheWeldWritesEachWeldedVertexOnce)
 TEST_F(CacheExport, APointCacheHoldsEverySampleAfterItsHeader)
 {
     m_Options.m_Scale = 0.5f;
-    ASSERT_TRUE(m_Frame.ExportPointCache2(
+    ASSERT_TRUE(ExportPointCache2(
         PathOf(QStringLiteral("skirt.pc2")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
     const std::string bytes = Bytes(QStringLiteral("skirt.pc2"));
     ASSERT_EQ(bytes.size(), 32 + 360 * size_t(m_N));
@@ -119,7 +118,7 @@ TEST_F(CacheExport, APointCacheHoldsEverySampleAfterItsHeader)
     EXPECT_FLOAT_EQ(BitsFloat(LittleAt(bytes, last + 8)), 0.5f * (m_Rest[0].z + 29.0f));
 
     // A later range starts at its own frame number.
-    ASSERT_TRUE(m_Frame.ExportPointCache2(
+    ASSERT_TRUE(ExportPointCache2(
         PathOf(QStringLiteral("late.pc2")), {m_Render}, m_Recording.get(), 12, 14, m_Options));
     EXPECT_EQ(BitsFloat(LittleAt(Bytes(QStringLiteral("late.pc2")), 20)), 12.0f);
     EXPECT_EQ(LittleAt(Bytes(QStringLiteral("late.pc2")), 28), 3u);
@@ -128,7 +127,7 @@ TEST_F(CacheExport, APointCacheHoldsEverySampleAfterItsHeader)
 TEST_F(CacheExport, AnMddHoldsItsFrameTimesThenNegatedZ)
 {
     ASSERT_TRUE(
-        m_Frame.ExportMdd(PathOf(QStringLiteral("skirt.mdd")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
+        ExportMdd(PathOf(QStringLiteral("skirt.mdd")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
     const std::string bytes = Bytes(QStringLiteral("skirt.mdd"));
     ASSERT_EQ(bytes.size(), 8 + 30 * 4 + 360 * size_t(m_N));
     EXPECT_EQ(BigAt(bytes, 0), 30u);
@@ -141,18 +140,18 @@ TEST_F(CacheExport, AnMddHoldsItsFrameTimesThenNegatedZ)
 TEST_F(CacheExport, RangesPastTheRecordingAndMissingFramesAreRefused)
 {
     EXPECT_FALSE(
-        m_Frame.ExportPointCache2(PathOf(QStringLiteral("a.pc2")), {m_Render}, m_Recording.get(), 0, 30, m_Options));
-    EXPECT_FALSE(m_Frame.ExportMdd(PathOf(QStringLiteral("a.mdd")), {m_Render}, m_Recording.get(), 5, 4, m_Options));
+        ExportPointCache2(PathOf(QStringLiteral("a.pc2")), {m_Render}, m_Recording.get(), 0, 30, m_Options));
+    EXPECT_FALSE(ExportMdd(PathOf(QStringLiteral("a.mdd")), {m_Render}, m_Recording.get(), 5, 4, m_Options));
     EXPECT_EQ(TakeMessages(),
         (std::vector<QString>(2, QStringLiteral("Invalid Play Region! Please reset the start and end time."))));
     // No shape or no recording: nothing at all, for the caller to report.
-    EXPECT_FALSE(m_Frame.ExportMayaCache(PathOf(QStringLiteral("a.mc")), {}, m_Recording.get(), 0, 1, m_Options));
-    EXPECT_FALSE(m_Frame.ExportMayaCache(PathOf(QStringLiteral("a.mc")), {m_Render}, nullptr, 0, 1, m_Options));
+    EXPECT_FALSE(ExportMayaCache(PathOf(QStringLiteral("a.mc")), {}, m_Recording.get(), 0, 1, m_Options));
+    EXPECT_FALSE(ExportMayaCache(PathOf(QStringLiteral("a.mc")), {m_Render}, nullptr, 0, 1, m_Options));
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_TRUE(Files().isEmpty());
 
     // A cache that cannot be written is reported.
-    EXPECT_FALSE(m_Frame.ExportMdd(PathOf(QStringLiteral("no/a.mdd")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
+    EXPECT_FALSE(ExportMdd(PathOf(QStringLiteral("no/a.mdd")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
     EXPECT_EQ(TakeMessages().size(), 1u);
 }
 
