@@ -127,8 +127,8 @@ void CollectExportMaterials(const std::vector<MatShape*>& shapes, std::vector<Ma
     }
 }
 
-bool WriteObjFile(const QString& path, const QString& materialFileName,
-    const std::vector<MatShape*>& shapes, const vec3* framePositions, const MeshExportOptions& options)
+bool WriteObjFile(const QString& path, const QString& materialFileName, const std::vector<MatShape*>& shapes,
+    const vec3* framePositions, const MeshExportOptions& options)
 {
     const MeshAxes& axes = options.m_Axes;
     return SaveAtomically(path, true, [&](FILE* file) {
@@ -163,8 +163,8 @@ bool WriteObjFile(const QString& path, const QString& materialFileName,
     });
 }
 
-bool WriteMtlFile(const QString& path, const std::vector<Material*>& materials,
-    bool specularMapsFromTextures, bool opacityMapsFromAlpha, bool bumpMaps)
+bool WriteMtlFile(const QString& path, const std::vector<Material*>& materials, bool specularMapsFromTextures,
+    bool opacityMapsFromAlpha, bool bumpMaps)
 {
     QString folder;
     GetDirectoryPath(path, folder);
@@ -199,8 +199,8 @@ bool WriteMtlFile(const QString& path, const std::vector<Material*>& materials,
     return written && picturesSaved;
 }
 
-bool ExportObjSequence(const QString& path, const std::vector<MatShape*>& shapes,
-    const DeformableBodyAnimation* frames, const MeshExportOptions& options, Transformer3D* sceneRoot)
+bool ExportObjSequence(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
+    const MeshExportOptions& options, Transformer3D* sceneRoot)
 {
     const ExportProgress progress;
     SetProgress(MeshFilesText("Exporting OBJ"), 0);

@@ -23,8 +23,8 @@ struct MeshExportOptions;
 // ("shirt.obj" gives "shirt_0000001.obj", ...), all naming one MTL file
 // named after the first. The world matrices under sceneRoot (when given)
 // are brought up to date first.
-bool ExportObjSequence(const QString& path, const std::vector<MatShape*>& shapes,
-    const DeformableBodyAnimation* frames, const MeshExportOptions& options, Transformer3D* sceneRoot);
+bool ExportObjSequence(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
+    const MeshExportOptions& options, Transformer3D* sceneRoot);
 // framePositions, when given, replace the garment's positions (one per
 // garment vertex). False, reporting nothing, when the file was not written.
 bool WriteObjFile(const QString& path, const QString& materialFileName, const std::vector<MatShape*>& shapes,

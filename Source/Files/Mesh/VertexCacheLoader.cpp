@@ -21,8 +21,8 @@ InteractiveMesh* MeshOf(const MatShape& target)
     return shape ? dynamic_cast<InteractiveMesh*>(shape->GetOwnerController()) : nullptr;
 }
 
-void RecordImport(
-    const QString& path, const MatShape& target, const VertexCacheImport& settings, VertexCacheKind kind, Library& library)
+void RecordImport(const QString& path, const MatShape& target, const VertexCacheImport& settings, VertexCacheKind kind,
+    Library& library)
 {
     AnimationImportSettings& record = library.GetAnimationImport();
     record.m_CacheFile.SetFile(path);
@@ -81,7 +81,7 @@ bool LoadVertexCache(
     const int vertexCount = static_cast<int>(mesh->GetVertexCount());
     if (kind == VertexCacheKind::PointCache2) {
         AddToMotion(new DeformableBodyAnimation(
-            mesh, std::move(frames.m_Frames), frames.m_StartTime, count, vertexCount, frames.m_TimeStep),
+                        mesh, std::move(frames.m_Frames), frames.m_StartTime, count, vertexCount, frames.m_TimeStep),
             library);
         return true;
     }

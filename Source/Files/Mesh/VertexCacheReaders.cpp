@@ -51,6 +51,16 @@ public:
     CacheFile& operator=(const CacheFile&) = delete;
 
     FILE* Get() const { return m_File; }
+    // Marks the result opened, or says that the file could not be.
+    bool Opened(VertexCacheResult& result) const
+    {
+        if (!m_File) {
+            ShowMessage(Translated("Failed to load file"));
+            return false;
+        }
+        result.m_Opened = true;
+        return true;
+    }
     bool Read(void* data, size_t size) const { return ReadBytes(m_File, data, size); }
     bool Skip(int64_t size) const { return HasBytesFor(m_File, size, 1) && fseeko(m_File, size, SEEK_CUR) == 0; }
     bool ReadBig(uint32_t& value) const
@@ -157,11 +167,8 @@ VertexCacheResult ReadMayaCache(const QString& path, const VertexCacheImport& se
     int32_t endFrame = 0;
     const bool described = ReadMayaDescription(CompanionPath(path, QStringLiteral("xml")), startFrame, endFrame);
     const CacheFile file(path);
-    if (!file.Get()) {
-        ShowMessage(Translated("Failed to load file"));
+    if (!file.Opened(result))
         return result;
-    }
-    result.m_Opened = true;
     unsigned char header[kMayaHeaderBytes];
     if (!file.Read(header, sizeof header)) {
         ReportDamaged();
@@ -227,11 +234,8 @@ VertexCacheResult ReadPointCache2(const QString& path, const VertexCacheImport& 
 {
     VertexCacheResult result;
     const CacheFile file(path);
-    if (!file.Get()) {
-        ShowMessage(Translated("Failed to load file"));
+    if (!file.Opened(result))
         return result;
-    }
-    result.m_Opened = true;
     unsigned char header[kPointCacheHeaderBytes];
     if (!file.Read(header, sizeof header)) {
         ReportDamaged();
@@ -274,11 +278,8 @@ VertexCacheResult ReadMdd(const QString& path, const VertexCacheImport& settings
 {
     VertexCacheResult result;
     const CacheFile file(path);
-    if (!file.Get()) {
-        ShowMessage(Translated("Failed to load file"));
+    if (!file.Opened(result))
         return result;
-    }
-    result.m_Opened = true;
     uint32_t frameCount = 0;
     uint32_t count = 0;
     if (!file.ReadBig(frameCount) || !file.ReadBig(count)) {

@@ -265,6 +265,23 @@ QByteArray MayaDescription(const std::vector<MatShape*>& shapes, int32_t startTi
     return text;
 }
 
+// A ".pc2" or an ".mdd": the header header(cache) gives, then the frames
+// laid out as asked, all counts within 32 bits.
+template <typename Header>
+bool ExportHeaderAndFrames(const QString& path, const std::vector<MatShape*>& shapes,
+    const DeformableBodyAnimation* frames, uint64_t start, uint64_t end, const MeshExportOptions& options,
+    int firstProgress, const FrameLayout& layout, Header header)
+{
+    if (!CacheExport::HasFrames(shapes, frames))
+        return false;
+    CacheExport cache(path, shapes, *frames, start, end, options);
+    if (!cache.Begin() || !cache.CountsFitInt32())
+        return false;
+    cache.Save(path, false,
+        [&](FILE* file) { return WriteBytes(file, header(cache)) && cache.WriteFrames(file, firstProgress, layout); });
+    return cache.Finish();
+}
+
 } // namespace
 
 bool ExportMayaCache(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
@@ -350,46 +367,35 @@ bool ExportMayaCache(const QString& path, const std::vector<MatShape*>& shapes, 
     return cache.Finish();
 }
 
-bool ExportPointCache2(const QString& path, const std::vector<MatShape*>& shapes,
-    const DeformableBodyAnimation* frames, uint64_t start, uint64_t end, const MeshExportOptions& options)
+bool ExportPointCache2(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
+    uint64_t start, uint64_t end, const MeshExportOptions& options)
 {
-    if (!CacheExport::HasFrames(shapes, frames))
-        return false;
-    CacheExport cache(path, shapes, *frames, start, end, options);
-    if (!cache.Begin() || !cache.CountsFitInt32())
-        return false;
-    cache.Save(path, false, [&](FILE* file) {
-        std::vector<unsigned char> header(kPointCacheHeaderBytes, 0);
-        std::memcpy(header.data(), "POINTCACHE2", 12);
-        PutLittleUInt32(&header[12], kPointCacheVersion);
-        PutLittleUInt32(&header[16], frames->GetVertexCount());
-        PutLittleUInt32(&header[20], FloatBits(std::floor(cache.TimeOf(start) * kCacheFramesPerSecond + 0.5f)));
-        PutLittleUInt32(&header[24], FloatBits(1.0f));
-        PutLittleUInt32(&header[28], static_cast<uint32_t>(cache.FrameCount()));
-        return WriteBytes(file, header) && cache.WriteFrames(file, kPointCacheFramesProgress, FrameLayout {});
-    });
-    return cache.Finish();
+    return ExportHeaderAndFrames(path, shapes, frames, start, end, options, kPointCacheFramesProgress, FrameLayout {},
+        [&](const CacheExport& cache) {
+            std::vector<unsigned char> header(kPointCacheHeaderBytes, 0);
+            std::memcpy(header.data(), "POINTCACHE2", 12);
+            PutLittleUInt32(&header[12], kPointCacheVersion);
+            PutLittleUInt32(&header[16], frames->GetVertexCount());
+            PutLittleUInt32(&header[20], FloatBits(std::floor(cache.TimeOf(start) * kCacheFramesPerSecond + 0.5f)));
+            PutLittleUInt32(&header[24], FloatBits(1.0f));
+            PutLittleUInt32(&header[28], static_cast<uint32_t>(cache.FrameCount()));
+            return header;
+        });
 }
 
 bool ExportMdd(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
     uint64_t start, uint64_t end, const MeshExportOptions& options)
 {
-    if (!CacheExport::HasFrames(shapes, frames))
-        return false;
-    CacheExport cache(path, shapes, *frames, start, end, options);
-    if (!cache.Begin() || !cache.CountsFitInt32())
-        return false;
-    cache.Save(path, false, [&](FILE* file) {
-        const uint64_t count = cache.FrameCount();
-        std::vector<unsigned char> header(8 + 4 * count);
-        PutBigUInt32(&header[0], static_cast<uint32_t>(count));
-        PutBigUInt32(&header[4], frames->GetVertexCount());
-        for (uint64_t k = 0; k < count; ++k)
-            PutBigUInt32(&header[8 + 4 * k], FloatBits(cache.TimeOf(start + k) * options.m_TimeScale));
-        return WriteBytes(file, header)
-            && cache.WriteFrames(file, kMddFramesProgress, FrameLayout {nullptr, true, true});
-    });
-    return cache.Finish();
+    return ExportHeaderAndFrames(path, shapes, frames, start, end, options, kMddFramesProgress,
+        FrameLayout {nullptr, true, true}, [&](const CacheExport& cache) {
+            const uint64_t count = cache.FrameCount();
+            std::vector<unsigned char> header(8 + 4 * count);
+            PutBigUInt32(&header[0], static_cast<uint32_t>(count));
+            PutBigUInt32(&header[4], frames->GetVertexCount());
+            for (uint64_t k = 0; k < count; ++k)
+                PutBigUInt32(&header[8 + 4 * k], FloatBits(cache.TimeOf(start + k) * options.m_TimeScale));
+            return header;
+        });
 }
 
 } // namespace Tandrel

@@ -20,8 +20,8 @@ struct MeshExportOptions;
 
 bool ExportMayaCache(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
     uint64_t start, uint64_t end, const MeshExportOptions& options);
-bool ExportPointCache2(const QString& path, const std::vector<MatShape*>& shapes,
-    const DeformableBodyAnimation* frames, uint64_t start, uint64_t end, const MeshExportOptions& options);
+bool ExportPointCache2(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
+    uint64_t start, uint64_t end, const MeshExportOptions& options);
 bool ExportMdd(const QString& path, const std::vector<MatShape*>& shapes, const DeformableBodyAnimation* frames,
     uint64_t start, uint64_t end, const MeshExportOptions& options);
 

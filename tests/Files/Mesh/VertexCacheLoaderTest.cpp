@@ -126,8 +126,8 @@ TEST_F(CacheImport, AMissingTargetOrFileOrAnAxisPastZToTwoImportsNothing)
     // The file that is not there says so.
     EXPECT_EQ(TakeMessages(), std::vector<QString> {QStringLiteral("Failed to load file")});
 
-    EXPECT_FALSE(
-        LoadVertexCache(VertexCacheKind::Mdd, path, m_Render, Settings(1.0f, MeshAxes(0, 3, 2, false, false, false)), g_Library));
+    EXPECT_FALSE(LoadVertexCache(
+        VertexCacheKind::Mdd, path, m_Render, Settings(1.0f, MeshAxes(0, 3, 2, false, false, false)), g_Library));
     EXPECT_EQ(g_Library.GetMotion().GetInstanceCount(), 0u);
     EXPECT_EQ(TakeMessages().size(), 1u);
 }

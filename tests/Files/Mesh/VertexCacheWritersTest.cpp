@@ -42,8 +42,7 @@ protected:
 TEST_F(CacheExport, AMayaCacheOfThirtyFramesCountsTwoHundredTicksAFrame)
 {
     m_Options.m_TimeScale = 2.0f;
-    ASSERT_TRUE(
-        ExportMayaCache(PathOf(QStringLiteral("skirt.mc")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
+    ASSERT_TRUE(ExportMayaCache(PathOf(QStringLiteral("skirt.mc")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
     EXPECT_EQ(Files(),
         (QStringList {QStringLiteral("skirt.mc"), QStringLiteral("skirt.mtl"), QStringLiteral("skirt.obj"),
             QStringLiteral("skirt.xml")}));
@@ -85,14 +84,12 @@ TEST_F(CacheExport, AMayaCacheOfThirtyFramesCountsTwoHundredTicksAFrame)
 TEST_F(CacheExport, AFaceOrderCacheWithTheWeldWritesEachWeldedVertexOnce)
 {
     m_Options.m_FaceOrder = true;
-    ASSERT_TRUE(
-        ExportMayaCache(PathOf(QStringLiteral("f.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
+    ASSERT_TRUE(ExportMayaCache(PathOf(QStringLiteral("f.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
     const std::string plain = Bytes(QStringLiteral("f.mc"));
     EXPECT_EQ(BigAt(plain, 48 + 56), m_N);
 
     m_Options.m_Weld = true;
-    ASSERT_TRUE(
-        ExportMayaCache(PathOf(QStringLiteral("w.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
+    ASSERT_TRUE(ExportMayaCache(PathOf(QStringLiteral("w.mc")), {m_Render}, m_Recording.get(), 0, 1, m_Options));
     const std::string welded = Bytes(QStringLiteral("w.mc"));
     const uint32_t m = BigAt(welded, 48 + 56);
     EXPECT_LT(m, m_N);
@@ -104,8 +101,8 @@ TEST_F(CacheExport, AFaceOrderCacheWithTheWeldWritesEachWeldedVertexOnce)
 TEST_F(CacheExport, APointCacheHoldsEverySampleAfterItsHeader)
 {
     m_Options.m_Scale = 0.5f;
-    ASSERT_TRUE(ExportPointCache2(
-        PathOf(QStringLiteral("skirt.pc2")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
+    ASSERT_TRUE(
+        ExportPointCache2(PathOf(QStringLiteral("skirt.pc2")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
     const std::string bytes = Bytes(QStringLiteral("skirt.pc2"));
     ASSERT_EQ(bytes.size(), 32 + 360 * size_t(m_N));
     EXPECT_EQ(bytes.substr(0, 12), std::string("POINTCACHE2\0", 12));
@@ -118,16 +115,15 @@ TEST_F(CacheExport, APointCacheHoldsEverySampleAfterItsHeader)
     EXPECT_FLOAT_EQ(BitsFloat(LittleAt(bytes, last + 8)), 0.5f * (m_Rest[0].z + 29.0f));
 
     // A later range starts at its own frame number.
-    ASSERT_TRUE(ExportPointCache2(
-        PathOf(QStringLiteral("late.pc2")), {m_Render}, m_Recording.get(), 12, 14, m_Options));
+    ASSERT_TRUE(
+        ExportPointCache2(PathOf(QStringLiteral("late.pc2")), {m_Render}, m_Recording.get(), 12, 14, m_Options));
     EXPECT_EQ(BitsFloat(LittleAt(Bytes(QStringLiteral("late.pc2")), 20)), 12.0f);
     EXPECT_EQ(LittleAt(Bytes(QStringLiteral("late.pc2")), 28), 3u);
 }
 
 TEST_F(CacheExport, AnMddHoldsItsFrameTimesThenNegatedZ)
 {
-    ASSERT_TRUE(
-        ExportMdd(PathOf(QStringLiteral("skirt.mdd")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
+    ASSERT_TRUE(ExportMdd(PathOf(QStringLiteral("skirt.mdd")), {m_Render}, m_Recording.get(), 0, 29, m_Options));
     const std::string bytes = Bytes(QStringLiteral("skirt.mdd"));
     ASSERT_EQ(bytes.size(), 8 + 30 * 4 + 360 * size_t(m_N));
     EXPECT_EQ(BigAt(bytes, 0), 30u);
@@ -139,8 +135,7 @@ TEST_F(CacheExport, AnMddHoldsItsFrameTimesThenNegatedZ)
 
 TEST_F(CacheExport, RangesPastTheRecordingAndMissingFramesAreRefused)
 {
-    EXPECT_FALSE(
-        ExportPointCache2(PathOf(QStringLiteral("a.pc2")), {m_Render}, m_Recording.get(), 0, 30, m_Options));
+    EXPECT_FALSE(ExportPointCache2(PathOf(QStringLiteral("a.pc2")), {m_Render}, m_Recording.get(), 0, 30, m_Options));
     EXPECT_FALSE(ExportMdd(PathOf(QStringLiteral("a.mdd")), {m_Render}, m_Recording.get(), 5, 4, m_Options));
     EXPECT_EQ(TakeMessages(),
         (std::vector<QString>(2, QStringLiteral("Invalid Play Region! Please reset the start and end time."))));

@@ -180,8 +180,7 @@ LayerScriptRun RunLayerScript(const QString& root)
 {
     LayerScriptRun run;
     QProcess script;
-    script.start(QStringLiteral("bash"),
-        {RepositoryFolder() + QStringLiteral("/tools/layer-includes.sh"), root});
+    script.start(QStringLiteral("bash"), {RepositoryFolder() + QStringLiteral("/tools/layer-includes.sh"), root});
     if (!script.waitForFinished(60000))
         return run;
     run.exitCode = script.exitCode();
@@ -249,7 +248,8 @@ TEST(Documentation, EveryIncludeIntoAHigherLayerIsListedOnTheDesignPageWithItsRe
     std::vector<std::pair<QString, QString>> used;
     for (const UpwardInclude& include : run.includes) {
         const std::string where = (include.file + QStringLiteral(": ") + include.included).toStdString();
-        EXPECT_FALSE(include.from.startsWith(QLatin1String("Source/Files")) && include.to == QLatin1String("Source/GuiBase"))
+        EXPECT_FALSE(
+            include.from.startsWith(QLatin1String("Source/Files")) && include.to == QLatin1String("Source/GuiBase"))
             << where;
         bool found = false;
         for (const ListedIncludes& row : listed) {
@@ -284,18 +284,21 @@ TEST(Documentation, TheLayerScriptListsTheIncludesIntoHigherLayersOfTheLayerOrde
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     };
-    write(QStringLiteral("docs/design.md"), "# Design\n\n### Layer order\n\n| layer | folders | what |\n|---|---|---|\n"
-                                            "| 1 | `Source/Common` | base |\n"
-                                            "| 2 | `Source/Files`, `Source/Common/Collada` | files |\n"
-                                            "| 3 | `Source/GuiBase` | views |\n\n### Other\n\n| 4 | `Gui` | not a layer |\n");
+    write(QStringLiteral("docs/design.md"),
+        "# Design\n\n### Layer order\n\n| layer | folders | what |\n|---|---|---|\n"
+        "| 1 | `Source/Common` | base |\n"
+        "| 2 | `Source/Files`, `Source/Common/Collada` | files |\n"
+        "| 3 | `Source/GuiBase` | views |\n\n### Other\n\n| 4 | `Gui` | not a layer |\n");
     write(QStringLiteral("Source/Common/Base.h"), "#pragma once\n");
     // Up one layer, and from the lower folder a nested one overrides.
     write(QStringLiteral("Source/Common/Base.cpp"), "#include \"Common/Base.h\"\n#include \"Files/Reader.h\"\n");
-    write(QStringLiteral("Source/Common/Collada/Loader.cpp"), "#include \"Files/Reader.h\"\n#include \"Common/Base.h\"\n");
+    write(QStringLiteral("Source/Common/Collada/Loader.cpp"),
+        "#include \"Files/Reader.h\"\n#include \"Common/Base.h\"\n");
     // Up from the files into the views; not found anywhere; a system header.
     write(QStringLiteral("Source/Files/Reader.h"), "#pragma once\n");
     write(QStringLiteral("Source/Files/Reader.cpp"),
-        "#include \"Files/Reader.h\"\n  #  include \"GuiBase/View.h\"\n#include \"Missing/Nothing.h\"\n#include <vector>\n");
+        "#include \"Files/Reader.h\"\n  #  include \"GuiBase/View.h\"\n#include \"Missing/Nothing.h\"\n#include "
+        "<vector>\n");
     // Down, and beside the file; a folder the table does not name.
     write(QStringLiteral("Source/GuiBase/View.h"), "#include \"Files/Reader.h\"\n");
     write(QStringLiteral("Source/GuiBase/View.cpp"), "#include \"View.h\"\n");
