@@ -1,4 +1,5 @@
 #include "Files/Mesh/ObjExport.h"
+
 #include "Common/StringIO.h"
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/Material.h"

@@ -1,4 +1,5 @@
 #include "Files/Mesh/VertexCacheWriters.h"
+
 #include "Files/Mesh/CacheBytes.h"
 
 #include "Files/Mesh/RecordedGarmentFixture.h"
