@@ -2,8 +2,9 @@
 // file, read into a skin controller of its own as the only skin of an
 // accessory of as many vertices as the header says. No avatar is loaded,
 // so a record naming a body node is refused; the header and record syntax
-// are what it reaches (the avatar_accessory target maps onto an avatar). Seeds: the maps of seeds/acc_map/, an old header and a
-// map the map maker's writer wrote.
+// are what it reaches (loaded_avatar reads maps onto an avatar). Seeds:
+// the maps of seeds/acc_map/, an old header and a map the map maker's
+// writer wrote.
 #include "FuzzTarget.h"
 
 #include "Avatar/AccessoryMapMaker.h"

@@ -43,7 +43,8 @@ void Run(const std::uint8_t* data, std::size_t size)
                 TandrelFuzz::WriteInputFile(input.Data(), input.Size(), QStringLiteral("size.avs")), true);
         } else {
             // The map lies beside its shoe, under the shoe's name.
-            const QString mapPath = TandrelFuzz::WriteInputFile(input.Data(), input.Size(), QStringLiteral("shoes_l.acc"));
+            const QString mapPath
+                = TandrelFuzz::WriteInputFile(input.Data(), input.Size(), QStringLiteral("shoes_l.acc"));
             const QString shoe = QFileInfo(mapPath).absolutePath() + QStringLiteral("/shoes_l.dae");
             if (!QFileInfo::exists(shoe))
                 QFile::copy(app + QLatin1String(kShoeFolder) + QStringLiteral("shoes_l.dae"), shoe);
