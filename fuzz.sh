@@ -58,6 +58,15 @@ for t in "${targets[@]}"; do
   done
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1
     -artifact_prefix="$findings/")
+  # libFuzzer cuts every input to 1 MiB unless told otherwise: a target
+  # whose seeds are larger (the shipped size files, about 1.9 MB) reads
+  # them whole.
+  largest=0
+  for extra in "${inputs[@]:1}"; do
+    size=$(find "$extra" -type f -printf '%s\n' | sort -n | tail -n 1)
+    if [ -n "$size" ] && [ "$size" -gt "$largest" ]; then largest=$size; fi
+  done
+  if [ "$largest" -gt 1048576 ]; then options+=(-max_len="$largest"); fi
   if [ -f "fuzz/dictionaries/$t.dict" ]; then options+=(-dict="fuzz/dictionaries/$t.dict"); fi
   log="$build/logs/$t.log"
   echo "== $t: $seconds s, log in $log"

@@ -89,8 +89,10 @@ FileKindSide OpenSideOfKind(int kind)
 QString DefaultOpenFolder(int kind)
 {
     switch (kind) {
+    // The program's motions, beside the program whatever the working folder.
     case FileKindMotion:
-        return QStringLiteral("Model/Avatar/Motion/");
+    case FileKindBvh:
+        return GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/");
     case FileKindPose:
         return QStringLiteral("Model/Avatar/Pose");
     case FileKindAvatar:

@@ -9,6 +9,7 @@
 #include "Ingredient/Scene/Transformer3D.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -68,6 +69,19 @@ bool AccessoryMapMaker::Prepare(const SkinController& body, float offset)
     if (m_Grid.GetTableSize() == 0 || !(cellSize > 0.0f))
         return false;
     m_Grid.Build3D(m_Boxes, [](const TriangleBox& box) { return box.box; });
+    for (int axis = 0; axis < 3; ++axis) {
+        m_FirstCell[axis] = std::numeric_limits<int32_t>::max();
+        m_LastCell[axis] = std::numeric_limits<int32_t>::min();
+    }
+    for (const TriangleBox& box : m_Boxes) {
+        int32_t low[3], high[3];
+        m_Grid.GetCell3D(vec3(box.box[0], box.box[1], box.box[2]), low[0], low[1], low[2]);
+        m_Grid.GetCell3D(vec3(box.box[3], box.box[4], box.box[5]), high[0], high[1], high[2]);
+        for (int axis = 0; axis < 3; ++axis) {
+            m_FirstCell[axis] = std::min(m_FirstCell[axis], low[axis]);
+            m_LastCell[axis] = std::max(m_LastCell[axis], high[axis]);
+        }
+    }
     return true;
 }
 
@@ -95,37 +109,102 @@ float BoxDistanceSquared(const AccessoryMapMaker::TriangleBox& box, float offset
 
 } // namespace
 
-bool AccessoryMapMaker::MapPosition(const SkinController& body, const vec3& position, AccessoryMapEntry& entry) const
+bool AccessoryMapMaker::NearestInSlot(
+    const SkinController& body, const vec3& position, uint32_t slot, float& best, uint32_t& triangle) const
 {
-    int32_t x = 0, y = 0, z = 0;
-    m_Grid.GetCell3D(position, x, y, z);
-    const uint32_t slot = m_Grid.GetBucket3D(x, y, z);
     const uint32_t* listed = m_Grid.GetBucketEntries(slot);
     const uint32_t count = m_Grid.GetBucketCount(slot);
-    if (count == 0)
-        return false;
     // In list order, a triangle replaces the best only when strictly nearer,
     // so the first listed of equally near ones wins and a degenerate one
     // (NoDistance) never does; one whose own box lies beyond the best cannot
     // replace it and is passed over unmeasured.
-    float best = Mesh::NoDistance;
-    uint32_t chosen = count;
+    bool found = false;
     for (uint32_t i = 0; i < count; ++i) {
         const float reach = best + kBoundMargin;
-        if (chosen < count && BoxDistanceSquared(m_Boxes[listed[i]], m_Offset, position) > reach * reach)
+        if (best < Mesh::NoDistance && BoxDistanceSquared(m_Boxes[listed[i]], m_Offset, position) > reach * reach)
             continue;
         float s = 0.0f, t = 0.0f;
         // The skin's own positions, not its collision surface, as the
-        // projection below uses them.
+        // projection uses them.
         const float distance = body.Mesh::DistanceToTriangle(listed[i], position, s, t);
         if (distance < best) {
             best = distance;
-            chosen = i;
+            triangle = listed[i];
+            found = true;
         }
     }
-    if (chosen == count)
+    return found;
+}
+
+bool AccessoryMapMaker::NearestOutward(
+    const SkinController& body, const vec3& position, float& best, uint32_t& triangle) const
+{
+    int32_t cell[3] = {0, 0, 0};
+    m_Grid.GetCell3D(position, cell[0], cell[1], cell[2]);
+    // Beyond this ring no cell holds a box.
+    int64_t reach = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        reach = std::max({reach, std::abs(int64_t {cell[axis]} - m_FirstCell[axis]),
+            std::abs(int64_t {cell[axis]} - m_LastCell[axis])});
+    }
+    const double cellSize = m_Grid.GetCellSize();
+    uint64_t visited = 1;
+    bool found = false;
+    for (int64_t r = 1; r <= reach; ++r) {
+        // A triangle listed in no cell nearer than ring r lies at least
+        // r - 1 whole cells away.
+        if (found && best <= static_cast<double>(r - 1) * cellSize)
+            return true;
+        const uint64_t side = static_cast<uint64_t>(2 * r + 1);
+        const uint64_t inner = side - 2;
+        const uint64_t ringCells = side * side * side - inner * inner * inner;
+        // Measuring every triangle is then cheaper than walking the rings.
+        if (visited + ringCells > m_Grid.GetTableSize())
+            return NearestOfAll(body, position, best, triangle) || found;
+        visited += ringCells;
+        for (int64_t dx = -r; dx <= r; ++dx) {
+            for (int64_t dy = -r; dy <= r; ++dy) {
+                const bool onFace = std::abs(dx) == r || std::abs(dy) == r;
+                for (int64_t dz = -r; dz <= r; dz += onFace ? 1 : 2 * r) {
+                    const uint32_t slot = m_Grid.GetBucket3D(static_cast<int32_t>(cell[0] + dx),
+                        static_cast<int32_t>(cell[1] + dy), static_cast<int32_t>(cell[2] + dz));
+                    found = NearestInSlot(body, position, slot, best, triangle) || found;
+                }
+            }
+        }
+    }
+    // Only degenerate triangles near the grid: any other one of the skin.
+    return found || NearestOfAll(body, position, best, triangle);
+}
+
+bool AccessoryMapMaker::NearestOfAll(
+    const SkinController& body, const vec3& position, float& best, uint32_t& triangle) const
+{
+    bool found = false;
+    for (uint32_t t = 0; t < m_Boxes.size(); ++t) {
+        float s = 0.0f, u = 0.0f;
+        const float distance = body.Mesh::DistanceToTriangle(t, position, s, u);
+        if (distance < best) {
+            best = distance;
+            triangle = t;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool AccessoryMapMaker::MapPosition(const SkinController& body, const vec3& position, AccessoryMapEntry& entry) const
+{
+    int32_t x = 0, y = 0, z = 0;
+    m_Grid.GetCell3D(position, x, y, z);
+    float best = Mesh::NoDistance;
+    uint32_t triangle = 0;
+    // A vertex whose own slot lists no usable triangle takes the nearest
+    // one found by searching outward, so that every vertex has its entry.
+    if (!NearestInSlot(body, position, m_Grid.GetBucket3D(x, y, z), best, triangle)
+        && !NearestOutward(body, position, best, triangle))
         return false;
-    entry.triangle = listed[chosen];
+    entry.triangle = triangle;
     float uv[2] = {0.0f, 0.0f};
     const float h = body.ClosestPointOnTriangle(entry.triangle, position, uv);
     if (h == Mesh::NoDistance)
@@ -187,9 +266,18 @@ AccessoryMapResult MakeAccessoryMapFile(const QString& accessoryPath, float offs
     accessory->CollectSkinControllers(skins);
     AccessoryMap map;
     map.bodyName = body->GetParent()->GetName();
-    for (const SkinController* skin : skins)
+    size_t vertices = 0;
+    for (const SkinController* skin : skins) {
         maker.MapPositions(*body, skin->m_Positions, map.entries,
             [&progress](int percent) { progress(AccessoryMapStage::Calculate, percent); });
+        vertices += skin->m_Positions.size();
+    }
+    // A body of degenerate triangles leaves vertices without an entry: the
+    // map would not fit the accessory.
+    if (map.entries.size() != vertices) {
+        remove(accessory);
+        return AccessoryMapResult::NothingToMap;
+    }
     progress(AccessoryMapStage::MakeFile, kMakeFileProgress);
     const bool written = WriteAccessoryMap(AccessoryMapPath(accessoryPath), map);
     remove(accessory);

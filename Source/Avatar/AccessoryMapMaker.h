@@ -1,6 +1,7 @@
 // Makes the accessory map (".acc") that binds an accessory's vertices to the
 // avatar's body skin: for every accessory vertex the nearest body triangle
-// among those a hash grid lists in the vertex's own cell, and the vertex's
+// among those a hash grid lists in the vertex's own cell (or, for a cell
+// that lists none, in the nearest cells around it), and the vertex's
 // coordinates (s, t) in the triangle's edge basis with its height h along
 // the triangle's normal. The map maker dialog drives it; the skin
 // controller's LoadAccMap reads what WriteAccessoryMap writes. The maker
@@ -69,20 +70,35 @@ public:
     // positions; false (nothing to map against) when the skin has no vertex
     // or no triangle.
     bool Prepare(const SkinController& body, float offset);
-    // Appends one entry per accessory position whose grid slot lists a
-    // triangle of the prepared body (the nearest of them); a position whose
-    // slot lists none gets no entry.
+    // Appends one entry per accessory position: the nearest triangle its
+    // grid slot lists or, when the slot lists none, the nearest found by
+    // searching outward. Only a body of degenerate triangles leaves a
+    // position without its entry.
     void MapPositions(const SkinController& body, const std::vector<vec3>& positions,
         std::vector<AccessoryMapEntry>& entries, const Progress& progress) const;
     // The nearest listed triangle of the position's slot, the first listed
-    // of equally near ones; false for none (or only degenerate ones).
+    // of equally near ones; for a slot without one, the nearest of the
+    // rings of cells around it; false when the body has no usable triangle.
     bool MapPosition(const SkinController& body, const vec3& position, AccessoryMapEntry& entry) const;
 
     float GetCellSize() const { return m_Grid.GetCellSize(); }
     const Voxel& GetGrid() const { return m_Grid; }
 
 private:
+    // Lowers best (mm) and sets triangle to a nearer one the slot lists;
+    // true when it did.
+    bool NearestInSlot(
+        const SkinController& body, const vec3& position, uint32_t slot, float& best, uint32_t& triangle) const;
+    // The rings of cells around the position's own, nearest first, until no
+    // unseen triangle can be nearer; every triangle once the rings would
+    // hold more cells than the table has slots.
+    bool NearestOutward(const SkinController& body, const vec3& position, float& best, uint32_t& triangle) const;
+    bool NearestOfAll(const SkinController& body, const vec3& position, float& best, uint32_t& triangle) const;
+
     Voxel m_Grid;
+    // The cells the boxes cover, per axis.
+    int32_t m_FirstCell[3] = {0, 0, 0};
+    int32_t m_LastCell[3] = {0, 0, 0};
     std::vector<TriangleBox> m_Boxes;
     std::vector<vec3> m_Positions;
     float m_Offset = 0.0f; // mm
@@ -92,7 +108,7 @@ private:
 enum class AccessoryMapResult {
     Written,
     // No accessory loaded, or no body skin "bodyShape_skin" with vertices
-    // and triangles: no file.
+    // and usable triangles: no file.
     NothingToMap,
     // The map file could not be written.
     NotWritten,

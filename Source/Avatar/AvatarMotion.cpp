@@ -10,6 +10,10 @@
 #include "Ingredient/Animation/BvhData.h"
 #include "Ingredient/Scene/Library.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+
 namespace Tandrel {
 
 bool Avatar::LoadBvhFile(const QString& path, bool blend, float scale, int axisX, int axisY, int axisZ,
@@ -24,11 +28,30 @@ bool Avatar::LoadBvhFile(const QString& path, bool blend, float scale, int axisX
     }
     JointNameMap joints;
     CollectTransformersByName(m_SkinRoot, joints);
+    auto* animation = new ArticulatedBodyAnimation(data, scale, axisX, axisY, axisZ, negateX, negateY, negateZ, joints);
+    const std::vector<TransformerAnimation*>& tracks = animation->GetTracks();
+    const size_t trackCount = tracks.size();
+    const auto unmatched = static_cast<size_t>(std::count_if(
+        tracks.begin(), tracks.end(), [](const TransformerAnimation* track) { return !track->m_Target; }));
+    // A motion that moves no joint of the avatar is refused: the present
+    // motion stays.
+    if (unmatched == trackCount) {
+        delete animation;
+        ShowMessage(QCoreApplication::translate("Avatar",
+            "Failed to load the BVH file: none of its %1 joints has the name of a joint of the avatar.")
+                        .arg(trackCount));
+        return false;
+    }
     AnimationController& motion = g_Library.GetMotion();
     motion.RemoveMotions();
-    motion.AddInstance(
-        new ArticulatedBodyAnimation(data, scale, axisX, axisY, axisZ, negateX, negateY, negateZ, joints), true);
+    motion.AddInstance(animation, true);
     FinishMotionLoad(*this, path, blend);
+    if (unmatched > 0) {
+        ShowMessage(QCoreApplication::translate("Avatar",
+            "%1 of the %2 joints of the BVH file have the name of no joint of the avatar and move nothing.")
+                        .arg(unmatched)
+                        .arg(trackCount));
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Tandrel {
@@ -84,29 +85,43 @@ bool ReadContent(FILE* file, SizeFileContent& content)
     return ReadRecords(file, 4 + 8 + 12, content.segments);
 }
 
-// Every body fits the skin it sizes: a landmark per joint, a point per
-// vertex, a value per definition.
-bool FitsSkin(const Body& body, size_t joints, size_t vertices, size_t lengths, size_t girths)
+// A body fits the skin it sizes: a value per definition (or none yet, as
+// a fresh current body has) and, once a body model was loaded into it, a
+// landmark per joint and a point per vertex. A cell of a grid being
+// authored has values but no model yet; the sizing does not size from it.
+bool FitsSkin(const Body& body, size_t joints, size_t vertices)
 {
-    return body.m_Landmarks.size() == joints && body.m_Points.size() == vertices && body.m_Lengths.size() == lengths
-        && body.m_Girths.size() == girths;
+    const bool values = (body.m_Lengths.size() == Body::LengthCount && body.m_Girths.size() == Body::GirthCount)
+        || (body.m_Lengths.empty() && body.m_Girths.empty());
+    const bool model = (body.m_Landmarks.size() == joints && body.m_Points.size() == vertices)
+        || (body.m_Landmarks.empty() && body.m_Points.empty());
+    return values && model;
 }
 
 bool IsConsistent(const SizeFileContent& content, const SkinController* skin)
 {
     if (content.lengths.size() != Body::LengthCount || content.girths.size() != Body::GirthCount)
         return false;
-    // Without the named skin the file's own bodies set the counts.
-    const size_t joints = skin ? skin->GetJointCount() : content.body.m_Landmarks.size();
-    const size_t vertices = skin ? skin->GetVertexCount() : content.body.m_Points.size();
-    if (!FitsSkin(content.body, joints, vertices, Body::LengthCount, Body::GirthCount))
-        return false;
+    // Without the named skin the file's first body with a model sets the
+    // counts.
+    std::vector<const Body*> bodies = {&content.body};
     for (const std::vector<Body>& row : content.presets) {
-        for (const Body& body : row) {
-            if (!FitsSkin(body, joints, vertices, Body::LengthCount, Body::GirthCount))
-                return false;
+        for (const Body& body : row)
+            bodies.push_back(&body);
+    }
+    size_t joints = skin ? skin->GetJointCount() : 0;
+    size_t vertices = skin ? skin->GetVertexCount() : 0;
+    if (!skin) {
+        const auto modelled = std::find_if(
+            bodies.begin(), bodies.end(), [](const Body* body) { return !body->m_Landmarks.empty(); });
+        if (modelled != bodies.end()) {
+            joints = (*modelled)->m_Landmarks.size();
+            vertices = (*modelled)->m_Points.size();
         }
     }
+    if (!std::all_of(
+            bodies.begin(), bodies.end(), [&](const Body* body) { return FitsSkin(*body, joints, vertices); }))
+        return false;
     for (const LengthMeasurement& length : content.lengths) {
         for (int32_t joint : length.m_JointIndices) {
             if (joint < 0 || static_cast<size_t>(joint) >= joints)

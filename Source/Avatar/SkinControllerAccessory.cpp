@@ -105,7 +105,7 @@ float SkinController::ClosestPointOnTriangle(uint32_t triangle, const vec3& poin
     return offset.Dot(m_TriangleNormals[triangle]);
 }
 
-bool SkinController::LoadAccMap(const QString& path)
+bool SkinController::LoadAccMap(const QString& path, size_t first, size_t count, size_t total, QString& reason)
 {
     const QString derived = AccessoryMapPath(path);
     const QString mapPath = derived.isEmpty() ? path : derived;
@@ -122,14 +122,25 @@ bool SkinController::LoadAccMap(const QString& path)
     std::vector<uint32_t> triangles;
     std::vector<vec3> coordinates;
     std::vector<int> bodyIds;
-    int count = 0;
+    int stored = 0;
     int end = -1;
-    bool ok = std::fscanf(file, " VertexCount: %d%n", &count, &end) == 1 && end > 0 && count > 0;
+    bool ok = std::fscanf(file, " VertexCount: %d%n", &stored, &end) == 1 && end > 0 && stored > 0;
     // The maker ends the header with a line break, which the first record
     // skips; older maps end it with the separator.
     if (ok && std::fscanf(file, "|^^|") == EOF)
         ok = false;
-    for (int k = 0; ok && k < count; ++k) {
+    // Records carry no vertex number: a map of another count would put
+    // records on the wrong vertices.
+    if (ok && static_cast<size_t>(stored) != total) {
+        std::fclose(file);
+        reason = QCoreApplication::translate("SkinController",
+            "The accessory map holds %1 vertices and the accessory %2; make the map again for this accessory.")
+                     .arg(stored)
+                     .arg(total);
+        return false;
+    }
+    ok = ok && first <= total && count <= total - first;
+    for (size_t k = 0; ok && k < first + count; ++k) {
         char name[kNameBufferSize] = {};
         int triangle = -1;
         vec3 c;
@@ -148,15 +159,17 @@ bool SkinController::LoadAccMap(const QString& path)
         // Every vertex needs its record: a skipped one would shift the
         // later records onto the wrong vertices.
         ok = body && triangle >= 0 && static_cast<uint32_t>(triangle) < body->GetTriangleCount();
-        if (!ok)
-            break;
+        if (!ok || k < first)
+            continue;
         bodyIds.push_back(body->GetId());
         triangles.push_back(static_cast<uint32_t>(triangle));
         coordinates.push_back(c);
     }
     std::fclose(file);
-    if (!ok)
+    if (!ok) {
+        reason = QCoreApplication::translate("SkinController", "The accessory map is damaged.");
         return false;
+    }
     m_AccessoryBodyIds = std::move(bodyIds);
     m_AccessoryTriangles = std::move(triangles);
     m_AccessoryCoordinates = std::move(coordinates);

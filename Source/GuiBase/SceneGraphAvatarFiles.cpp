@@ -553,11 +553,6 @@ bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* lo
         return false;
     brought.model = model;
     Avatar& avatar = g_Library.GetAvatar();
-    if (set.hasProperties) {
-        avatar.SetSkinOffset(set.skinOffset);
-        avatar.SetStaticFriction(set.staticFriction);
-        avatar.SetKineticFriction(set.kineticFriction);
-    }
     const std::tuple<const QString*, SceneFile, QString*> accessories[]
         = {{&hair, SceneFileAccessory0, &brought.hair}, {&leftShoe, SceneFileAccessory1, &brought.leftShoe},
             {&rightShoe, SceneFileAccessory2, &brought.rightShoe}};
@@ -568,6 +563,13 @@ bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* lo
         // The accessory's record names it once it is attached.
         if (g_Library.GetFileRecord(record).FilePath() == *file)
             *loadedPath = *file;
+    }
+    // Once the accessories are loaded, so that their skins take the set's
+    // values as well as the body's.
+    if (set.hasProperties) {
+        avatar.SetSkinOffset(set.skinOffset);
+        avatar.SetStaticFriction(set.staticFriction);
+        avatar.SetKineticFriction(set.kineticFriction);
     }
     if (IsNewFile(size, SceneFileAvatarSize))
         brought.sizeLoaded = avatar.LoadAvatarSizeFile(size, true);

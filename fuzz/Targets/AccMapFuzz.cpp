@@ -1,8 +1,10 @@
 // The accessory map (".acc", SkinController::LoadAccMap): the input is the
-// file, read into a skin controller of its own. No avatar is loaded, so a
-// record naming a body node is refused; the header and record syntax are
-// what it reaches. Seeds: the maps of seeds/acc_map/, an old header and a
-// map the map maker's writer wrote.
+// file, read into a skin controller of its own as the only skin of an
+// accessory of as many vertices as the header says. No avatar is loaded,
+// so a record naming a body node is refused; the header and record syntax
+// are what it reaches (loaded_avatar reads maps onto an avatar). Seeds:
+// the maps of seeds/acc_map/, an old header and a map the map maker's
+// writer wrote.
 #include "FuzzTarget.h"
 
 #include "Avatar/AccessoryMapMaker.h"
@@ -11,13 +13,22 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 namespace {
 
 void Run(const std::uint8_t* data, std::size_t size)
 {
     const QString path = TandrelFuzz::WriteInputFile(data, size, QStringLiteral("accessory.acc"));
+    int stated = 0;
+    const std::string head(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));
+    std::sscanf(head.c_str(), " VertexCount: %d", &stated);
+    const std::size_t total = stated > 0 ? static_cast<std::size_t>(stated) : 1;
     Tandrel::SkinController skin;
-    skin.LoadAccMap(path);
+    QString reason;
+    skin.LoadAccMap(path, 0, total, total, reason);
 }
 
 void Seeds(TandrelFuzz::SeedSet& seeds)

@@ -1,7 +1,8 @@
 // The avatar size file (".avs", Avatar::LoadAvatarSizeFile): the input is
 // the file. No avatar model is loaded, so a file that reads whole is still
 // refused as not fitting the skin and the avatar stays as it was; every
-// record of the file is read first. Seeds: the size files the avatars ship.
+// record of the file is read first (loaded_avatar feeds size files to a
+// loaded avatar). Seeds: the size files the avatars ship.
 #include "FuzzTarget.h"
 
 #include "Avatar/Avatar.h"

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <string>
 
 using namespace Tandrel;
@@ -99,16 +100,75 @@ TEST_F(SquareBody, TheNearestListedTriangleGivesCoordinatesThatRebuildThePoint)
     EXPECT_EQ(entry.triangle, 1u);
 }
 
-TEST_F(SquareBody, APositionWhoseSlotListsNoTriangleGetsNoEntryAndTheRestKeepTheirs)
+TEST_F(SquareBody, APositionWhoseSlotListsNoTriangleTakesTheNearestTriangleAndTheRestKeepTheirs)
 {
     AccessoryMapMaker maker;
     ASSERT_TRUE(maker.Prepare(m_Body, 35.0f));
-    const std::vector<vec3> positions = {{10, 5, 1}, PositionInAnEmptySlot(maker), {20, 80, 2}};
+    const vec3 far = PositionInAnEmptySlot(maker);
+    const std::vector<vec3> positions = {{10, 5, 1}, far, {20, 80, 2}};
     std::vector<AccessoryMapEntry> entries;
     maker.MapPositions(m_Body, positions, entries, nullptr);
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u) << "one entry per position";
     EXPECT_EQ(entries[0].triangle, 0u);
-    EXPECT_EQ(entries[1].triangle, 1u);
+    // Far along x, the triangle with the corner (100, 0) is the nearer.
+    EXPECT_EQ(entries[1].triangle, 0u);
+    EXPECT_EQ(entries[2].triangle, 1u);
+    const AccessoryMapEntry& e = entries[1];
+    const vec3 p0 = m_Body.GetCorner(0, 0);
+    const vec3 rebuilt = p0 + (m_Body.GetCorner(0, 1) - p0) * e.s + (m_Body.GetCorner(0, 2) - p0) * e.t
+        + m_Body.m_TriangleNormals[0] * e.h;
+    EXPECT_NEAR((rebuilt - far).Length(), 0.0f, 1e-2f);
+}
+
+// A sheet of 40 x 40 squares of 10 mm: positions around it whose own slot
+// lists nothing find, ring by ring, the triangle every triangle measured
+// would give.
+TEST(AccessoryMapMaker, TheOutwardSearchFindsTheNearestTriangleOfAll)
+{
+    constexpr int kSide = 40;
+    constexpr float kStep = 10.0f;
+    std::vector<vec3> points;
+    for (int y = 0; y <= kSide; ++y) {
+        for (int x = 0; x <= kSide; ++x)
+            points.emplace_back(kStep * static_cast<float>(x), kStep * static_cast<float>(y), 0.0f);
+    }
+    std::vector<uint32_t> corners;
+    for (uint32_t y = 0; y < kSide; ++y) {
+        for (uint32_t x = 0; x < kSide; ++x) {
+            const uint32_t a = y * (kSide + 1) + x;
+            corners.insert(corners.end(), {a, a + 1, a + kSide + 2, a, a + kSide + 2, a + kSide + 1});
+        }
+    }
+    Shape shape;
+    TandrelTest::AddPositionsAndNormals(shape, points);
+    TandrelTest::AddMesh(shape, PrimitiveTriangles, corners);
+    SkinController body;
+    ASSERT_TRUE(body.BindShape(&shape));
+    AccessoryMapMaker maker;
+    ASSERT_TRUE(maker.Prepare(body, 1.0f));
+    int outward = 0;
+    for (int k = 0; k < 400; ++k) {
+        // Around the sheet, up to 150 mm beyond its edges and above it.
+        const float angle = 0.0157f * static_cast<float>(k);
+        const float reach = 230.0f + 2.5f * static_cast<float>(k % 60);
+        const vec3 p(200.0f + reach * std::cos(angle * 7.0f), 200.0f + reach * std::sin(angle * 7.0f),
+            static_cast<float>(k % 9) * 15.0f - 60.0f);
+        int32_t x = 0, y = 0, z = 0;
+        maker.GetGrid().GetCell3D(p, x, y, z);
+        if (maker.GetGrid().GetBucketCount(maker.GetGrid().GetBucket3D(x, y, z)) > 0)
+            continue;
+        ++outward;
+        float nearest = Mesh::NoDistance;
+        for (uint32_t t = 0; t < body.GetTriangleCount(); ++t) {
+            float s = 0.0f, u = 0.0f;
+            nearest = std::min(nearest, body.Mesh::DistanceToTriangle(t, p, s, u));
+        }
+        AccessoryMapEntry entry;
+        ASSERT_TRUE(maker.MapPosition(body, p, entry)) << k;
+        float s = 0.0f, u = 0.0f;
+        EXPECT_NEAR(body.Mesh::DistanceToTriangle(entry.triangle, p, s, u), nearest, 1e-3f) << k;
+    }
+    EXPECT_GT(outward, 50) << "positions in empty slots";
 }
 
 TEST_F(SquareBody, ProgressClimbsFromEightyByFifteenthsAndStopsAtNinetyFive)
@@ -176,7 +236,8 @@ TEST(AccessoryMapFile, WrittenInAnyLocaleTheAvatarsReaderReadsItBack)
         "VertexCount: 2\nAvatar 3 0.250000 0.500000 1.500000|^^|Avatar 10 -0.125000 1.750000 -2.000000|^^|");
 
     SkinController reader;
-    ASSERT_TRUE(reader.LoadAccMap(accessory));
+    QString reason;
+    ASSERT_TRUE(reader.LoadAccMap(accessory, 0, 2, 2, reason));
     EXPECT_EQ(reader.GetAccessoryTriangles(), (std::vector<uint32_t> {3, 10}));
     ASSERT_EQ(reader.GetAccessoryCoordinates().size(), 2u);
     EXPECT_FLOAT_EQ(reader.GetAccessoryCoordinates()[1].x, -0.125f);

@@ -3,6 +3,7 @@
 // gzip-packed motion file read back.
 #include "Avatar/ShippedAvatar.h"
 
+#include "GuiBase/SceneGraph.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 
@@ -146,6 +147,35 @@ TEST_F(AvatarPoseFiles, TheMotionFileIsGzippedTextAndReadsBack)
     EXPECT_EQ(MessageBoxes().Messages().back().text,
         QStringLiteral("Failed to load the Motion file because this file is damaged."));
     EXPECT_EQ(motion.GetInstanceCount(), 1u);
+}
+
+// A BVH motion's range is its frame count x frame time, a frame past its
+// last key: saved as a motion file or inside an animation file, it opens
+// with the range it was saved with.
+TEST_F(AvatarPoseFiles, AMotionReopensWithTheRangeItWasSavedWith)
+{
+    const QString bvh = DataFolder() + QStringLiteral("/../../Data/Model/Avatar/Motion/woman_west_sway.bvh");
+    AnimationController& motion = g_Library.GetMotion();
+    SceneGraph scene;
+    for (const char* name : {"sway.mtn", "sway.anm"}) {
+        motion.DeleteAllInstances();
+        ASSERT_TRUE(TheAvatar().LoadBvhFile(bvh, false, 1.0f, 0, 1, 2, false, false, false));
+        const float start = motion.GetStartTime();
+        const float end = motion.GetEndTime();
+        ASSERT_NEAR(end, 91.0f / 30.0f, 1e-4f) << "91 frames of 1/30 s";
+        const bool motionFile = QLatin1String(name).endsWith(QLatin1String(".mtn"));
+        if (motionFile)
+            TheAvatar().SaveMotionFile(Temp(name));
+        else
+            ASSERT_TRUE(motion.SaveAnimFile(Temp(name), true));
+
+        motion.DeleteAllInstances();
+        scene.LoadAnimation(Temp(name), QString(), 1.0f, 0, 1, 2, false, false, false, false, false, 30.0f, 1.0f);
+        ASSERT_EQ(motion.GetInstanceCount(), 1u) << name;
+        EXPECT_NEAR(motion.GetStartTime(), start, 1e-5f) << name;
+        EXPECT_NEAR(motion.GetEndTime(), end, 1e-5f) << name;
+        EXPECT_NEAR(motion.GetInstanceEndTime(0), end, 1e-5f) << name;
+    }
 }
 
 } // namespace

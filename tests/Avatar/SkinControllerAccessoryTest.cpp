@@ -21,6 +21,12 @@ protected:
     void SetUp() override { TandrelTest::MessageBoxes().Clear(); }
     void TearDown() override { TandrelTest::ResetSceneRoot(); }
 
+    // The whole map as one skin's: total records from the first.
+    bool Load(const QString& path, size_t total = 1)
+    {
+        QString reason;
+        return m_Accessory.LoadAccMap(path, 0, total, total, reason);
+    }
     QString Write(const char* name, const std::string& text)
     {
         const QString path = m_Folder.filePath(QString::fromLatin1(name));
@@ -35,7 +41,7 @@ protected:
         TandrelTest::AddMesh(m_Shape, PrimitiveTriangles, {0, 1, 2});
         m_Accessory.SetAccessory(true);
         m_Accessory.SetAttachNodeId(attachNodeId);
-        ASSERT_TRUE(m_Accessory.LoadAccMap(TandrelTest::DataFolder() + QStringLiteral("/acc/shoe.dae")));
+        ASSERT_TRUE(Load(TandrelTest::DataFolder() + QStringLiteral("/acc/shoe.dae"), 3));
         ASSERT_TRUE(m_Accessory.BindShape(&m_Shape));
         m_Accessory.SetJointBindings({}, {}, true);
         m_Accessory.SetJointWeights(std::vector<SkinController::JointWeight>(3));
@@ -84,10 +90,10 @@ TEST_F(AccessoryTest, WithoutItsAttachNodeTheAccessoryStaysWhereItWasBound)
 TEST_F(AccessoryTest, TheMapIsReadFromTheAccBesideTheDaeAndOtherPathsAsGiven)
 {
     const QString acc = Write("Shoe.acc", "VertexCount: 1|^^|Avatar 3 0.1 0.2 0.3|^^|");
-    EXPECT_TRUE(m_Accessory.LoadAccMap(m_Folder.filePath(QStringLiteral("Shoe.DAE"))));
+    EXPECT_TRUE(Load(m_Folder.filePath(QStringLiteral("Shoe.DAE"))));
     EXPECT_EQ(m_Accessory.GetAccessoryTriangles(), (std::vector<uint32_t> {3}));
     QFile::copy(acc, m_Folder.filePath(QStringLiteral("Shoe.obj")));
-    EXPECT_TRUE(m_Accessory.LoadAccMap(m_Folder.filePath(QStringLiteral("Shoe.obj"))));
+    EXPECT_TRUE(Load(m_Folder.filePath(QStringLiteral("Shoe.obj"))));
     EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
 }
 
@@ -95,35 +101,37 @@ TEST_F(AccessoryTest, NumbersReadWithADotUnderACommaLocale)
 {
     const TandrelTest::NumericLocale german("de_DE.UTF-8");
     const QString path = Write("comma.acc", "VertexCount: 1|^^|\r\nAvatar 3 0.25 0.5 1.5|^^|\r\n");
-    ASSERT_TRUE(m_Accessory.LoadAccMap(path));
+    ASSERT_TRUE(Load(path));
     EXPECT_EQ(m_Accessory.GetAccessoryCoordinates()[0], vec3(0.25f, 0.5f, 1.5f));
 }
 
 TEST_F(AccessoryTest, DamagedOrForeignMapsAreRefusedAndKeepTheOldMap)
 {
-    ASSERT_TRUE(m_Accessory.LoadAccMap(Write("good.acc", "VertexCount: 1|^^|Avatar 3 0.1 0.2 0.3|^^|")));
+    ASSERT_TRUE(Load(Write("good.acc", "VertexCount: 1|^^|Avatar 3 0.1 0.2 0.3|^^|")));
     const std::string longName(3000, 'n');
     struct Case {
         const char* name;
         std::string text;
+        size_t total = 1;
     };
     const Case cases[] = {
         {"none.acc", "VertexCount: 0|^^|"},
         {"no_header.acc", "Avatar 3 0.1 0.2 0.3|^^|"},
         {"outside.acc", "VertexCount: 1|^^|Avatar 999999 0.1 0.2 0.3|^^|"},
         {"negative.acc", "VertexCount: 1|^^|Avatar -1 0.1 0.2 0.3|^^|"},
-        {"foreign.acc", "VertexCount: 2|^^|Avatar 3 0.1 0.2 0.3|^^|Stranger 3 0.1 0.2 0.3|^^|"},
-        {"short.acc", "VertexCount: 2|^^|Avatar 3 0.1 0.2 0.3|^^|"},
+        {"foreign.acc", "VertexCount: 2|^^|Avatar 3 0.1 0.2 0.3|^^|Stranger 3 0.1 0.2 0.3|^^|", 2},
+        {"short.acc", "VertexCount: 2|^^|Avatar 3 0.1 0.2 0.3|^^|", 2},
+        {"more_than_the_accessory.acc", "VertexCount: 2|^^|Avatar 3 0.1 0.2 0.3|^^|Avatar 3 0.1 0.2 0.3|^^|"},
         {"no_end.acc", "VertexCount: 1|^^|Avatar 3 0.1 0.2 0.3"},
         {"long_name.acc", "VertexCount: 1|^^|" + longName + " 3 0.1 0.2 0.3|^^|"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(m_Accessory.LoadAccMap(Write(c.name, c.text))) << c.name;
+        EXPECT_FALSE(Load(Write(c.name, c.text), c.total)) << c.name;
         EXPECT_EQ(m_Accessory.GetAccessoryTriangles(), (std::vector<uint32_t> {3})) << c.name;
     }
-    EXPECT_FALSE(m_Accessory.LoadAccMap(TandrelTest::DataFolder() + QStringLiteral("/acc/broken_short.acc")));
+    EXPECT_FALSE(Load(TandrelTest::DataFolder() + QStringLiteral("/acc/broken_short.acc")));
     EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
-    EXPECT_FALSE(m_Accessory.LoadAccMap(m_Folder.filePath(QStringLiteral("missing.dae"))));
+    EXPECT_FALSE(Load(m_Folder.filePath(QStringLiteral("missing.dae"))));
     ASSERT_EQ(TandrelTest::MessageBoxes().Messages().size(), 1u);
     EXPECT_EQ(TandrelTest::MessageBoxes().Messages()[0].text, "ACC file not found.");
 }

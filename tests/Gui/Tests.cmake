@@ -78,6 +78,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/AvatarDialogs/AvatarDialogsWindow.h
   Gui/AvatarDialogs/AvatarEditorAtStartTest.cpp
   Gui/AvatarDialogs/AvatarSizingDialogsTest.cpp
+  Gui/AvatarDialogs/BvhImportTest.cpp
   Gui/AvatarDialogs/DialogAccFileMakerTest.cpp
   Gui/AvatarDialogs/DialogAvatarEditorTest.cpp
   Gui/Dialogs/DialogStretchingRatioDisplayTest.cpp

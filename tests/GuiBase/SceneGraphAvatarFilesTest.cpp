@@ -245,6 +245,36 @@ TEST_F(AvatarFilesTest, ASavedAvatarFileReloadsWithItsSizeSkinPropertiesAndBoard
     EXPECT_EQ(Record(SceneFileAvatar), path);
 }
 
+// The set's skin offset and frictions reach the hair's and the shoes' skins
+// too, not only the body's.
+TEST_F(AvatarFilesTest, ASavedSetGivesEverySkinItsOffsetAndFrictions)
+{
+    Load(Fixture("tiny_avatar.dae"));
+    const ModelParameters defaults;
+    for (const char* accessory : {"hair.dae", "shoe_left.dae", "shoe_right.dae"})
+        m_Scene->LoadAccessory(Fixture(accessory), defaults);
+    ASSERT_EQ(SkinCount(), 4u);
+    TheAvatar().SetSkinOffset(3.5f);
+    TheAvatar().SetStaticFriction(0.45f);
+    TheAvatar().SetKineticFriction(0.2f);
+    const QString path = Temp("dressed.avt");
+    ASSERT_EQ(SaveAvatarSetFile(path), path);
+
+    TheAvatar().Clear();
+    MessageBoxes().Clear();
+    Load(path);
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    std::vector<SkinController*> skins;
+    TheAvatar().CollectSkinControllers(skins);
+    ASSERT_EQ(skins.size(), 4u);
+    for (const SkinController* skin : skins) {
+        const std::string node = skin->GetParent()->GetName().toStdString();
+        EXPECT_FLOAT_EQ(skin->GetSkinOffset(), 3.5f) << node;
+        EXPECT_FLOAT_EQ(skin->m_StaticFriction, 0.45f) << node;
+        EXPECT_FLOAT_EQ(skin->m_KineticFriction, 0.2f) << node;
+    }
+}
+
 TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
 {
     Load(Fixture("tiny_avatar.dae"));

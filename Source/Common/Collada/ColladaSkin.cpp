@@ -290,29 +290,44 @@ bool ColladaLoader::CreateOwnSkins(const QString& path, bool isAccessory)
     }
     std::map<int, MatShape*> shapes;
     m_Root->CollectMatShapes(shapes);
+    std::vector<SkinController*> mapped;
     for (const auto& [id, renderShape] : shapes) {
         Shape* shape = renderShape->GetShape();
         if (!shape || shape->GetOwnerController())
             continue;
         auto* controller = new SkinController();
+        controller->BindRigid(renderShape);
         if (withMap) {
             controller->SetAccessory(true);
-            SetProgress(Translated("Loading Acc Map"), 78);
-            if (!controller->LoadAccMap(path)) {
-                delete controller;
-                return false;
-            }
-            TD_CHECK(renderShape->GetParent());
             if (firstName == QLatin1String(kLeftShoe))
                 controller->SetAttachNodeId(AvatarJointId(kLeftAnkle));
             else if (firstName == QLatin1String(kRightShoe))
                 controller->SetAttachNodeId(AvatarJointId(kRightAnkle));
+            mapped.push_back(controller);
         }
-        controller->BindRigid(renderShape);
         auto* node = dynamic_cast<Transformer3D*>(renderShape->GetParent());
         TD_CHECK(node);
         node->AddController(controller);
         g_Library.AddController(controller);
+    }
+    if (mapped.empty())
+        return true;
+    // The map holds a record per vertex of every skin, in the order its
+    // maker collects them: each skin's records start after those of the
+    // skins before it.
+    SetProgress(Translated("Loading Acc Map"), 78);
+    std::vector<SkinController*> skins;
+    m_Root->CollectSkinControllers(skins);
+    size_t total = 0;
+    for (const SkinController* skin : skins)
+        total += skin->m_Positions.size();
+    size_t first = 0;
+    for (SkinController* skin : skins) {
+        const size_t count = skin->m_Positions.size();
+        if (std::find(mapped.begin(), mapped.end(), skin) != mapped.end()
+            && !skin->LoadAccMap(path, first, count, total, m_FailureReason))
+            return false;
+        first += count;
     }
     return true;
 }

@@ -110,6 +110,11 @@ bool AnimationController::ReadAnimFile(FILE* file, std::vector<AnimationInstance
             delete animation;
             return false;
         }
+        // The record holds keys, not the motion's range: the range the file
+        // was saved over gives back an end past the last key.
+        auto* motion = dynamic_cast<ArticulatedBodyAnimation*>(animation);
+        if (motion && version >= kFirstVersionWithTimes)
+            motion->KeepSavedEnd(times[1] - start);
         // A recorded garment or skin that is not in the scene is dropped.
         const auto* deformable = dynamic_cast<const DeformableBodyAnimation*>(animation);
         if (deformable && !deformable->GetMesh()) {

@@ -7,6 +7,7 @@
 #include "Ingredient/Scene/Transformer3D.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tandrel {
 
@@ -167,7 +168,21 @@ void ArticulatedBodyAnimation::ShiftKeys(float dt)
         for (KeyPose& key : track->m_Keys)
             key.m_Time -= dt;
     }
-    UpdateRange();
+    // The range moves with the keys: it may reach past them.
+    m_StartTime -= dt;
+    m_EndTime -= dt;
+}
+
+void ArticulatedBodyAnimation::KeepSavedEnd(float end)
+{
+    float step = 0.0f;
+    for (const TransformerAnimation* track : m_Tracks) {
+        const std::vector<KeyPose>& keys = track->m_Keys;
+        if (keys.size() >= 2)
+            step = std::max(step, keys.back().m_Time - keys[keys.size() - 2].m_Time);
+    }
+    if (std::isfinite(end) && end > m_EndTime && end <= m_EndTime + step + kRangeEpsilon)
+        m_EndTime = end;
 }
 
 bool ArticulatedBodyAnimation::Write(FILE* file, float from, float to) const
@@ -215,7 +230,20 @@ bool ArticulatedBodyAnimation::ReadText(FILE* file, int version, JointNameMap& j
     if (!ReadNewTracks(
             count, tracks, [&](TransformerAnimation& track) { return track.ReadText(file, version, joints); }))
         return false;
+    const bool hadTracks = !m_Tracks.empty();
+    const float startBefore = m_StartTime;
+    const float endBefore = m_EndTime;
     AddTracks(tracks);
+    // The stored range (a BVH motion's reaches a frame past its last key),
+    // grown to hold the keys and any record read before.
+    if (std::isfinite(start) && std::isfinite(end) && start <= end) {
+        m_StartTime = std::min(m_StartTime, start);
+        m_EndTime = std::max(m_EndTime, end);
+        if (hadTracks) {
+            m_StartTime = std::min(m_StartTime, startBefore);
+            m_EndTime = std::max(m_EndTime, endBefore);
+        }
+    }
     return true;
 }
 

@@ -35,6 +35,7 @@ public:
     void Rewind() override;
     void CollectTargets(std::set<Transformer3D*>& targets) override;
     bool HasDataAt(float t) const override;
+    // Moves the keys and the range by -dt.
     void ShiftKeys(float dt) override;
     bool Write(FILE* file, float from, float to) const override;
     bool WriteText(FILE* file) const override;
@@ -42,8 +43,14 @@ public:
     // whose tracks is damaged; the animation is then unchanged.
     bool Read(FILE* file, unsigned version, JointNameMap& joints) override;
     // Appends the tracks of one text record to the existing ones, so that
-    // several stored instances merge into one motion; unchanged on failure.
+    // several stored instances merge into one motion, and keeps the range
+    // the record stores (grown to its keys); unchanged on failure.
     bool ReadText(FILE* file, int version, JointNameMap& joints);
+    // The end a file stored for a record that holds no range (the range it
+    // was saved over, local time): a motion whose last key lies one key
+    // step or less before it, as a BVH motion's range of frame count x
+    // frame time does, ends there again.
+    void KeepSavedEnd(float end);
 
     // Start = the smallest first-key time, end = the largest last-key time
     // over the tracks with keys; (3.4028235e38, -1) without keys.

@@ -8,6 +8,8 @@
 #include "Dialogs/Files/DialogImportOBJ.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -170,6 +172,73 @@ TEST_F(SizingWindow, AGridAuthoredInTheLoaderSizesThroughTheMeasurementPage)
         page.tableWidgetBodySpace->visualItemRect(page.tableWidgetBodySpace->item(0, 2)).center());
     EXPECT_EQ(TheAvatar().GetBody().m_Name, QStringLiteral("Unnamed"));
     EXPECT_FALSE(TheAvatar().UpdateSize());
+}
+
+// A grid being authored over several sittings: saved with cells that have
+// values but no body model yet, it opens again as it was saved.
+TEST_F(SizingWindow, AGridBeingAuthoredSavesAndOpensAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBareModel());
+    ASSERT_NO_FATAL_FAILURE(ShowLoader());
+    DialogAvatarSizingLoader& loader = Loader();
+    Choose(QLatin1String(kBodySkin));
+    QTest::mouseClick(loader.toolButtonSkinControllerList, Qt::LeftButton);
+    ASSERT_NE(TheAvatar().GetMainSkinController(), nullptr);
+    const size_t joints = TheAvatar().GetMainSkinController()->GetJointCount();
+    const size_t vertices = TheAvatar().GetMainSkinController()->GetVertexCount();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QTableWidget& matrix = *loader.tableWidgetBodyMatrix;
+    struct Case {
+        const char* file;
+        bool withModel;
+    } const cases[] = {{"untouched.avs", false}, {"one_model.avs", true}};
+    for (const Case& c : cases) {
+        loader.spinBoxRow->setValue(3);
+        loader.spinBoxColumn->setValue(4);
+        QTest::mouseClick(loader.pushButtonCreateBodyMatrix, Qt::LeftButton);
+        ASSERT_EQ(matrix.rowCount(), 3);
+        ASSERT_NO_FATAL_FAILURE(EditCell(matrix, 2, 1, QStringLiteral("short slim")));
+        if (c.withModel) {
+            ClickCell(matrix, 0, 0);
+            PickFile(AppFile(kWomanWestModel));
+            Choose(QLatin1String(kBodySkin));
+            QTest::mouseClick(loader.pushButtonLoadBody, Qt::LeftButton);
+            ASSERT_EQ(TheAvatar().GetSizePreset(2, 0)->m_Landmarks.size(), joints);
+        }
+        const QString path = folder.filePath(QLatin1String(c.file));
+        PickFile(path);
+        QTest::mouseClick(loader.pushButtonSave, Qt::LeftButton);
+        ASSERT_TRUE(QFileInfo::exists(path)) << c.file;
+
+        // Another grid in the avatar, then the saved one opened over it.
+        loader.spinBoxRow->setValue(1);
+        loader.spinBoxColumn->setValue(1);
+        QTest::mouseClick(loader.pushButtonCreateBodyMatrix, Qt::LeftButton);
+        ASSERT_EQ(matrix.rowCount(), 1);
+        TandrelTest::MessageBoxes().Clear();
+        PickFile(path);
+        QTest::mouseClick(loader.pushButtonOpen, Qt::LeftButton);
+        EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>()) << c.file;
+        ASSERT_EQ(matrix.rowCount(), 3) << c.file;
+        ASSERT_EQ(matrix.columnCount(), 4) << c.file;
+        EXPECT_EQ(loader.spinBoxRow->value(), 3);
+        EXPECT_EQ(loader.spinBoxColumn->value(), 4);
+        for (int r = 0; r < 3; ++r) {
+            for (int col = 0; col < 4; ++col) {
+                const QString name = r == 2 && col == 1 ? QStringLiteral("short slim")
+                    : r == 0 && col == 0 && c.withModel ? QStringLiteral("woman_west.dae")
+                                                        : QStringLiteral("Unnamed");
+                EXPECT_EQ(matrix.item(r, col)->text(), name) << c.file << " " << r << " " << col;
+            }
+        }
+        const Tandrel::Body* loaded = TheAvatar().GetSizePreset(2, 0);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->m_Landmarks.size(), c.withModel ? joints : 0u) << c.file;
+        EXPECT_EQ(loaded->m_Points.size(), c.withModel ? vertices : 0u) << c.file;
+        EXPECT_EQ(TheAvatar().GetSizePreset(0, 1)->m_Landmarks.size(), 0u) << c.file;
+        EXPECT_EQ(TheAvatar().GetSizePreset(0, 1)->m_Lengths.size(), size_t(Tandrel::Body::LengthCount)) << c.file;
+    }
 }
 
 TEST_F(SizingWindow, TheSizeEditorWindowShowsThePageAndKeepsItsUnitAcrossClose)

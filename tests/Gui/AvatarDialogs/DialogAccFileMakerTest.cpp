@@ -4,6 +4,9 @@
 #include "Gui/AvatarDialogs/AvatarDialogsWindow.h"
 
 #include "AvatarDialogs/DialogAccFileMaker.h"
+#include "Avatar/AccessoryMapMaker.h"
+#include "GuiBase/View3DBase.h"
+#include "Support/TestFiles.h"
 #include "Common/Collada/ColladaLoader.h"
 #include "Ingredient/Scene/Transformer3D.h"
 
@@ -15,6 +18,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
+#include <string>
 
 using TandrelTest::AvatarDialogsWindow;
 
@@ -115,7 +121,8 @@ TEST_F(MapMakerWindow, TheProjectsHairMapsEveryVertexAndReadsBackOntoItsPlace)
     EXPECT_EQ(text.count("bodyShape_skin "), qsizetype(positions.size()));
 
     Tandrel::SkinController reader;
-    ASSERT_TRUE(reader.LoadAccMap(hair));
+    QString reason;
+    ASSERT_TRUE(reader.LoadAccMap(hair, 0, positions.size(), positions.size(), reason));
     const Tandrel::SkinController* body = BodySkin();
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(reader.GetAccessoryTriangles().size(), positions.size());
@@ -129,6 +136,128 @@ TEST_F(MapMakerWindow, TheProjectsHairMapsEveryVertexAndReadsBackOntoItsPlace)
         worst = std::max(worst, (rebuilt - positions[k]).Length());
     }
     EXPECT_LT(worst, 0.01f) << "mm";
+}
+
+namespace {
+
+std::string PointList(const std::vector<vec3>& points)
+{
+    std::string text;
+    for (const vec3& p : points)
+        text += std::to_string(p.x) + ' ' + std::to_string(p.y) + ' ' + std::to_string(p.z) + ' ';
+    return text;
+}
+
+std::string Geometry(const char* id, const std::vector<vec3>& points)
+{
+    const std::string name(id);
+    return "<geometry id=\"" + name + "\"><mesh><source id=\"" + name + "-p\"><float_array id=\"" + name
+        + "-a\" count=\"9\">" + PointList(points) + "</float_array><technique_common><accessor source=\"#" + name
+        + "-a\" count=\"3\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" "
+          "type=\"float\"/><param name=\"Z\" type=\"float\"/></accessor></technique_common></source><vertices "
+          "id=\""
+        + name + "-v\"><input semantic=\"POSITION\" source=\"#" + name
+        + "-p\"/></vertices><triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#" + name
+        + "-v\" offset=\"0\"/><p>0 1 2</p></triangles></mesh></geometry>";
+}
+
+// A left shoe of two meshes, the second on a child node: its map holds the
+// first mesh's records, then the second's.
+std::string TwoMeshAccessory(const std::vector<vec3>& first, const std::vector<vec3>& second)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><COLLADA "
+           "xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\"><asset><unit "
+           "name=\"millimetre\" meter=\"0.001\"/><up_axis>Y_UP</up_axis></asset><library_geometries>"
+        + Geometry("first", first) + Geometry("second", second)
+        + "</library_geometries><library_visual_scenes><visual_scene id=\"Scene\"><node id=\"shoes_l\" "
+          "name=\"shoes_l\" type=\"NODE\"><instance_geometry url=\"#first\"/><node id=\"chain\" "
+          "name=\"chain\" type=\"NODE\"><instance_geometry url=\"#second\"/></node></node></visual_scene>"
+          "</library_visual_scenes><scene><instance_visual_scene url=\"#Scene\"/></scene></COLLADA>";
+}
+
+} // namespace
+
+// The map of [near, far, near] and a second mesh, made by the maker and read
+// back by loading the accessory: every vertex follows the body to its own
+// place, the far one (whose cell lists no body triangle) included.
+TEST_F(MapMakerWindow, EveryVertexOfEveryMeshHasItsRecordAndFollowsTheBodyToItsOwnPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadWomanWest());
+    const Tandrel::SkinController* body = BodySkin();
+    ASSERT_NE(body, nullptr);
+    const std::vector<vec3>& skin = body->m_Positions;
+    float top = -1e30f;
+    for (const vec3& p : skin)
+        top = std::max(top, p.y);
+    // A position above the head whose grid slot is empty for the maker.
+    Tandrel::AccessoryMapMaker probe;
+    ASSERT_TRUE(probe.Prepare(*body, Tandrel::AccessoryMapMaker::kDefaultOffset));
+    vec3 far;
+    bool empty = false;
+    for (int step = 1; step < 10000 && !empty; ++step) {
+        far = vec3(37.0f * static_cast<float>(step % 50), top + 300.0f + 41.0f * static_cast<float>(step / 50), 0.0f);
+        int32_t x = 0, y = 0, z = 0;
+        probe.GetGrid().GetCell3D(far, x, y, z);
+        empty = probe.GetGrid().GetBucketCount(probe.GetGrid().GetBucket3D(x, y, z)) == 0;
+    }
+    ASSERT_TRUE(empty);
+    const vec3 lift(0.0f, 0.0f, 3.0f);
+    const std::vector<vec3> first = {skin[100] + lift, far, skin[2000] + lift};
+    const std::vector<vec3> second = {skin[5000] + lift, skin[7000] + lift, skin[9000] + lift};
+    const QString shoe = m_Folder.filePath(QStringLiteral("shoe.dae"));
+    TandrelTest::WriteFileBytes(shoe, TwoMeshAccessory(first, second));
+
+    TandrelTest::MessageBoxes().Clear();
+    RunMaker([&](DialogAccFileMaker& maker) { Make(maker, shoe); });
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QStringLiteral("Completed.")});
+    EXPECT_TRUE(TandrelTest::FileBytes(m_Folder.filePath(QStringLiteral("shoe.acc"))).rfind("VertexCount: 6\n", 0)
+        == 0);
+
+    TandrelTest::MessageBoxes().Clear();
+    Window().GetView3D()->LoadAccessory(shoe, Tandrel::ModelParameters());
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>());
+    std::vector<Tandrel::SkinController*> skins;
+    TheAvatar().CollectSkinControllers(skins);
+    std::vector<const Tandrel::SkinController*> meshes;
+    for (const Tandrel::SkinController* controller : skins) {
+        const QString node = controller->GetParent()->GetName();
+        if (node == QStringLiteral("shoes_l") || node == QStringLiteral("chain"))
+            meshes.push_back(controller);
+    }
+    ASSERT_EQ(meshes.size(), 2u);
+    for (const Tandrel::SkinController* mesh : meshes) {
+        const bool isFirst = mesh->GetParent()->GetName() == QStringLiteral("shoes_l");
+        const std::vector<vec3>& expected = isFirst ? first : second;
+        ASSERT_EQ(mesh->GetAccessoryTriangles().size(), 3u);
+        // Skinned through the map, then compared with where it was made.
+        const_cast<Tandrel::SkinController*>(mesh)->UpdateSkinning(true);
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_LT((mesh->m_Positions[k] - expected[k]).Length(), 0.05f) << (isFirst ? "first " : "second ") << k;
+    }
+}
+
+// A map made for another accessory is refused when the accessory loads.
+TEST_F(MapMakerWindow, AMapOfAnotherVertexCountIsRefusedWithItsReason)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadWomanWest());
+    const Tandrel::SkinController* body = BodySkin();
+    ASSERT_NE(body, nullptr);
+    const std::vector<vec3>& skin = body->m_Positions;
+    const QString shoe = m_Folder.filePath(QStringLiteral("shoe.dae"));
+    TandrelTest::WriteFileBytes(shoe, TwoMeshAccessory({skin[1], skin[2], skin[3]}, {skin[4], skin[5], skin[6]}));
+    TandrelTest::WriteFileBytes(m_Folder.filePath(QStringLiteral("shoe.acc")),
+        "VertexCount: 3\nbodyShape_skin 0 0.1 0.1 1.0|^^|bodyShape_skin 0 0.1 0.1 1.0|^^|bodyShape_skin 0 0.1 0.1 "
+        "1.0|^^|");
+    const size_t controllers = Tandrel::g_Library.GetControllers().Size();
+    TandrelTest::MessageBoxes().Clear();
+    Window().GetView3D()->LoadAccessory(shoe, Tandrel::ModelParameters());
+    const std::vector<QString> texts = TandrelTest::MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Failed to Load Accessory."))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("The accessory map holds 3 vertices and the accessory 6")))
+        << texts[0].toStdString();
+    Tandrel::g_Library.DeleteUnreferencedAssets();
+    EXPECT_EQ(Tandrel::g_Library.GetControllers().Size(), controllers);
 }
 
 TEST_F(MapMakerWindow, AMapThatCannotBeWrittenOrAPathWithoutColladaIsReportedAndTheAccessoryStays)
