@@ -92,9 +92,18 @@ bool IsRunnableProgram(const QString& path)
 
 // By its absolute path: a bare name would be looked up on the search path
 // and could start another program than the one checked.
-bool StartRenderer(const QString& program, const QStringList& arguments)
+bool StartRenderer(const QString& program, const QStringList& arguments, QString* reason)
 {
-    return IsRunnableProgram(program) && QProcess::startDetached(QFileInfo(program).absoluteFilePath(), arguments);
+    if (!IsRunnableProgram(program))
+        return false;
+    QProcess process;
+    process.setProgram(QFileInfo(program).absoluteFilePath());
+    process.setArguments(arguments);
+    if (process.startDetached())
+        return true;
+    if (reason != nullptr)
+        *reason = process.errorString();
+    return false;
 }
 
 } // namespace Tandrel

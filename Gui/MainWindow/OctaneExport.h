@@ -55,7 +55,8 @@ QString OctaneNumber(float value);
 bool IsRunnableProgram(const QString& path);
 
 // Starts the program detached (not waited for, in this process's current
-// folder); false, starting nothing, for a path that is not runnable.
-bool StartRenderer(const QString& program, const QStringList& arguments);
+// folder); false, starting nothing, for a path that is not runnable, and
+// false with the system's reason in reason when the start failed.
+bool StartRenderer(const QString& program, const QStringList& arguments, QString* reason = nullptr);
 
 } // namespace Tandrel

@@ -124,9 +124,10 @@ void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
     } else if (option == QLatin1String("-r")) {
         LoadXmlGarmentFromMessage(value);
     } else if (option == QLatin1String("-s")) {
+        // The save says itself what it could not write.
         const Tandrel::PatternEditor* editor = Get2DPatternEditor();
-        if (editor != nullptr && !editor->GetPatternList().IsEmpty())
-            SaveGarmentOver(value, kZippedGarmentKind, false);
+        if (editor != nullptr && !editor->GetPatternList().IsEmpty() && !SaveGarment(value, kZippedGarmentKind, false))
+            m_BatchLoadFailed = true;
     } else if (option == QLatin1String("-clear")) {
         OnFileNew();
         RefreshSceneTree();
@@ -190,11 +191,16 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
             && !OpenGarmentFile(values.garmentPath, false, false, 0))
             m_BatchLoadFailed = true;
         RefreshSceneTree();
-        if (Tandrel::PatternEditor* editor = Get2DPatternEditor();
-            editor != nullptr && !values.textileCoordinationPath.isEmpty())
-            editor->LoadTextileCoordinationFile(values.textileCoordinationPath);
-        m_View2DWidget->GetScene()->Redraw();
     }
+    // On the garment the options loaded: no option names a garment of its
+    // own for it.
+    if (!values.textileCoordinationPath.isEmpty()) {
+        if (Tandrel::PatternEditor* editor = Get2DPatternEditor();
+            editor != nullptr && FileOfBatchExists(values.textileCoordinationPath))
+            editor->LoadTextileCoordinationFile(values.textileCoordinationPath);
+    }
+    if (!values.garmentPath.isEmpty() || !values.textileCoordinationPath.isEmpty())
+        m_View2DWidget->GetScene()->Redraw();
 
     // A morph that did not load has nothing to wait for: its images are
     // taken at once and say "Failed".
@@ -251,8 +257,17 @@ void TandrelKeldar::OpenFileFromMessage(const QString& path)
     const QString ending = path.right(4);
     const auto is = [&ending](const char* kind) { return ending.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0; };
     // The partner and PacX readers say themselves what they cannot read;
-    // the garment loader passes over a missing file in silence.
+    // the garment loader passes over a missing file in silence. A file of
+    // any other kind loads nothing.
     const bool garment = is("zpac") || is(".pac");
+    if (!is(".amx") && !is("pacx") && !garment) {
+        if (FileOfBatchExists(path)) {
+            Tandrel::ShowMessage(tr("This kind of file cannot be loaded as a garment - ") + path);
+            m_BatchLoadFailed = true;
+        }
+        RefreshSceneTree();
+        return;
+    }
     if (is(".amx")) {
         if (!ImportPartnerFileFromMessage(path))
             m_BatchLoadFailed = true;
@@ -316,12 +331,17 @@ void TandrelKeldar::LoadXmlGarmentFromMessage(const QString& path)
     Tandrel::PatternEditor* editor = Get2DPatternEditor();
     if (editor == nullptr)
         return;
+    if (!FileOfBatchExists(path))
+        return;
     RefreshViewsAndStopTimer();
+    // The readers say themselves what they cannot read.
     if (editor->LoadXmlGarment(path)) {
         editor->Synchronize(true, false);
         m_View2DWidget->GetScene()->Redraw();
         m_View3DWidget->GetScene()->Redraw(false);
         RefreshSceneTree();
+    } else {
+        m_BatchLoadFailed = true;
     }
     RefreshViewsAndStartTimer();
 }

@@ -1,12 +1,14 @@
 // "Render with Octane": the options dialog, then the export of the 3D
-// scene into the private temporary folder beside fresh copies of the
-// prepared scene and mesh, and the outside renderer started detached with
-// the camera, film and output on its command line. The renderer is started
-// only as an existing executable file and never through a shell; nothing
-// waits for it.
+// scene into the private temporary folder beside a fresh copy of the
+// prepared scene and a copy of the prepared mesh (kept once made), and the
+// outside renderer started detached with the camera, film and output on its
+// command line. The renderer is started only as an existing executable file
+// and never through a shell; nothing waits for it, and a start that failed
+// is said.
 #include "MainWindow/TandrelKeldar.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Dialogs/Program/DialogOctane.h"
 #include "Files/Mesh/MeshExportOptions.h"
@@ -19,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <map>
@@ -34,6 +37,13 @@ void RefreshCopy(const QString& source, const QString& target)
 {
     QFile::remove(target);
     QFile::copy(source, target);
+}
+
+// A copy made once: one from an earlier export stays as it is.
+void CopyOnce(const QString& source, const QString& target)
+{
+    if (!QFileInfo::exists(target))
+        QFile::copy(source, target);
 }
 
 } // namespace
@@ -61,7 +71,7 @@ void TandrelKeldar::RenderWithOctane(bool start)
     const QString working = Tandrel::GetTempFolderPath();
 
     RefreshCopy(prepared + options.GetSceneFileName(), working + options.GetSceneFileName());
-    RefreshCopy(prepared + options.GetSceneObjFileName(), working + options.GetSceneObjFileName());
+    CopyOnce(prepared + options.GetSceneObjFileName(), working + options.GetSceneObjFileName());
 
     Tandrel::OctaneCommand command;
     command.camera = Tandrel::OctaneCameraOf(
@@ -105,7 +115,12 @@ void TandrelKeldar::RenderWithOctane(bool start)
     command.filmWidth = options.WidthLineEdit->text();
     command.filmHeight = options.HeightLineEdit->text();
     command.sceneCopy = working + options.GetSceneFileName();
-    Tandrel::StartRenderer(options.exePathEdit->text(), Tandrel::OctaneArguments(command));
+    const QString program = options.exePathEdit->text();
+    QString reason;
+    if (!Tandrel::StartRenderer(program, Tandrel::OctaneArguments(command), &reason)) {
+        Tandrel::ShowMessage(tr("The renderer did not start: %1").arg(program)
+            + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
+    }
 }
 
 // The backdrop as read: scale 1, with its materials, no unit guess, axes

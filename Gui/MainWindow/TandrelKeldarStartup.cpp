@@ -43,11 +43,10 @@ void TandrelKeldar::LoadStartupProject()
         ShowGarmentTitle();
     UpdateAvatarOutline();
     // The 3D view's own node (camera, lights, controllers) joins the scene
-    // root's tree.
-    if (Tandrel::Transformer3D* node = scene->GetRoot(); node != nullptr && node->GetParent() == nullptr) {
+    // root's tree; AddChild runs its two updates, the recursive UpdateAll
+    // and then UpdateWorldMatrix.
+    if (Tandrel::Transformer3D* node = scene->GetRoot(); node != nullptr && node->GetParent() == nullptr)
         Tandrel::g_Library.GetRoot().AddChild(node);
-        node->UpdateWorldMatrix();
-    }
     // A command line acts on top of the start-up project.
     if (!m_CommandLineMessage.isEmpty())
         AppMessage(m_CommandLineMessage);

@@ -26,6 +26,7 @@ target_sources(TandrelSource PRIVATE
   Common/PerformanceTimer.cpp
   Common/PerformanceTimer.h
   Common/SettingsStore.cpp
+  Common/SettingsNumbers.h
   Common/SettingsStore.h
   Common/StoredValues.h
   Common/StringIO.cpp

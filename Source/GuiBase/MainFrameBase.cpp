@@ -1,11 +1,14 @@
 #include "GuiBase/MainFrameBase.h"
 
+#include "Common/SettingsNumbers.h"
 #include "Common/SettingsStore.h"
 #include "GuiBase/InputState.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+
+#include <limits>
 
 namespace Tandrel {
 
@@ -89,12 +92,15 @@ constexpr float kDefaultZoomIncrement = 1.0f;
 constexpr int kDefaultZoomDirection = 1;
 constexpr int kDefaultPreset = 0;
 
-// The stored value when the key exists, else the current one, written.
+// The stored value when the key exists, else the current one, written; a
+// stored value that is not a finite number keeps the current one.
 float ReadOrKeepFloat(QSettings& settings, const char* key, float current)
 {
     const QString name = QString::fromLatin1(key);
-    if (settings.contains(name))
-        return static_cast<float>(settings.value(name).toDouble());
+    if (settings.contains(name)) {
+        return static_cast<float>(ReadBoundedNumber(
+            settings, name, current, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()));
+    }
     settings.setValue(name, current);
     return current;
 }

@@ -5,6 +5,7 @@
 #include "GuiBase/View3DBase.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/SettingsNumbers.h"
 #include "Common/SettingsStore.h"
 #include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Content/Camera.h"
@@ -34,7 +35,7 @@ ZoomSettings ReadZoomSettings()
     SettingsArea settings("preference");
     SettingsGroupScope groups(settings, {"View Control", "3D ViewControl"});
     ZoomSettings zoom;
-    zoom.increment = settings.value(QStringLiteral("ZoomIncrement"), 0.0).toDouble();
+    zoom.increment = ReadZoomIncrement(settings, 0.0);
     zoom.direction = settings.value(QStringLiteral("ZoomDirection"), 0).toInt();
     return zoom;
 }

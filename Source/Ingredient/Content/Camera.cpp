@@ -114,8 +114,11 @@ mat4 Camera::GetEyeMatrix(bool leftEye) const
 
 void Camera::ZoomOrtho(int16_t direction, float step)
 {
-    const float halfWidth = direction > 0 ? std::min(m_HalfWidth + step, kMaxOrthoHalfWidth)
-                                          : std::max(m_HalfWidth - step, kMinOrthoHalfWidth);
+    // Whatever the step, the width stays within its bounds.
+    if (!std::isfinite(step))
+        return;
+    const float halfWidth = std::clamp(
+        direction > 0 ? m_HalfWidth + step : m_HalfWidth - step, kMinOrthoHalfWidth, kMaxOrthoHalfWidth);
     m_HalfHeight *= halfWidth / m_HalfWidth;
     m_HalfWidth = halfWidth;
 }

@@ -5,6 +5,7 @@
 #include "Common/ErrorReport.h"
 #include "Common/GeometricTests.h"
 #include "PatternEditor/Editor/EdgeNeighbours.h"
+#include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Geometry/Segment.h"
 #include "PatternEditor/Geometry/SegmentEdge.h"
@@ -325,6 +326,30 @@ void PatternEditor::CollectSewnSegments(SeamLinePair& pair, bool cached)
     }
 }
 
+namespace {
+
+// An abandoned build leaves no segments: every shape's are deleted, and no
+// line or seam line keeps a pointer to one.
+void ClearBuildSegments(PatternList& patterns, SeamLinePairList& pairs)
+{
+    const auto unlink = [](Shape2D& shape) {
+        for (Line* line : shape.GetLineList())
+            line->GetSegments().clear();
+    };
+    for (Pattern* pattern : patterns) {
+        unlink(*pattern);
+        for (Shape2D* shape : pattern->GetInternalShapes())
+            unlink(*shape);
+        pattern->ClearSegments();
+    }
+    for (SeamLinePair* pair : pairs) {
+        pair->GetFirst().GetSegments().clear();
+        pair->GetSecond().GetSegments().clear();
+    }
+}
+
+} // namespace
+
 bool PatternEditor::BuildClothMeshes(bool keepParticlePositions, bool resetPlacement)
 {
     if (HasCloseSuccessivePoints()) {
@@ -350,6 +375,7 @@ bool PatternEditor::BuildClothMeshes(bool keepParticlePositions, bool resetPlace
     SeamLinePairList all(false);
     if (!PrepareSeamSegments(false, generated, all)) {
         ClearSegmentSetList();
+        ClearBuildSegments(m_PatternList, m_SeamLinePairList);
         m_AutoSync = false;
         return false;
     }
@@ -369,6 +395,7 @@ bool PatternEditor::BuildClothMeshes(bool keepParticlePositions, bool resetPlace
     QString message;
     if (!CheckOutlines(message)) {
         ClearSegmentSetList();
+        ClearBuildSegments(m_PatternList, m_SeamLinePairList);
         m_AutoSync = false;
         ShowMessage(message);
         return false;

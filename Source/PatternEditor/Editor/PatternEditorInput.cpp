@@ -5,6 +5,7 @@
 // case of PressTool, MoveTool and ReleaseTool.
 #include "PatternEditor/Editor/PatternEditor.h"
 
+#include "Common/SettingsNumbers.h"
 #include "Common/SettingsStore.h"
 #include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
@@ -59,14 +60,17 @@ ZoomSettings ReadZoomSettings()
     SettingsArea settings("preference");
     settings.beginGroup(QString::fromLatin1(MainFrameBase::VIEW_CONTROL_GROUP));
     settings.beginGroup(QString::fromLatin1(MainFrameBase::VIEW_CONTROL_SUBGROUP));
-    return {settings.value(QStringLiteral("ZoomIncrement"), 1.0).toFloat(),
+    return {static_cast<float>(ReadZoomIncrement(settings, 1.0)),
         settings.value(QStringLiteral("ZoomDirection"), 1).toInt()};
 }
 
+// A value that is not a number zooms neither way.
 std::int16_t ToZoomDirection(double value)
 {
     constexpr double lowest = std::numeric_limits<std::int16_t>::min();
     constexpr double highest = std::numeric_limits<std::int16_t>::max();
+    if (std::isnan(value))
+        return 0;
     return static_cast<std::int16_t>(std::clamp(std::trunc(value), lowest, highest));
 }
 

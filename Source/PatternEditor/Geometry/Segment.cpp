@@ -124,8 +124,8 @@ vec2 Segment::PointAtParameter(float x) const
     bool matched = false;
     float lowParameter = 0.0f;
     float highParameter = 0.0f;
-    vec2 lowPosition;
-    vec2 highPosition;
+    vec2 lowPosition(0.0f, 0.0f);
+    vec2 highPosition(0.0f, 0.0f);
     for (std::size_t i = 0; i + 1 < m_entries.Size(); ++i) {
         const UBPOnSegment& a = *m_entries[i];
         const UBPOnSegment& b = *m_entries[i + 1];
@@ -146,6 +146,16 @@ vec2 Segment::PointAtParameter(float x) const
         }
     }
     TD_CHECK(matched);
+    // Whatever the check did, an unmatched x gives the nearest entry.
+    if (!matched) {
+        const UBPOnSegment* nearest = nullptr;
+        for (const UBPOnSegment* entry : m_entries) {
+            if (nearest == nullptr
+                || std::fabs(entry->GetMeshPosition() - x) < std::fabs(nearest->GetMeshPosition() - x))
+                nearest = entry;
+        }
+        return nearest != nullptr ? nearest->GetPosition() : vec2(0.0f, 0.0f);
+    }
     const float width = highParameter - lowParameter;
     // Two entries at one mesh position: either end is the point.
     const float s = width != 0.0f ? (x - lowParameter) / width : 0.0f;

@@ -245,7 +245,7 @@ public:
 
     // ---- Contact phases of the time step ----
     // The step's call sites of the proximity, collider and self-collision
-    // response; each does nothing until that response exists.
+    // response; RunContactPhase runs the response of each.
     enum class ContactPhase {
         ProximityDetection,
         ProximityImpulses,

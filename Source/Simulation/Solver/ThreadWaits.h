@@ -29,10 +29,18 @@ constexpr const char* WaitPolicyVariable = "OMP_WAIT_POLICY";
 // here (at least 1).
 int64_t PausesFor(int64_t nanoseconds);
 
-// With neither variable set: sets the spin count for RuntimeSpinNanoseconds
-// and replaces the process with the same program and arguments, so that the
-// runtime reads it. Returns when a variable was set already or the program
-// could not be started again. Call first in main.
+// The spin count written for RuntimeSpinNanoseconds, within these bounds
+// whatever the timing gave: never longer than the runtime's own default.
+constexpr int64_t MinRuntimeSpinCount = 1000;
+constexpr int64_t MaxRuntimeSpinCount = 300000;
+
+// With neither variable set: sets the spin count and replaces the process
+// with the same program and arguments, so that the runtime reads it; the
+// started copy clears the count again, so that no program it starts
+// inherits it. Returns at once when a variable was set already, when the
+// process was not started as the program's own file (through the dynamic
+// loader, say), or when the program could not be started again. Call first
+// in main.
 void ApplyThreadWaitPolicy(char** argv);
 
 inline void PauseOnce()

@@ -214,8 +214,38 @@ TEST_F(OctaneWindow, RenderStartsTheRendererWithFreshCopiesAndNoStaleMesh)
     EXPECT_FALSE(QFile::exists(working + QLatin1String("tmp.obj")));
     EXPECT_FALSE(QFile::exists(working + QLatin1String("tmp.mtl")));
     EXPECT_EQ(ReadFile(working + QLatin1String("empty.ocs")), ReadFile(prepared + QLatin1String("empty.ocs")));
-    EXPECT_EQ(ReadFile(working + QLatin1String("empty.obj")), ReadFile(prepared + QLatin1String("empty.obj")));
+    EXPECT_EQ(ReadFile(working + QLatin1String("empty.obj")), QByteArray("old mesh"))
+        << "a mesh copy from an earlier export stays as it was";
     EXPECT_FALSE(options.isVisible());
+
+    // Without an earlier copy the prepared mesh is copied.
+    ASSERT_TRUE(QFile::remove(working + QLatin1String("empty.obj")));
+    renderer.Forget();
+    OpenOptions().okButton->click();
+    ASSERT_EQ(renderer.Arguments(10000).size(), 35);
+    EXPECT_EQ(ReadFile(working + QLatin1String("empty.obj")), ReadFile(prepared + QLatin1String("empty.obj")));
+}
+
+TEST_F(OctaneWindow, ARendererThatDoesNotStartIsSaidWithTheSystemsReason)
+{
+    StandInRenderer renderer;
+    // Executable, so it passes the check, but with no interpreter line the
+    // system cannot start it.
+    const QString script = renderer.Folder() + QStringLiteral("/no-interpreter");
+    WriteFile(script, "echo rendered > \"$TANDREL_RENDERER_RECORD\"\n");
+    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ShowWindow();
+    DialogOctane& options = OpenOptions();
+    options.exePathEdit->setText(script);
+    options.oupPutPathEdit->setText(renderer.Output());
+    options.okButton->click();
+    const std::vector<QString> texts = TandrelTest::MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const QStringList lines = texts.front().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.front(), QStringLiteral("The renderer did not start: ") + script);
+    ASSERT_EQ(lines.size(), 2) << texts.front().toStdString();
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_TRUE(renderer.Arguments(500).isEmpty());
 }
 
 TEST_F(OctaneWindow, TheFrontCameraWithoutAvatarGivesTheRenderersStandardView)

@@ -466,17 +466,27 @@ TEST_F(CommandLineWindow, ABatchWhoseLoadFailsSaysWhyAndWritesFailed)
     ShowWithStartupScene();
     WriteText(Path("damaged.zpac"), "not a garment package");
     WriteText(Path("tiny.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    WriteText(Path("damaged.pacx"), "<not a garment");
+    ASSERT_TRUE(QDir().mkpath(Path("folder.zpac")));
     struct Case {
         const char* name;
         QStringList options;
         const char* message; // the start of what the run says
     };
+    // The start-up garment is there to save until the first open.
     const Case cases[] = {
+        {"save where a folder stands", {QStringLiteral("-s"), Path("folder.zpac")}, "Failed to save"},
         {"missing garment", {QStringLiteral("-Load_Cloth"), Path("missing.zpac")}, "File not found - "},
         {"damaged garment", {QStringLiteral("-Load_Cloth"), Path("damaged.zpac")}, "Failed to load"},
         {"missing avatar", {QStringLiteral("-Load_Avatar"), Path("missing.avt")}, "File not found - "},
         {"missing morph", {QStringLiteral("-Morph_Avatar"), Path("missing.obj")}, "File not found - "},
         {"morph of another body", {QStringLiteral("-Morph_Avatar"), Path("tiny.obj")}, "Not compatible"},
+        {"missing mesh to open", {QStringLiteral("-o"), Path("missing.obj")}, "File not found - "},
+        {"mesh to open", {QStringLiteral("-o"), Path("tiny.obj")}, "This kind of file cannot be loaded"},
+        {"missing XML garment", {QStringLiteral("-r"), Path("missing.pacx")}, "File not found - "},
+        {"damaged XML garment", {QStringLiteral("-r"), Path("damaged.pacx")}, "Failed to load PacX File"},
+        {"missing textile coordination", {QStringLiteral("-Load_Textile_Coordination"), Path("missing.tco")},
+            "File not found - "},
     };
     MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
     for (const Case& c : cases) {
@@ -493,6 +503,7 @@ TEST_F(CommandLineWindow, ABatchWhoseLoadFailsSaysWhyAndWritesFailed)
             << (texts.empty() ? std::string("no message") : texts.front().toStdString());
         EXPECT_FALSE(Scene()->GetImageSaveRequest().pending) << "nothing left to wait for";
     }
+    EXPECT_TRUE(QFileInfo(Path("folder.zpac")).isDir()) << "the folder stays as it was";
     // The next batch that loads what it asks for completes again.
     Window().AppMessage(Message({QStringLiteral("-Save_Image"), Path("fine.png")}));
     EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));

@@ -24,6 +24,7 @@
 #include "Shell/TDTitleBar.h"
 #include "Shell/TitleFrame.h"
 #include "Shell/UpdateService.h"
+#include "Simulation/Solver/ThreadWaits.h"
 #include "Support/Screenshots.h"
 #include "Support/TestEnvironment.h"
 #include "Gui/Shell/ScriptedDialogs.h"
@@ -38,8 +39,10 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +162,104 @@ TEST_F(StartupFixture, TheProgramAloneWithOneArgumentEndsAtOnceWithoutAWindow)
     ASSERT_TRUE(start.waitForFinished(60000));
     EXPECT_EQ(start.exitCode(), 0);
     EXPECT_TRUE(start.readAllStandardOutput().isEmpty());
+}
+
+// The dynamic loader named in the program file's interpreter entry.
+QString DynamicLoader()
+{
+    for (const char* path : {"/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1"}) {
+        if (QFileInfo(QLatin1String(path)).isExecutable())
+            return QLatin1String(path);
+    }
+    return QString();
+}
+
+// The environment of a start that sets the thread waits itself: neither of
+// the runtime's variables given.
+QProcessEnvironment WithoutThreadWaitSettings(QProcessEnvironment environment)
+{
+    environment.remove(QLatin1String(Tandrel::SpinCountVariable));
+    environment.remove(QLatin1String(Tandrel::WaitPolicyVariable));
+    return environment;
+}
+
+TEST_F(StartupFixture, TheProgramStartsDirectlyAndThroughTheDynamicLoader)
+{
+    const QString loader = DynamicLoader();
+    if (loader.isEmpty())
+        GTEST_SKIP() << "no dynamic loader at a known place";
+    QTemporaryDir config;
+    const QString program = QStringLiteral(TANDREL_PROGRAM_PATH);
+    const std::pair<QString, QStringList> starts[] = {
+        {program, {QStringLiteral("garment.zpac")}},
+        {loader, {program, QStringLiteral("garment.zpac")}},
+    };
+    for (const auto& [started, arguments] : starts) {
+        SCOPED_TRACE(started.toStdString());
+        QProcess start;
+        start.setProcessEnvironment(WithoutThreadWaitSettings(ProgramEnvironment(config)));
+        start.start(started, arguments);
+        ASSERT_TRUE(start.waitForFinished(60000));
+        EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
+        EXPECT_TRUE(start.readAllStandardOutput().isEmpty());
+    }
+}
+
+// The start of main with a child: started directly the runtime gets a
+// bounded spin count and the child nothing of it; through the loader the
+// start runs on without one; a count the user set is left to the user.
+TEST(ThreadWaitPolicy, TheSpinCountReachesTheRuntimeOnlyAndNoChildInheritsIt)
+{
+    const QString loader = DynamicLoader();
+    if (loader.isEmpty())
+        GTEST_SKIP() << "no dynamic loader at a known place";
+    const QString probe = QStringLiteral(TANDREL_THREAD_WAITS_PROBE_PATH);
+    const QString env = QStandardPaths::findExecutable(QStringLiteral("env"));
+    ASSERT_FALSE(env.isEmpty());
+    const QString spin = QLatin1String(Tandrel::SpinCountVariable);
+    struct Case {
+        const char* name;
+        bool throughLoader;
+        const char* userCount; // null: none set
+    };
+    const Case cases[] = {
+        {"directly", false, nullptr},
+        {"through the loader", true, nullptr},
+        {"with the user's count", false, "4321"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = WithoutThreadWaitSettings(QProcessEnvironment::systemEnvironment());
+        if (c.userCount != nullptr)
+            environment.insert(spin, QLatin1String(c.userCount));
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        if (c.throughLoader)
+            start.start(loader, {probe, env});
+        else
+            start.start(probe, {env});
+        ASSERT_TRUE(start.waitForFinished(60000));
+        EXPECT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromLocal8Bit(start.readAllStandardOutput()).split(QLatin1Char('\n'));
+        ASSERT_FALSE(lines.isEmpty());
+        const QString startedWith = lines.front().section(QLatin1Char('='), 1);
+        const QStringList inherited = lines.filter(QRegularExpression(QStringLiteral("^(GOMP_SPINCOUNT|TANDREL_)")));
+        if (c.userCount != nullptr) {
+            EXPECT_EQ(startedWith, QLatin1String(c.userCount));
+            EXPECT_EQ(inherited, QStringList({spin + QLatin1Char('=') + QLatin1String(c.userCount)}));
+        } else if (c.throughLoader) {
+            EXPECT_EQ(startedWith, QStringLiteral("none"));
+            EXPECT_TRUE(inherited.isEmpty()) << inherited.join(QLatin1Char(' ')).toStdString();
+        } else {
+            bool number = false;
+            const qlonglong count = startedWith.toLongLong(&number);
+            EXPECT_TRUE(number) << startedWith.toStdString();
+            EXPECT_GE(count, Tandrel::MinRuntimeSpinCount);
+            EXPECT_LE(count, Tandrel::MaxRuntimeSpinCount);
+            EXPECT_TRUE(inherited.isEmpty()) << inherited.join(QLatin1Char(' ')).toStdString();
+        }
+    }
 }
 
 TEST(StartupSteps, TheFontIsTheKoreanFamilyWhenInstalledElseArialAtNinePoints)

@@ -136,6 +136,9 @@ TEST(PatternEditorClothBuild, OutlineFaultsStopTheBuildWithTheirMessage)
         EXPECT_FALSE(garment.Editor().IsAutoSync());
         EXPECT_EQ(pattern.GetTriangleCount(), 0u);
         EXPECT_TRUE(garment.Editor().GetSegmentSetList().IsEmpty());
+        EXPECT_TRUE(pattern.GetSegments().empty()) << "the abandoned build leaves no segments";
+        for (const Tandrel::Line* line : pattern.GetLineList())
+            EXPECT_TRUE(line->GetSegments().empty());
     }
     TandrelTest::MessageBoxes().Clear();
 }
