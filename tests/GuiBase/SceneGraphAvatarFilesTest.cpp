@@ -263,6 +263,19 @@ TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
     }
 }
 
+TEST_F(AvatarFilesTest, ADamagedObjModelSaysBothLinesInOneBox)
+{
+    // Positions and no face: the reader finds no object data.
+    WriteFileBytes(Temp("faceless.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\n");
+    Load(Temp("faceless.obj"));
+    ASSERT_EQ(Texts().size(), 1u);
+    const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Failed to load the OBJ file: Empty object data.")));
+    EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
+}
+
 TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
 {
     const std::string header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
@@ -275,6 +288,13 @@ TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
     } cases[] = {
         {"packed.dae", std::string("PK\x03\x04", 4) + std::string(60, '\0'),
             "The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae document."},
+        {"packed.zae", std::string("PK\x03\x04", 4) + std::string(60, '\0'),
+            "The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae document."},
+        {"spaced_scene_id.dae",
+            header + "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">" + asset
+                + "<library_visual_scenes><visual_scene id=\"a b\"><node id=\"n\"/></visual_scene>"
+                  "</library_visual_scenes><scene><instance_visual_scene url=\"#a b\"/></scene></COLLADA>",
+            "The visual scene the file names cannot be found in it."},
         {"newer.dae",
             header + "<COLLADA xmlns=\"http://www.collada.org/2008/03/COLLADASchema\" version=\"1.5.0\">" + asset
                 + "</COLLADA>",
@@ -295,6 +315,16 @@ TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
         EXPECT_TRUE(Texts()[0].endsWith(QLatin1Char('\n') + QLatin1String(c.reason))) << Texts()[0].toStdString();
         EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
     }
+
+    // An accessory gets the same reason.
+    Load(Fixture("Female.obj"));
+    MessageBoxes().Clear();
+    m_Scene->LoadAccessory(Temp("packed.zae"), ModelParameters());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Failed to Load Accessory.")));
+    EXPECT_TRUE(Texts()[0].endsWith(QStringLiteral("\nThe file is a packed COLLADA archive (.zae), which is not read; "
+                                                   "unpack it and open its .dae document.")))
+        << Texts()[0].toStdString();
 }
 
 TEST_F(AvatarFilesTest, DescriptorsThatNameNoModelFileLoadNothing)
