@@ -292,7 +292,7 @@ TEST_F(AvatarEditorWindow, OpenAndSaveStartAmongTheShippedSetsOnAFreshInstall)
             return static_cast<int>(QDialog::Rejected);
         });
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(folder, QDir(AppFile("Model/Avatar/Accessory/AVT")).absolutePath());
+        EXPECT_EQ(folder.toStdString(), QDir(AppFile("Model/Avatar/Accessory/AVT")).absolutePath().toStdString());
         EXPECT_EQ(sets.size(), 9);
         EXPECT_TRUE(sets.contains(QFileInfo(AppFile(kWomanWestSet)).fileName()));
     }

@@ -1,6 +1,7 @@
 // The pages of README.md and docs/: every relative link reaches a file of
 // the repository, every folder of the design page's Layout table exists,
-// every menu path the README names leads to a menu entry, and
+// every menu path the README names leads to a menu entry, the fabric
+// conversion of Data/README.md gives the shipped presets, and
 // the README's picture, the main window as the program opens on it with
 // the draped sample garment, written under the test display as
 // build/test/screenshots/readme-main-window.png (docs/testing.md says how it
@@ -362,6 +363,49 @@ TEST(Documentation, TheMenuPathReaderFindsEmphasisedPathsAndTheirShortcuts)
     EXPECT_EQ(paths[0].second, QStringLiteral("Ctrl+O"));
     EXPECT_EQ(paths[1].first, (QStringList {QStringLiteral("Garment"), QStringLiteral("Sync")}));
     EXPECT_EQ(paths[1].second, QString());
+}
+
+// A number of the page, written with blanks between its groups of digits.
+double PageNumber(const QString& text)
+{
+    return QString(text).remove(QLatin1Char(' ')).toDouble();
+}
+
+// The shorthand factors of Data/README.md's conversion turn the figures of
+// its table into the values each shipped preset holds (and the Property
+// Editor shows).
+TEST(Documentation, TheFabricConversionOfTheDataReadmeGivesTheShippedPresets)
+{
+    const QString root = RepositoryFolder();
+    const QString text = ReadText(root + QStringLiteral("/Data/README.md"));
+    const auto factor = [&](const char* pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(QString::fromUtf8(pattern)).match(text);
+        EXPECT_TRUE(match.hasMatch()) << pattern;
+        return PageNumber(match.captured(1));
+    };
+    const double stretch = factor("= ([0-9][0-9 ]*[0-9]) / EMT");
+    const double shear = factor("= ([0-9][0-9 ]*[0-9]) \u00d7 G;");
+    const double bending = factor("B \u00d7 ([0-9][0-9 .]*[0-9])\\.");
+    static const QRegularExpression row(QStringLiteral(
+        "^\\| (\\w+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\|"),
+        QRegularExpression::MultilineOption);
+    int fabrics = 0;
+    for (const QRegularExpressionMatch& match : row.globalMatch(text)) {
+        const QString name = match.captured(1);
+        SCOPED_TRACE(name.toStdString());
+        ++fabrics;
+        // "Name" density stretch-weft stretch-warp shear bending-weft ...
+        const QString preset = ReadText(root + QStringLiteral("/Data/Model/Cloth/PSP/") + name + QStringLiteral(".psp"));
+        const QStringList fields = preset.section(QLatin1Char('"'), 2).simplified().split(QLatin1Char(' '));
+        ASSERT_GE(fields.size(), 5);
+        const auto near = [](double written, double held) { EXPECT_NEAR(written, held, held * 1e-4); };
+        near(match.captured(2).toDouble() * 1e-5, fields[0].toDouble());
+        near(stretch / match.captured(3).toDouble(), fields[1].toDouble());
+        near(stretch / match.captured(3).toDouble(), fields[2].toDouble());
+        near(shear * match.captured(4).toDouble(), fields[3].toDouble());
+        near(bending * match.captured(5).toDouble(), fields[4].toDouble());
+    }
+    EXPECT_EQ(fabrics, 4) << "silk, cotton, wool, denim";
 }
 
 class DocumentedMenus : public TandrelTest::BuiltWindow { };
