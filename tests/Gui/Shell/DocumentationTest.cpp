@@ -386,8 +386,8 @@ TEST(Documentation, TheFabricConversionOfTheDataReadmeGivesTheShippedPresets)
     const double stretch = factor("= ([0-9][0-9 ]*[0-9]) / EMT");
     const double shear = factor("= ([0-9][0-9 ]*[0-9]) \u00d7 G;");
     const double bending = factor("B \u00d7 ([0-9][0-9 .]*[0-9])\\.");
-    static const QRegularExpression row(QStringLiteral(
-        "^\\| (\\w+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\|"),
+    static const QRegularExpression row(
+        QStringLiteral("^\\| (\\w+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\|"),
         QRegularExpression::MultilineOption);
     int fabrics = 0;
     for (const QRegularExpressionMatch& match : row.globalMatch(text)) {
@@ -395,7 +395,8 @@ TEST(Documentation, TheFabricConversionOfTheDataReadmeGivesTheShippedPresets)
         SCOPED_TRACE(name.toStdString());
         ++fabrics;
         // "Name" density stretch-weft stretch-warp shear bending-weft ...
-        const QString preset = ReadText(root + QStringLiteral("/Data/Model/Cloth/PSP/") + name + QStringLiteral(".psp"));
+        const QString preset
+            = ReadText(root + QStringLiteral("/Data/Model/Cloth/PSP/") + name + QStringLiteral(".psp"));
         const QStringList fields = preset.section(QLatin1Char('"'), 2).simplified().split(QLatin1Char(' '));
         ASSERT_GE(fields.size(), 5);
         const auto near = [](double written, double held) { EXPECT_NEAR(written, held, held * 1e-4); };
