@@ -3,12 +3,12 @@
 // three: the scene tree (the scene root's node hierarchy with the objects
 // and controllers of each 3D node, the meshes of each render shape and the
 // pattern editor's seam-line pairs; its "Show" column shows and hides
-// patterns in the 3D window and seam lines), the arrangement-point tree ("Placement") and the board tree
-// ("Board"). A selection the user makes in a tree becomes the scene's
-// selection as one undo step; builds and re-marks made in code run with the
-// tree's own handlers disconnected, so they never select or record
-// anything. Every item carries its element's id under the first user role;
-// the items belong to the tree.
+// patterns in the 3D window and seam lines), the arrangement-point tree
+// ("Placement") and the board tree ("Board"). A selection the user makes
+// in a tree becomes the scene's selection as one undo step; builds and
+// re-marks made in code run with the tree's own handlers disconnected, so
+// they never select or record anything. Every item carries its element's
+// id under the first user role; the items belong to the tree.
 #pragma once
 
 #include "Ingredient/Scene/ElementVector.h"
