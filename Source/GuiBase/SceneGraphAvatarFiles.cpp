@@ -229,8 +229,8 @@ MatShape* AddRenderShape(Shape* shape, const QString& name)
 }
 
 // The mesh of an OBJ or STL file, checked, or null (the readers and the
-// check report their own errors; the OBJ reader's refusal goes to refusal
-// when it is given).
+// check report their own errors; a reader's refusal goes to refusal when it
+// is given).
 Shape* ReadMeshShape(const QString& path, const ModelParameters& p, bool readMaterials, QString* refusal = nullptr)
 {
     if (HasSuffix(path, ".obj")) {
@@ -239,7 +239,8 @@ Shape* ReadMeshShape(const QString& path, const ModelParameters& p, bool readMat
         return reader.IsLoaded() ? Shape::CreateFromObj(reader) : nullptr;
     }
     if (HasSuffix(path, ".stl")) {
-        const StlLoader reader(path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ);
+        const StlLoader reader(
+            path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, refusal);
         return reader.IsLoaded() ? Shape::CreateFromStl(reader) : nullptr;
     }
     return nullptr;

@@ -263,17 +263,29 @@ TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
     }
 }
 
-TEST_F(AvatarFilesTest, ADamagedObjModelSaysBothLinesInOneBox)
+TEST_F(AvatarFilesTest, ADamagedMeshModelSaysBothLinesInOneBox)
 {
-    // Positions and no face: the reader finds no object data.
-    WriteFileBytes(Temp("faceless.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\n");
-    Load(Temp("faceless.obj"));
-    ASSERT_EQ(Texts().size(), 1u);
-    const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Failed to load the OBJ file: Empty object data.")));
-    EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
+    const struct {
+        const char* name;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        // Positions and no face: the reader finds no object data.
+        {"faceless.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "Failed to load the OBJ file: Empty object data."},
+        {"faceless.stl", "solid empty\nendsolid empty\n", "Failed to load the STL file: it holds no facet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(Temp(c.name), c.text);
+        MessageBoxes().Clear();
+        Load(Temp(c.name));
+        ASSERT_EQ(Texts().size(), 1u);
+        const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
+        EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.reason))) << lines[1].toStdString();
+        EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
+    }
 }
 
 TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
