@@ -263,32 +263,8 @@ TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
     }
 }
 
-TEST_F(AvatarFilesTest, ADamagedMeshModelSaysBothLinesInOneBox)
-{
-    const struct {
-        const char* name;
-        const char* text;
-        const char* reason;
-    } cases[] = {
-        // Positions and no face: the reader finds no object data.
-        {"faceless.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "Failed to load the OBJ file: Empty object data."},
-        {"faceless.stl", "solid empty\nendsolid empty\n", "Failed to load the STL file: it holds no facet."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFileBytes(Temp(c.name), c.text);
-        MessageBoxes().Clear();
-        Load(Temp(c.name));
-        ASSERT_EQ(Texts().size(), 1u);
-        const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
-        EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.reason))) << lines[1].toStdString();
-        EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
-    }
-}
-
-TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
+// One box: the load's line, then the reader's reason.
+TEST_F(AvatarFilesTest, ARefusedModelSaysWhyInTheSameBox)
 {
     const std::string header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     const std::string asset = "<asset><created>2020-01-01T00:00:00</created><modified>2020-01-01T00:00:00</modified>"
@@ -316,6 +292,9 @@ TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
                 + "</COLLADA>",
             "The file has no visual scene."},
         {"cut.dae", header + "<COLLADA version=\"1.4.1\"><asset>", "The file is not well-formed XML."},
+        // Positions and no face: the reader finds no object data.
+        {"faceless.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "Failed to load the OBJ file: Empty object data."},
+        {"faceless.stl", "solid empty\nendsolid empty\n", "Failed to load the STL file: it holds no facet."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,8 +302,10 @@ TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
         MessageBoxes().Clear();
         Load(Temp(c.name));
         ASSERT_EQ(Texts().size(), 1u);
-        EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
-        EXPECT_TRUE(Texts()[0].endsWith(QLatin1Char('\n') + QLatin1String(c.reason))) << Texts()[0].toStdString();
+        const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
+        EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.reason))) << lines[1].toStdString();
         EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
     }
 
