@@ -1,5 +1,6 @@
 #include "SceneTree/SelectTreeCtrl.h"
 
+#include "Cloth/ClothController.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Arrangement.h"
@@ -13,6 +14,7 @@
 #include "MainWindow/FileKinds.h"
 #include "MainWindow/TandrelKeldar.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
 #include "PatternEditor/Shapes/Shape2D.h"
 #include "PatternEditor/Undo/UnReSelection.h"
@@ -27,9 +29,9 @@ const QColor kActiveSeamText(230, 230, 230);
 const QColor kInactiveSeamText(85, 86, 78);
 const QSize kSeamIconSize(10, 10);
 
-// A tree paints the Off state: "Show.png" for a shown pair, "Hide.png"
-// for a hidden one; the other picture is the On state.
-const QIcon& SeamLineIcon(bool visible)
+// A tree paints the Off state: "Show.png" for a shown pair or pattern,
+// "Hide.png" for a hidden one; the other picture is the On state.
+const QIcon& ShowColumnIcon(bool visible)
 {
     const auto make = [](const char* off, const char* on) {
         QIcon icon;
@@ -42,6 +44,17 @@ const QIcon& SeamLineIcon(bool visible)
     static const QIcon hidden
         = make(":/TandrelKeldar/Resources/Icon/Hide.png", ":/TandrelKeldar/Resources/Icon/Show.png");
     return visible ? shown : hidden;
+}
+
+// A pattern is shown or hidden in the 3D window: its cloth mesh, when it
+// has one, and its own mark, which a cloth built later follows.
+void ShowPatternIn3D(Tandrel::Pattern& pattern, bool shown)
+{
+    if (Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController()) {
+        if (Tandrel::MatMesh* mesh = cloth->RenderMeshOf(pattern))
+            mesh->SetVisible(shown);
+    }
+    pattern.SetVisible3D(shown);
 }
 
 } // namespace
@@ -119,7 +132,12 @@ QTreeWidgetItem* SelectTreeCtrl::AddElementItem(QTreeWidgetItem* parent, Tandrel
 void SelectTreeCtrl::DecorateSeamLineItem(QTreeWidgetItem& item, const Tandrel::SeamLinePair& pair)
 {
     item.setForeground(0, pair.IsActive() ? kActiveSeamText : kInactiveSeamText);
-    item.setIcon(kShowColumn, SeamLineIcon(pair.IsVisible()));
+    item.setIcon(kShowColumn, ShowColumnIcon(pair.IsVisible()));
+}
+
+void SelectTreeCtrl::DecoratePatternItem(QTreeWidgetItem& item, const Tandrel::Pattern& pattern)
+{
+    item.setIcon(kShowColumn, ShowColumnIcon(!pattern.IsHidden()));
 }
 
 // Children in this order: attached objects (each followed by its meshes),
@@ -127,6 +145,8 @@ void SelectTreeCtrl::DecorateSeamLineItem(QTreeWidgetItem& item, const Tandrel::
 void SelectTreeCtrl::BuildItemTree(Tandrel::Transformer& node, QTreeWidgetItem* parent)
 {
     QTreeWidgetItem* item = AddElementItem(parent, node, QTreeWidgetItem::Type);
+    if (auto* pattern = dynamic_cast<Tandrel::Pattern*>(&node))
+        DecoratePatternItem(*item, *pattern);
     if (auto* node3D = dynamic_cast<Tandrel::Transformer3D*>(&node)) {
         for (Tandrel::SceneObject* object : node3D->GetSceneObjects()) {
             if (object == nullptr)
@@ -337,11 +357,35 @@ void SelectTreeCtrl::OnValueChanged(QTreeWidgetItem* item, int column)
 {
     if (item == nullptr || column != kShowColumn || m_MainWindow == nullptr)
         return;
-    auto* pair = dynamic_cast<Tandrel::SeamLinePair*>(Tandrel::Element::FindElement(IdOf(item)));
+    Tandrel::Element* element = Tandrel::Element::FindElement(IdOf(item));
+    if (auto* pattern = dynamic_cast<Tandrel::Pattern*>(element)) {
+        ShowPatterns(*pattern);
+        return;
+    }
+    auto* pair = dynamic_cast<Tandrel::SeamLinePair*>(element);
     Tandrel::View2DBase* view = m_MainWindow->GetView2D();
     Tandrel::PatternEditor* editor = view != nullptr ? view->GetPatternEditor() : nullptr;
     if (pair != nullptr && editor != nullptr)
         editor->SetSeamLineVisible(!pair->IsVisible());
+}
+
+void SelectTreeCtrl::ShowPatterns(Tandrel::Pattern& clicked)
+{
+    const bool shown = clicked.IsHidden();
+    std::vector<Tandrel::Pattern*> patterns {&clicked};
+    for (Tandrel::Element* element : GetSelectedElements()) {
+        auto* pattern = dynamic_cast<Tandrel::Pattern*>(element);
+        if (pattern != nullptr && pattern != &clicked)
+            patterns.push_back(pattern);
+    }
+    const HandlersOff off(*this);
+    for (Tandrel::Pattern* pattern : patterns) {
+        ShowPatternIn3D(*pattern, shown);
+        if (QTreeWidgetItem* item = FindItem(pattern))
+            DecoratePatternItem(*item, *pattern);
+    }
+    if (Tandrel::View3DBase* view = m_MainWindow->GetView3D())
+        view->Redraw(false);
 }
 
 void SelectTreeCtrl::OnAddPan()

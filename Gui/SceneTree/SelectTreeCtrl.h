@@ -2,13 +2,13 @@
 // through which the user selects scene elements. The main window makes
 // three: the scene tree (the scene root's node hierarchy with the objects
 // and controllers of each 3D node, the meshes of each render shape and the
-// pattern editor's seam-line pairs, whose "Show" column shows and hides
-// them), the arrangement-point tree ("Placement") and the board tree
-// ("Board"). A selection the user makes in a tree becomes the scene's
-// selection as one undo step; builds and re-marks made in code run with the
-// tree's own handlers disconnected, so they never select or record
-// anything. Every item carries its element's id under the first user role;
-// the items belong to the tree.
+// pattern editor's seam-line pairs; its "Show" column shows and hides
+// patterns in the 3D window and seam lines), the arrangement-point tree
+// ("Placement") and the board tree ("Board"). A selection the user makes
+// in a tree becomes the scene's selection as one undo step; builds and
+// re-marks made in code run with the tree's own handlers disconnected, so
+// they never select or record anything. Every item carries its element's
+// id under the first user role; the items belong to the tree.
 #pragma once
 
 #include "Ingredient/Scene/ElementVector.h"
@@ -24,6 +24,7 @@ namespace Tandrel {
 class Arrangement;
 class Element;
 class Pan;
+class Pattern;
 class SeamLinePair;
 class Transformer;
 } // namespace Tandrel
@@ -76,7 +77,8 @@ public slots:
     void OnSave();
     void OnLoad();
     // A click in the "Show" column of a seam-line pair shows or hides the
-    // pattern editor's selected pairs.
+    // pattern editor's selected pairs; of a pattern, that pattern and the
+    // other selected ones in the 3D window.
     void OnValueChanged(QTreeWidgetItem* item, int column);
 
 protected:
@@ -94,6 +96,10 @@ private:
     QTreeWidgetItem* AddElementItem(QTreeWidgetItem* parent, Tandrel::Element& element, int itemType);
     void BuildItemTree(Tandrel::Transformer& node, QTreeWidgetItem* parent);
     void DecorateSeamLineItem(QTreeWidgetItem& item, const Tandrel::SeamLinePair& pair);
+    void DecoratePatternItem(QTreeWidgetItem& item, const Tandrel::Pattern& pattern);
+    // Shows the clicked pattern and the selected ones when it is hidden,
+    // else hides them.
+    void ShowPatterns(Tandrel::Pattern& clicked);
     template <typename List> void BuildGroupTree(const char* label, List& elements, Tandrel::Element* select);
     void CollectElementsToShow(Tandrel::Element* element, std::vector<Tandrel::Element*>& out);
     void SyncItemSelection(QTreeWidgetItem* item);

@@ -193,6 +193,29 @@ void FindMissingFile(QString& path, const QStringList& searchFolders)
         path = candidate;
 }
 
+QString FindNamedFile(const QString& stored, const QStringList& folders)
+{
+    const QString path = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    const auto plain = [](const QString& part) {
+        return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..");
+    };
+    if (!plain(name) || folders.isEmpty())
+        return QString();
+    const QString parent = slash > 0 ? path.left(slash).section(QLatin1Char('/'), -1) : QString();
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        if (const QString beside = dir.filePath(name); QFileInfo::exists(beside))
+            return beside;
+        if (!plain(parent))
+            continue;
+        if (const QString copied = dir.filePath(parent + QLatin1Char('/') + name); QFileInfo::exists(copied))
+            return copied;
+    }
+    return QDir(folders.front()).filePath(name);
+}
+
 void ResolveFilePath(QString& path)
 {
     FindMissingFile(path, {});

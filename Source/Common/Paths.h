@@ -51,6 +51,13 @@ bool FindFileInAppDir(QString& path);
 void FindMissingFile(QString& path, const QStringList& searchFolders);
 void ResolveFilePath(QString& path);
 void ResolveFilePathIn(QString& path, const QString& folder);
+// The file a record of a file names, found by its bare name only, so that a
+// stored "../" or absolute path reaches no other file: in each folder in
+// turn, beside it and then in its subfolder named like the stored path's own
+// folder (where a garment saved with its pictures copies them). Either
+// separator may appear in stored. The first candidate that exists; else the
+// name beside the first folder; empty when the name is empty, "." or "..".
+QString FindNamedFile(const QString& stored, const QStringList& folders);
 
 // True for a garment file (".zpac", ".pac", ".pacx" in any case) that lies
 // neither in the temporary folder nor nowhere ("./"), so that saving may

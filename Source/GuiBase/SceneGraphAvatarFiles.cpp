@@ -57,6 +57,13 @@ bool HasSuffix(const QString& path, const char* suffix)
     return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
 }
 
+// A COLLADA document, or a packed one (".zae"), which the COLLADA reader
+// refuses with its reason.
+bool IsColladaName(const QString& path)
+{
+    return HasSuffix(path, ".dae") || HasSuffix(path, ".zae");
+}
+
 // Where an accessory goes: its node name, the joint it hangs under (none:
 // the root of the avatar's first model) and the record that names its file.
 struct AccessorySlot {
@@ -222,16 +229,18 @@ MatShape* AddRenderShape(Shape* shape, const QString& name)
 }
 
 // The mesh of an OBJ or STL file, checked, or null (the readers and the
-// check report their own errors).
-Shape* ReadMeshShape(const QString& path, const ModelParameters& p, bool readMaterials)
+// check report their own errors; a reader's refusal goes to refusal when it
+// is given).
+Shape* ReadMeshShape(const QString& path, const ModelParameters& p, bool readMaterials, QString* refusal = nullptr)
 {
     if (HasSuffix(path, ".obj")) {
         const ObjLoader reader(path, p.scale, readMaterials, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX,
-            p.invertY, p.invertZ, nullptr);
+            p.invertY, p.invertZ, nullptr, refusal);
         return reader.IsLoaded() ? Shape::CreateFromObj(reader) : nullptr;
     }
     if (HasSuffix(path, ".stl")) {
-        const StlLoader reader(path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ);
+        const StlLoader reader(
+            path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, refusal);
         return reader.IsLoaded() ? Shape::CreateFromStl(reader) : nullptr;
     }
     return nullptr;
@@ -325,7 +334,7 @@ private:
 // The model part of LoadAvatar; true when the model was loaded.
 bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelParameters& parameters, bool add)
 {
-    const bool collada = HasSuffix(path, ".dae");
+    const bool collada = IsColladaName(path);
     if (!collada && !HasSuffix(path, ".obj") && !HasSuffix(path, ".stl")) {
         ShowMessageBox(WithSupportAddress("Failed to Load Avatar. In order to solve this problem quickly, please send "
                                           "us the file at"),
@@ -343,7 +352,7 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
             MotionAside aside;
             model = LoadCollada(sceneGraph, nullptr, path, true, parameters.scale, false, nullptr, &reason);
             motion = aside.Restore();
-        } else if (Shape* shape = ReadMeshShape(path, parameters, true)) {
+        } else if (Shape* shape = ReadMeshShape(path, parameters, true, &reason)) {
             model = new Transformer3D(path);
             model->AddSceneObject(AddRenderShape(shape,
                 HasSuffix(path, ".obj") ? QStringLiteral("Obj_Avatar_Shape") : QStringLiteral("Stl_Avatar_Shape")));
@@ -607,7 +616,7 @@ void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& param
         const DisplayKept display;
         Transformer3D* attached = nullptr;
         QString reason;
-        Transformer3D* root = HasSuffix(path, ".dae")
+        Transformer3D* root = IsColladaName(path)
             ? LoadCollada(*this, avatar.GetSkinRoot(), path, true, parameters.scale, true, &attached, &reason)
             : nullptr;
         if (!root) {

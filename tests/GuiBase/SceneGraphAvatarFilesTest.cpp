@@ -293,7 +293,8 @@ TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
     }
 }
 
-TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
+// One box: the load's line, then the reader's reason.
+TEST_F(AvatarFilesTest, ARefusedModelSaysWhyInTheSameBox)
 {
     const std::string header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     const std::string asset = "<asset><created>2020-01-01T00:00:00</created><modified>2020-01-01T00:00:00</modified>"
@@ -305,6 +306,13 @@ TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
     } cases[] = {
         {"packed.dae", std::string("PK\x03\x04", 4) + std::string(60, '\0'),
             "The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae document."},
+        {"packed.zae", std::string("PK\x03\x04", 4) + std::string(60, '\0'),
+            "The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae document."},
+        {"spaced_scene_id.dae",
+            header + "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">" + asset
+                + "<library_visual_scenes><visual_scene id=\"a b\"><node id=\"n\"/></visual_scene>"
+                  "</library_visual_scenes><scene><instance_visual_scene url=\"#a b\"/></scene></COLLADA>",
+            "The visual scene the file names cannot be found in it."},
         {"newer.dae",
             header + "<COLLADA xmlns=\"http://www.collada.org/2008/03/COLLADASchema\" version=\"1.5.0\">" + asset
                 + "</COLLADA>",
@@ -314,6 +322,9 @@ TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
                 + "</COLLADA>",
             "The file has no visual scene."},
         {"cut.dae", header + "<COLLADA version=\"1.4.1\"><asset>", "The file is not well-formed XML."},
+        // Positions and no face: the reader finds no object data.
+        {"faceless.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "Failed to load the OBJ file: Empty object data."},
+        {"faceless.stl", "solid empty\nendsolid empty\n", "Failed to load the STL file: it holds no facet."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,10 +332,22 @@ TEST_F(AvatarFilesTest, ARefusedColladaModelSaysWhy)
         MessageBoxes().Clear();
         Load(Temp(c.name));
         ASSERT_EQ(Texts().size(), 1u);
-        EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
-        EXPECT_TRUE(Texts()[0].endsWith(QLatin1Char('\n') + QLatin1String(c.reason))) << Texts()[0].toStdString();
+        const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Avatar.")));
+        EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.reason))) << lines[1].toStdString();
         EXPECT_EQ(TheAvatar().GetSkinRoot(), nullptr);
     }
+
+    // An accessory gets the same reason.
+    Load(Fixture("Female.obj"));
+    MessageBoxes().Clear();
+    m_Scene->LoadAccessory(Temp("packed.zae"), ModelParameters());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].startsWith(QStringLiteral("Failed to Load Accessory.")));
+    EXPECT_TRUE(Texts()[0].endsWith(QStringLiteral("\nThe file is a packed COLLADA archive (.zae), which is not read; "
+                                                   "unpack it and open its .dae document.")))
+        << Texts()[0].toStdString();
 }
 
 TEST_F(AvatarFilesTest, DescriptorsThatNameNoModelFileLoadNothing)

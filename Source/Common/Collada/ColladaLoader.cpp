@@ -155,17 +155,20 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
     auto* collada = static_cast<domCOLLADA*>(m_DAE->getDom(uri.c_str()));
     if (!collada)
         return FailLoad(uri, "Load failed in COLLADA DOM\n", DomFailureReason(path));
-    const QString noVisualScene = Translated("The file has no visual scene.");
     domCOLLADA::domScene* scene = collada->getScene();
     if (!scene || !scene->getInstance_visual_scene())
-        return FailLoad(uri, "No scene found! \n", noVisualScene);
+        return FailLoad(uri, "No scene found! \n", Translated("The file has no visual scene."));
 
     ReadAsset(collada);
     m_UnitScale *= scale;
 
+    // A reference that does not resolve (an id with a blank, for one) is
+    // not a missing scene.
     auto* visualScene = ResolveAs<domVisual_scene>(scene->getInstance_visual_scene()->getUrl());
-    if (!visualScene)
-        return FailLoad(uri, "Unable to locate visual scene!", noVisualScene);
+    if (!visualScene) {
+        return FailLoad(uri, "Unable to locate visual scene!\n",
+            Translated("The visual scene the file names cannot be found in it."));
+    }
 
     SetProgress(Translated("Loading Materials"), 40);
     LoadMaterials(collada);

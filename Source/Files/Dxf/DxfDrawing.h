@@ -13,7 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tandrel {
@@ -280,6 +282,10 @@ struct DxfDrawing {
     std::int32_t lastId = 15;
     bool valid = true;
     std::vector<std::unique_ptr<DxfVertexData[]>> vertexArrays;
+    // Entities of the ENTITIES section that the reader passed over or
+    // dropped (kinds it does not read, ELLIPSE, DIMENSION, an INSERT of an
+    // undefined block), counted by entity name.
+    std::map<std::string, std::uint32_t> unstoredTopLevel;
 };
 
 // Null when memory is short.

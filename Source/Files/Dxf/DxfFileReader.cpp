@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -26,6 +28,21 @@ constexpr std::int32_t COMMENT_CODE = 999;
 bool Is(const char* value, const char* name)
 {
     return std::strcmp(value, name) == 0;
+}
+
+// Kinds of entity that are counted by name when they are not stored; the
+// others, and names that are no entity name, are counted together.
+constexpr std::size_t DXF_MAX_COUNTED_KINDS = 16;
+constexpr std::size_t DXF_LONGEST_ENTITY_NAME = 32;
+constexpr const char* DXF_OTHER_KIND = "other";
+
+// Capitals, digits and underscores, as entity names are written.
+bool IsEntityName(const char* value)
+{
+    const std::size_t length = std::strlen(value);
+    return length > 0 && length <= DXF_LONGEST_ENTITY_NAME && std::all_of(value, value + length, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 // A decimal integer as the reader takes codes, integer groups and layer
@@ -203,6 +220,17 @@ private:
     bool ReadCommonGroup(std::int16_t* layerCode, bool noThickness);
     void ReadPolylineVertices();
     void ReadLightweightPolyline();
+    // Counts an entity of the name that is not stored, at the top level.
+    void CountUnstored(const char* name)
+    {
+        if (!m_InEntitiesSection)
+            return;
+        std::map<std::string, std::uint32_t>& counts = m_Drawing->unstoredTopLevel;
+        const bool named = IsEntityName(name) && (counts.size() < DXF_MAX_COUNTED_KINDS || counts.count(name) != 0);
+        std::uint32_t& count = counts[named ? std::string(name) : std::string(DXF_OTHER_KIND)];
+        if (count < std::numeric_limits<std::uint32_t>::max())
+            ++count;
+    }
     void EndReading()
     {
         m_Section = DxfSectionNone;
@@ -217,6 +245,7 @@ private:
     std::int32_t m_Section = DxfSectionNone;
     std::int32_t m_Table = DxfTableNone;
     bool m_InBlock = false;
+    bool m_InEntitiesSection = false;
     std::unique_ptr<std::uint8_t[]> m_Window;
     std::int64_t m_WindowBytes = 0;
     std::int64_t m_WindowStart = 0;
@@ -583,8 +612,11 @@ void DxfFileReader::ReadBlocks()
 
 void DxfFileReader::ReadEntities(std::int32_t blockId)
 {
+    // The last entity ends the section before it is stored.
+    m_InEntitiesSection = m_Section == DxfSectionEntities;
     while (ReadNextEntity())
         StoreEntity(blockId);
+    m_InEntitiesSection = false;
 }
 
 bool DxfFileReader::ReadNextEntity()
@@ -611,7 +643,11 @@ bool DxfFileReader::ReadNextEntity()
         }
         if (m_Section == DxfSectionNone)
             return false;
-        // Unknown: its groups are passed over up to the next entity.
+        // Unknown: its groups are passed over up to the next entity. The
+        // SEQEND that closes a POLYLINE's vertices is part of it, and a
+        // section's end is no entity.
+        if (!Is(m_Value, "SEQEND") && !Is(m_Value, "ENDSEC") && !Is(m_Value, "ENDBLK") && !Is(m_Value, "EOF"))
+            CountUnstored(m_Value);
         if (!ReadGroupsUpToCodeZero([] {})) {
             EndReading();
             return false;
@@ -895,8 +931,10 @@ void DxfFileReader::StoreEntity(std::int32_t blockId)
         DxfBlockHeader block;
         DxfCopyName(block.name, DXF_NAME_SIZE, m_Entity.blockName);
         payload.insert.blockId = DxfFindBlock(m_Drawing, DxfFindByName, block);
-        if (payload.insert.blockId == 0)
+        if (payload.insert.blockId == 0) {
+            CountUnstored("INSERT");
             return;
+        }
         break;
     }
     case DxfEntityPolyline:
@@ -905,7 +943,10 @@ void DxfFileReader::StoreEntity(std::int32_t blockId)
             std::min<std::size_t>(m_Entity.vertices.size(), std::numeric_limits<std::int32_t>::max()));
         break;
     case DxfEntityEllipse:
+        CountUnstored("ELLIPSE");
+        return;
     case DxfEntityDimension:
+        CountUnstored("DIMENSION");
         return;
     default:
         break;

@@ -31,6 +31,34 @@ bool StartsAsBinaryDxf(FILE* file)
     return binary;
 }
 
+// The name of a stored kind of entity, as the file writes it; LWPOLYLINE
+// and SPLINE are stored as POLYLINE.
+const char* EntityName(std::uint16_t type)
+{
+    switch (type) {
+    case DxfEntityLine:
+        return "LINE";
+    case DxfEntityPoint:
+        return "POINT";
+    case DxfEntityCircle:
+        return "CIRCLE";
+    case DxfEntityEllipse:
+        return "ELLIPSE";
+    case DxfEntityText:
+        return "TEXT";
+    case DxfEntityArc:
+        return "ARC";
+    case DxfEntitySolid:
+        return "SOLID";
+    case DxfEntityInsert:
+        return "INSERT";
+    case DxfEntityPolyline:
+        return "POLYLINE";
+    default:
+        return "other";
+    }
+}
+
 // A double as a float when it is one, else 0.
 float ToFloat(double value)
 {
@@ -97,6 +125,7 @@ void DxfModel::ImportDrawing()
         }
         m_drawing->blockCursor = cursor;
     }
+    m_notImported = m_drawing->unstoredTopLevel;
     int topLevel = 0;
     for (std::int32_t id = DxfFindEntity(m_drawing, nullptr, header, payload, DxfFindFirst); id != 0;
          id = DxfFindEntity(m_drawing, nullptr, header, payload, DxfFindNext)) {
@@ -107,6 +136,8 @@ void DxfModel::ImportDrawing()
         if (!record.m_otherPolylines.empty()) {
             m_blocks.push_back(std::move(record));
             ++topLevel;
+        } else if (header.status == 0 && header.type != DxfEntityText && header.type != DxfEntityInsert) {
+            ++m_notImported[EntityName(header.type)];
         }
     }
     FinishBlocks();

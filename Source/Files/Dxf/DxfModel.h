@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Tandrel {
@@ -56,6 +58,11 @@ public:
     float m_scale = 1.0f;
     DxfDrawing* m_drawing = nullptr;
     std::vector<DxfBlock> m_blocks;
+    // The top-level entities that gave nothing, by entity name: every kind
+    // but TEXT, INSERT (whose block is read in its own coordinates) and the
+    // POLYLINE that makes a record, and what the reader did not store;
+    // filled by ImportDrawing.
+    std::map<std::string, std::uint32_t> m_notImported;
 
 private:
     bool m_binary = false;

@@ -28,9 +28,18 @@ QString Translated(const char* text)
     return QCoreApplication::translate("MeshFiles", text);
 }
 
-void WarnWithAddress(const char* text)
+// The refusal of the file: handed to the caller that asked for it, or shown.
+void Refuse(const QString& message, QString* refusal)
 {
-    ShowMessageBox(Translated(text) + QLatin1Char(' ') + SupportEmailAddress(), MessageBoxWarning);
+    if (refusal)
+        *refusal = message;
+    else
+        ShowMessageBox(message, MessageBoxWarning);
+}
+
+QString WithAddress(const char* text)
+{
+    return Translated(text) + QLatin1Char(' ') + SupportEmailAddress();
 }
 
 // How the corners of one face named an attribute: none, all, or some
@@ -172,9 +181,9 @@ public:
         }
     }
 
-    // References dropped from faces that were kept; the shape builder reads
-    // no normal, so a face whose normal or texture reference names nothing
-    // keeps its positions.
+    // The references of kept faces that name nothing (each takes its face's
+    // whole list of that kind with it); the shape builder reads no normal,
+    // so such a face keeps its positions.
     size_t DroppedNormals() const { return m_DroppedNormals; }
     size_t DroppedTexCoords() const { return m_DroppedTexCoords; }
 
@@ -279,8 +288,9 @@ private:
         m_TexCoordIndices.clear();
         m_NormalIndices.clear();
         bool positionsSound = true;
-        bool texCoordsSound = true;
-        bool normalsSound = true;
+        // The references of this face that name nothing.
+        size_t badTexCoords = 0;
+        size_t badNormals = 0;
         bool endedLine = false;
         char token[kObjBufferSize];
         while (!endedLine) {
@@ -292,11 +302,11 @@ private:
             positionsSound = ToIndex(corner.position, m_Loader.m_Positions.size(), index) && positionsSound;
             m_Corners.push_back(index);
             if (corner.hasTexCoord) {
-                texCoordsSound = ToIndex(corner.texCoord, m_Loader.m_TexCoords.size(), index) && texCoordsSound;
+                badTexCoords += ToIndex(corner.texCoord, m_Loader.m_TexCoords.size(), index) ? 0 : 1;
                 m_TexCoordIndices.push_back(index);
             }
             if (corner.hasNormal) {
-                normalsSound = ToIndex(corner.normal, m_Loader.m_Normals.size(), index) && normalsSound;
+                badNormals += ToIndex(corner.normal, m_Loader.m_Normals.size(), index) ? 0 : 1;
                 m_NormalIndices.push_back(index);
             }
         }
@@ -304,12 +314,13 @@ private:
             SkipLineEnd(m_File);
         if (!positionsSound || m_Corners.size() < 3)
             return;
-        if (!texCoordsSound) {
-            m_DroppedTexCoords += m_TexCoordIndices.size();
+        // One reference that names nothing takes the face's whole list.
+        if (badTexCoords != 0) {
+            m_DroppedTexCoords += badTexCoords;
             m_TexCoordIndices.clear();
         }
-        if (!normalsSound) {
-            m_DroppedNormals += m_NormalIndices.size();
+        if (badNormals != 0) {
+            m_DroppedNormals += badNormals;
             m_NormalIndices.clear();
         }
         AppendFace();
@@ -346,9 +357,11 @@ private:
         size_t p = 0;
         size_t t = 0;
         size_t n = 0;
-        const auto inside = [](const std::vector<uint32_t>& indices, size_t first, size_t count, size_t size) {
-            return std::all_of(indices.begin() + static_cast<std::ptrdiff_t>(first),
-                indices.begin() + static_cast<std::ptrdiff_t>(first + count), [size](uint32_t i) { return i < size; });
+        // How many of the face's references lie past their list.
+        const auto outside = [](const std::vector<uint32_t>& indices, size_t first, size_t count, size_t size) {
+            return static_cast<size_t>(std::count_if(indices.begin() + static_cast<std::ptrdiff_t>(first),
+                indices.begin() + static_cast<std::ptrdiff_t>(first + count),
+                [size](uint32_t i) { return i >= size; }));
         };
         const auto append
             = [](std::vector<uint32_t>& to, const std::vector<uint32_t>& from, size_t first, size_t count) {
@@ -365,17 +378,17 @@ private:
                 texCount = some.texCoords;
                 normalCount = some.normals;
             }
-            if (inside(mesh.PositionIndices(), p, corners, positions)) {
+            if (outside(mesh.PositionIndices(), p, corners, positions) == 0) {
                 kept.FaceSizes().push_back(static_cast<uint32_t>(corners));
                 append(kept.PositionIndices(), mesh.PositionIndices(), p, corners);
-                if (inside(mesh.TexCoordIndices(), t, texCount, texCoords))
+                const size_t badTexCoords = outside(mesh.TexCoordIndices(), t, texCount, texCoords);
+                if (badTexCoords == 0)
                     append(kept.TexCoordIndices(), mesh.TexCoordIndices(), t, texCount);
-                else
-                    m_DroppedTexCoords += texCount;
-                if (inside(mesh.NormalIndices(), n, normalCount, normals))
+                m_DroppedTexCoords += badTexCoords;
+                const size_t badNormals = outside(mesh.NormalIndices(), n, normalCount, normals);
+                if (badNormals == 0)
                     append(kept.NormalIndices(), mesh.NormalIndices(), n, normalCount);
-                else
-                    m_DroppedNormals += normalCount;
+                m_DroppedNormals += badNormals;
             }
             p += corners;
             t += texCount;
@@ -402,11 +415,11 @@ private:
 };
 
 ObjLoader::ObjLoader(const QString& path, float scale, bool readMaterials, bool autoScale, int fromX, int fromY,
-    int fromZ, bool invertX, bool invertY, bool invertZ, const mat4* transform)
+    int fromZ, bool invertX, bool invertY, bool invertZ, const mat4* transform, QString* refusal)
 {
     const MeshAxes axes(fromX, fromY, fromZ, invertX, invertY, invertZ);
     if (!axes.IsValid()) {
-        ShowMessageBox(InvalidAxesMessage(), MessageBoxWarning);
+        Refuse(InvalidAxesMessage(), refusal);
         return;
     }
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
@@ -421,15 +434,17 @@ ObjLoader::ObjLoader(const QString& path, float scale, bool readMaterials, bool 
     reading.DropFacesPastTheLists();
 
     if (m_Meshes.empty()) {
-        WarnWithAddress("Failed to load the OBJ file: Empty object data. Please check out the OBJ file. Or send "
-                        "us the file at");
+        Refuse(WithAddress("Failed to load the OBJ file: Empty object data. Please check out the OBJ file. Or send "
+                           "us the file at"),
+            refusal);
         return;
     }
     bool mismatchShown = false;
     for (ObjMesh& mesh : m_Meshes) {
         if (mesh.PositionIndices().empty()) {
-            WarnWithAddress("Failed to load the OBJ file: No position data. Please check out the OBJ file. Or "
-                            "send us the file at");
+            Refuse(WithAddress("Failed to load the OBJ file: No position data. Please check out the OBJ file. Or "
+                               "send us the file at"),
+                refusal);
             return;
         }
         if (!mesh.TexCoordIndices().empty() && mesh.TexCoordIndices().size() != mesh.PositionIndices().size()) {
@@ -485,8 +500,9 @@ ObjLoader::ObjLoader(const QString& path, float scale, bool readMaterials, bool 
             p = TransformPoint(*transform, p);
     }
     if (!AllFinite(m_Positions, 3) || !AllFinite(m_Normals, 3) || !AllFinite(m_TexCoords, 2)) {
-        WarnWithAddress("Failed to load the OBJ file: It holds a number that is not finite. Please check out the "
-                        "OBJ file. Or send us the file at");
+        Refuse(WithAddress("Failed to load the OBJ file: It holds a number that is not finite. Please check out the "
+                           "OBJ file. Or send us the file at"),
+            refusal);
         return;
     }
     if (reading.DroppedNormals() != 0 || reading.DroppedTexCoords() != 0) {

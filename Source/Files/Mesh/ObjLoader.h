@@ -82,8 +82,10 @@ public:
     // which guesses the unit from the largest extent instead; fromX, fromY,
     // fromZ name the source axis of the new x, y, z, and the inversions
     // negate them; transform, when given, moves every position last.
+    // refusal, when given, receives the message of a refused file in place
+    // of its message box.
     ObjLoader(const QString& path, float scale, bool readMaterials, bool autoScale, int fromX, int fromY, int fromZ,
-        bool invertX, bool invertY, bool invertZ, const mat4* transform);
+        bool invertX, bool invertY, bool invertZ, const mat4* transform, QString* refusal = nullptr);
     ObjLoader(const ObjLoader&) = delete;
     ObjLoader& operator=(const ObjLoader&) = delete;
     ObjLoader(ObjLoader&&) = default;

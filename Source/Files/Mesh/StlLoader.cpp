@@ -128,16 +128,20 @@ bool FindFacetRest(FILE* file)
 } // namespace
 
 StlLoader::StlLoader(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
-    bool invertY, bool invertZ)
+    bool invertY, bool invertZ, QString* refusal)
+    : m_Refusal(refusal)
 {
     const MeshAxes axes(fromX, fromY, fromZ, invertX, invertY, invertZ);
     if (!axes.IsValid()) {
-        ShowMessageBox(InvalidAxesMessage(), MessageBoxWarning);
+        Report(InvalidAxesMessage());
         return;
     }
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file) {
-        ShowMessage(QStringLiteral("Faild file open"));
+        if (m_Refusal)
+            *m_Refusal = QStringLiteral("Faild file open");
+        else
+            ShowMessage(QStringLiteral("Faild file open"));
         return;
     }
     SetProgress(Translated("Loading STL"), kOpenedProgress);
@@ -231,7 +235,15 @@ void StlLoader::Refuse(const char* message)
     m_Positions.clear();
     m_FacetNormals.clear();
     m_Meshes.clear();
-    ShowMessageBox(Translated(message), MessageBoxWarning);
+    Report(Translated(message));
+}
+
+void StlLoader::Report(const QString& message)
+{
+    if (m_Refusal)
+        *m_Refusal = message;
+    else
+        ShowMessageBox(message, MessageBoxWarning);
 }
 
 StlKeyword StlLoader::ReadKeyword(FILE* file)

@@ -57,8 +57,10 @@ class StlLoader {
 public:
     // An empty loader (not loaded) whose lists the caller fills.
     StlLoader() = default;
+    // refusal, when given, receives the message of a file that is refused
+    // or cannot be opened in place of its message box.
     StlLoader(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ, bool invertX,
-        bool invertY, bool invertZ);
+        bool invertY, bool invertZ, QString* refusal = nullptr);
     StlLoader(const StlLoader&) = delete;
     StlLoader& operator=(const StlLoader&) = delete;
     StlLoader(StlLoader&&) = default;
@@ -85,8 +87,11 @@ private:
     // False, with a message shown, when the file is refused.
     bool Read(FILE* file, float scale, bool autoScale, const MeshAxes& axes);
     void Refuse(const char* message);
+    void Report(const QString& message);
 
     bool m_Loaded = false;
+    // Where the message of a refusal goes; null: a message box.
+    QString* m_Refusal = nullptr;
     std::vector<vec3> m_Positions;
     std::vector<vec3> m_FacetNormals;
     std::vector<StlMesh> m_Meshes;

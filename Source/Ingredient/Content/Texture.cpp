@@ -11,7 +11,6 @@
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/ImageLibrary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,35 +26,6 @@ constexpr unsigned kFirstBinaryVersion = 50;
 constexpr float kPi = 3.1415927f;
 
 ImageLibrary* g_ImageLibrary = nullptr;
-
-bool IsPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
-// A record may name its image by a path from another machine or folder.
-// Only the bare file name is looked for: in the folder the record was read
-// from, and else in that folder's subfolder named like the stored path's own
-// folder (where a garment saved with its images copies them), so that a
-// stored "../" or absolute name reaches no other file. Either separator may
-// appear in stored paths.
-QString RecordImagePath(const QString& stored, const QString& folder)
-{
-    const QString path = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString name = path.mid(slash + 1);
-    if (!IsPlainName(name))
-        return QString();
-    const QDir dir(folder);
-    const QString beside = dir.filePath(name);
-    if (slash <= 0 || QFileInfo::exists(beside))
-        return beside;
-    const QString parent = path.left(slash).section(QLatin1Char('/'), -1);
-    if (!IsPlainName(parent))
-        return beside;
-    const QString copied = dir.filePath(parent + QLatin1Char('/') + name);
-    return QFileInfo::exists(copied) ? copied : beside;
-}
 
 } // namespace
 
@@ -223,7 +193,7 @@ bool Texture::Read(FILE* file, const QString& folder, unsigned version)
         ReadQuotedString(file, storedPath);
         whole = ReadText(file);
     }
-    AttachImageFile(RecordImagePath(storedPath, folder));
+    AttachImageFile(FindNamedFile(storedPath, {folder}));
     return whole;
 }
 

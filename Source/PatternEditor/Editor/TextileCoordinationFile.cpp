@@ -3,6 +3,7 @@
 #include "Common/AtomicSave.h"
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
+#include "Common/Paths.h"
 #include "Common/StringIO.h"
 #include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int PERCENT_DONE = 100;
 constexpr int LOAD_START_PERCENT = 1;
+// The program's textures, under its folder.
+constexpr const char* TEXTURE_FOLDER = "Model/Texture/";
 
 QString Tr(const char* text)
 {
@@ -47,6 +50,13 @@ bool ReadRecord(FILE* file, TextileCoordinationRecord& record)
         && ReadFiniteFloat(file, record.scale.y) && ReadFiniteFloat(file, record.rotation);
 }
 
+// Where the pictures a file names are looked for, by bare name: beside the
+// file and among the program's textures.
+QStringList PictureFolders(const QString& path)
+{
+    return {QFileInfo(path).absolutePath() + QLatin1Char('/'), GetApplicationDirPath() + QLatin1String(TEXTURE_FOLDER)};
+}
+
 // A record's image is only ever read as a picture: a path that names a
 // folder, a device or a pipe is refused. A missing file is let through and
 // gives a texture without an image, as the texture itself decides.
@@ -58,13 +68,13 @@ bool NamesNonRegularFile(const TextileCoordinationRecord& record)
     return info.exists() && !info.isFile();
 }
 
-void ApplyRecord(Pattern& pattern, const TextileCoordinationRecord& record)
+void ApplyRecord(Pattern& pattern, const TextileCoordinationRecord& record, const QString& folder)
 {
     if (!record.hasTexture) {
         pattern.RemoveTexture();
         return;
     }
-    auto* texture = new Texture(record.imagePath, QString());
+    auto* texture = new Texture(record.imagePath, folder);
     pattern.SetTexture(texture, 0);
     texture->SetPlacement(record.offset, record.rotation, record.scale);
     g_Library.AddTexture(texture);
@@ -195,6 +205,13 @@ void PatternEditor::LoadTextileCoordinationFile(const QString& path)
         Tandrel::ShowMessage(Tr("The textile coordination file is damaged or cut short; nothing was loaded."));
         return;
     }
+    // A stored picture path is never opened as it is: a file someone sends
+    // would reach any picture of the user's.
+    const QStringList folders = PictureFolders(path);
+    for (TextileCoordinationRecord& record : records) {
+        if (record.hasTexture)
+            record.imagePath = FindNamedFile(record.imagePath, folders);
+    }
     const auto refused = std::find_if(records.begin(), records.end(), NamesNonRegularFile);
     if (refused != records.end()) {
         Tandrel::ShowMessage(
@@ -213,7 +230,7 @@ void PatternEditor::LoadTextileCoordinationFile(const QString& path)
         before.push_back(texture);
     }
     for (std::size_t i = 0; i < records.size(); ++i)
-        ApplyRecord(*m_PatternList[i], records[i]);
+        ApplyRecord(*m_PatternList[i], records[i], folders.front());
     PushUndo(new UnReLoadTexture(this, shapes, before));
 }
 

@@ -14,9 +14,11 @@
 #include "PatternEditor/Patterns/ImportGeometry.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cfloat>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -132,6 +134,22 @@ float OutlineNotchAngle(const Pattern& pattern, const vec2& p)
     return fromX + ClothController::AngleBetween2D(u, w) * 0.5f;
 }
 
+// What the top level of the file held and the import left out, by kind.
+QString NotImportedMessage(const std::map<std::string, std::uint32_t>& kinds)
+{
+    QStringList counts;
+    std::uint64_t total = 0;
+    for (const auto& [name, count] : kinds) {
+        counts << QStringLiteral("%1 %2").arg(count).arg(QString::fromStdString(name));
+        total += count;
+    }
+    return QCoreApplication::translate("PatternList",
+        "%1 entities outside the blocks of the DXF file were not imported (%2): outside blocks only POLYLINE "
+        "entities of layers other than 1, 8 and 14, and TEXT entities, are read.")
+        .arg(total)
+        .arg(counts.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 void PatternList::ImportDxfAama(PatternEditor* editor, DxfModel& model, std::size_t firstNewIndex)
@@ -140,7 +158,8 @@ void PatternList::ImportDxfAama(PatternEditor* editor, DxfModel& model, std::siz
     if (nonAama) {
         ShowMessage(QCoreApplication::translate("PatternList",
             "This software fully supports for DXF-AAMA format only, however, the loaded file is not formatted in "
-            "DXF-AAMA. Therefore, all lines will be loaded as base lines."));
+            "DXF-AAMA. Therefore, its polylines, and the lines and circles inside its blocks, will be loaded as "
+            "base lines."));
     }
     SetProgressValue(PROGRESS_START);
     const std::size_t n = model.m_blocks.size();
@@ -151,6 +170,8 @@ void PatternList::ImportDxfAama(PatternEditor* editor, DxfModel& model, std::siz
     SetProgressValue(PROGRESS_END);
     if (!model.m_ownFile && !nonAama)
         LayOutImportedPatterns(firstNewIndex);
+    if (!model.m_notImported.empty())
+        ShowMessage(NotImportedMessage(model.m_notImported));
 }
 
 void PatternList::ImportDxfBlock(PatternEditor* editor, const DxfModel& model, DxfBlock& block)

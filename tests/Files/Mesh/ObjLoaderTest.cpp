@@ -112,11 +112,13 @@ TEST_F(ObjLoaderTest, AFaceKeepsItsPositionsWhenItsNormalOrTextureReferenceNames
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//2 3//3\n", {}, {},
             "Warning: 3 normal and 0 texture coordinate references of the OBJ file name nothing in it and were "
             "dropped; their faces are kept."},
+        // Only the references that name nothing are counted, though each
+        // takes its face's whole list with it.
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/2/1 3/1/1\n", {}, {0, 0, 0},
-            "Warning: 0 normal and 3 texture coordinate references of the OBJ file name nothing in it and were "
+            "Warning: 0 normal and 1 texture coordinate references of the OBJ file name nothing in it and were "
             "dropped; their faces are kept."},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/0 2/1/1 3/1/1\n", {0, 0, 0}, {},
-            "Warning: 3 normal and 0 texture coordinate references of the OBJ file name nothing in it and were "
+            "Warning: 1 normal and 0 texture coordinate references of the OBJ file name nothing in it and were "
             "dropped; their faces are kept."},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/0/7 2/0/7 3/0/7\n", {}, {},
             "Warning: 3 normal and 3 texture coordinate references of the OBJ file name nothing in it and were "
@@ -133,6 +135,16 @@ TEST_F(ObjLoaderTest, AFaceKeepsItsPositionsWhenItsNormalOrTextureReferenceNames
         EXPECT_EQ(mesh.NormalIndices(), c.normals) << c.text;
         EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {QLatin1String(c.message)}) << c.text;
     }
+    // A reference past its list, known only once the file is read.
+    TandrelTest::MessageBoxes().Clear();
+    const auto past = LoadPath(Fixture("one-normal-names-nothing.obj"));
+    ASSERT_TRUE(past->IsLoaded());
+    ASSERT_EQ(past->Meshes().size(), 1u);
+    EXPECT_EQ(past->Meshes()[0].TexCoordIndices(), (Indices {0, 1, 2}));
+    EXPECT_EQ(past->Meshes()[0].NormalIndices(), Indices {});
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        std::vector<QString> {QStringLiteral("Warning: 1 normal and 0 texture coordinate references of the OBJ file "
+                                             "name nothing in it and were dropped; their faces are kept.")});
     // A sound file says nothing.
     TandrelTest::MessageBoxes().Clear();
     ASSERT_TRUE(Load(std::string(kFivePositions) + "f 1/1/1 2/2/1 3/3/1\n")->IsLoaded());

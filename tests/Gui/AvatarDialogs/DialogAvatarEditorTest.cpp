@@ -8,8 +8,11 @@
 #include "Common/Units.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +272,30 @@ TEST_F(AvatarEditorWindow, SetsSaveAndOpenAndASetOfTheLoadedModelLoadsNothing)
     EXPECT_TRUE(editor.hairListWidget->item(3)->isSelected());
     EXPECT_TRUE(editor.shoesListWidget->item(2)->isSelected());
     EXPECT_EQ(StyleSetting("TD_Hair_Index").toInt(), 3);
+}
+
+// On a fresh install the set choosers start in the folder the settings name
+// by default, which holds the shipped sets.
+TEST_F(AvatarEditorWindow, OpenAndSaveStartAmongTheShippedSetsOnAFreshInstall)
+{
+    DialogAvatarEditor& editor = AvatarEditor();
+    editor.RestoreOnOpen();
+    ASSERT_NO_FATAL_FAILURE(LoadWomanWest());
+    for (QPushButton* button : {editor.openButton, editor.saveButton}) {
+        SCOPED_TRACE(button->text().toStdString());
+        QString folder;
+        QStringList sets;
+        m_Dialogs.Act("QFileDialog", [&](QDialog& dialog) {
+            const QDir shown = static_cast<QFileDialog&>(dialog).directory();
+            folder = shown.absolutePath();
+            sets = shown.entryList({QStringLiteral("*.avt")}, QDir::Files, QDir::Name);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(folder.toStdString(), QDir(AppFile("Model/Avatar/Accessory/AVT")).absolutePath().toStdString());
+        EXPECT_EQ(sets.size(), 9);
+        EXPECT_TRUE(sets.contains(QFileInfo(AppFile(kWomanWestSet)).fileName()));
+    }
 }
 
 // A set's names are bare file names in the folder it was unpacked into: a

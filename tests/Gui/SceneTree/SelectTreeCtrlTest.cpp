@@ -1,11 +1,13 @@
 // The object browser as the user works it: clicks in the scene tree select
 // in the scene with one undo step (none when nothing changes, none for a
-// rebuild), the "Show" column hides and shows seam lines, a right click on
-// seam lines opens their menu, and the board and placement bars add and
-// delete. Stale items of deleted elements are passed over.
+// rebuild), the "Show" column hides and shows seam lines and patterns, a
+// right click on seam lines opens their menu, and the board and placement
+// bars add and delete. Stale items of deleted elements are passed over.
 #include "Gui/Panels/PanelWindow.h"
 
+#include "Cloth/ClothController.h"
 #include "Ingredient/Content/Arrangement.h"
+#include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/Pan.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
@@ -27,10 +29,10 @@ class ObjectBrowser : public PanelWindow {
 protected:
     SelectTreeCtrl& SceneTree() { return *Window().GetSceneTree(); }
     Tandrel::SeamLinePair& Seam(int index) { return *Editor().GetSeamLinePairList()[static_cast<std::size_t>(index)]; }
-    QString IconName(const Tandrel::SeamLinePair& pair)
+    QString IconName(const Tandrel::Element& element)
     {
         // The tree paints the Off state of the column's icon.
-        const QIcon icon = SceneTree().FindItem(&pair)->icon(1);
+        const QIcon icon = SceneTree().FindItem(&element)->icon(1);
         const QImage painted = icon.pixmap(QSize(10, 10), QIcon::Normal, QIcon::Off).toImage();
         const QImage show = QIcon(QStringLiteral(":/TandrelKeldar/Resources/Icon/Show.png")).pixmap(10, 10).toImage();
         const QImage hide = QIcon(QStringLiteral(":/TandrelKeldar/Resources/Icon/Hide.png")).pixmap(10, 10).toImage();
@@ -112,6 +114,46 @@ TEST_F(ObjectBrowser, TheShowColumnHidesTheSelectedSeamLinesAndItsIconFollows)
         static_cast<QWidget&>(*Window().dockWidgetSelection), QStringLiteral("dockWidgetSelection"));
     Undo();
     EXPECT_TRUE(Seam(0).IsVisible());
+}
+
+TEST_F(ObjectBrowser, TheShowColumnHidesAndShowsPatternsIn3D)
+{
+    Window().resizeDocks({Window().dockWidgetSelection}, {420}, Qt::Horizontal);
+    Tandrel::ClothController* cloth = g_Library.GetClothController();
+    ASSERT_NE(cloth, nullptr);
+    Tandrel::MatMesh* front = cloth->RenderMeshOf(Front());
+    Tandrel::MatMesh* back = cloth->RenderMeshOf(Back());
+    ASSERT_TRUE(front != nullptr && back != nullptr);
+    EXPECT_EQ(IconName(Front()), QStringLiteral("Show"));
+
+    ClickItem(SceneTree(), Front(), 1);
+    EXPECT_TRUE(Front().IsHidden());
+    EXPECT_FALSE(front->IsVisible());
+    EXPECT_FALSE(Back().IsHidden());
+    EXPECT_EQ(IconName(Front()), QStringLiteral("Hide"));
+    EXPECT_EQ(IconName(Back()), QStringLiteral("Show"));
+    SceneTree().scrollTo(SceneTree().indexFromItem(SceneTree().FindItem(&Front()), 0));
+    QCoreApplication::processEvents();
+    TandrelTest::SaveScreenshot(
+        static_cast<QWidget&>(*Window().dockWidgetSelection), QStringLiteral("dockWidgetSelection-pattern-hidden"));
+
+    // A second click shows it again.
+    ClickItem(SceneTree(), Front(), 1);
+    EXPECT_FALSE(Front().IsHidden());
+    EXPECT_TRUE(front->IsVisible());
+    EXPECT_EQ(IconName(Front()), QStringLiteral("Show"));
+
+    // With both selected, a click on one hides both.
+    ClickItem(SceneTree(), Front());
+    ClickItem(SceneTree(), Back(), 0, Qt::ControlModifier);
+    ClickItem(SceneTree(), Back(), 1, Qt::ControlModifier);
+    EXPECT_TRUE(Front().IsHidden());
+    EXPECT_TRUE(Back().IsHidden());
+    EXPECT_FALSE(back->IsVisible());
+    EXPECT_EQ(IconName(Back()), QStringLiteral("Hide"));
+    // A rebuild keeps what is hidden.
+    Window().RebuildAllTrees(nullptr);
+    EXPECT_EQ(IconName(Front()), QStringLiteral("Hide"));
 }
 
 TEST_F(ObjectBrowser, ARightClickOnSeamLinesOpensTheirMenuAndOnAPatternNothing)

@@ -1,9 +1,13 @@
 // The pages of README.md and docs/: every relative link reaches a file of
-// the repository, every folder of the design page's Layout table exists, and
+// the repository, every folder of the design page's Layout table exists,
+// every menu path the README names leads to a menu entry, the fabric
+// conversion of Data/README.md gives the shipped presets, and
 // the README's picture, the main window as the program opens on it with
 // the draped sample garment, written under the test display as
 // build/test/screenshots/readme-main-window.png (docs/testing.md says how it
 // becomes docs/img/main-window.png).
+#include "MainWindow/BuiltWindow.h"
+
 #include "AvatarDialogs/DialogAvatarEditor.h"
 #include "Ingredient/Scene/Library.h"
 #include "GuiBase/View3DBase.h"
@@ -24,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -319,6 +325,128 @@ TEST(Documentation, TheLayerScriptListsTheIncludesIntoHigherLayersOfTheLayerOrde
     // A page without a layer order is refused.
     write(QStringLiteral("docs/design.md"), "# Design\n\nNo layers here.\n");
     EXPECT_EQ(RunLayerScript(tree.path()).exitCode, 2);
+}
+
+// The menu paths the page names, "*File › Open › Garment*", each with the
+// shortcut the page gives right after it ("(Ctrl+O)"), or empty.
+std::vector<std::pair<QStringList, QString>> MenuPaths(const QString& text)
+{
+    static const QRegularExpression emphasis(QStringLiteral("(?<![*\\w])\\*([^*\\s][^*]*?)\\*(?!\\*)"));
+    static const QRegularExpression shortcut(QStringLiteral("^\\s*\\(([A-Za-z0-9]+(?:\\+[A-Za-z0-9]+)*)\\)"));
+    const QString separator = QStringLiteral(" \u203A ");
+    const QString plain = WithoutCode(text);
+    std::vector<std::pair<QStringList, QString>> paths;
+    for (const QRegularExpressionMatch& match : emphasis.globalMatch(plain)) {
+        const QString path = match.captured(1).simplified();
+        if (!path.contains(separator))
+            continue;
+        const QRegularExpressionMatch keys = shortcut.match(plain.mid(match.capturedEnd()));
+        paths.emplace_back(path.split(separator), keys.hasMatch() ? keys.captured(1) : QString());
+    }
+    return paths;
+}
+
+// A menu entry's text as the page writes it: without the mnemonic marks.
+QString EntryText(const QAction& action)
+{
+    return action.text().remove(QLatin1Char('&')).trimmed();
+}
+
+TEST(Documentation, TheMenuPathReaderFindsEmphasisedPathsAndTheirShortcuts)
+{
+    const auto paths = MenuPaths(QStringLiteral(
+        "1. **Start.** *File \u203A Open \u203A\n   Garment* (Ctrl+O) opens; *Garment \u203A Sync* (turn it on)\n"
+        "and *emphasis* and `*Code \u203A Path*`.\n"));
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(
+        paths[0].first, (QStringList {QStringLiteral("File"), QStringLiteral("Open"), QStringLiteral("Garment")}));
+    EXPECT_EQ(paths[0].second, QStringLiteral("Ctrl+O"));
+    EXPECT_EQ(paths[1].first, (QStringList {QStringLiteral("Garment"), QStringLiteral("Sync")}));
+    EXPECT_EQ(paths[1].second, QString());
+}
+
+// A number of the page, written with blanks between its groups of digits.
+double PageNumber(const QString& text)
+{
+    return QString(text).remove(QLatin1Char(' ')).toDouble();
+}
+
+// The shorthand factors of Data/README.md's conversion turn the figures of
+// its table into the values each shipped preset holds (and the Property
+// Editor shows).
+TEST(Documentation, TheFabricConversionOfTheDataReadmeGivesTheShippedPresets)
+{
+    const QString root = RepositoryFolder();
+    const QString text = ReadText(root + QStringLiteral("/Data/README.md"));
+    const auto factor = [&](const char* pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(QString::fromUtf8(pattern)).match(text);
+        EXPECT_TRUE(match.hasMatch()) << pattern;
+        return PageNumber(match.captured(1));
+    };
+    const double stretch = factor("= ([0-9][0-9 ]*[0-9]) / EMT");
+    const double shear = factor("= ([0-9][0-9 ]*[0-9]) \u00d7 G;");
+    const double bending = factor("B \u00d7 ([0-9][0-9 .]*[0-9])\\.");
+    static const QRegularExpression row(
+        QStringLiteral("^\\| (\\w+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\| ([0-9.]+) \\|"),
+        QRegularExpression::MultilineOption);
+    int fabrics = 0;
+    for (const QRegularExpressionMatch& match : row.globalMatch(text)) {
+        const QString name = match.captured(1);
+        SCOPED_TRACE(name.toStdString());
+        ++fabrics;
+        // "Name" density stretch-weft stretch-warp shear bending-weft ...
+        const QString preset
+            = ReadText(root + QStringLiteral("/Data/Model/Cloth/PSP/") + name + QStringLiteral(".psp"));
+        const QStringList fields = preset.section(QLatin1Char('"'), 2).simplified().split(QLatin1Char(' '));
+        ASSERT_GE(fields.size(), 5);
+        const auto near = [](double written, double held) { EXPECT_NEAR(written, held, held * 1e-4); };
+        near(match.captured(2).toDouble() * 1e-5, fields[0].toDouble());
+        near(stretch / match.captured(3).toDouble(), fields[1].toDouble());
+        near(stretch / match.captured(3).toDouble(), fields[2].toDouble());
+        near(shear * match.captured(4).toDouble(), fields[3].toDouble());
+        near(bending * match.captured(5).toDouble(), fields[4].toDouble());
+    }
+    EXPECT_EQ(fabrics, 4) << "silk, cotton, wool, denim";
+}
+
+class DocumentedMenus : public TandrelTest::BuiltWindow { };
+
+// Every menu path of the README leads through the main window's menu bar to
+// an entry, with the shortcut the README gives. A path that goes on past a
+// command names a place in the dialog that command opens.
+TEST_F(DocumentedMenus, EveryMenuPathOfTheReadmeLeadsToAnEntryWithItsShortcut)
+{
+    const QStringList intoDialogs {QStringLiteral("Setting \u203A Preference \u203A Etc")};
+    const auto paths = MenuPaths(ReadText(RepositoryFolder() + QStringLiteral("/README.md")));
+    ASSERT_GE(paths.size(), 15u) << "the README's main job names its menus";
+    for (const auto& [path, keys] : paths) {
+        const QString written = path.join(QStringLiteral(" \u203A "));
+        SCOPED_TRACE(written.toStdString());
+        QList<QAction*> entries = Window().menuBar()->actions();
+        const QAction* found = nullptr;
+        qsizetype depth = 0;
+        for (; depth < path.size(); ++depth) {
+            const auto at = std::find_if(entries.begin(), entries.end(),
+                [&](const QAction* action) { return EntryText(*action) == path[depth]; });
+            if (at == entries.end())
+                break;
+            found = *at;
+            if (found->menu() == nullptr) {
+                ++depth;
+                break;
+            }
+            entries = found->menu()->actions();
+        }
+        ASSERT_NE(found, nullptr) << "no menu " << path[0].toStdString();
+        if (depth < path.size() || found->menu() != nullptr) {
+            EXPECT_TRUE(found->menu() == nullptr && intoDialogs.contains(written))
+                << "stops at " << EntryText(*found).toStdString();
+            continue;
+        }
+        if (!keys.isEmpty()) {
+            EXPECT_EQ(found->shortcut().toString().toStdString(), keys.toStdString());
+        }
+    }
 }
 
 class NoUpdate : public Tandrel::UpdateService {

@@ -376,6 +376,32 @@ TEST_F(EditorLoading, ADxfThatGivesNoLineIsRefusedAndChangesNothing)
     EXPECT_EQ(m_Editor.GetBaseShapeList().Size(), 1u);
 }
 
+TEST_F(EditorLoading, APlainDxfSaysWhatItReadsAndCountsTheTopLevelEntitiesItLeftOut)
+{
+    ASSERT_TRUE(
+        ImportFile(PatternEditor::IMPORT_DXF, TandrelTest::DataFolder() + QStringLiteral("/dxf/plain-lines-arcs.dxf")));
+    // The closed polyline, and nothing of the lines, arcs, circle, ellipse
+    // and note beside it.
+    EXPECT_TRUE(m_Editor.GetPatternList().IsEmpty());
+    EXPECT_EQ(m_Editor.GetBaseShapeList().Size(), 1u);
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        (std::vector<QString> {
+            QStringLiteral("This software fully supports for DXF-AAMA format only, however, the loaded file is not "
+                           "formatted in DXF-AAMA. Therefore, its polylines, and the lines and circles inside its "
+                           "blocks, will be loaded as base lines."),
+            QStringLiteral("8 entities outside the blocks of the DXF file were not imported (2 ARC, 1 CIRCLE, 1 "
+                           "ELLIPSE, 3 LINE, 1 MTEXT): outside blocks only POLYLINE entities of layers other than 1, "
+                           "8 and 14, and TEXT entities, are read.")}));
+
+    // The program's own file says nothing more after its import.
+    const QString exported = m_Folder.filePath(QStringLiteral("exported.dxf"));
+    ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, Data("skirt.dxf")));
+    ASSERT_TRUE(m_Editor.ExportDXF(exported, 0));
+    TandrelTest::MessageBoxes().Clear();
+    ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_DXF, exported));
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+}
+
 TEST_F(EditorLoading, AnAmxImportMakesPatternsInnerShapesAndTheUsableSeams)
 {
     ASSERT_TRUE(ImportFile(PatternEditor::IMPORT_PARTNER_XML, Data("two-panels.amx")));

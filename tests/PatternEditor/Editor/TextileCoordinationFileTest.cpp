@@ -1,13 +1,16 @@
 #include "PatternEditor/Editor/TextileCoordinationFile.h"
 
+#include "Common/Paths.h"
 #include "Common/StringIO.h"
 #include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Editor/EditorFixtures.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "PatternEditor/Shapes/TextureShape.h"
 #include "Support/TestEnvironment.h"
 #include "Support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,7 +60,8 @@ bool SameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Three 100 x 100 panels, the second textured, and a folder for files.
+// Three 100 x 100 panels, the second textured with a picture in the folder
+// for files, where the textile files go too.
 struct ThreePanels : TandrelTest::SceneTextureHooks, EditorInHeadlessWindow {
     ThreePanels()
         : m_A(AddPattern(Rectangle(vec2(0, 0), vec2(100, 100))))
@@ -65,7 +69,8 @@ struct ThreePanels : TandrelTest::SceneTextureHooks, EditorInHeadlessWindow {
         , m_C(AddPattern(Rectangle(vec2(400, 0), vec2(500, 100))))
     {
         EXPECT_TRUE(m_Folder.isValid());
-        EXPECT_TRUE(m_Editor.LoadTexture({&m_B}, FabricPath(), false));
+        EXPECT_TRUE(QFile::copy(FabricPath(), PathOf("fabric.png")));
+        EXPECT_TRUE(m_Editor.LoadTexture({&m_B}, PathOf("fabric.png"), false));
         m_B.GetTexture()->SetPlacement(vec2(1.25f, -3.5f), 17.125f, vec2(40.5f, 0.1f));
         TandrelTest::MessageBoxes().Clear();
     }
@@ -240,10 +245,11 @@ TEST(TextileCoordinationFile, OnlyRegularFilesAreReadAsFileOrImage)
     ThreePanels f;
     Texture* before = f.m_B.GetTexture();
     // A record naming a folder as its image.
+    ASSERT_TRUE(QDir(f.m_Folder.path()).mkdir(QStringLiteral("folder.png")));
     f.Load(Int32(1) + Int32(3) + std::string(1, '\0')
-        + TexturedRecord(f.m_Folder.path(), vec2(0, 0), vec2(1, 1), 0.0f) + std::string(1, '\0'));
+        + TexturedRecord(f.PathOf("folder.png"), vec2(0, 0), vec2(1, 1), 0.0f) + std::string(1, '\0'));
     ASSERT_EQ(TandrelTest::MessageTexts().size(), 1u);
-    EXPECT_TRUE(TandrelTest::MessageTexts()[0].contains(f.m_Folder.path()));
+    EXPECT_TRUE(TandrelTest::MessageTexts()[0].contains(f.PathOf("folder.png")));
     EXPECT_EQ(f.m_B.GetTexture(), before);
     EXPECT_EQ(f.m_Editor.GetUndoCount(), 0u);
 
@@ -262,4 +268,38 @@ TEST(TextileCoordinationFile, OnlyRegularFilesAreReadAsFileOrImage)
     f.m_Editor.LoadTextileCoordinationFile(f.m_Folder.path());
     EXPECT_TRUE(TandrelTest::MessageTexts().empty());
     EXPECT_EQ(f.m_Editor.GetUndoCount(), records);
+}
+
+// A file someone sends names pictures by its own paths: only bare names are
+// looked up, beside the file and among the program's textures.
+TEST(TextileCoordinationFile, APictureNamedByAPathOutsideTheFilesFolderIsNotRead)
+{
+    ThreePanels f;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = QDir(elsewhere.path()).absoluteFilePath(QStringLiteral("private.png"));
+    ASSERT_TRUE(QFile::copy(FabricPath(), outside));
+    const std::string naming = Int32(1) + Int32(3) + std::string(1, '\0')
+        + TexturedRecord(outside, vec2(0, 0), vec2(1, 1), 0.0f) + std::string(1, '\0');
+    f.Load(naming);
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    ASSERT_NE(f.m_B.GetTexture(), nullptr);
+    EXPECT_FALSE(f.m_B.GetTexture()->HasLoadedImage());
+    EXPECT_FALSE(f.m_B.GetTexture()->GetImagePath().startsWith(elsewhere.path()));
+
+    // The same name beside the file is the picture it means.
+    ASSERT_TRUE(QFile::copy(FabricPath(), f.PathOf("private.png")));
+    f.Load(naming);
+    ASSERT_NE(f.m_B.GetTexture(), nullptr);
+    EXPECT_TRUE(f.m_B.GetTexture()->HasLoadedImage());
+    EXPECT_EQ(f.m_B.GetTexture()->GetImagePath(), f.PathOf("private.png"));
+
+    // A shipped texture saved by another installation is found in this one.
+    const QString shipped = QString::fromUtf8(Tandrel::TextureShape::DEFAULT_TEXTURE_PATH);
+    f.Load(Int32(1) + Int32(3) + std::string(1, '\0')
+        + TexturedRecord(QStringLiteral("/another/install/") + shipped, vec2(0, 0), vec2(1, 1), 0.0f)
+        + std::string(1, '\0'));
+    ASSERT_NE(f.m_B.GetTexture(), nullptr);
+    EXPECT_TRUE(f.m_B.GetTexture()->HasLoadedImage());
+    EXPECT_EQ(f.m_B.GetTexture()->GetImagePath(), Tandrel::GetApplicationDirPath() + shipped);
 }

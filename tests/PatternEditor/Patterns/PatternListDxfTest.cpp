@@ -165,7 +165,11 @@ TEST_F(PatternListDxf, LaterStylePlainFilesGiveFreeShapes)
     DxfModel model(1.0f, false);
     ASSERT_TRUE(model.LoadFile(TandrelTest::DataFolder() + QStringLiteral("/dxf/r2000-plain-crlf.dxf")));
     Import(model);
-    EXPECT_EQ(TandrelTest::MessageBoxes().Messages().size(), 1u);
+    // The notice, then what the top level held besides its polylines.
+    ASSERT_EQ(TandrelTest::MessageBoxes().Messages().size(), 2u);
+    EXPECT_TRUE(TandrelTest::MessageBoxes().Messages()[1].text.startsWith(
+        QStringLiteral("5 entities outside the blocks of the DXF file were not imported (1 DIMENSION, 1 ELLIPSE, 1 "
+                       "HATCH, 1 LINE, 1 MTEXT)")));
     EXPECT_TRUE(Patterns().IsEmpty());
     // The lightweight polyline and the spline's control polygon.
     ASSERT_EQ(FreeShapes().Size(), 2u);
