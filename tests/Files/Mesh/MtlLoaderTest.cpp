@@ -68,10 +68,12 @@ TEST_F(MtlLoaderTest, AlphaAndShininessFollowTheStatementsInOrder)
         const MtlLoader& loader = Load(std::string("newmtl one\n") + c.statements);
         ASSERT_TRUE(loader.IsLoaded()) << c.statements;
         const Material& material = loader.Materials().at(0).m_Material;
-        if (c.alpha >= 0.0f)
+        if (c.alpha >= 0.0f) {
             EXPECT_FLOAT_EQ(material.GetAlpha(), c.alpha) << c.statements;
-        if (c.shininess >= 0.0f)
+        }
+        if (c.shininess >= 0.0f) {
             EXPECT_FLOAT_EQ(material.GetShininess(), c.shininess) << c.statements;
+        }
     }
     // Before the first material nothing is changed; "Tf" not all 0 changes
     // nothing.
