@@ -4,6 +4,7 @@
 
 #include "Avatar/Avatar.h"
 #include "Avatar/MeasurementVector.h"
+#include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
@@ -476,11 +477,13 @@ void AvatarSizePage::OnSetBody()
     QTableWidgetItem* current = tableWidgetBodySpace->currentItem();
     if (!current)
         return;
+    const std::vector<float> start = SizeChangeStart();
     TheAvatar().SelectSizePreset(tableWidgetBodySpace->rowCount() - 1 - current->row(), current->column(), true);
     DisconnectSizeWidgets();
     ShowTargets();
     OnUpdateLengthAndFatnessUI();
     ConnectSizeWidgets();
+    FollowSizeChange(start);
     RequestRedraw();
 }
 
@@ -508,6 +511,7 @@ void AvatarSizePage::CommitMeasurement(int key)
     QDoubleSpinBox* spin = m_KeySpinBoxes[static_cast<size_t>(key)];
     const auto millimetres
         = [this, spin] { return Tandrel::ConvertLength(static_cast<float>(spin->value()), m_Unit, UnitMillimetre); };
+    const std::vector<float> start = SizeChangeStart();
     avatar.SetMeasurement(kKeys[key].position, millimetres());
     DisconnectKeySlider(key);
     float minimum = 0.0f, maximum = 0.0f;
@@ -517,31 +521,75 @@ void AvatarSizePage::CommitMeasurement(int key)
     if (key == kToNeckKey || key == kToWaistKey)
         ShowValue(
             doubleSpinBoxBackLength, Tandrel::ConvertLength(avatar.GetBody().GetWaistToNeck(), UnitMillimetre, m_Unit));
+    FollowSizeChange(start);
     RequestRedraw();
 }
 
 void AvatarSizePage::OnSetHeightFromSpin()
 {
     Avatar& avatar = TheAvatar();
+    const std::vector<float> start = SizeChangeStart();
     avatar.SetTargetHeight(
         Tandrel::ConvertLength(static_cast<float>(doubleSpinBoxHeight->value()), m_Unit, UnitMillimetre));
     DisconnectSizeWidgets();
     sliderHeight->setValue(SliderPosition(avatar.GetTargetHeight(), avatar.GetMinHeight(), avatar.GetMaxHeight()));
     OnUpdateLengthAndFatnessUI();
     ConnectSizeWidgets();
+    FollowSizeChange(start);
     RequestRedraw();
 }
 
 void AvatarSizePage::OnSetFatnessFromSpin()
 {
     Avatar& avatar = TheAvatar();
+    const std::vector<float> start = SizeChangeStart();
     avatar.SetTargetWaist(
         Tandrel::ConvertLength(static_cast<float>(doubleSpinBoxFatness->value()), m_Unit, UnitMillimetre));
     DisconnectSizeWidgets();
     sliderFatness->setValue(SliderPosition(avatar.GetTargetWaist(), avatar.GetMinWaist(), avatar.GetMaxWaist()));
     OnUpdateLengthAndFatnessUI();
     ConnectSizeWidgets();
+    FollowSizeChange(start);
     RequestRedraw();
+}
+
+std::vector<float> AvatarSizePage::SizeChangeStart()
+{
+    Avatar& avatar = TheAvatar();
+    Tandrel::View3DBase* view = m_MainFrame ? m_MainFrame->GetView3D() : nullptr;
+    const Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController();
+    const bool simulationMode = Tandrel::g_RunMode == 1 || Tandrel::g_RunMode == 2;
+    if (!view || !simulationMode || !cloth || cloth->GetVertexCount() == 0 || !avatar.GetSkinRoot()
+        || !avatar.HasSizePresets() || !HasAllValues(avatar.GetBody()))
+        return {};
+    avatar.CollectMeasurements(UnitCentimetre);
+    std::vector<float> start = avatar.GetCollectedMeasurements();
+    // A change during a morph applies to the size the morph is heading for,
+    // not to the size it has reached so far.
+    if (avatar.IsSizeMorphActive() && avatar.GetSizeMorphTarget().size() == start.size())
+        avatar.SetMeasurements(avatar.GetSizeMorphTarget(), UnitCentimetre);
+    return start;
+}
+
+void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
+{
+    Avatar& avatar = TheAvatar();
+    if (start.empty()) {
+        // The instant change wins over a morph still on its way.
+        avatar.SetSizeMorphActive(false);
+        return;
+    }
+    avatar.CollectMeasurements(UnitCentimetre);
+    const std::vector<float> target = avatar.GetCollectedMeasurements();
+    // The change rebuilt the skin at once and no cloth step saw it; the
+    // head length, which the measurement vector lacks, keeps its new value.
+    avatar.SetMeasurements(start, UnitCentimetre);
+    avatar.SetSizeMorphTarget(target, static_cast<float>(SizeMorphFrameCount()));
+    avatar.SetSizeMorphActive(true);
+    Tandrel::View3DBase* view = m_MainFrame->GetView3D();
+    // Switching on again would stop a drape that is running.
+    if (!view->IsSimulating())
+        view->SetSimulating(true);
 }
 
 void AvatarSizePage::RequestRedraw()
@@ -580,6 +628,18 @@ void AvatarSizePage::LoadSizeFile()
     }
     if (m_MainFrame)
         m_MainFrame->RefreshViewsAndStartTimer();
+}
+
+int SizeMorphFrameCount()
+{
+    Tandrel::SettingsArea settings("AvatarEditor");
+    bool isNumber = false;
+    const int frames
+        = Tandrel::ReadOrInitialise(settings, QStringLiteral("SizeMorphFrameCount"), kDefaultSizeMorphFrames)
+              .toInt(&isNumber);
+    if (!isNumber || frames < kMinSizeMorphFrames || frames > kMaxSizeMorphFrames)
+        return kDefaultSizeMorphFrames;
+    return frames;
 }
 
 QString ChooseAvatarSizingFile(QWidget* parent, const QString& caption, const char* filter, bool save)

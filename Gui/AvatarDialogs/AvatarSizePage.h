@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class QButtonGroup;
 class QDoubleSpinBox;
@@ -24,6 +25,16 @@ class QTableWidget;
 namespace Tandrel {
 class MainFrameBase;
 }
+
+// The frames (view timer ticks) over which the skin grows to a new size
+// while a garment is on; "AvatarEditor"/"SizeMorphFrameCount", this default
+// when missing or outside the bounds. Fewer frames would leave the morph,
+// which closes a growing share of the remaining distance each frame, short
+// of its target.
+inline constexpr int kDefaultSizeMorphFrames = 30;
+inline constexpr int kMinSizeMorphFrames = 10;
+inline constexpr int kMaxSizeMorphFrames = 600;
+int SizeMorphFrameCount();
 
 // The chooser of the avatar sizing files (size files and body models), in
 // the folder kept as "Path"/"LastAvatarSizingFilePath", which both size
@@ -189,6 +200,15 @@ protected:
 private:
     void SetSpinFromSlider(int key, int position);
     void CommitMeasurement(int key);
+    // A size change with a garment on the avatar (in simulation mode) is
+    // carried by the avatar's size morph, so that the skin moves the
+    // cloth instead of growing through it. Before the change:
+    // the measurements (cm) the skin starts from, empty when the change
+    // stays instant. After the change and the page's refresh (which shows
+    // the new values): the skin goes back to them and the view timer grows
+    // it to the new size with the cloth simulating.
+    std::vector<float> SizeChangeStart();
+    void FollowSizeChange(const std::vector<float>& start);
     void SetEnabledGroups(bool enabled);
     void ShowTargets();
     void LinkSizeWidgets(bool on);

@@ -67,6 +67,7 @@ class View3DWidget;
 struct mat4;
 
 namespace Tandrel {
+class Animation;
 class Element;
 class MatShape;
 class PatternEditor;
@@ -239,7 +240,8 @@ public:
 
     // --- Run modes, tool-bar states and panes (TandrelKeldarRunModes.cpp) ---
     // The check states of the tool-bar actions from the program state; runs
-    // every tick, reads flags only, allocates nothing.
+    // every tick, reads flags only, allocates nothing (but when a motion
+    // arrives or the simulation hint comes or goes).
     void UpdateToolBar() override;
     void CheckToolAction(int toolCode) override;
     void DockAnimationEditor();
@@ -488,6 +490,13 @@ private:
     QWidget* BuildArrangementBar(const std::vector<QString>& texts, const QSize& minimumButtonSize, bool expanding,
         std::vector<QToolButton*>& buttons);
 
+    // In simulation mode a motion advances only with the cloth simulation
+    // (TandrelKeldarRunModes.cpp): after a new motion arrived the status
+    // line says so, and "Play Motion" says it as its tool tip while the
+    // simulation is off.
+    QString MotionWithClothHint() const;
+    void UpdateMotionHint(bool hasMotion);
+
     // Context menus (TandrelKeldarContextMenus.cpp).
     void BuildPopupMenus();
     // The 2D view's pattern editor; null before the view or its editor exists.
@@ -582,6 +591,12 @@ private:
     // (TandrelKeldarState.cpp).
     QString m_StatusLine;
     QElapsedTimer m_StatusShown;
+    // The motions the status line last told about, found again when the
+    // motion controller's instance list changes (TandrelKeldarRunModes.cpp),
+    // and whether "Play Motion" carries the simulation hint as its tool tip.
+    unsigned m_MotionListRevision = 0;
+    std::vector<const Tandrel::Animation*> m_ToldMotions;
+    bool m_MotionHintOnButton = false;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;

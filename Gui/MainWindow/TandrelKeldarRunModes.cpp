@@ -1,8 +1,8 @@
 // The two tool-bar modes and their switches, the tool-bar check states
-// mirrored from the program state every tick, the 2D tool action of a tool
-// code, the tool-bar style sheets by orientation, the play-speed icon and
-// play mode, the showing and switching of the two panes and the animation
-// editor dock.
+// mirrored from the program state every tick, the hint that a motion plays
+// with the cloth simulation, the 2D tool action of a tool code, the
+// tool-bar style sheets by orientation, the play-speed icon and play mode,
+// the showing and switching of the two panes and the animation editor dock.
 #include "MainWindow/TandrelKeldar.h"
 
 #include "AnimationEditor/AnimationEditor.h"
@@ -10,6 +10,7 @@
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "GuiBase/View3DBase.h"
+#include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
@@ -21,7 +22,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QIcon>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -264,11 +267,50 @@ void TandrelKeldar::UpdateToolBar()
             (editor->GetDisplayFlags() & Tandrel::PatternEditor::DISPLAY_TEXTURE) != 0);
     }
 
+    UpdateMotionHint(hasMotion);
     actionAnimation_Play->setChecked(motion.IsActive());
     action_RecordAnimation->setChecked(motion.IsRecording());
     actionRepeat->setChecked(motion.m_Loop);
     if (m_AnimationEditor != nullptr)
         m_AnimationEditor->FollowInstanceList();
+}
+
+QString TandrelKeldar::MotionWithClothHint() const
+{
+    QString command = menu_3DCloth->title() + QStringLiteral(" \u203a ") + action_SimStop->text();
+    command.remove(QLatin1Char('&'));
+    const QString key = action_SimStop->shortcut().toString(QKeySequence::NativeText);
+    if (!key.isEmpty())
+        command += QStringLiteral(" (%1)").arg(key);
+    return tr("%1 plays the motion with the cloth.").arg(command);
+}
+
+void TandrelKeldar::UpdateMotionHint(bool hasMotion)
+{
+    const Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+    View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    const bool stillMotion = InSimulationMode() && hasMotion && scene != nullptr && !scene->IsSimulating();
+    if (motion.GetInstanceListRevision() != m_MotionListRevision) {
+        m_MotionListRevision = motion.GetInstanceListRevision();
+        std::vector<const Tandrel::Animation*> motions;
+        for (size_t i = 0; i < motion.GetInstanceCount(); ++i) {
+            const Tandrel::Animation* animation = motion.GetInstance(i).m_Animation;
+            if (dynamic_cast<const Tandrel::ArticulatedBodyAnimation*>(animation) != nullptr)
+                motions.push_back(animation);
+        }
+        // A recording or a removed motion leaves the motions told about.
+        const bool arrived = !motions.empty() && motions != m_ToldMotions;
+        m_ToldMotions = std::move(motions);
+        if (arrived && stillMotion)
+            statusBar()->showMessage(MotionWithClothHint());
+    }
+    if (stillMotion == m_MotionHintOnButton)
+        return;
+    m_MotionHintOnButton = stillMotion;
+    const QString hint = MotionWithClothHint();
+    action_MotionStart->setToolTip(stillMotion ? hint : QString());
+    if (!stillMotion && !InSimulationMode() && statusBar()->currentMessage() == hint)
+        statusBar()->clearMessage();
 }
 
 void TandrelKeldar::CheckToolAction(int toolCode)

@@ -19,7 +19,12 @@ const char* const kPlayModeComboStyle
       "QComboBox::down-arrow {image : url(:TandrelKeldar/Resources/Icon/arrow01.png);} "
       "QComboBox::down-arrow:hover {image : url(:TandrelKeldar/Resources/Icon/arrow02.png);}"
       "QComboBox::drop-down {subcontrol-origin: padding;subcontrol-position: top right;width: 15px; border-left : "
-      "1px solid darkgray;}";
+      "1px solid darkgray;}"
+      // The black text needs a light ground: the program's style sheet
+      // gives combo boxes and their lists a dark one.
+      "QComboBox, QComboBox QAbstractItemView {background-color : white;}"
+      "QComboBox QAbstractItemView {color : rgb(0,0,0); selection-color : rgb(0,0,0); "
+      "selection-background-color : rgb(200,200,200);}";
 const char* const kSpeedButtonStyle = "QToolBar QToolButton::menu-indicator {image: url(null);}";
 const char* const kArrangementBarStyle
     = "QToolBar {border-color:rgb(41,41,41);background:rgb(36,36,36);}QToolBar QToolButton "

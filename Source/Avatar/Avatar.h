@@ -258,6 +258,7 @@ public:
     void SetSizeMorphActive(bool active);
     bool IsSizeMorphActive() const { return m_MorphActive; }
     float GetSizeMorphFrameCount() const { return m_MorphFrameCount; }
+    const std::vector<float>& GetSizeMorphTarget() const { return m_MorphTarget; }
     // One tick of the size morph; false once it has reached its end.
     bool StepSizeMorph(float frameCount);
 

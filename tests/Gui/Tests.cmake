@@ -81,6 +81,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/AvatarDialogs/BvhImportTest.cpp
   Gui/AvatarDialogs/DialogAccFileMakerTest.cpp
   Gui/AvatarDialogs/DialogAvatarEditorTest.cpp
+  Gui/AvatarDialogs/SizeChangeWithGarmentTest.cpp
   Gui/Dialogs/DialogStretchingRatioDisplayTest.cpp
   Gui/Dialogs/Program/DialogAboutTest.cpp
   Gui/Dialogs/Program/DialogOctaneTest.cpp

@@ -5,11 +5,11 @@
 // motion, writes the recording and the scene in every form the program
 // saves (an OBJ sequence at the path given, or at "sample-skirt.obj" in the
 // current folder, and beside it the Maya, ".pc2" and ".mdd" caches, the
-// patterns as DXF-AAMA and PacX, the garment file, the garment package and
-// the project), then clears the scene and opens each file again: one line
-// per file says "identical" or what came back different (textures and
-// prints with their placement included). Exits with 1 when a
-// step failed or a file differed.
+// animation file, the patterns as DXF-AAMA and PacX, the garment file, the
+// garment package and the project), then clears the scene and opens each
+// file again: one line per file says "identical" or what came back
+// different (textures and prints with their placement included). Exits
+// with 1 when a step failed or a file differed.
 #include "Common/TDGL.h"
 
 #include "Common/NumericLocale.h"

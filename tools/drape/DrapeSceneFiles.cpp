@@ -16,8 +16,10 @@
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "Ingredient/Animation/JointNameMap.h"
 #include "Ingredient/Content/Pan.h"
 #include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
@@ -323,6 +325,8 @@ std::vector<DrapeSceneFiles::FileCheck> DrapeSceneFiles::WriteAndReopen(const QS
     wrote(SavePacFile(stem + QStringLiteral(".pac"), true), stem + QStringLiteral(".pac"));
     wrote(SaveZpacFile(stem + QStringLiteral(".zpac")), stem + QStringLiteral(".zpac"));
     wrote(SaveProject(stem + QStringLiteral(".ZPrj")), stem + QStringLiteral(".ZPrj"));
+    // After the project: the saved animation becomes the scene's motion file.
+    wrote(m_Drape->GetView().SaveAnimationFile(stem + QStringLiteral(".anm"), true), stem + QStringLiteral(".anm"));
     QStringList messages;
     TakeMessages(messages);
     if (!written.isEmpty() || !messages.isEmpty()) {
@@ -337,6 +341,7 @@ std::vector<DrapeSceneFiles::FileCheck> DrapeSceneFiles::WriteAndReopen(const QS
 
     CheckObjSequence(stem, checks);
     CheckCaches(stem, checks);
+    CheckAnimation(stem + QStringLiteral(".anm"), checks);
     checks.insert(checks.end(), exchanges.begin(), exchanges.end());
     CheckGarment(stem + QStringLiteral(".pac"), false, saved, checks);
     CheckGarment(stem + QStringLiteral(".zpac"), true, saved, checks);
@@ -400,6 +405,48 @@ void DrapeSceneFiles::CheckCaches(const QString& stem, std::vector<FileCheck>& c
         check.aspects = QStringLiteral("%1 %2").arg(m_Frames.size()).arg(QLatin1String(kFrameAspects));
         checks.push_back(check);
     }
+}
+
+void DrapeSceneFiles::CheckAnimation(const QString& path, std::vector<FileCheck>& checks)
+{
+    FileCheck check {path, QString::fromLatin1(kFrameAspects), {}};
+    JointNameMap joints;
+    if (Transformer3D* skinRoot = g_Library.GetAvatar().GetSkinRoot())
+        CollectTransformersByName(skinRoot, joints);
+    // Read beside the scene's own controller, which keeps the recording.
+    AnimationController read;
+    std::vector<DeformableBodyAnimation*> recorded;
+    const bool loaded = read.LoadAnimFile(path, joints);
+    if (loaded)
+        read.CollectClothAnimations(recorded);
+    if (!loaded) {
+        check.differences << QStringLiteral("could not be read");
+    } else if (recorded.size() != 1) {
+        check.differences << QStringLiteral("%1 cloth animations, expected 1").arg(recorded.size());
+    } else {
+        const DeformableBodyAnimation& animation = *recorded.front();
+        SceneState expected;
+        expected.cloth = Concatenated(m_Frames);
+        SceneState found;
+        std::vector<vec3> frame(animation.GetVertexCount());
+        for (std::uint32_t k = 0; k < animation.GetStoredFrameCount(); ++k) {
+            if (!animation.ReadFrame(k, frame.data())) {
+                check.differences << QStringLiteral("frame %1 could not be read back").arg(k);
+                break;
+            }
+            found.cloth.insert(found.cloth.end(), frame.begin(), frame.end());
+        }
+        if (animation.GetStoredFrameCount() != m_Frames.size())
+            check.differences
+                << QStringLiteral("%1 frames, expected %2").arg(animation.GetStoredFrameCount()).arg(m_Frames.size());
+        else if (animation.GetFrameTimes() != m_FrameTimes)
+            check.differences << QStringLiteral("other frame times");
+        if (check.differences.isEmpty())
+            check.differences = SceneComparison(0.0f, SceneComparison::AspectCloth).Compare(expected, found);
+    }
+    TakeMessages(check.differences);
+    check.aspects = QStringLiteral("%1 %2 and their times").arg(m_Frames.size()).arg(QLatin1String(kFrameAspects));
+    checks.push_back(check);
 }
 
 void DrapeSceneFiles::CheckExchange(const QString& path, bool pacx, std::vector<FileCheck>& checks)

@@ -2,9 +2,9 @@
 // its avatar file, the sample skirt draped on the avatar's lower-body board,
 // its front textured and a print on its back, the drape recorded while the
 // avatar plays a BVH motion, and then every file the program writes of such
-// a scene (an OBJ sequence, the Maya, ".pc2" and ".mdd" caches, the patterns
-// as DXF-AAMA and PacX, the garment file, the garment package and the
-// project) written, the scene cleared and each file opened again and
+// a scene (an OBJ sequence, the Maya, ".pc2" and ".mdd" caches, the
+// animation file, the patterns as DXF-AAMA and PacX, the garment file, the
+// garment package and the project) written, the scene cleared and each file opened again and
 // compared with what was saved. It stands in for the main window towards the savers and
 // loaders (a 2D view showing the skirt's editor, the drape's 3D view) and
 // records the message boxes they show. One at a time; it owns the drape,
@@ -72,9 +72,9 @@ public:
     // The scene as a project, written as the program writes one.
     bool WriteProject(const QString& path);
     // Writes every file beside stem (a path without suffix: stem_0000001.obj
-    // ..., stem.mc, stem.pc2, stem.mdd, stem.dxf, stem.pacx, stem.pac,
-    // stem.zpac, stem.ZPrj), then reopens each and compares; the scene ends
-    // as the project left it.
+    // ..., stem.mc, stem.pc2, stem.mdd, stem.anm, stem.dxf, stem.pacx,
+    // stem.pac, stem.zpac, stem.ZPrj), then reopens each and compares; the
+    // scene ends as the project left it.
     std::vector<FileCheck> WriteAndReopen(const QString& stem);
 
     View3DBase* GetView3D() override;
@@ -90,6 +90,9 @@ private:
     DeformableBodyAnimation* Recording() const;
     void CheckObjSequence(const QString& stem, std::vector<FileCheck>& checks);
     void CheckCaches(const QString& stem, std::vector<FileCheck>& checks);
+    // The recorded cloth in the animation file, read by the program's
+    // animation reader into a controller of its own.
+    void CheckAnimation(const QString& path, std::vector<FileCheck>& checks);
     // The patterns written as DXF-AAMA (or PacX) and read into an editor
     // of their own.
     void CheckExchange(const QString& path, bool pacx, std::vector<FileCheck>& checks);

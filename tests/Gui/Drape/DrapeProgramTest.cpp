@@ -52,7 +52,7 @@ TEST_F(DrapeProgram, EveryFileItWritesReadsBackIdentical)
             EXPECT_TRUE(check.Line().contains(QLatin1String(": identical ("))) << check.Line().toStdString();
         }
         EXPECT_EQ(names,
-            QStringList({"skirt_0000001.obj", "skirt.mc", "skirt.pc2", "skirt.mdd", "skirt.dxf", "skirt.pacx",
+            QStringList({"skirt_0000001.obj", "skirt.mc", "skirt.pc2", "skirt.mdd", "skirt.anm", "skirt.dxf", "skirt.pacx",
                 "skirt.pac", "skirt.zpac", "skirt.ZPrj"}));
         // The skirt carries a texture and a print, which every garment form
         // keeps with its placement.

@@ -1,23 +1,40 @@
 // The window's two tool-bar modes and their questions, the tool-bar states
 // mirrored every tick (without allocating), the tool action of a tool code,
 // the style sheets by orientation, the speed icon's broken-invariant check,
-// the play mode, and showing and switching the two panes.
+// the play mode, and showing and switching the two panes; with the
+// start-up project and an imported motion, the hint that the motion plays
+// with the cloth simulation and playback by frame steps and by the wall
+// clock.
 #include "MainWindow/BuiltWindow.h"
+#include "MainWindow/StartedProgram.h"
 
 #include "AnimationEditor/AnimationEditor.h"
 #include "Cloth/AllocationCounter.h"
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
+#include "Common/Paths.h"
+#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Support/TestEnvironment.h"
 #include "Views/DummyMainFrame.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using Tandrel::g_Library;
 using TandrelTest::BuiltWindow;
@@ -331,4 +348,159 @@ TEST_F(BuiltWindow, OpeningThe3DWindowChecksTheToolBarsOfTheMode)
     EXPECT_TRUE(w.action_ToolBarAvatar->isChecked());
     EXPECT_FALSE(w.action_ModeChange->isChecked());
     EXPECT_TRUE(Shown(BarNamed(w, "Animation Play Toolbar")));
+}
+
+namespace {
+
+using TandrelTest::StartedProgram;
+
+// The least contrast of text against its ground that reads well.
+constexpr double kReadableContrast = 4.5;
+
+double RelativeLuminance(QRgb pixel)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
+}
+
+// The contrast ratio between a text field's ground (its commonest colour)
+// and the pixel of the text that stands out most from it.
+double TextContrast(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    if (counts.empty())
+        return 0.0;
+    const QRgb ground
+        = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+              ->first;
+    const double groundLuminance = RelativeLuminance(ground);
+    double best = 1.0;
+    for (const auto& [pixel, count] : counts) {
+        const double l = RelativeLuminance(pixel);
+        best = std::max(best, (std::max(l, groundLuminance) + 0.05) / (std::min(l, groundLuminance) + 0.05));
+    }
+    return best;
+}
+
+const QString kMotionWithCloth = QStringLiteral("Garment \u203a Simulate (Space) plays the motion with the cloth.");
+
+// The start-up project (woman_west with the skirt, simulation mode), and
+// her shipped motion imported through File > Import > BVH.
+class MotionOnTheAvatar : public StartedProgram {
+protected:
+    void ImportSway()
+    {
+        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
+        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
+            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dialog.result();
+        });
+        Window().action_ImportBVH->trigger();
+        ASSERT_TRUE(g_Library.GetMotion().HasMotion());
+        // The tool bar and the status line follow at the next ticks.
+        Ticks(3);
+    }
+    QString StatusText() { return Window().statusBar()->currentMessage(); }
+};
+
+} // namespace
+
+TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimulatePlaysTheMotion)
+{
+    ASSERT_EQ(Tandrel::g_RunMode, 1);
+    ASSERT_FALSE(Scene().IsSimulating());
+    EXPECT_EQ(Window().action_MotionStart->toolTip(), QStringLiteral("Play Motion"));
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    EXPECT_EQ(StatusText(), kMotionWithCloth);
+    // The check state keeps its rule: every motion enabled.
+    EXPECT_TRUE(Window().action_MotionStart->isEnabled());
+    EXPECT_TRUE(Window().action_MotionStart->isChecked());
+    EXPECT_EQ(Window().action_MotionStart->toolTip(), kMotionWithCloth);
+
+    // While the cloth simulates the motion plays: the button is plain again.
+    Window().action_SimStop->trigger();
+    ASSERT_TRUE(Scene().IsSimulating());
+    Ticks(2);
+    EXPECT_EQ(Window().action_MotionStart->toolTip(), QStringLiteral("Play Motion"));
+    Window().action_SimStop->trigger();
+    Ticks(2);
+    EXPECT_EQ(Window().action_MotionStart->toolTip(), kMotionWithCloth);
+
+    // In animation mode Play plays the motion: no hint there.
+    Window().actionChange_to_Animation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    Ticks(2);
+    EXPECT_EQ(StatusText(), QString()) << "the hint goes with the mode it was for";
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    EXPECT_EQ(StatusText(), QString());
+}
+
+// Each mode chosen from the combo's list, both legible; then one tick of
+// playback in animation mode after the clock has run for a measured while:
+// frame stepping advances by one frame whatever the while, real time by the
+// while itself.
+TEST_F(MotionOnTheAvatar, RealTimeChosenInThePlayModeComboPlaysByTheWallClock)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    Window().actionChange_to_Animation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    auto* combo = Window().findChild<QToolBar*>(QStringLiteral("Animation Play Toolbar"))->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isVisible() && combo->isEnabled());
+    Tandrel::AnimationController& motion = g_Library.GetMotion();
+    const float frame = g_Library.GetSimulationProperties().GetFrameTime();
+    constexpr int kWhileMs = 200;
+
+    struct Mode {
+        const char* text;
+        bool realTime;
+    };
+    for (const Mode mode : {Mode {"Frame Stepping", false}, Mode {"Real Time", true}}) {
+        SCOPED_TRACE(mode.text);
+        // Chosen as a person does: the combo's popup, an item clicked.
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QModelIndex item = list->model()->index(combo->findText(QLatin1String(mode.text)), 0);
+        EXPECT_GE(TextContrast(list->viewport()->grab(list->visualRect(item)).toImage()), kReadableContrast)
+            << "the item can be read";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        ASSERT_EQ(combo->currentText(), QLatin1String(mode.text));
+        ASSERT_EQ(motion.m_RealTime, mode.realTime);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field
+            = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        EXPECT_GE(TextContrast(combo->grab(field).toImage()), kReadableContrast) << "the choice can be read";
+
+        Window().actionGo_to_Start->trigger();
+        if (!Window().actionAnimation_Play->isChecked())
+            Window().actionAnimation_Play->trigger();
+        ASSERT_TRUE(motion.IsActive());
+        // No tick runs while the test holds the event loop: the clock runs
+        // for the while, and one tick follows.
+        QElapsedTimer held;
+        held.start();
+        QTest::qSleep(kWhileMs);
+        const float before = motion.GetCurrentTime();
+        const qint64 clockBefore = motion.GetTimer().elapsed();
+        Scene().OnTimer();
+        const qint64 clockAfter = clockBefore + held.restart() - kWhileMs;
+        // At the speed the play-speed menu holds.
+        const float advanced = (motion.GetCurrentTime() - before) / motion.m_Speed;
+        if (mode.realTime) {
+            EXPECT_GE(advanced, static_cast<float>(clockBefore) / 1000.0f - 0.001f);
+            EXPECT_LE(advanced, static_cast<float>(clockAfter + 1) / 1000.0f + 0.001f);
+        } else {
+            EXPECT_NEAR(advanced, frame, 1e-5f);
+        }
+        Window().actionAnimation_Play->trigger();
+        ASSERT_FALSE(motion.IsActive());
+    }
 }
