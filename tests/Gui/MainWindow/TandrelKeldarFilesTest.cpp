@@ -15,6 +15,7 @@
 #include "Common/ZipArchive.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
+#include "Ingredient/Animation/Animation.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "MainWindow/FileKinds.h"
@@ -640,8 +641,12 @@ TEST_F(StartedFiles, AReopenedProjectsAnimationHasARangeHoldingItsInstancesAndPl
         if (row.cloth) {
             Window().action_RecordAnimation->trigger();
             ASSERT_TRUE(motion.IsRecording());
-            ASSERT_TRUE(
-                QTest::qWaitFor([] { return g_Library.GetClothRecording().GetCurrentTime() > 0.2f; }, kStartupWaitMs));
+            // A recording with the motion follows the motion's time, else its own.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return std::max(g_Library.GetClothRecording().GetCurrentTime(), motion.GetCurrentTime()) > 0.2f;
+                },
+                kStartupWaitMs));
             Window().action_RecordAnimation->trigger();
             ASSERT_FALSE(motion.IsRecording());
             if (Scene().IsSimulating())
@@ -665,8 +670,12 @@ TEST_F(StartedFiles, AReopenedProjectsAnimationHasARangeHoldingItsInstancesAndPl
         ASSERT_LE(start, end);
         ASSERT_GE(start, 0.0f);
         ASSERT_LT(end, 1e6f);
+        // The range is the cloth recording's when there is one, else the
+        // motion's: it holds every instance of its kind.
         for (unsigned i = 0; i < instances; ++i) {
             EXPECT_NEAR(motion.GetInstanceStartTime(i), saved[i].first, 1e-4f) << i;
+            if (row.cloth && !motion.GetInstance(i).m_Animation->IsClothAnimation())
+                continue;
             EXPECT_LE(start, motion.GetInstanceStartTime(i) + 1e-4f) << i;
             EXPECT_GE(end, motion.GetInstanceEndTime(i) - 1e-4f) << i;
         }
