@@ -124,8 +124,10 @@ public:
     // not all of it, was written.
     bool SaveGarment(const QString& path, int kind, bool asOver);
     void SaveGarmentOver(const QString& path, int kind, bool asOver) override;
-    // True when the file was read.
-    bool OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode);
+    // True when the file was read. posePath: a plain garment's pose file,
+    // applied with loadPose once the garment is in.
+    bool OpenGarmentFile(
+        const QString& path, bool merge, bool loadPose, int poseMode, const QString& posePath = QString());
     // format 1 DXF or AAMA, 2 partner XML.
     void ImportDxf(const QString& path, bool merge, float scale, float pointCountControl, bool swapLines, int format,
         bool partnerSync);

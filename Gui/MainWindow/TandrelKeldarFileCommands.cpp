@@ -130,14 +130,15 @@ void TandrelKeldar::SaveGarmentOver(const QString& path, int kind, bool asOver)
     SaveGarment(path, kind, asOver);
 }
 
-bool TandrelKeldar::OpenGarmentFile(const QString& path, bool merge, bool loadPose, int poseMode)
+bool TandrelKeldar::OpenGarmentFile(
+    const QString& path, bool merge, bool loadPose, int poseMode, const QString& posePath)
 {
     using namespace Tandrel;
     if (m_View2DWidget == nullptr || m_View3DWidget == nullptr)
         return false;
     DisableMotions();
-    const bool loaded
-        = m_View3DWidget->GetScene()->LoadGarment(path, Get2DPatternEditor(), merge, ClothId, loadPose, poseMode);
+    const bool loaded = m_View3DWidget->GetScene()->LoadGarment(
+        path, Get2DPatternEditor(), merge, ClothId, loadPose, poseMode, posePath);
     // The loader moves the record only when the file was read, so the
     // title never names a garment that is not there.
     if (!merge)

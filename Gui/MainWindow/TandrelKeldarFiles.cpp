@@ -16,6 +16,7 @@
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Pacx/PacxFile.h"
 #include "Files/Pacx/PacxGarmentLoading.h"
+#include "Files/Project/ProjectRead.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 #include "Ingredient/Scene/Library.h"
@@ -263,9 +264,8 @@ void TandrelKeldar::OpenGarmentFamily(const QString& path, const QString& folder
             poseMode = question.m_ButtonGroup->checkedId();
         }
     }
-    if (!zipped && loadPose)
-        g_Library.GetAvatar().LoadPoseFile(poseFile, false, poseMode);
-    OpenGarmentFile(garment, merge, loadPose, poseMode);
+    // The loader applies the pose after sizing the avatar to the garment.
+    OpenGarmentFile(garment, merge, loadPose, poseMode, zipped ? QString() : poseFile);
     m_View3DWidget->GetScene()->SetSimulating(false);
     settings.setValue(QStringLiteral("CurrentPacFilePath"), folder);
     RefreshSceneTree();
@@ -400,6 +400,13 @@ void TandrelKeldar::OpenCacheFamily(int kind, const QString& path, const QString
 void TandrelKeldar::OpenProjectFamily(const QString& path, QSettings& settings)
 {
     using namespace Tandrel;
+    // The whole path: the start-up project and the preferences read it.
+    settings.setValue(QStringLiteral("CurrentProjectFilePath"), path);
+    // A project that does not read is refused before the scene is cleared:
+    // it changes nothing loaded.
+    ProjectRead read;
+    if (!ReadProject(path, read))
+        return;
     ResetScene();
     g_Library.ClearAnimationData();
     g_Library.ClearKeyedRecords();
@@ -407,14 +414,9 @@ void TandrelKeldar::OpenProjectFamily(const QString& path, QSettings& settings)
     g_Library.GetArrangements().Clear(false);
     g_Library.GetFileRecord(SceneFilePan).SetFile(QStringLiteral("NULL"));
     g_Library.GetFileRecord(SceneFileArrangement).SetFile(QStringLiteral("NULL"));
-    const bool loaded = m_View3DWidget->GetScene()->LoadProject(path, Get2DPatternEditor(), ClothId);
+    m_View3DWidget->GetScene()->ApplyProject(read, Get2DPatternEditor(), ClothId);
     RefreshAvatarEditor(false);
-    if (loaded)
-        ShowProjectTitle(path);
-    else
-        ShowGarmentTitle();
-    // The whole path: the start-up project and the preferences read it.
-    settings.setValue(QStringLiteral("CurrentProjectFilePath"), path);
+    ShowProjectTitle(path);
     RebuildAllTrees(nullptr);
 }
 

@@ -280,22 +280,22 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
     // that a folder or name holding the same letters stays as it is.
     const ProjectCompanions companions = ProjectCompanionPaths(path);
     paths[QStringLiteral("LinkFile")] = companions.description;
+    // The avatar set and the garment are named even when they could not be
+    // written: the project, which cannot do without them, then fails and
+    // the old one stays.
     QString avatarSet;
     if (items.AvatarCheck->isChecked()) {
         avatarSet = SaveAvatarSetFile(path);
-        paths[QStringLiteral("Avatar")] = avatarSet.isEmpty() ? kNull : avatarSet;
+        paths[QStringLiteral("Avatar")] = avatarSet.isEmpty() ? companions.avatarSet : avatarSet;
     }
     QStringList links {paths[QStringLiteral("LinkFile")]};
     if (items.m_LinkFlagMap[QStringLiteral("Avatar")] && paths[QStringLiteral("Avatar")] != kNull)
         links.append(paths[QStringLiteral("Avatar")]);
 
     const QString clothPath = companions.package;
-    if (SaveZpacFile(clothPath)) {
-        links.append(clothPath);
-        paths[QStringLiteral("Cloth")] = clothPath;
-    } else {
-        paths[QStringLiteral("Cloth")] = kNull;
-    }
+    SaveZpacFile(clothPath);
+    links.append(clothPath);
+    paths[QStringLiteral("Cloth")] = clothPath;
 
     const bool propsInProject = items.m_LinkFlagMap[QStringLiteral("SceneProp")];
     QStringList names;
@@ -322,8 +322,11 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
     std::map<QString, int> flags;
     for (const auto& [key, flag] : items.m_LinkFlagMap)
         flags[key] = flag ? 1 : 0;
-    const bool saved = SaveProjectFile(path, paths, flags, links);
-
+    settings.setValue(QStringLiteral("CurrentProjectFilePath"), folder);
+    // A project that was not saved leaves the files written beside it and
+    // the records as they are: nothing of the garment is lost.
+    if (!SaveProjectFile(path, paths, flags, links))
+        return;
     if (!avatarSet.isEmpty() && QFileInfo::exists(avatarSet) && !NamesSameFile(avatarSet, path))
         QFile::remove(avatarSet);
     // The garment and the animation now live in the project only: their
@@ -336,7 +339,5 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
         QFile::remove(animationPath);
         g_Library.GetFileRecord(SceneFileMotion).SetFile(kNull);
     }
-    if (saved)
-        ShowProjectTitle(path);
-    settings.setValue(QStringLiteral("CurrentProjectFilePath"), folder);
+    ShowProjectTitle(path);
 }

@@ -338,7 +338,9 @@ public:
     // a count the file cannot hold, or patterns, pins, springs or wings that
     // do not fit the solver read) is refused with a message: the controller
     // then holds nothing and HasValidRecord is false. notFitted is set when
-    // the record holds measurements the avatar cannot take.
+    // the record holds measurements the avatar cannot take. The avatar is
+    // left as it is: the loader sizes it (GetSavedMeasurements), poses it
+    // and then prepares the collision (InitializeCollision).
     ClothController(FILE* file, unsigned version, const std::vector<Mesh*>& colliders, const PatternList& patterns,
         const SeamLinePairList& pairs, const DeforZelmProperties& settings, const ClothControllerDisplayState& display,
         bool& notFitted);
@@ -351,6 +353,12 @@ public:
     // False for a record saved without a cloth (no solver block, or an
     // empty one): the caller builds the cloth from the patterns.
     bool HasStoredCloth() const { return m_HasStoredCloth; }
+    // The avatar measurements (cm, in Avatar::CollectMeasurements order) the
+    // record was saved with; empty when it holds none or too few.
+    const std::vector<float>& GetSavedMeasurements() const { return m_SavedMeasurements; }
+    // Whether the record is of a version that stores the avatar's size (a
+    // cloth draped on the body it was saved with).
+    bool HasMeasurementBlock() const { return m_HasMeasurementBlock; }
     // The solver block.
     void WriteState(FILE* file) const;
     // The whole record: the controller's solver block (none without a
@@ -380,6 +388,8 @@ private:
 
     bool m_RecordValid = true;
     bool m_HasStoredCloth = true;
+    bool m_HasMeasurementBlock = false;
+    std::vector<float> m_SavedMeasurements;
 };
 
 } // namespace Tandrel

@@ -6,7 +6,6 @@
 #include "Common/BinaryIO.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
-#include "Common/Units.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/Line.h"
@@ -17,6 +16,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tandrel {
 
@@ -127,15 +127,12 @@ ClothController::ClothController(FILE* file, unsigned version, const std::vector
     HoldPatternsAndPairs(patterns, pairs);
     m_DefaultTexture = new Texture(GetApplicationDirPath() + QStringLiteral("Model/Cloth/c0.png"), QString());
 
-    Avatar& avatar = g_Library.GetAvatar();
-    if (avatar.HasSizePresets()) {
-        if (measured && measurements.size() >= static_cast<std::size_t>(Avatar::MeasurementCount))
-            avatar.SetMeasurements(measurements, UnitCentimetre);
-        if (version > LastVersionWithoutMeasurements)
-            InitializeCollision(true);
-    } else if (measured) {
-        notFitted = true;
-    }
+    // The avatar is sized and posed by the loader once the whole garment is
+    // read; here the record only says what it holds.
+    m_HasMeasurementBlock = version > LastVersionWithoutMeasurements;
+    if (measured && measurements.size() >= static_cast<std::size_t>(Avatar::MeasurementCount))
+        m_SavedMeasurements = std::move(measurements);
+    notFitted = measured && !g_Library.GetAvatar().HasSizePresets();
     ApplyPins();
     m_PatternList.UpdateLineMeshPositions(m_Positions);
 }

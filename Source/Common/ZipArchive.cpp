@@ -4,6 +4,7 @@
 #include "Common/Paths.h"
 #include "Common/StringIO.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -229,8 +230,19 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
     return result;
 }
 
-bool ZipFiles(const QString& archive, const QStringList& files)
+bool ZipFiles(const QString& archive, const QStringList& files, const QStringList& required, QString* missing)
 {
+    // A member the archive cannot do without is looked for before anything
+    // is written.
+    for (const QString& member : required) {
+        FILE* source = files.contains(member) ? OpenFileToPack(member) : nullptr;
+        if (!source) {
+            if (missing)
+                *missing = member;
+            return false;
+        }
+        std::fclose(source);
+    }
     const QDateTime latest = LatestEntryDate();
     QList<QDateTime> modified;
     modified.reserve(files.size());
@@ -245,6 +257,12 @@ bool ZipFiles(const QString& archive, const QStringList& files)
     bool ok = true;
     for (qsizetype i = 0; i < files.size() && ok; ++i) {
         FILE* source = OpenFileToPack(files[i]);
+        if (!source && required.contains(files[i])) {
+            if (missing)
+                *missing = files[i];
+            ok = false;
+            break;
+        }
         if (!source)
             continue;
         const zip_fileinfo date = EntryDate(modified[i]);
@@ -268,7 +286,7 @@ bool ZipFiles(const QString& archive, const QStringList& files)
     return ok;
 }
 
-bool ZipFilesInPlace(const QString& archive, const QStringList& files)
+bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QStringList& required, QString* missing)
 {
     QStringList packed;
     for (const QString& path : files) {
@@ -281,8 +299,15 @@ bool ZipFilesInPlace(const QString& archive, const QStringList& files)
         return false;
     // The archive is written under the placeholder's name; the placeholder
     // itself takes no bytes and only carries the rename.
-    const bool ok = ZipFiles(QFile::decodeName(partial), packed);
+    const bool ok = ZipFiles(QFile::decodeName(partial), packed, required, missing);
     return FinishAtomicSave(placeholder, partial, archive, ok);
+}
+
+QString SaveFailureText(const QString& failure, const QString& missing)
+{
+    if (missing.isEmpty())
+        return failure;
+    return failure + QLatin1Char('\n') + QCoreApplication::translate("ZipArchive", "This file is missing - ") + missing;
 }
 
 } // namespace Tandrel

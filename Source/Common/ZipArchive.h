@@ -23,12 +23,19 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 // named by the bare file name and dated with the file's last-modified time
 // (no later than SOURCE_DATE_EPOCH, seconds since 1970 in UTC, when that
 // variable is set, so that a build can make the same bytes again); a file
-// that cannot be opened is left out. False when the archive cannot be
-// created or a read or write fails.
-bool ZipFiles(const QString& archive, const QStringList& files);
+// that cannot be opened is left out, unless it is one of required, the
+// members the archive cannot do without: then the archive fails and
+// missing (when given) receives that member's path. False when the archive
+// cannot be created or a read or write fails.
+bool ZipFiles(
+    const QString& archive, const QStringList& files, const QStringList& required = {}, QString* missing = nullptr);
 // ZipFiles into a new file beside the archive, renamed over it only when
 // the whole archive was written; otherwise the old archive stays. A listed
 // file that is the archive itself is left out.
-bool ZipFilesInPlace(const QString& archive, const QStringList& files);
+bool ZipFilesInPlace(
+    const QString& archive, const QStringList& files, const QStringList& required = {}, QString* missing = nullptr);
+// A save's failure message, followed, when a required member was missing,
+// by a line naming it.
+QString SaveFailureText(const QString& failure, const QString& missing);
 
 } // namespace Tandrel

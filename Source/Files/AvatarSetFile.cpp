@@ -306,8 +306,13 @@ QString SaveAvatarSetFile(const QString& path)
         return QString();
     text.close();
 
-    if (!ZipFilesInPlace(archive, members)) {
-        ShowMessageBox(Translated("Failed to save AVT file"), MessageBoxWarning);
+    // The set is nothing without its descriptor and its model.
+    QStringList required {descriptor};
+    if (IsSet(model))
+        required.append(model.FilePath());
+    QString missing;
+    if (!ZipFilesInPlace(archive, members, required, &missing)) {
+        ShowMessageBox(SaveFailureText(Translated("Failed to save AVT file"), missing), MessageBoxWarning);
         return QString();
     }
     library.GetFileRecord(SceneFileAvatar).SetFile(path);

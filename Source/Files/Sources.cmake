@@ -53,6 +53,8 @@ target_sources(TandrelSource PRIVATE
   Files/Project/ProjectDescription.h
   Files/Project/ProjectFile.cpp
   Files/Project/ProjectFile.h
+  Files/Project/ProjectRead.cpp
+  Files/Project/ProjectRead.h
   Files/XmlReading.cpp
   Files/XmlReading.h
 )

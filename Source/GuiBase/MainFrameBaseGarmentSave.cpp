@@ -167,9 +167,10 @@ bool MainFrameBase::SaveZpacFile(const QString& path)
         if (QFileInfo::exists(imagePath) && !files.contains(imagePath))
             files.append(imagePath);
     }
-    const bool packed = ZipFilesInPlace(path, files);
+    QString missing;
+    const bool packed = ZipFilesInPlace(path, files, {garmentPath}, &missing);
     if (!packed)
-        ShowMessage(Translated("Failed to save ZPac file"));
+        ShowMessage(SaveFailureText(Translated("Failed to save ZPac file"), missing));
     // Only the two working files go; an image is never deleted, whatever
     // its name.
     QFile::remove(garmentPath);
@@ -191,19 +192,22 @@ bool MainFrameBase::SaveProject(const QString& path)
     QStringList pack {companions.description};
     QStringList written;
 
+    // The avatar set and the garment the scene has are named even when they
+    // could not be written: the project, which cannot do without them, then
+    // fails and the old one stays.
+    const auto name = [&](const char* key, const QString& companion) {
+        items[QLatin1String(key)] = companion;
+        pack.append(companion);
+        written.append(companion);
+    };
     if (g_Library.GetAvatar().GetSkinRoot() != nullptr) {
         const QString avatarSet = SaveAvatarSetFile(path);
-        if (!avatarSet.isEmpty() && !NamesSameFile(avatarSet, path)) {
-            items[QStringLiteral("Avatar")] = avatarSet;
-            pack.append(avatarSet);
-            written.append(avatarSet);
-        }
+        name("Avatar", avatarSet.isEmpty() || NamesSameFile(avatarSet, path) ? companions.avatarSet : avatarSet);
     }
     PatternEditor* editor = GetPatternEditor();
-    if (editor != nullptr && !editor->GetPatternList().IsEmpty() && SaveZpacFile(companions.package)) {
-        items[QStringLiteral("Cloth")] = companions.package;
-        pack.append(companions.package);
-        written.append(companions.package);
+    if (editor != nullptr && !editor->GetPatternList().IsEmpty()) {
+        SaveZpacFile(companions.package);
+        name("Cloth", companions.package);
     }
     QStringList propNames;
     for (const auto& [id, record] : g_Library.GetKeyedFileRecords()) {
@@ -227,7 +231,10 @@ bool MainFrameBase::SaveProject(const QString& path)
         written.append(companions.animation);
     }
 
-    const bool saved = SaveProjectFile(path, items, flags, pack);
+    // A project that was not saved leaves the files written beside it and
+    // the records as they are.
+    if (!SaveProjectFile(path, items, flags, pack))
+        return false;
     for (const QString& companion : written)
         QFile::remove(companion);
     // The garment and the animation now live in the project only: their
@@ -236,11 +243,9 @@ bool MainFrameBase::SaveProject(const QString& path)
         g_Library.GetFileRecord(SceneFileGarment).SetFile(null);
     if (items[QStringLiteral("Animation")] != null)
         g_Library.GetFileRecord(SceneFileMotion).SetFile(null);
-    if (saved) {
-        SettingsArea settings("Path");
-        settings.setValue(QStringLiteral("CurrentProjectFilePath"), QFileInfo(path).absolutePath());
-    }
-    return saved;
+    SettingsArea settings("Path");
+    settings.setValue(QStringLiteral("CurrentProjectFilePath"), QFileInfo(path).absolutePath());
+    return true;
 }
 
 } // namespace Tandrel

@@ -36,6 +36,7 @@ class Light;
 class MatShape;
 class Mesh;
 class PatternEditor;
+struct ProjectRead;
 class Texture;
 class Transformer3D;
 class WindController;
@@ -113,13 +114,17 @@ public:
     // A garment file (binary or gzip text) or package into the editor and
     // the 3D scene, in place of the current garment or merged into it. A
     // newer, corrupted or damaged file is refused with a message before
-    // anything changes (false; also for a file that is not there).
+    // anything changes (false; also for a file that is not there). With
+    // loadPose the pose of a package, or for a plain file the pose file at
+    // posePath, is applied last, after the re-size to the garment's body.
     bool LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
-        int poseMode);
+        int poseMode, const QString& posePath = QString());
     // A project archive (or a plain scene description) into the scene;
     // items unchanged since their last load are skipped. False, reported,
     // when the description cannot be read.
     bool LoadProject(const QString& path, PatternEditor* editor, QString& clothId);
+    // The items of a project read whole (ReadProject) into the scene.
+    void ApplyProject(ProjectRead& read, PatternEditor* editor, QString& clothId);
     // The motion controller's instances replaced by those of an animation
     // file, the time at the start of its range; a file that does not read
     // keeps the instances there were.

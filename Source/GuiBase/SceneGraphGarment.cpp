@@ -9,6 +9,7 @@
 #include "Common/Compression.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
+#include "Common/Units.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Scene/Library.h"
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <vector>
 
 namespace Tandrel {
 
@@ -124,8 +127,8 @@ void BringClothUpToDate(ClothController& cloth, std::uint32_t version)
 
 } // namespace
 
-bool SceneGraph::LoadGarment(
-    const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose, int poseMode)
+bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
+    int poseMode, const QString& posePath)
 {
     if (editor == nullptr) {
         ShowProgressBar(false);
@@ -164,8 +167,6 @@ bool SceneGraph::LoadGarment(
 
     Avatar& avatar = g_Library.GetAvatar();
     const bool hasAvatar = avatar.GetSkinRoot() != nullptr;
-    if (!garment.PosePath().isEmpty() && QFile::exists(garment.PosePath()) && hasAvatar && loadPose)
-        avatar.LoadPoseFile(garment.PosePath(), false, poseMode);
     if (!merge)
         clothId = header.clothId;
     if (version < GarmentFile::FirstThickBorderVersion)
@@ -197,6 +198,13 @@ bool SceneGraph::LoadGarment(
     const bool thickBorder = version >= GarmentFile::FirstThickBorderVersion;
     bool notFitted = false;
     bool built = false;
+    // What the cloth's record says of the body it was saved on.
+    std::vector<float> savedMeasurements;
+    bool measurementBlock = false;
+    const auto takeBody = [&](const ClothController& read) {
+        savedMeasurements = read.GetSavedMeasurements();
+        measurementBlock = read.HasMeasurementBlock();
+    };
     ClothController* current = g_Library.GetClothController();
     const bool hadCloth = current != nullptr;
     if (merge && hadCloth) {
@@ -206,6 +214,7 @@ bool SceneGraph::LoadGarment(
         auto* second = new ClothController(file, version, {}, addedPatterns, addedPairs, settings, display, notFitted);
         SetProgressValue(70);
         if (second->HasValidRecord() && second->HasStoredCloth()) {
+            takeBody(*second);
             if (MatShape* shape = current->GetRenderShape()) {
                 shape->DetachFromParent();
                 g_Library.RemoveMatShape(shape);
@@ -238,6 +247,7 @@ bool SceneGraph::LoadGarment(
                 file, version, colliders, addedPatterns, addedPairs, settings, display, notFitted);
             SetProgressValue(70);
             if (cloth->HasValidRecord() && cloth->HasStoredCloth()) {
+                takeBody(*cloth);
                 g_Library.AddController(cloth);
                 m_Root->AddController(cloth);
                 editor->AttachClothController(cloth);
@@ -253,6 +263,18 @@ bool SceneGraph::LoadGarment(
     if (notFitted && hasAvatar)
         ShowMessage(Translated("Can't fit the garment to the avatar since the Avatar Size Data is not loaded. Please "
                                "load the Avatar Size Data first to fit the garment."));
+
+    // The body last, in this order: the size the garment was saved on, the
+    // pose saved with it (a re-size keeps only each joint's rotation, so the
+    // pose goes after it), then the cloth's collision data for the body as
+    // it now stands.
+    if (avatar.HasSizePresets() && !savedMeasurements.empty())
+        avatar.SetMeasurements(savedMeasurements, UnitCentimetre);
+    const QString& pose = garment.PosePath().isEmpty() ? posePath : garment.PosePath();
+    if (loadPose && hasAvatar && !pose.isEmpty() && QFile::exists(pose))
+        avatar.LoadPoseFile(pose, false, poseMode);
+    if (built && measurementBlock && avatar.HasSizePresets())
+        g_Library.GetClothController()->InitializeCollision(true);
 
     SetProgressValue(90);
     if (built) {

@@ -1,14 +1,12 @@
-// A project into the scene: the archive unpacked into the temporary folder,
-// the scene description read (and, from version 6, the avatar set it
-// names), each item's file found inside the archive or on disk, and every
-// item whose file changed since its last load handed to its loader.
+// A project into the scene: the project read (ReadProject), then each
+// item's file found inside the archive or on disk, and every item whose
+// file changed since its last load handed to its loader.
 #include "GuiBase/SceneGraph.h"
 
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
-#include "Common/ZipArchive.h"
-#include "Files/Project/ProjectDescription.h"
+#include "Files/Project/ProjectRead.h"
 #include "Ingredient/Scene/Library.h"
 
 #include <QCoreApplication>
@@ -19,9 +17,6 @@ namespace Tandrel {
 
 namespace {
 
-// A scene description or avatar set is a few hundred bytes; a larger file
-// is no description of ours.
-constexpr qint64 kLargestDescription = 1 << 20;
 const QString kNull = QStringLiteral("NULL");
 
 QString Translated(const char* text)
@@ -32,27 +27,6 @@ QString Translated(const char* text)
 bool IsSet(const QString& value)
 {
     return value != kNull && !value.isEmpty();
-}
-
-// True when the file starts as a zip archive does; an archive of no
-// entries is its end record alone.
-bool IsZipArchive(const QString& path, bool& empty)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
-    empty = head == QByteArray("PK\x05\x06", 4);
-    return head.startsWith("PK");
-}
-
-bool ReadDescription(const QString& path, QByteArray& text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    text = file.read(kLargestDescription + 1);
-    return true;
 }
 
 // The entry of that file name, or the value as it was.
@@ -89,59 +63,6 @@ void ResolveItem(QString& value, bool embedded, const QStringList& entries, cons
         ShowMessage(Translated(message));
         value = kNull;
     }
-}
-
-// Every name that is looked up in the temporary folder or among the
-// archive's entries must be a bare file name.
-bool HasOnlyBareEntryNames(const ProjectDescription& d)
-{
-    std::vector<const QString*> names;
-    if (d.version == ProjectDescription::CurrentVersion)
-        names = {&d.avatarModel, &d.avatarSize, &d.avatarPose, &d.hair, &d.leftShoe, &d.rightShoe, &d.pans,
-            &d.arrangementPoints};
-    if (d.embedded[ProjectItemGarment])
-        names.push_back(&d.garment);
-    if (d.embedded[ProjectItemAnimation])
-        names.push_back(&d.animation);
-    for (const QString* name : names) {
-        if (IsSet(*name) && !IsBareFileName(*name))
-            return false;
-    }
-    if (d.embedded[ProjectItemSceneProps] && IsSet(d.sceneProps)) {
-        for (const QString& prop : d.sceneProps.split(QStringLiteral(", "))) {
-            if (!IsBareFileName(prop))
-                return false;
-        }
-    }
-    return true;
-}
-
-// Version 6: the avatar set archive the description names, unpacked and
-// read. False, reported, when it cannot be unpacked or read.
-bool ReadAvatarSet(ProjectDescription& d, QStringList& setEntries)
-{
-    if (!IsSet(d.avatarModel))
-        return true;
-    if (!IsBareFileName(d.avatarModel)) {
-        ShowMessage(Translated("Failed to load the Project(.ZPrj) file because Invalid format File"));
-        return false;
-    }
-    const QString archive = GetTempFolderPath() + d.avatarModel;
-    d.avatarModel = kNull;
-    if (!UnzipArchive(archive, setEntries, true) || setEntries.isEmpty()) {
-        ShowMessageBox(Translated("Failed to load AVT file"), MessageBoxWarning);
-        return false;
-    }
-    QByteArray text;
-    // A descriptor that cannot be opened leaves the avatar unset.
-    if (!ReadDescription(setEntries.first(), text))
-        return true;
-    const char* message = nullptr;
-    if (text.size() > kLargestDescription || !ReadAvatarSetDescription(text, d, message)) {
-        ShowMessage(Translated(message != nullptr ? message : "Failed to read AVT File"));
-        return false;
-    }
-    return true;
 }
 
 void ResolveAvatarItems(ProjectDescription& d, const QStringList& projectEntries, const QStringList& setEntries)
@@ -214,59 +135,29 @@ void StoreImportSettings(const ProjectDescription& d)
 
 bool SceneGraph::LoadProject(const QString& path, PatternEditor* editor, QString& clothId)
 {
-    ResetPick();
-    QStringList entries;
-    QString descriptionPath = path;
-    bool emptyArchive = false;
-    if (IsZipArchive(path, emptyArchive)) {
-        if (emptyArchive)
-            return false;
-        if (!UnzipArchive(path, entries, true) || entries.isEmpty()) {
-            ShowMessage(Translated("Failed to open ZPrj file - ") + path);
-            return false;
-        }
-        descriptionPath = entries.first();
-    }
-    ResolveFilePath(descriptionPath);
-    QByteArray text;
-    if (!ReadDescription(descriptionPath, text)) {
-        ShowMessage(Translated("Failed to open ZPrj file - ") + descriptionPath);
+    ProjectRead read;
+    if (!ReadProject(path, read))
         return false;
-    }
-    ProjectDescription d;
-    const char* message = nullptr;
-    bool withPath = false;
-    if (text.size() > kLargestDescription) {
-        message = "Failed to read ZPrj File Version - ";
-        withPath = true;
-    } else {
-        ReadProjectDescription(text, d, message, withPath);
-    }
-    if (message != nullptr) {
-        ShowMessage(Translated(message) + (withPath ? descriptionPath : QString()));
-        return false;
-    }
-    QStringList setEntries;
-    if (d.version == ProjectDescription::CurrentVersion && !ReadAvatarSet(d, setEntries))
-        return false;
-    if (!HasOnlyBareEntryNames(d)) {
-        ShowMessage(Translated("Failed to load the Project(.ZPrj) file because Invalid format File"));
-        return false;
-    }
+    ApplyProject(read, editor, clothId);
+    return true;
+}
 
+void SceneGraph::ApplyProject(ProjectRead& read, PatternEditor* editor, QString& clothId)
+{
+    ResetPick();
+    ProjectDescription& d = read.description;
     SetShowGround(true);
     StoreImportSettings(d);
-    ResolveAvatarItems(d, entries, setEntries);
-    ResolveSceneItems(d, entries);
+    ResolveAvatarItems(d, read.entries, read.setEntries);
+    ResolveSceneItems(d, read.entries);
 
     Avatar& avatar = g_Library.GetAvatar();
     const ModelParameters& model = d.avatarParameters;
     if (TakeItem(SceneFileAvatarModel, d.avatarModel))
         LoadAvatar(d.avatarModel, model.scale, model.autoScale, model.fromX, model.fromY, model.fromZ, model.invertX,
             model.invertY, model.invertZ, false);
-    if (d.version == ProjectDescription::CurrentVersion) {
-        if (TakeItem(SceneFilePose, d.avatarPose))
-            avatar.LoadPoseFile(d.avatarPose, false, 1);
+    const bool current = d.version == ProjectDescription::CurrentVersion;
+    if (current) {
         const std::pair<SceneFile, const QString*> accessories[]
             = {{SceneFileAccessory0, &d.hair}, {SceneFileAccessory1, &d.leftShoe}, {SceneFileAccessory2, &d.rightShoe}};
         for (const auto& [record, value] : accessories) {
@@ -282,8 +173,10 @@ bool SceneGraph::LoadProject(const QString& path, PatternEditor* editor, QString
     }
     if (TakeItem(SceneFileAvatarSize, d.avatarSize))
         avatar.LoadAvatarSizeFile(d.avatarSize, true);
-    if (d.version < 4 && TakeItem(SceneFilePose, d.avatarPose))
-        avatar.LoadPoseFile(d.avatarPose, false, 0);
+    // The pose after every re-size, which keeps only each joint's rotation;
+    // the garment's own pose, when it brings one, goes after its re-size.
+    if ((current || d.version < 4) && TakeItem(SceneFilePose, d.avatarPose))
+        avatar.LoadPoseFile(d.avatarPose, false, current ? 1 : 0);
     if (TakeItem(SceneFileGarment, d.garment))
         LoadGarment(d.garment, editor, false, clothId, true, 0);
     if (IsSet(d.sceneProps)) {
@@ -302,7 +195,6 @@ bool SceneGraph::LoadProject(const QString& path, PatternEditor* editor, QString
         if (TakeItem(SceneFileArrangement, d.arrangementPoints))
             g_Library.ReadArrangementFile(d.arrangementPoints);
     }
-    return true;
 }
 
 } // namespace Tandrel

@@ -43,9 +43,10 @@ bool MotionHasReachedEnd()
     return !motion.IsActive() || motion.GetCurrentTime() >= motion.GetEndTime();
 }
 
+// Active with any instance: a cloth recording without a motion plays too.
 bool IsMotionPlayable()
 {
-    return g_Library.GetMotion().IsActive() && g_Library.GetMotion().HasMotion();
+    return g_Library.GetMotion().IsActive() && g_Library.GetMotion().GetInstanceCount() > 0;
 }
 
 } // namespace

@@ -134,6 +134,28 @@ TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAreLeftOut)
     EXPECT_EQ(stored[1].name, "c.txt");
 }
 
+TEST_F(ZipArchiveTest, AMissingRequiredMemberFailsNamingItAndTheOldArchiveStays)
+{
+    WriteFileBytes(Path("a.txt"), "a");
+    WriteFileBytes(Path("b.txt"), "b");
+    const QString archive = Path("pack.zip");
+    ASSERT_TRUE(ZipFilesInPlace(archive, {Path("a.txt"), Path("b.txt")}, {Path("a.txt"), Path("b.txt")}));
+    const std::string before = FileBytes(archive);
+    // Missing, a folder, and required but not listed.
+    for (const QString& member : {Path("missing.txt"), m_Target, Path("b.txt")}) {
+        SCOPED_TRACE(member.toStdString());
+        const QStringList listed {Path("a.txt"), member == Path("b.txt") ? Path("c.txt") : member};
+        QString missing;
+        EXPECT_FALSE(ZipFilesInPlace(archive, listed, {Path("a.txt"), member}, &missing));
+        EXPECT_EQ(missing, member);
+        EXPECT_EQ(FileBytes(archive), before);
+    }
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files).size(), 3) << "no partial file is left";
+    EXPECT_EQ(SaveFailureText(QStringLiteral("Failed."), Path("missing.txt")),
+        QStringLiteral("Failed.\nThis file is missing - ") + Path("missing.txt"));
+    EXPECT_EQ(SaveFailureText(QStringLiteral("Failed."), QString()), QStringLiteral("Failed."));
+}
+
 TEST_F(ZipArchiveTest, EmptyListGivesAnEmptyArchive)
 {
     const QString archive = Path("empty.zip");

@@ -94,10 +94,19 @@ bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString
         ShowMessage(failure);
         return false;
     }
-    const bool packed = ZipFilesInPlace(projectPath, pack);
+    // The description, the avatar set and the garment listed are what a
+    // project cannot do without.
+    QStringList required {descriptionPath};
+    for (const char* key : {"Avatar", "Cloth"}) {
+        const QString item = Item(items, key);
+        if (item != kNull && pack.contains(item))
+            required.append(item);
+    }
+    QString missing;
+    const bool packed = ZipFilesInPlace(projectPath, pack, required, &missing);
     QFile::remove(descriptionPath);
     if (!packed)
-        ShowMessage(failure);
+        ShowMessage(SaveFailureText(failure, missing));
     return packed;
 }
 

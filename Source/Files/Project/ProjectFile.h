@@ -31,7 +31,9 @@ bool NamesSameFile(const QString& first, const QString& second);
 // "SceneProp", "Animation" and "PointCache" ("NULL" for what the scene
 // lacks), flags their embed flags. The import settings come from the scene
 // root. The description is removed again. False, reported, when the
-// description or the archive could not be written; the old project stays.
+// description or the archive could not be written, or the avatar set or
+// garment listed in pack is missing (the message names it); the old
+// project stays.
 bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString>& items,
     const std::map<QString, int>& flags, const QStringList& pack);
 

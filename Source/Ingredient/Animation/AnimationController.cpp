@@ -156,6 +156,11 @@ void AnimationController::UpdateTimeRange()
 
 void AnimationController::UpdateClothTimeRange()
 {
+    // Without a cloth recording the motion's range stands.
+    if (!HasClothAnimation()) {
+        UpdateTimeRange();
+        return;
+    }
     m_StartTime = NoMatchDistance;
     m_EndTime = -1.0f;
     for (unsigned i = 0; i < m_Instances.size(); ++i) {

@@ -101,7 +101,8 @@ public:
     // Adds dt to the start, the end and every instance start.
     void ShiftTimeLine(float dt);
     void UpdateTimeRange();
-    // The same over the instances that replay the garment.
+    // The same over the instances that replay the garment; without any,
+    // over all (UpdateTimeRange).
     void UpdateClothTimeRange();
 
     bool HasMotion() const;

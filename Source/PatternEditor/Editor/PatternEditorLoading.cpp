@@ -83,7 +83,8 @@ public:
     std::size_t FirstPattern() const { return m_FirstPattern; }
     // One record of the patterns and pairs appended since Start (pairs up to
     // pairEnd); it takes over the count each of them holds. Nothing when
-    // nothing was added.
+    // nothing was added. A load that replaced the garment started from no
+    // cloth, so its record carries the cloth too.
     void Push(std::size_t pairEnd = std::numeric_limits<std::size_t>::max())
     {
         PatternList addedPatterns;
@@ -98,7 +99,7 @@ public:
         HierarchyDeposit* depositBefore = std::exchange(m_DepositBefore, nullptr);
         m_Editor.PushUndo(new UnReChangePatternAndSeamList(&m_Editor, depositBefore, depositAfter, m_PatternsBefore,
             m_PairsBefore, addedPatterns, addedPairs, std::move(m_SelectionBefore),
-            m_Merge ? SaveSceneSelection() : std::vector<ObjectSelectionState>()));
+            m_Merge ? SaveSceneSelection() : std::vector<ObjectSelectionState>(), !m_Merge));
     }
     // Auto-synchronisation back; the saved position marked when asked.
     void Restore(bool markSaved)

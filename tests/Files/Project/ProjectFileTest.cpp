@@ -51,6 +51,13 @@ protected:
         ASSERT_TRUE(m_Frame->SaveProject(Temp(name)));
     }
     QString GarmentRecord() const { return g_Library.GetFileRecord(SceneFileGarment).FilePath(); }
+    // An old project at walk.ZPrj, and the flags of every item embedded.
+    std::map<QString, int> OldProjectAndAllEmbedded()
+    {
+        WriteFileBytes(Temp("walk.ZPrj"), "old project");
+        return {{QStringLiteral("Avatar"), 1}, {QStringLiteral("Cloth"), 1}, {QStringLiteral("SceneProp"), 1},
+            {QStringLiteral("Animation"), 1}};
+    }
 };
 
 } // namespace
@@ -226,11 +233,9 @@ TEST_F(ProjectFiles, RefusedDescriptionsTouchNoItem)
 
 TEST_F(ProjectFiles, AProjectThatCannotBeWrittenWholeKeepsTheOldOne)
 {
-    WriteFileBytes(Temp("walk.ZPrj"), "old project");
+    const std::map<QString, int> flags = OldProjectAndAllEmbedded();
     const QString description = Temp("walk.osw");
     const QString failure = QStringLiteral("Failed to save ZPrj file - ") + Temp("walk.ZPrj");
-    const std::map<QString, int> flags {{QStringLiteral("Avatar"), 1}, {QStringLiteral("Cloth"), 1},
-        {QStringLiteral("SceneProp"), 1}, {QStringLiteral("Animation"), 1}};
     struct Case {
         const char* name;
         std::map<QString, QString> items;
@@ -256,4 +261,26 @@ TEST_F(ProjectFiles, AProjectThatCannotBeWrittenWholeKeepsTheOldOne)
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(FilesInFolder(), QStringList {QStringLiteral("walk.ZPrj")});
     EXPECT_EQ(EntryNames(Temp("walk.ZPrj")), QStringList {QStringLiteral("walk.osw")});
+}
+
+TEST_F(ProjectFiles, AListedAvatarSetOrGarmentThatIsMissingFailsTheSaveNamingIt)
+{
+    const std::map<QString, int> flags = OldProjectAndAllEmbedded();
+    const QString description = Temp("walk.osw");
+    const QString failure = QStringLiteral("Failed to save ZPrj file - ") + Temp("walk.ZPrj");
+    for (const char* key : {"Avatar", "Cloth"}) {
+        SCOPED_TRACE(key);
+        const QString gone = Temp(std::string(key) == "Avatar" ? "walk__.avt" : "walk__.zpac");
+        MessageBoxes().Clear();
+        EXPECT_FALSE(SaveProjectFile(Temp("walk.ZPrj"),
+            {{QStringLiteral("LinkFile"), description}, {QLatin1String(key), gone}}, flags, {description, gone}));
+        EXPECT_EQ(MessageTexts(), std::vector<QString> {failure + QStringLiteral("\nThis file is missing - ") + gone});
+        EXPECT_EQ(FileBytes(Temp("walk.ZPrj")), "old project");
+        EXPECT_EQ(FilesInFolder(), QStringList {QStringLiteral("walk.ZPrj")});
+    }
+    // A listed scene prop that is missing is left out.
+    MessageBoxes().Clear();
+    EXPECT_TRUE(SaveProjectFile(
+        Temp("walk.ZPrj"), {{QStringLiteral("LinkFile"), description}}, flags, {description, Temp("table.obj")}));
+    EXPECT_TRUE(MessageTexts().empty());
 }

@@ -1,22 +1,32 @@
 // The file commands through their dispatchers, with the file and option
 // dialogs played by a script: the garment round trip and its thumbnail,
 // the thumbnail standing for its garment, the save question and where it
-// stops a command, the remembered folders and the project save.
+// stops a command, the remembered folders and the project save; and, on
+// the program as it starts, a damaged project refused, a failed project
+// save, the undo of the start-up load and a reopened project's motion.
 #include "MainWindow/BuiltWindow.h"
+#include "MainWindow/StartedProgram.h"
 
+#include "Avatar/SkinController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
+#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
+#include "Ingredient/Animation/Animation.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Scene/Transformer3D.h"
 #include "MainWindow/FileKinds.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Undo/UnReFunction.h"
 
 #include <QButtonGroup>
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <random>
 
 using TandrelTest::BuiltWindow;
 
@@ -432,6 +443,256 @@ TEST_F(FileCommands, TheGarmentSaveWithoutPatternsSaysSoAndAsksNothing)
     Window().OnFileSaveCloth();
     EXPECT_TRUE(m_Dialogs.Runs().empty());
     EXPECT_TRUE(HasMessage(QStringLiteral("Failed to save because there are no patterns")));
+}
+
+// The program as it starts, on the start-up project (woman_west in the
+// sample skirt).
+class StartedFiles : public TandrelTest::StartedProgram {
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+    }
+    QString InFolder(const QString& name) const { return m_Folder.filePath(name); }
+    static Tandrel::ClothController* Cloth() { return g_Library.GetClothController(); }
+    static QString AvatarName()
+    {
+        const Tandrel::Transformer3D* root = g_Library.GetAvatar().GetSkinRoot();
+        return root != nullptr && !root->GetChildren().IsEmpty() ? root->GetChildren()[0]->GetName() : QString();
+    }
+    bool HasMessageStarting(const QString& text) const
+    {
+        for (const QString& message : m_Dialogs.MessageTexts()) {
+            if (message.startsWith(text))
+                return true;
+        }
+        return false;
+    }
+    void SaveProject(const QString& path)
+    {
+        PickFile(path);
+        Window().actionSave_Project->trigger();
+    }
+    void OpenProject(const QString& path)
+    {
+        PickFile(path);
+        Window().actionOpen_Project->trigger();
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static bool Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
+{
+    std::mt19937 random(57);
+    QByteArray noise(4096, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random() % 256);
+    noise[0] = 'x';
+    const QString text = InFolder(QStringLiteral("notes.osw"));
+    ASSERT_TRUE(Write(text, QByteArray("not a scene description")));
+    const QString archive = InFolder(QStringLiteral("full.zip"));
+    ASSERT_TRUE(Tandrel::ZipFiles(archive, {text}));
+    const QByteArray zipped = Bytes(archive);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"random bytes", noise, "Failed to read ZPrj File Version - "},
+        {"an archive cut short", zipped.left(zipped.size() / 2), "Failed to open ZPrj file - "},
+        {"an archive of a text that is no description", zipped, "Failed to read ZPrj File Version - "},
+    };
+    const std::size_t patterns = Editor().GetPatternList().Size();
+    ASSERT_GT(patterns, 0u);
+    const Tandrel::ClothController* cloth = Cloth();
+    ASSERT_NE(cloth, nullptr);
+    const std::vector<vec3> positions = cloth->m_Positions;
+    const QString avatar = AvatarName();
+    ASSERT_FALSE(avatar.isEmpty());
+    const std::size_t skinVertices = g_Library.GetAvatar().GetMainSkinController()->m_Positions.size();
+    const QString title = Window().GetTitleText();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString project = InFolder(QStringLiteral("damaged.ZPrj"));
+        ASSERT_TRUE(Write(project, c.bytes));
+        m_Dialogs.Clear();
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        OpenProject(project);
+        EXPECT_TRUE(HasMessageStarting(QLatin1String(c.message)));
+        EXPECT_EQ(AvatarName(), avatar);
+        EXPECT_EQ(g_Library.GetAvatar().GetMainSkinController()->m_Positions.size(), skinVertices);
+        EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
+        ASSERT_EQ(Cloth(), cloth) << "the garment's cloth stays";
+        EXPECT_EQ(Cloth()->m_Positions.size(), positions.size());
+        EXPECT_EQ(Window().GetTitleText(), title);
+    }
+}
+
+TEST_F(StartedFiles, UndoRightAfterStartTakesPatternsAndClothTogetherAndRedoBringsBothBack)
+{
+    const std::size_t patterns = Editor().GetPatternList().Size();
+    ASSERT_GT(patterns, 0u);
+    Tandrel::ClothController* cloth = Cloth();
+    ASSERT_NE(cloth, nullptr);
+    const std::vector<vec3> positions = cloth->m_Positions;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Window().action_EditUndo->trigger();
+        Ticks(2);
+        EXPECT_TRUE(Editor().GetPatternList().IsEmpty());
+        EXPECT_EQ(Cloth(), nullptr) << "a cloth of patterns that are not in the editor";
+
+        Window().action_EditRedo->trigger();
+        Ticks(2);
+        ASSERT_EQ(Editor().GetPatternList().Size(), patterns);
+        ASSERT_EQ(Cloth(), cloth) << "the opened cloth comes back";
+        EXPECT_EQ(Cloth()->GetPatternList().Size(), patterns);
+        EXPECT_NE(Cloth()->GetRenderShape(), nullptr);
+        for (const Tandrel::Pattern* pattern : Editor().GetPatternList())
+            EXPECT_EQ(pattern->GetClothController(), cloth);
+        ASSERT_EQ(Cloth()->m_Positions.size(), positions.size());
+        EXPECT_TRUE(std::equal(positions.begin(), positions.end(), Cloth()->m_Positions.begin(),
+            [](const vec3& a, const vec3& b) { return (a - b).Length() == 0.0f; }));
+    }
+    // The garment as it came back simulates.
+    Window().action_SimStop->trigger();
+    Ticks(5);
+    Window().action_SimStop->trigger();
+    EXPECT_NE(Cloth(), nullptr);
+}
+
+TEST_F(StartedFiles, AProjectSaveWhoseAvatarModelVanishedFailsNamingItAndKeepsEverything)
+{
+    const QString project = InFolder(QStringLiteral("scene.ZPrj"));
+    SaveProject(project);
+    ASSERT_TRUE(QFileInfo::exists(project));
+    const QByteArray before = Bytes(project);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The model the avatar was read from (unpacked from the start-up
+    // project into the program's temporary folder) goes away, for a while.
+    const QString model = g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath();
+    ASSERT_TRUE(model.startsWith(Tandrel::GetTempFolderPath())) << model.toStdString();
+    const QString aside = InFolder(QStringLiteral("model.aside"));
+    ASSERT_TRUE(QFile::rename(model, aside));
+    const QString garmentRecord = GarmentRecord().FilePath();
+    const QString title = Window().GetTitleText();
+    m_Dialogs.Clear();
+    SaveProject(project);
+    const bool restored = QFile::rename(aside, model);
+
+    EXPECT_EQ(Bytes(project), before) << "the old project stays";
+    bool named = false;
+    for (const QString& message : m_Dialogs.MessageTexts())
+        named = named || message.contains(model);
+    EXPECT_TRUE(named) << "a message names the missing model";
+    EXPECT_TRUE(HasMessageStarting(QStringLiteral("Failed to save ZPrj file - ") + project));
+    // What the save wrote beside the project stays, and the records name
+    // what they named.
+    EXPECT_TRUE(QFileInfo::exists(InFolder(QStringLiteral("scene__.zpac"))));
+    EXPECT_EQ(GarmentRecord().FilePath(), garmentRecord);
+    EXPECT_EQ(Window().GetTitleText(), title);
+    EXPECT_TRUE(restored);
+}
+
+TEST_F(StartedFiles, AReopenedProjectsAnimationHasARangeHoldingItsInstancesAndPlays)
+{
+    const struct {
+        const char* name;
+        bool motion;
+        bool cloth;
+    } rows[] = {{"motion only", true, false}, {"motion and cloth recording", true, true},
+        {"cloth recording only", false, true}};
+    bool first = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!first) {
+            QuitProgram();
+            StartProgram();
+            m_Dialogs.Clear();
+            m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        }
+        first = false;
+        Tandrel::AnimationController& motion = g_Library.GetMotion();
+        ASSERT_EQ(Tandrel::g_RunMode, 1);
+        if (row.motion) {
+            PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
+            m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
+                static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
+                return dialog.result();
+            });
+            Window().action_ImportBVH->trigger();
+            ASSERT_TRUE(motion.HasMotion());
+        }
+        if (row.cloth) {
+            Window().action_RecordAnimation->trigger();
+            ASSERT_TRUE(motion.IsRecording());
+            // A recording with the motion follows the motion's time, else its own.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return std::max(g_Library.GetClothRecording().GetCurrentTime(), motion.GetCurrentTime()) > 0.2f;
+                },
+                kStartupWaitMs));
+            Window().action_RecordAnimation->trigger();
+            ASSERT_FALSE(motion.IsRecording());
+            if (Scene().IsSimulating())
+                Window().action_SimStop->trigger();
+            ASSERT_TRUE(motion.HasClothAnimation());
+        }
+        const std::size_t instances = motion.GetInstanceCount();
+        ASSERT_GT(instances, 0u);
+        std::vector<std::pair<float, float>> saved;
+        for (unsigned i = 0; i < instances; ++i)
+            saved.emplace_back(motion.GetInstanceStartTime(i), motion.GetInstanceEndTime(i));
+
+        QString name = QString::fromLatin1(row.name);
+        const QString project = InFolder(name.replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".ZPrj"));
+        SaveProject(project);
+        ASSERT_TRUE(QFileInfo::exists(project));
+        OpenProject(project);
+        ASSERT_EQ(motion.GetInstanceCount(), instances);
+        const float start = motion.GetStartTime();
+        const float end = motion.GetEndTime();
+        ASSERT_LE(start, end);
+        ASSERT_GE(start, 0.0f);
+        ASSERT_LT(end, 1e6f);
+        // The range is the cloth recording's when there is one, else the
+        // motion's: it holds every instance of its kind.
+        for (unsigned i = 0; i < instances; ++i) {
+            EXPECT_NEAR(motion.GetInstanceStartTime(i), saved[i].first, 1e-4f) << i;
+            if (row.cloth && !motion.GetInstance(i).m_Animation->IsClothAnimation())
+                continue;
+            EXPECT_LE(start, motion.GetInstanceStartTime(i) + 1e-4f) << i;
+            EXPECT_GE(end, motion.GetInstanceEndTime(i) - 1e-4f) << i;
+        }
+
+        // Played in animation mode from its start, the time moves on.
+        Window().actionChange_to_Animation_Mode->trigger();
+        ASSERT_EQ(Tandrel::g_RunMode, 0);
+        Window().actionGo_to_Start->trigger();
+        EXPECT_FLOAT_EQ(motion.GetCurrentTime(), start);
+        if (!motion.IsActive())
+            Window().actionAnimation_Play->trigger();
+        ASSERT_TRUE(motion.IsActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > start; }, kStartupWaitMs));
+        EXPECT_LE(motion.GetCurrentTime(), end + 1e-4f);
+        Window().actionAnimation_Play->trigger();
+        Window().actionChange_to_Simulation_Mode->trigger();
+    }
 }
 
 } // namespace

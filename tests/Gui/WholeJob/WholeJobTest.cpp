@@ -5,8 +5,10 @@
 // the garment synchronised, its pieces put on the avatar's arrangement
 // points, simulated until it settles, a pattern's fabric changed in the
 // Fabric panel (undone and redone), a BVH motion imported and scrubbed on
-// the time line, the garment and the project saved, File New, the garment
-// and the project opened again, and the cloth exported as OBJ. Every step
+// the time line, simulated again until it settles, the garment and the
+// project saved, then twice File New and an open (the garment alone, then
+// the project), each giving back the saved body pose and the cloth resting
+// on it, and the cloth exported as OBJ. Every step
 // goes through a menu action, a tool button, a dialog's widgets or mouse
 // events on the views; the file dialogs are answered by the program's own
 // modal-dialog hook. State is read only to aim the clicks and to check the
@@ -31,6 +33,7 @@
 #include "Ingredient/Content/Arrangement.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Pan.h"
+#include "Ingredient/Scene/Transformer3D.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Seams/SeamLinePair.h"
 #include "PropertyBrowser/Editors/QtPresetFileWidget.h"
@@ -52,6 +55,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -72,6 +76,14 @@ constexpr int kSettleChecks = 5;
 constexpr int kSimulationWaitMs = 240000;
 // Sewn points this close (mm) count as closed, as the draping test has it.
 constexpr float kSeamTolerance = 5.0f;
+// A reopened joint is where it was saved: its world matrix's axes to this
+// much, its origin to this many mm (the pose file keeps six decimals).
+constexpr float kJointAxisTolerance = 1e-3f;
+constexpr float kJointOriginTolerance = 0.05f;
+// The depth (mm) behind the skin that counts a cloth vertex as deep inside.
+constexpr float kMovedBodyDepth = 1.0f;
+// Reopened seams close as they were saved, to this many mm.
+constexpr float kSeamGapTolerance = 0.01f;
 
 QString AvatarName()
 {
@@ -112,6 +124,52 @@ bool PointPosition(const Tandrel::Arrangement& point, vec3& position)
         }
     }
     return false;
+}
+
+// Every joint of the avatar's skeleton and where it is in the scene.
+struct Joints {
+    std::vector<QString> names;
+    std::vector<mat4> world;
+};
+
+Joints TakeJoints()
+{
+    Joints joints;
+    std::vector<Tandrel::Transformer3D*> nodes;
+    if (Tandrel::Transformer3D* root = g_Library.GetAvatar().GetSkinRoot())
+        root->CollectUnskippedNodes(nodes);
+    for (Tandrel::Transformer3D* node : nodes) {
+        joints.names.push_back(node->GetName());
+        joints.world.push_back(node->GetWorldMatrix());
+    }
+    return joints;
+}
+
+// Joints whose world matrix moved from the saved one, and the largest move
+// of an origin (mm).
+void ExpectSameJoints(const Joints& saved)
+{
+    const Joints opened = TakeJoints();
+    ASSERT_EQ(opened.names, saved.names);
+    int moved = 0;
+    float farthest = 0.0f;
+    QString farthestName;
+    for (std::size_t i = 0; i < saved.world.size(); ++i) {
+        const mat4& a = saved.world[i];
+        const mat4& b = opened.world[i];
+        float axes = 0.0f;
+        for (int k = 0; k < 12; ++k)
+            axes = std::max(axes, std::fabs(a[k] - b[k]));
+        const float origin = (vec3(a[12], a[13], a[14]) - vec3(b[12], b[13], b[14])).Length();
+        if (axes > kJointAxisTolerance || origin > kJointOriginTolerance)
+            ++moved;
+        if (origin > farthest) {
+            farthest = origin;
+            farthestName = saved.names[i];
+        }
+    }
+    EXPECT_EQ(moved, 0) << "of " << saved.world.size() << " joints; farthest " << farthestName.toStdString() << " by "
+                        << farthest << " mm";
 }
 
 class WholeJob : public StartedProgram {
@@ -568,9 +626,23 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     Window().actionChange_to_Simulation_Mode->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 1);
 
-    // 13: the garment saved as ".pac".
+    // 13: simulated again until the cloth rests on the body as the motion
+    // left it.
+    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled());
+    ASSERT_NE(Cloth(), nullptr);
+    // How far the cloth that followed the moved body is behind its skin is
+    // the simulation's; the reopened garment must sit no deeper.
+    const int savedDeep = Tandrel::CountVerticesInsideSkins(*Cloth(), kMovedBodyDepth);
+    Shot("simulated-after-motion");
+
+    // 14: the garment saved as ".pac".
     const ClothState saved = Take();
     ASSERT_EQ(saved.fabric, QStringLiteral("Denim"));
+    const Joints savedJoints = TakeJoints();
+    ASSERT_FALSE(savedJoints.world.empty());
+    const float savedSeamGap = Tandrel::MaxSeamGap(*Cloth(), Tandrel::CollectSewnPoints(Editor()));
+    const int savedInside = Tandrel::CountVerticesInsideSkins(*Cloth(), 0.0f);
+    const float heightSaved = SkinExtent().second - SkinExtent().first;
     const std::size_t skinVertices = avatar.GetMainSkinController()->m_Positions.size();
     const QString garment = InFolder("skirt.pac");
     m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
@@ -583,51 +655,67 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("skirt.pac"));
     Shot("garment-saved");
 
-    // 14: File New, and the garment opened again by the program's reader,
-    // with the avatar's pose saved beside it ("the same avatar").
-    m_Dialogs.Answer(QStringLiteral("File not saved. Do you want to save?"), QDialogButtonBox::No);
-    Window().action_NewFile->trigger();
-    ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
-    PickFile(garment);
-    bool poseAsked = false;
-    m_Dialogs.Act("DialogPosFileLoad", [&poseAsked](QDialog& dialog) {
-        poseAsked = true;
-        QTest::mouseClick(static_cast<DialogPosFileLoad&>(dialog).ui_Load_Pos_same_Avatar, Qt::LeftButton);
-        return static_cast<int>(QDialog::Accepted);
-    });
-    Window().action_FileLoadCloth->trigger();
-    ASSERT_NO_FATAL_FAILURE(ExpectSameGarment(saved));
-    EXPECT_TRUE(poseAsked);
-    Shot("garment-opened");
-
     // 15: the project saved.
     const QString project = InFolder("job.ZPrj");
-    const float heightSaved = SkinExtent().second - SkinExtent().first;
     PickFile(project);
     Window().actionSave_Project->trigger();
     ASSERT_TRUE(QFileInfo::exists(project)) << MessagesText();
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("job.ZPrj"));
     Shot("project-saved");
 
-    // 16: File New.
-    Window().action_NewFile->trigger();
-    ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
-    ASSERT_EQ(Cloth(), nullptr);
-    Shot("new");
+    // 16 to 19: File New, then the garment opened alone by the program's
+    // reader with the avatar's pose saved beside it ("the same avatar"), and
+    // again File New and the project opened: each gives back the avatar as
+    // saved, every joint where it was, and the garment resting on it.
+    bool poseAsked = false;
+    const struct {
+        const char* step;
+        QString title;
+        std::function<void()> open;
+    } reopenings[] = {
+        {"garment-opened", QStringLiteral("skirt.pac"),
+            [&] {
+                PickFile(garment);
+                m_Dialogs.Act("DialogPosFileLoad", [&poseAsked](QDialog& dialog) {
+                    poseAsked = true;
+                    QTest::mouseClick(static_cast<DialogPosFileLoad&>(dialog).ui_Load_Pos_same_Avatar, Qt::LeftButton);
+                    return static_cast<int>(QDialog::Accepted);
+                });
+                Window().action_FileLoadCloth->trigger();
+                EXPECT_TRUE(poseAsked);
+            }},
+        {"project-opened", QStringLiteral("job.ZPrj"),
+            [&] {
+                PickFile(project);
+                Window().actionOpen_Project->trigger();
+            }},
+    };
+    for (const auto& row : reopenings) {
+        SCOPED_TRACE(row.step);
+        m_Dialogs.Answer(QStringLiteral("File not saved. Do you want to save?"), QDialogButtonBox::No);
+        Window().action_NewFile->trigger();
+        ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
+        ASSERT_EQ(Cloth(), nullptr);
+        Shot("new");
+        row.open();
+        EXPECT_EQ(Window().GetTitleText(), row.title) << MessagesText();
+        EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
+        EXPECT_NEAR(SkinExtent().second - SkinExtent().first, heightSaved, 1.0f) << "the avatar's height";
+        EXPECT_EQ(avatar.GetMainSkinController()->m_Positions.size(), skinVertices);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameGarment(saved));
+        ExpectSameJoints(savedJoints);
+        ASSERT_NE(Cloth(), nullptr);
+        // The body takes the pose the cloth was saved on: no cloth vertex
+        // gets inside it that was not inside when saved.
+        EXPECT_LE(Tandrel::CountVerticesInsideSkins(*Cloth(), kMovedBodyDepth), savedDeep)
+            << "cloth vertices deeper than 1 mm inside the body";
+        EXPECT_LE(Tandrel::CountVerticesInsideSkins(*Cloth(), 0.0f), savedInside) << "cloth vertices inside the body";
+        EXPECT_LE(Tandrel::MaxSeamGap(*Cloth(), Tandrel::CollectSewnPoints(Editor())), savedSeamGap + kSeamGapTolerance)
+            << "mm between sewn points";
+        Shot(row.step);
+    }
 
-    // 17: the project opened again: the same avatar at the same height, the
-    // same garment resting on it.
-    PickFile(project);
-    Window().actionOpen_Project->trigger();
-    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("job.ZPrj")) << MessagesText();
-    EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
-    EXPECT_NEAR(SkinExtent().second - SkinExtent().first, heightSaved, 1.0f) << "the avatar's height";
-    EXPECT_EQ(avatar.GetMainSkinController()->m_Positions.size(), skinVertices);
-    ASSERT_NO_FATAL_FAILURE(ExpectSameGarment(saved));
-    // The cloth read back is the cloth saved (sewn and on the body).
-    Shot("project-opened");
-
-    // 18: the cloth exported as OBJ, only its own shape ticked, and read
+    // 20: the cloth exported as OBJ, only its own shape ticked, and read
     // back by the program's OBJ reader.
     const QString obj = InFolder("skirt.obj");
     const Tandrel::ClothController* cloth = Cloth();

@@ -5,7 +5,10 @@
 // snapshots; undo and redo exchange the lists and restore a snapshot and a
 // selection. The record holds the one reference the adding operation took
 // on each added pattern and pair and gives them back when it is destroyed,
-// so the scene root deletes what nothing else holds.
+// so the scene root deletes what nothing else holds. The record of a load
+// that replaced the garment also carries its cloth: undo takes the current
+// cloth out of the scene with the patterns, redo puts it back, so the
+// pattern window and the 3D scene never disagree.
 #pragma once
 
 #include "Ingredient/Scene/ObjectSelectionState.h"
@@ -17,7 +20,9 @@
 
 namespace Tandrel {
 
+class ClothController;
 class HierarchyDeposit;
+class Transformer3D;
 
 class UnReChangePatternAndSeamList : public UnReFunction {
 public:
@@ -26,13 +31,13 @@ public:
     UnReChangePatternAndSeamList(PatternEditor* editor, HierarchyDeposit* before, HierarchyDeposit* after,
         const PatternList& patternsBefore, const SeamLinePairList& pairsBefore, const PatternList& addedPatterns,
         const SeamLinePairList& addedPairs, std::vector<ObjectSelectionState> selectionBefore,
-        std::vector<ObjectSelectionState> selectionAfter);
+        std::vector<ObjectSelectionState> selectionAfter, bool carriesCloth = false);
     ~UnReChangePatternAndSeamList() override;
 
     void Undo(PatternEditor* editor) override;
     void Redo(PatternEditor* editor) override;
-    int GetUpdateLevel() override { return LEVEL_TOPOLOGY; }
-    int MarkUpdateLevel() override { return LEVEL_TOPOLOGY; }
+    int GetUpdateLevel() override { return UpdateLevel(); }
+    int MarkUpdateLevel() override { return UpdateLevel(); }
 
     const PatternList& GetAddedPatterns() const { return m_AddedPatterns; }
     const SeamLinePairList& GetAddedSeamLinePairs() const { return m_AddedSeamLinePairs; }
@@ -40,6 +45,13 @@ public:
 
 private:
     void Exchange(PatternEditor* editor);
+    // Once a cloth went and came with the patterns, both sides match and
+    // the cloth needs no rebuild.
+    int UpdateLevel() const { return m_ClothCarried ? LEVEL_NONE : LEVEL_TOPOLOGY; }
+    // The current cloth out of the scene and into this record; back into
+    // the scene (the cloth given back, or null when none was taken).
+    void TakeCloth(PatternEditor* editor);
+    ClothController* GiveClothBack();
 
     HierarchyDeposit* m_DepositBefore;
     HierarchyDeposit* m_DepositAfter;
@@ -49,6 +61,12 @@ private:
     SeamLinePairList m_StoredSeamLinePairList;
     PatternList m_AddedPatterns;
     SeamLinePairList m_AddedSeamLinePairs;
+    bool m_CarriesCloth;
+    bool m_ClothCarried = false;
+    // While undone: the cloth taken out of the scene, owned here with one
+    // reference, and the node it hung from.
+    ClothController* m_TakenCloth = nullptr;
+    Transformer3D* m_ClothParent = nullptr;
 };
 
 } // namespace Tandrel
