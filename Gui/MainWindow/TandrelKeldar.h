@@ -442,6 +442,9 @@ public:
     // The batch status file: "Path" / "batchStatusFile", by default
     // "workingstatus.txt" in the program's data folder.
     static QString BatchStatusFilePath();
+    // The word into that file, whole or not at all; false when it could not
+    // be written.
+    static bool WriteBatchStatus(const char* word);
     // The words of the batch status file.
     static constexpr const char* kBatchCompleted = "completed";
     static constexpr const char* kBatchFailed = "Failed";

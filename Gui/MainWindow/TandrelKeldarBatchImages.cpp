@@ -48,16 +48,6 @@ bool SaveImageAtomically(const QImage& image, const QString& path)
     return file.commit();
 }
 
-bool WriteStatusWord(const QString& path, const char* word)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(word);
-    return file.commit();
-}
-
 } // namespace
 
 QString TandrelKeldar::BatchStatusFilePath()
@@ -67,6 +57,17 @@ QString TandrelKeldar::BatchStatusFilePath()
     Tandrel::SettingsArea settings("Path");
     const QString path = Tandrel::ReadOrInitialise(settings, QStringLiteral("batchStatusFile"), fallback).toString();
     return path.isEmpty() ? fallback : path;
+}
+
+bool TandrelKeldar::WriteBatchStatus(const char* word)
+{
+    const QString path = BatchStatusFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(word);
+    return file.commit();
 }
 
 void TandrelKeldar::SaveBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
@@ -102,7 +103,7 @@ void TandrelKeldar::SaveBatchImages(const QString& path, int width, int height, 
         allSaved = SaveImageAtomically(image, targets[i]) && allSaved;
     }
     // Images of a scene without what the batch asked to load are no result.
-    WriteStatusWord(statusPath, allSaved && !m_BatchLoadFailed ? kBatchCompleted : kBatchFailed);
+    WriteBatchStatus(allSaved && !m_BatchLoadFailed ? kBatchCompleted : kBatchFailed);
     scene->ResetImageSaveRequest();
 }
 

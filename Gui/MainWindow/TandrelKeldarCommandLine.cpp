@@ -195,9 +195,11 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
     // On the garment the options loaded: no option names a garment of its
     // own for it.
     if (!values.textileCoordinationPath.isEmpty()) {
-        if (Tandrel::PatternEditor* editor = Get2DPatternEditor();
-            editor != nullptr && FileOfBatchExists(values.textileCoordinationPath))
-            editor->LoadTextileCoordinationFile(values.textileCoordinationPath);
+        // The loader says itself why it applied nothing.
+        if (Tandrel::PatternEditor* editor = Get2DPatternEditor(); editor != nullptr
+            && FileOfBatchExists(values.textileCoordinationPath)
+            && !editor->LoadTextileCoordinationFile(values.textileCoordinationPath))
+            m_BatchLoadFailed = true;
     }
     if (!values.garmentPath.isEmpty() || !values.textileCoordinationPath.isEmpty())
         m_View2DWidget->GetScene()->Redraw();

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -82,6 +83,24 @@ bool LoadTranslator(QTranslator& translator, const QString& file)
     const QString folder = GetApplicationDirPath();
     return translator.load(file, folder + QStringLiteral("Language"))
         || translator.load(file, folder + QStringLiteral("../Language"));
+}
+
+// Why the gate refused a command line of three or more entries; empty for
+// an empty token, whose reader has said why.
+QString BatchRefusalReason(const QStringList& arguments, const QString& token, bool hadTokenFile)
+{
+    if (token.isEmpty())
+        return QString();
+    if (!hadTokenFile) {
+        return QStringLiteral("There was no access token file, so the command line is refused; a new one was made: %1")
+            .arg(AccessTokenPath());
+    }
+    if (!EqualsInConstantTime(arguments[1], token)) {
+        return QStringLiteral("The command line does not give the access token of %1; it is refused.")
+            .arg(AccessTokenPath());
+    }
+    return QStringLiteral("After the access token a command line starts with one of %1; this one is refused.")
+        .arg(GateOptions().join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -208,8 +227,13 @@ bool Program::Start()
     m_Message = BuildCommandLineMessage(m_Arguments);
     if (m_Peer != nullptr && m_Peer->IsClient())
         return HandOverToRunningInstance();
-    if (!PassesCommandLineGate(m_Arguments, ReadOrCreateAccessToken()))
+    const QString tokenPath = AccessTokenPath();
+    const bool hadTokenFile = QFileInfo(tokenPath).exists() || QFileInfo(tokenPath).isSymLink();
+    const QString token = ReadOrCreateAccessToken(tokenPath);
+    if (!PassesCommandLineGate(m_Arguments, token)) {
+        RefuseBatch(token, hadTokenFile);
         return false;
+    }
     InstallLanguage();
     InstallStyle();
     m_Splash = std::make_unique<QSplashScreen>(QPixmap(QStringLiteral(":/TandrelKeldar/Resources/splash.png")));
@@ -224,6 +248,19 @@ bool Program::Start()
     g_Library.InitScene();
     BuildWindow();
     return true;
+}
+
+void Program::RefuseBatch(const QString& token, bool hadTokenFile)
+{
+    // A lone argument (a file opened from the desktop) ends quietly.
+    if (m_Arguments.size() < 3)
+        return;
+    // Standard error, never a box: a batch may have nobody to close it.
+    const QString reason = BatchRefusalReason(m_Arguments, token, hadTokenFile);
+    if (!reason.isEmpty())
+        std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
+    TandrelKeldar::WriteBatchStatus(TandrelKeldar::kBatchFailed);
+    m_ExitCode = kRefusedBatchExitCode;
 }
 
 bool Program::HandOverToRunningInstance()
@@ -314,8 +351,7 @@ int RunProgram(int argc, char** argv)
     int result = 0;
     {
         Program program(application, application.GetPeer(), &application, BuildArgumentList(argc, argv));
-        if (program.Start())
-            result = program.Exec();
+        result = program.Start() ? program.Exec() : program.GetEarlyExitCode();
     }
     // The scene root's assets reach Qt (the current GL context) when they
     // go: they go while the application object still exists, not at exit.

@@ -1,8 +1,10 @@
 // The program's start-up and shutdown around the event loop. main builds
 // the application object (TDSingleApplication, id "Only one Tandrel") and a
 // Program on it; Start runs every step up to the shown window (or ends
-// early, quietly or after a message, with exit code 0); Exec runs the event
-// loop; the destructor tears down in order. Tests run the same steps on
+// early, quietly or after a message, with exit code 0; a refused batch
+// command line says why, writes "Failed" and ends with
+// kRefusedBatchExitCode); Exec runs the event loop; the destructor tears
+// down in order. Tests run the same steps on
 // their own application object and peer.
 #pragma once
 
@@ -28,6 +30,9 @@ class UpdateService;
 inline constexpr const char* kSingleInstanceId = "Only one Tandrel";
 // How long a later start waits for the running one to take its message.
 inline constexpr int kSecondStartTimeoutMs = 10000;
+// The exit code of a start whose command line of three or more entries the
+// gate refused.
+inline constexpr int kRefusedBatchExitCode = 1;
 
 // The two translation files' stems and the language code of the stored
 // choice; empty code for English.
@@ -65,6 +70,8 @@ public:
     // Every start-up step up to the restored, shown frame; false when
     // start-up ended early.
     bool Start();
+    // The exit code after Start returned false.
+    int GetEarlyExitCode() const { return m_ExitCode; }
     // The event loop; its result.
     int Exec();
 
@@ -74,6 +81,10 @@ public:
 
 private:
     bool HandOverToRunningInstance();
+    // A command line of three or more entries the gate refused is a batch
+    // that cannot run: the reason on standard error, "Failed" in the batch
+    // status file, a non-zero exit code. token: what the token file gave.
+    void RefuseBatch(const QString& token, bool hadTokenFile);
     void InstallLanguage();
     void InstallStyle();
     bool PassesUpdateCheck();
@@ -93,6 +104,7 @@ private:
     TandrelKeldar* m_MainWindow = nullptr;
     TDProgressBar* m_ProgressBar = nullptr;
     bool m_ServicesInstalled = false;
+    int m_ExitCode = 0;
 };
 
 // The program's main: the application object, the identity and Program.

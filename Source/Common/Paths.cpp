@@ -19,6 +19,8 @@ namespace {
 
 const char* const kTempFolderName = "trevik3d";
 constexpr mode_t kPrivateMode = 0700;
+// The program's textures, under its folder.
+constexpr const char* kTextureFolder = "Model/Texture/";
 
 // Made by mkdtemp when the usual name is held by another user.
 QString g_FallbackTempFolder;
@@ -214,6 +216,11 @@ QString FindNamedFile(const QString& stored, const QStringList& folders)
             return copied;
     }
     return QDir(folders.front()).filePath(name);
+}
+
+QStringList NamedPictureFolders(const QString& folder)
+{
+    return {QDir(folder).path() + QLatin1Char('/'), GetApplicationDirPath() + QLatin1String(kTextureFolder)};
 }
 
 void ResolveFilePath(QString& path)

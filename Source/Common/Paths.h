@@ -58,6 +58,9 @@ void ResolveFilePathIn(QString& path, const QString& folder);
 // separator may appear in stored. The first candidate that exists; else the
 // name beside the first folder; empty when the name is empty, "." or "..".
 QString FindNamedFile(const QString& stored, const QStringList& folders);
+// The folders FindNamedFile looks in for a picture that a file in folder
+// names: that folder, then the program's textures ("Model/Texture/").
+QStringList NamedPictureFolders(const QString& folder);
 
 // True for a garment file (".zpac", ".pac", ".pacx" in any case) that lies
 // neither in the temporary folder nor nowhere ("./"), so that saving may

@@ -102,6 +102,8 @@ void View3DBase::OnTimer()
     ClothController* cloth = g_Library.GetClothController();
     if (IsSimulationMode(g_RunMode) && cloth && cloth->IsActive()) {
         StepSimulation(*cloth);
+    } else if (!cloth && WaitsWithoutCloth()) {
+        StepWithoutCloth();
     } else if (IsSimulationMode(g_RunMode)) {
         if (g_Library.HasSkinUpdatePending()) {
             g_Library.UpdateSkinControllers();
@@ -141,15 +143,7 @@ void View3DBase::StepSimulation(ClothController& cloth)
         }
     } else {
         ApplyClothDisplayState(cloth);
-        const float timeBefore = g_Library.GetMotion().GetCurrentTime();
-        const SimulationProperties& simulation = g_Library.GetSimulationProperties();
-        const unsigned substeps = std::max(1u, simulation.GetSubStepCount());
-        const float dt = simulation.GetFrameTime() / static_cast<float>(substeps);
-        bool motionEnded = false;
-        g_Library.StepControllers(substeps, dt, g_RunMode, motionEnded);
-        StopRecordingAtMotionEnd(motionEnded);
-        if (g_Library.GetMotion().GetCurrentTime() != timeBefore && m_MainFrame)
-            m_MainFrame->UpdateAnimationEditor();
+        StepControllersOneFrame();
     }
     RecordClothFrame();
     if (ClothController* current = g_Library.GetClothController()) {
@@ -161,6 +155,32 @@ void View3DBase::StepSimulation(ClothController& cloth)
         m_PhaseTimes[PhaseObjectCollision] = static_cast<float>(phases[DeforZelm::ObjectCollisionPhase]);
     }
     m_PhaseTimes[PhaseStep] = static_cast<float>(stepTimer.GetElapsedSeconds());
+    StepSizeMorph();
+    RunPendingImageSave();
+    Redraw(true);
+}
+
+void View3DBase::StepControllersOneFrame()
+{
+    const float timeBefore = g_Library.GetMotion().GetCurrentTime();
+    const SimulationProperties& simulation = g_Library.GetSimulationProperties();
+    const unsigned substeps = std::max(1u, simulation.GetSubStepCount());
+    const float dt = simulation.GetFrameTime() / static_cast<float>(substeps);
+    bool motionEnded = false;
+    g_Library.StepControllers(substeps, dt, g_RunMode, motionEnded);
+    StopRecordingAtMotionEnd(motionEnded);
+    if (g_Library.GetMotion().GetCurrentTime() != timeBefore && m_MainFrame)
+        m_MainFrame->UpdateAnimationEditor();
+}
+
+bool View3DBase::WaitsWithoutCloth() const
+{
+    return m_ImageSave.pending || g_Library.GetAvatar().IsSizeMorphActive();
+}
+
+void View3DBase::StepWithoutCloth()
+{
+    StepControllersOneFrame();
     StepSizeMorph();
     RunPendingImageSave();
     Redraw(true);

@@ -268,6 +268,14 @@ protected:
 private:
     void RunDeferredStartup();
     void StepSimulation(ClothController& cloth);
+    // One frame of the motion and the skins in substeps, as a simulating
+    // tick runs them; the motion's end stops the recording.
+    void StepControllersOneFrame();
+    // Without a garment nothing simulates, yet a pending image job and an
+    // animated size change still step on: the motion and the size change
+    // reach their ends and the job runs.
+    bool WaitsWithoutCloth() const;
+    void StepWithoutCloth();
     // Animation mode: one tick of playback.
     void PlayAnimationTick();
     // One step of the avatar's animated size change; its end starts the

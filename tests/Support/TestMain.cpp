@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     g_SettingsDir = std::make_unique<QTemporaryDir>();
     g_TempDir = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", g_SettingsDir->path().toLocal8Bit());
+    // The program's data folder (the default batch status file) too.
+    qputenv("XDG_DATA_HOME", (g_SettingsDir->path() + QStringLiteral("/data")).toLocal8Bit());
     // The program's temporary folder lives under QDir::tempPath().
     qputenv("TMPDIR", g_TempDir->path().toLocal8Bit());
     // GLEW loads its entry points through GLX.

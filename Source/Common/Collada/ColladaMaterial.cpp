@@ -6,6 +6,7 @@
 
 #include "Common/Collada/ColladaDom.h"
 #include "Common/Logger.h"
+#include "Common/Paths.h"
 #include "Ingredient/Content/IndexedMesh.h"
 #include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/MatShape.h"
@@ -475,7 +476,10 @@ Texture* ColladaLoader::CreateTexture(domCommon_color_or_texture_type_complexTyp
         g_Logger.Print("Only images with a \"file\" scheme URI are supported in this version\n");
         return nullptr;
     }
-    const QString path = QString::fromLocal8Bit(cdom::uriToNativePath(uri.str(), cdom::getSystemType()).c_str());
+    // A stored picture path is never opened as it is: a file someone sends
+    // would reach any picture of the user's.
+    const QString stored = QString::fromLocal8Bit(cdom::uriToNativePath(uri.str(), cdom::getSystemType()).c_str());
+    const QString path = FindNamedFile(stored, NamedPictureFolders(m_FolderPath));
     auto* texture = new Texture(path, m_FolderPath, kind, Text(element->getTexcoord()));
     if (!texture->HasLoadedImage()) {
         g_Logger.Print("Error: texture creation\n");

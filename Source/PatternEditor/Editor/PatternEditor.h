@@ -424,7 +424,10 @@ public:
     void SaveTextileCoordinationFile(const QString& path);
     // The stored textures onto the patterns by list position, as one undo
     // record; the whole file is read and checked before anything changes.
-    void LoadTextileCoordinationFile(const QString& path);
+    // True when it applied the file (a pattern count that differs from the
+    // file's is said, and as many records as both have are applied); false
+    // when it could not be read, or was refused with its message.
+    bool LoadTextileCoordinationFile(const QString& path);
 
     // --- Seam-line commands (PatternEditorSeamCommands.cpp) ---
     // Show, hide, activate: one record for the pairs whose flag changes,

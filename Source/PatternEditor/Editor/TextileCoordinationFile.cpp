@@ -23,8 +23,6 @@ namespace {
 
 constexpr int PERCENT_DONE = 100;
 constexpr int LOAD_START_PERCENT = 1;
-// The program's textures, under its folder.
-constexpr const char* TEXTURE_FOLDER = "Model/Texture/";
 
 QString Tr(const char* text)
 {
@@ -48,13 +46,6 @@ bool ReadRecord(FILE* file, TextileCoordinationRecord& record)
     return ReadString(file, record.imagePath) && ReadFiniteFloat(file, record.offset.x)
         && ReadFiniteFloat(file, record.offset.y) && ReadFiniteFloat(file, record.scale.x)
         && ReadFiniteFloat(file, record.scale.y) && ReadFiniteFloat(file, record.rotation);
-}
-
-// Where the pictures a file names are looked for, by bare name: beside the
-// file and among the program's textures.
-QStringList PictureFolders(const QString& path)
-{
-    return {QFileInfo(path).absolutePath() + QLatin1Char('/'), GetApplicationDirPath() + QLatin1String(TEXTURE_FOLDER)};
 }
 
 // A record's image is only ever read as a picture: a path that names a
@@ -176,14 +167,16 @@ void PatternEditor::SaveTextileCoordinationFile(const QString& path)
         Tandrel::ShowMessage(Tr("The textile coordination file could not be written: %1").arg(path));
 }
 
-void PatternEditor::LoadTextileCoordinationFile(const QString& path)
+bool PatternEditor::LoadTextileCoordinationFile(const QString& path)
 {
     // Only a regular file is read; anything else cannot be opened.
     if (!QFileInfo(path).isFile())
-        return;
+        return false;
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
-        return;
+    if (!file) {
+        Tandrel::ShowMessage(Tr("The textile coordination file cannot be opened: %1").arg(path));
+        return false;
+    }
     ProgressScope progress(Tr("Loading Textile Coordination File"), LOAD_START_PERCENT);
     // The whole file is read and checked before any pattern changes.
     TextileCoordinationHeader header;
@@ -192,7 +185,7 @@ void PatternEditor::LoadTextileCoordinationFile(const QString& path)
     if (whole && header.version != TEXTILE_COORDINATION_VERSION) {
         std::fclose(file);
         Tandrel::ShowMessage(Tr("version"));
-        return;
+        return false;
     }
     if (whole) {
         if (static_cast<std::size_t>(header.count) != m_PatternList.Size())
@@ -203,11 +196,11 @@ void PatternEditor::LoadTextileCoordinationFile(const QString& path)
     std::fclose(file);
     if (!whole) {
         Tandrel::ShowMessage(Tr("The textile coordination file is damaged or cut short; nothing was loaded."));
-        return;
+        return false;
     }
     // A stored picture path is never opened as it is: a file someone sends
     // would reach any picture of the user's.
-    const QStringList folders = PictureFolders(path);
+    const QStringList folders = NamedPictureFolders(QFileInfo(path).absolutePath());
     for (TextileCoordinationRecord& record : records) {
         if (record.hasTexture)
             record.imagePath = FindNamedFile(record.imagePath, folders);
@@ -216,7 +209,7 @@ void PatternEditor::LoadTextileCoordinationFile(const QString& path)
     if (refused != records.end()) {
         Tandrel::ShowMessage(
             Tr("The textile coordination file names an image that is not a file: %1").arg(refused->imagePath));
-        return;
+        return false;
     }
 
     // One entry per pattern, null for none; the record keeps them alive.
@@ -232,6 +225,7 @@ void PatternEditor::LoadTextileCoordinationFile(const QString& path)
     for (std::size_t i = 0; i < records.size(); ++i)
         ApplyRecord(*m_PatternList[i], records[i], folders.front());
     PushUndo(new UnReLoadTexture(this, shapes, before));
+    return true;
 }
 
 } // namespace Tandrel

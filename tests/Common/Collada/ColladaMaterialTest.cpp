@@ -5,6 +5,11 @@
 #include "Common/Collada/ColladaFixture.h"
 #include "Ingredient/Content/Texture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using namespace Tandrel;
@@ -148,4 +153,48 @@ TEST_F(ColladaMaterial, SketchUpTransparencyMeansOpacity)
     Material* glass = MaterialNamed(QStringLiteral("Translucent_Glass_Blue"));
     ASSERT_NE(glass, nullptr);
     EXPECT_NEAR(glass->GetAlpha(), 0.8f, 1e-6f);
+}
+
+// A document someone sends names its pictures by its own paths: only bare
+// names are looked up, beside the document and among the program's textures.
+TEST_F(ColladaMaterial, APictureNamedByAPathOutsideTheDocumentsFolderIsNotRead)
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
+    const QString checker = ColladaFixture("textures/checker.png");
+    const QString outside = QDir(elsewhere.path()).absoluteFilePath(QStringLiteral("private.png"));
+    ASSERT_TRUE(QFile::copy(checker, outside));
+    QFile fixture(ColladaFixture("materials.dae"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray text = fixture.readAll();
+    text.replace("<init_from>textures/checker.png</init_from>",
+        "<init_from>" + QUrl::fromLocalFile(outside).toEncoded() + "</init_from>");
+    const QString document = QDir(folder.path()).absoluteFilePath(QStringLiteral("sent.dae"));
+    QFile sent(document);
+    ASSERT_TRUE(sent.open(QIODevice::WriteOnly));
+    sent.write(text);
+    sent.close();
+
+    // The phong material of the latest load: every load adds its own.
+    const auto latestDiffuse = [] {
+        Material* latest = nullptr;
+        for (Material* material : g_Library.GetMaterials()) {
+            if (material->GetName() == QLatin1String("phong"))
+                latest = material;
+        }
+        return latest ? latest->FindTexture(TextureKindDiffuse) : nullptr;
+    };
+    const std::size_t before = g_Library.GetMaterials().Size();
+    ASSERT_NE(Load(document), nullptr);
+    ASSERT_GT(g_Library.GetMaterials().Size(), before);
+    EXPECT_EQ(latestDiffuse(), nullptr) << "the picture outside is not read";
+
+    // The same name beside the document is the picture it means.
+    const QString beside = QDir(folder.path()).absoluteFilePath(QStringLiteral("private.png"));
+    ASSERT_TRUE(QFile::copy(checker, beside));
+    ASSERT_NE(Load(document), nullptr);
+    const Texture* diffuse = latestDiffuse();
+    ASSERT_NE(diffuse, nullptr);
+    EXPECT_EQ(diffuse->GetImagePath(), beside);
 }

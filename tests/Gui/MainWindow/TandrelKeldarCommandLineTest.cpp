@@ -425,20 +425,31 @@ TEST_F(CommandLineWindow, AMorphBatchSavesNoImageBeforeTheMorphsEndAndOneSetAfte
     EXPECT_EQ(QFileInfo(folder + QStringLiteral("/_0.png")).lastModified(), written);
 }
 
-TEST_F(CommandLineWindow, ASizeBatchSavesItsImageOnceTheAvatarHasItsNewSize)
+// The avatar's 25 measurements one centimetre larger, rounded to tenths
+// (target), and as the digits of "-Load_Avatar_Size".
+QString LargerSizeDigits(std::vector<float>& target)
 {
-    ShowWithStartupScene();
-    StartViewTimer();
     Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
-    ASSERT_TRUE(avatar.HasSizePresets());
+    EXPECT_TRUE(avatar.HasSizePresets());
     avatar.CollectMeasurements(3);
-    std::vector<float> target = avatar.GetCollectedMeasurements();
-    ASSERT_EQ(target.size(), 25u);
+    target = avatar.GetCollectedMeasurements();
+    EXPECT_EQ(target.size(), 25u);
     QString sizes;
     for (float& value : target) {
         value = std::round((value + 1.0f) * 10.0f) / 10.0f;
         sizes += QStringLiteral("%1").arg(static_cast<int>(std::lround(value * 10.0f)), 4, 10, QLatin1Char('0'));
     }
+    return sizes;
+}
+
+TEST_F(CommandLineWindow, ASizeBatchSavesItsImageOnceTheAvatarHasItsNewSize)
+{
+    ShowWithStartupScene();
+    StartViewTimer();
+    Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    std::vector<float> target;
+    const QString sizes = LargerSizeDigits(target);
+    ASSERT_EQ(target.size(), 25u);
     const QString image = Path("sized/one.png");
     Window().AppMessage(Message({QStringLiteral("-Load_Avatar_Size"), sizes, QStringLiteral("-Morph_Frame_Count"),
         QStringLiteral("4"), QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"),
@@ -461,12 +472,55 @@ TEST_F(CommandLineWindow, ASizeBatchSavesItsImageOnceTheAvatarHasItsNewSize)
     EXPECT_GT(moved, 0);
 }
 
+TEST_F(CommandLineWindow, WithoutAGarmentAMorphOrASizeBatchStillReachesItsEndAndSavesItsImage)
+{
+    ShowWithStartupScene();
+    StartViewTimer();
+    MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+    const Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    const Tandrel::SkinController* skin = avatar.GetMainSkinController();
+    ASSERT_NE(skin, nullptr);
+    constexpr float kRise = 30.0f;
+    const float heightBefore = skin->m_Positions.front().y;
+    const QString shape = WriteMorphShape("taller.obj", kRise);
+    std::vector<float> target;
+    const QString sizes = LargerSizeDigits(target);
+    struct Case {
+        const char* name;
+        QStringList change;
+    };
+    const Case cases[] = {
+        {"morph", {QStringLiteral("-Morph_Avatar"), shape}},
+        {"size", {QStringLiteral("-Load_Avatar_Size"), sizes}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_Status);
+        const QString image = Path("bare.png");
+        QFile::remove(image);
+        // A new document: the avatar stays, the garment goes.
+        Window().AppMessage(Message(QStringList {QStringLiteral("-clear")} + c.change
+            + QStringList {QStringLiteral("-Morph_Frame_Count"), QStringLiteral("3"), QStringLiteral("-Save_Image"),
+                image, QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")}));
+        ASSERT_EQ(Tandrel::g_Library.GetClothController(), nullptr);
+        EXPECT_TRUE(Scene()->GetImageSaveRequest().pending) << "the image waits for the change";
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_Status); }, 30000));
+        EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+        EXPECT_TRUE(QFileInfo::exists(image));
+        EXPECT_FALSE(avatar.IsSizeMorphActive());
+        EXPECT_FALSE(Scene()->GetImageSaveRequest().pending);
+        if (c.change.front() == QLatin1String("-Morph_Avatar"))
+            EXPECT_NEAR(skin->m_Positions.front().y - heightBefore, kRise, 0.5f) << "the image shows the morph's end";
+    }
+}
+
 TEST_F(CommandLineWindow, ABatchWhoseLoadFailsSaysWhyAndWritesFailed)
 {
     ShowWithStartupScene();
     WriteText(Path("damaged.zpac"), "not a garment package");
     WriteText(Path("tiny.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     WriteText(Path("damaged.pacx"), "<not a garment");
+    WriteText(Path("damaged.tco"), "tco");
     ASSERT_TRUE(QDir().mkpath(Path("folder.zpac")));
     struct Case {
         const char* name;
@@ -487,6 +541,8 @@ TEST_F(CommandLineWindow, ABatchWhoseLoadFailsSaysWhyAndWritesFailed)
         {"damaged XML garment", {QStringLiteral("-r"), Path("damaged.pacx")}, "Failed to load PacX File"},
         {"missing textile coordination", {QStringLiteral("-Load_Textile_Coordination"), Path("missing.tco")},
             "File not found - "},
+        {"damaged textile coordination", {QStringLiteral("-Load_Textile_Coordination"), Path("damaged.tco")},
+            "The textile coordination file is damaged"},
     };
     MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
     for (const Case& c : cases) {
