@@ -1,8 +1,13 @@
 // Animation files into the scene: the animation file in place of the
 // motion controller's instances, and the reader of an animation chosen by
 // its suffix with the import options a project carries.
-#include "GuiBase/SceneGraph.h"
+#include "Files/Scene/AnimationOpen.h"
 
+#include "Avatar/Avatar.h"
+#include "Files/Mesh/VertexCacheLoader.h"
+#include "Files/Mesh/VertexCacheReaders.h"
+#include "Files/Project/ProjectDescription.h"
+#include "Files/Scene/SceneParts.h"
 #include "Ingredient/Animation/Animation.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Content/MatShape.h"
@@ -31,12 +36,23 @@ MatShape* FindShapeByName(Transformer3D* root, const QString& name)
     return found;
 }
 
+VertexCacheImport CacheImportOf(const AnimationParameters& import)
+{
+    VertexCacheImport settings;
+    settings.m_Scale = import.scale;
+    settings.m_Axes
+        = MeshAxes(import.fromX, import.fromY, import.fromZ, import.invertX, import.invertY, import.invertZ);
+    settings.m_TimeScale = import.timeScale;
+    settings.m_FrameRate = import.frameRate;
+    return settings;
+}
+
 } // namespace
 
-void SceneGraph::LoadAnimFile(const QString& path, bool clothRange)
+void OpenAnimFile(Library& library, const QString& path, bool clothRange)
 {
     JointNameMap targets;
-    if (Transformer3D* skinRoot = g_Library.GetAvatar().GetSkinRoot())
+    if (Transformer3D* skinRoot = library.GetAvatar().GetSkinRoot())
         CollectTransformersByName(skinRoot, targets);
     // Read whole before anything goes: a damaged or newer file (reported by
     // the reader) leaves the instances there were.
@@ -44,7 +60,7 @@ void SceneGraph::LoadAnimFile(const QString& path, bool clothRange)
     if (!staged.LoadAnimFile(path, targets))
         return;
 
-    AnimationController& motion = g_Library.GetMotion();
+    AnimationController& motion = library.GetMotion();
     motion.DeleteAllInstances();
     AnimationControllerStatus status;
     motion.GetStatus(status);
@@ -59,34 +75,32 @@ void SceneGraph::LoadAnimFile(const QString& path, bool clothRange)
     else
         motion.UpdateTimeRange();
     motion.SetEnabled(true);
-    motion.SetTime(AnimationController::AllAnimations, motion.GetStartTime(),
-        g_Library.GetSimulationProperties().GetFrameTime());
-    g_Library.UpdateControllersOfType(ElementTypeSkinController, kSkinUpdateStep);
+    motion.SetTime(
+        AnimationController::AllAnimations, motion.GetStartTime(), library.GetSimulationProperties().GetFrameTime());
+    library.UpdateControllersOfType(ElementTypeSkinController, kSkinUpdateStep);
 }
 
-void SceneGraph::LoadAnimation(const QString& path, const QString& shapeName, float scale, int fromX, int fromY,
-    int fromZ, bool invertX, bool invertY, bool invertZ, bool clothRange, bool motionFlag, float frameRate,
-    float timeScale)
+void OpenAnimation(const SceneParts& parts, const QString& path, const QString& shapeName,
+    const AnimationParameters& import, bool clothRange)
 {
-    const auto hasSuffix = [&path](const char* suffix) {
-        return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
-    };
-    Avatar& avatar = g_Library.GetAvatar();
+    const auto hasSuffix
+        = [&path](const char* suffix) { return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); };
+    Library& library = parts.library;
+    Avatar& avatar = library.GetAvatar();
+    const AnimationParameters& a = import;
     if (hasSuffix(".anm")) {
-        LoadAnimFile(path, clothRange);
+        OpenAnimFile(library, path, clothRange);
     } else if (hasSuffix(".mtn")) {
-        avatar.LoadMotionFile(path, motionFlag);
+        avatar.LoadMotionFile(path, a.motionFlag);
     } else if (hasSuffix(".bvh")) {
-        avatar.LoadBvhFile(path, motionFlag, scale, fromX, fromY, fromZ, invertX, invertY, invertZ);
+        avatar.LoadBvhFile(path, a.motionFlag, a.scale, a.fromX, a.fromY, a.fromZ, a.invertX, a.invertY, a.invertZ);
     } else if (hasSuffix(".mdd")) {
-        LoadMdd(path, FindShapeByName(m_Root, shapeName), scale, fromX, fromY, fromZ, invertX, invertY, invertZ,
-            timeScale);
+        LoadVertexCache(VertexCacheKind::Mdd, path, FindShapeByName(parts.root, shapeName), CacheImportOf(a), library);
     } else if (hasSuffix(".pc2")) {
-        LoadPointCache2(path, FindShapeByName(m_Root, shapeName), scale, fromX, fromY, fromZ, invertX, invertY,
-            invertZ, frameRate);
+        LoadVertexCache(
+            VertexCacheKind::PointCache2, path, FindShapeByName(parts.root, shapeName), CacheImportOf(a), library);
     } else if (hasSuffix(".mc")) {
-        LoadMayaCache(path, FindShapeByName(m_Root, shapeName), scale, fromX, fromY, fromZ, invertX, invertY,
-            invertZ, timeScale);
+        LoadVertexCache(VertexCacheKind::Maya, path, FindShapeByName(parts.root, shapeName), CacheImportOf(a), library);
     }
 }
 
