@@ -4,6 +4,7 @@
 #include "Files/Scene/AnimationOpen.h"
 
 #include "Avatar/Avatar.h"
+#include "Cloth/ClothController.h"
 #include "Files/Mesh/VertexCacheLoader.h"
 #include "Files/Mesh/VertexCacheReaders.h"
 #include "Files/Project/ProjectDescription.h"
@@ -49,6 +50,25 @@ VertexCacheImport CacheImportOf(const AnimationParameters& import)
 
 } // namespace
 
+void ClearMotion(AnimationController& motion)
+{
+    motion.DeleteAllInstances();
+    AnimationControllerStatus status;
+    motion.GetStatus(status);
+    motion.Reset();
+    motion.SetStatus(status);
+}
+
+void PlayAsOnlyMotion(Library& library, Animation* animation)
+{
+    AnimationController& motion = library.GetMotion();
+    ClearMotion(motion);
+    motion.AddInstance(animation, true);
+    motion.SetCurrentTime(motion.GetStartTime());
+    if (ClothController* cloth = library.GetClothController())
+        cloth->SetEnabled(true);
+}
+
 void OpenAnimFile(Library& library, const QString& path, bool clothRange)
 {
     JointNameMap targets;
@@ -61,11 +81,7 @@ void OpenAnimFile(Library& library, const QString& path, bool clothRange)
         return;
 
     AnimationController& motion = library.GetMotion();
-    motion.DeleteAllInstances();
-    AnimationControllerStatus status;
-    motion.GetStatus(status);
-    motion.Reset();
-    motion.SetStatus(status);
+    ClearMotion(motion);
     // The file's loop flag, as reading into the controller would set it.
     motion.m_Loop = staged.m_Loop;
     for (const AnimationInstance& instance : staged.TakeInstances())

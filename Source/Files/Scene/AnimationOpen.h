@@ -6,10 +6,18 @@
 
 namespace Tandrel {
 
+class Animation;
+class AnimationController;
 class Library;
 struct AnimationParameters;
 struct SceneParts;
 
+// Every instance of the motion controller deleted and its times and flags
+// reset; its loop, real-time and speed status stays.
+void ClearMotion(AnimationController& motion);
+// The animation, owned by the motion controller from now, as its only
+// instance, the time at its start and the cloth enabled to follow it.
+void PlayAsOnlyMotion(Library& library, Animation* animation);
 // The motion controller's instances replaced by those of an animation file
 // (".anm"), the time at the start of its range; a file that does not read
 // keeps the instances there were.

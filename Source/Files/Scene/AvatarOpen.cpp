@@ -13,6 +13,7 @@
 #include "Files/AvatarSetFile.h"
 #include "Files/Mesh/ObjLoader.h"
 #include "Files/Mesh/StlLoader.h"
+#include "Files/Scene/AnimationOpen.h"
 #include "Files/Scene/SceneParts.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/AnimationInstance.h"
@@ -700,16 +701,7 @@ bool LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount
     }
     auto* morph
         = new DeformableBodyAnimation(skin, positions, static_cast<float>(std::max(frameCount, 0)) / kMorphFrameRate);
-    AnimationController& motion = g_Library.GetMotion();
-    motion.DeleteAllInstances();
-    AnimationControllerStatus status;
-    motion.GetStatus(status);
-    motion.Reset();
-    motion.SetStatus(status);
-    motion.AddInstance(morph, true);
-    motion.SetCurrentTime(motion.GetStartTime());
-    if (ClothController* cloth = g_Library.GetClothController())
-        cloth->SetEnabled(true);
+    PlayAsOnlyMotion(g_Library, morph);
     ShowProgressBar(false);
     return true;
 }
