@@ -275,7 +275,7 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
     DialogProjectSaveUi items(this, path);
     ProjectSaveChoices choices;
     choices.avatarSet = items.AvatarCheck->isChecked();
-    choices.sceneProps = items.m_FilePathMap[QStringLiteral("SceneProp")];
+    choices.sceneProps = items.m_FilePathMap[QStringLiteral("SceneProp")].split(QStringLiteral(", "));
     choices.embedded = items.m_LinkFlagMap;
     choices.emptyAnimation = true;
     choices.animationWholeRange = false;

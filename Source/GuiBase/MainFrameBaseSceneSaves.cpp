@@ -55,7 +55,7 @@ bool MainFrameBase::SaveProject(const QString& path)
         if (QFileInfo::exists(record.FilePath()))
             props.append(record.FilePath());
     }
-    choices.sceneProps = props.join(QStringLiteral(", "));
+    choices.sceneProps = props;
     if (!Tandrel::SaveProject(parts, path, choices))
         return false;
     SettingsArea settings("Path");

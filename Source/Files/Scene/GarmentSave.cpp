@@ -209,10 +209,10 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
         written.append(companions.package);
     }
     if (!choices.sceneProps.isEmpty())
-        items[QStringLiteral("SceneProp")] = choices.sceneProps;
+        items[QStringLiteral("SceneProp")] = choices.sceneProps.join(QStringLiteral(", "));
     if (embedded("SceneProp")) {
         QStringList propNames;
-        for (const QString& prop : choices.sceneProps.split(QStringLiteral(", "))) {
+        for (const QString& prop : choices.sceneProps) {
             if (!QFileInfo(prop).isFile())
                 continue;
             pack.append(prop);

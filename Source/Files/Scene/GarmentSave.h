@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -45,8 +46,10 @@ struct ProjectSaveChoices {
     bool avatarSet = true;
     // The garment package written beside the project and named in it.
     bool garment = true;
-    // The scene props, ", "-joined; empty or "NULL" for none.
-    QString sceneProps;
+    // The scene-prop files; those that exist are packed when embedded. The
+    // project names them ", "-joined, by file name when packed; a single
+    // "NULL" or none names none.
+    QStringList sceneProps;
     // The embed flags of "Avatar", "Cloth", "SceneProp" and "Animation"; a
     // key that is missing is embedded.
     std::map<QString, bool> embedded;
