@@ -17,6 +17,7 @@
 #include "Files/Pacx/PacxFile.h"
 #include "Files/Pacx/PacxGarmentLoading.h"
 #include "Files/Project/ProjectRead.h"
+#include "Files/Scene/AnimationOpen.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 #include "Ingredient/Scene/Library.h"
@@ -83,16 +84,7 @@ void LoadPoseAnimation(const QString& path, int mode)
     ArticulatedBodyAnimation* motion = g_Library.GetAvatar().LoadPoseFile(path, true, mode);
     if (motion == nullptr)
         return;
-    AnimationController& controller = g_Library.GetMotion();
-    AnimationControllerStatus status;
-    controller.GetStatus(status);
-    controller.DeleteAllInstances();
-    controller.Reset();
-    controller.SetStatus(status);
-    controller.AddInstance(motion, true);
-    controller.SetCurrentTime(controller.GetStartTime());
-    if (ClothController* cloth = g_Library.GetClothController())
-        cloth->SetEnabled(true);
+    PlayAsOnlyMotion(g_Library, motion);
 }
 
 bool AskTransition()

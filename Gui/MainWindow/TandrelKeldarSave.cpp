@@ -18,7 +18,7 @@
 #include "Files/AvatarSetFile.h"
 #include "Files/Mesh/MeshExportOptions.h"
 #include "Files/Pacx/PacxFile.h"
-#include "Files/Project/ProjectFile.h"
+#include "Files/Scene/GarmentSave.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Ingredient/Scene/Library.h"
@@ -38,8 +38,6 @@
 namespace {
 
 using namespace Tandrel;
-
-const QString kNull = QStringLiteral("NULL");
 
 // The export values of an accepted options dialog.
 MeshExportOptions ExportOptionsOf(const DialogImportOBJ& dialog)
@@ -275,69 +273,13 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
 {
     using namespace Tandrel;
     DialogProjectSaveUi items(this, path);
-    std::map<QString, QString>& paths = items.m_FilePathMap;
-    // The companion files are named from the project's own suffix only, so
-    // that a folder or name holding the same letters stays as it is.
-    const ProjectCompanions companions = ProjectCompanionPaths(path);
-    paths[QStringLiteral("LinkFile")] = companions.description;
-    // The avatar set and the garment are named even when they could not be
-    // written: the project, which cannot do without them, then fails and
-    // the old one stays.
-    QString avatarSet;
-    if (items.AvatarCheck->isChecked()) {
-        avatarSet = SaveAvatarSetFile(path);
-        paths[QStringLiteral("Avatar")] = avatarSet.isEmpty() ? companions.avatarSet : avatarSet;
-    }
-    QStringList links {paths[QStringLiteral("LinkFile")]};
-    if (items.m_LinkFlagMap[QStringLiteral("Avatar")] && paths[QStringLiteral("Avatar")] != kNull)
-        links.append(paths[QStringLiteral("Avatar")]);
-
-    const QString clothPath = companions.package;
-    SaveZpacFile(clothPath);
-    links.append(clothPath);
-    paths[QStringLiteral("Cloth")] = clothPath;
-
-    const bool propsInProject = items.m_LinkFlagMap[QStringLiteral("SceneProp")];
-    QStringList names;
-    for (const QString& prop : paths[QStringLiteral("SceneProp")].split(QStringLiteral(", "))) {
-        if (!QFileInfo(prop).isFile() || !propsInProject)
-            continue;
-        links.append(prop);
-        const QString material = ReplaceSuffix(prop, QStringLiteral("mtl"));
-        if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material))
-            links.append(material);
-        names.append(QFileInfo(prop).fileName());
-    }
-    if (propsInProject && !names.isEmpty())
-        paths[QStringLiteral("SceneProp")] = names.join(QStringLiteral(", "));
-
-    const QString animationPath = companions.animation;
-    if (g_Library.GetMotion().SaveAnimFile(animationPath, false)) {
-        links.append(animationPath);
-        paths[QStringLiteral("Animation")] = animationPath;
-    } else {
-        paths[QStringLiteral("Animation")] = kNull;
-    }
-
-    std::map<QString, int> flags;
-    for (const auto& [key, flag] : items.m_LinkFlagMap)
-        flags[key] = flag ? 1 : 0;
+    ProjectSaveChoices choices;
+    choices.avatarSet = items.AvatarCheck->isChecked();
+    choices.sceneProps = items.m_FilePathMap[QStringLiteral("SceneProp")].split(QStringLiteral(", "));
+    choices.embedded = items.m_LinkFlagMap;
+    choices.emptyAnimation = true;
+    choices.animationWholeRange = false;
     settings.setValue(QStringLiteral("CurrentProjectFilePath"), folder);
-    // A project that was not saved leaves the files written beside it and
-    // the records as they are: nothing of the garment is lost.
-    if (!SaveProjectFile(path, paths, flags, links))
-        return;
-    if (!avatarSet.isEmpty() && QFileInfo::exists(avatarSet) && !NamesSameFile(avatarSet, path))
-        QFile::remove(avatarSet);
-    // The garment and the animation now live in the project only: their
-    // records name no file, never the companions deleted here.
-    if (QFileInfo::exists(clothPath)) {
-        QFile::remove(clothPath);
-        g_Library.GetFileRecord(SceneFileGarment).SetFile(kNull);
-    }
-    if (QFileInfo::exists(animationPath)) {
-        QFile::remove(animationPath);
-        g_Library.GetFileRecord(SceneFileMotion).SetFile(kNull);
-    }
-    ShowProjectTitle(path);
+    if (Tandrel::SaveProject(GarmentParts(), path, choices))
+        ShowProjectTitle(path);
 }

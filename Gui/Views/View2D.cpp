@@ -2,6 +2,7 @@
 
 #include "Views/View2D.h"
 
+#include "Common/InputState.h"
 #include "Dialogs/DialogCreateCircle.h"
 #include "Dialogs/DialogCreateRectangle.h"
 #include "Dialogs/DialogSetLineLength.h"
@@ -9,7 +10,6 @@
 #include "Dialogs/Dialog_Create_Dart.h"
 #include "Dialogs/InsertMemoDlg.h"
 #include "Dialogs/ModalDialog.h"
-#include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"

@@ -1,7 +1,7 @@
 #include "Views/ViewInput.h"
 
+#include "Common/InputState.h"
 #include "GuiBase/MainFrameBase.h"
-#include "GuiBase/InputState.h"
 
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>

@@ -16,6 +16,8 @@ target_sources(TandrelSource PRIVATE
   Common/GeometricTests.h
   Common/HeadlessMessageBackend.cpp
   Common/HeadlessMessageBackend.h
+  Common/InputState.cpp
+  Common/InputState.h
   Common/Logger.cpp
   Common/Logger.h
   Common/MessageBoxBackend.h

@@ -55,6 +55,17 @@ target_sources(TandrelSource PRIVATE
   Files/Project/ProjectFile.h
   Files/Project/ProjectRead.cpp
   Files/Project/ProjectRead.h
+  Files/Scene/AnimationOpen.cpp
+  Files/Scene/AnimationOpen.h
+  Files/Scene/AvatarOpen.cpp
+  Files/Scene/AvatarOpen.h
+  Files/Scene/GarmentOpen.cpp
+  Files/Scene/GarmentOpen.h
+  Files/Scene/GarmentSave.cpp
+  Files/Scene/GarmentSave.h
+  Files/Scene/ProjectOpen.cpp
+  Files/Scene/ProjectOpen.h
+  Files/Scene/SceneParts.h
   Files/XmlReading.cpp
   Files/XmlReading.h
 )

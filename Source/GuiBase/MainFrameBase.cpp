@@ -1,8 +1,8 @@
 #include "GuiBase/MainFrameBase.h"
 
+#include "Common/InputState.h"
 #include "Common/SettingsNumbers.h"
 #include "Common/SettingsStore.h"
-#include "GuiBase/InputState.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"

@@ -21,6 +21,7 @@ class Element;
 class MatShape;
 class Material;
 class PatternEditor;
+struct GarmentSaveParts;
 struct MeshExportOptions;
 class View2DBase;
 class View3DBase;
@@ -100,9 +101,10 @@ public:
     // The window itself counts as modified, whatever the editor holds.
     bool IsMarkedModified() const { return m_Modified; }
 
-    // --- Garment and project saves (MainFrameBaseGarmentSave.cpp). Each
-    // file is written beside its target and renamed over it only when it
-    // is whole; a failure is reported and the old file stays. ---
+    // --- Garment and project saves (MainFrameBaseSceneSaves.cpp: thin
+    // calls into Files/Scene/GarmentSave). Each file is written beside its
+    // target and renamed over it only when it is whole; a failure is
+    // reported and the old file stays. ---
     // The 2D view's pattern editor; null without one.
     PatternEditor* GetPatternEditor();
     // The garment file: header, the editor's patterns and seam-line pairs,
@@ -123,6 +125,9 @@ public:
     // package, the scene-prop files and the animation file packed into
     // path; the companion files are written beside it and removed again.
     bool SaveProject(const QString& path);
+    // The parts the garment and project saves work on: the scene root, the
+    // pattern editor and the 3D view's cloth rebuild.
+    GarmentSaveParts GarmentParts();
 
     // Writes every missing key of "View Control" / "3D ViewControl" with its
     // default on a settings object of the area "preference"; existing values

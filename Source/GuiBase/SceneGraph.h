@@ -14,6 +14,8 @@
 #pragma once
 
 #include "Common/Vector.h"
+#include "Files/Scene/AvatarOpen.h"
+#include "Files/Scene/SceneParts.h"
 #include "Ingredient/Scene/ModelParameters.h"
 
 #include <QString>
@@ -51,17 +53,6 @@ struct ViewportRect {
     int y = 0;
     int width = 0;
     int height = 0;
-};
-
-// What an avatar file brought into the scene: the paths of its model and of
-// the accessories that were loaded (empty for those that were not) and
-// whether its size file was.
-struct AvatarSetLoad {
-    QString model;
-    QString hair;
-    QString leftShoe;
-    QString rightShoe;
-    bool sizeLoaded = false;
 };
 
 class SceneGraph {
@@ -109,8 +100,8 @@ public:
     // A child of the root with its world matrix; null is ignored.
     void AttachLight(Light* light);
 
-    // --- Files into the scene (SceneGraphGarment.cpp, SceneGraphProject.cpp,
-    // SceneGraphAnimation.cpp) ---
+    // --- Files into the scene (SceneGraphSceneFiles.cpp: thin calls into
+    // Files/Scene with Parts()) ---
     // A garment file (binary or gzip text) or package into the editor and
     // the 3D scene, in place of the current garment or merged into it. A
     // newer, corrupted or damaged file is refused with a message before
@@ -182,7 +173,8 @@ public:
     using FramebufferCheck = std::function<unsigned(int size)>;
     static void SetFramebufferCheck(FramebufferCheck check);
 
-    // --- Avatar, accessory and scene-prop loading (SceneGraphAvatarFiles.cpp) ---
+    // --- Avatar, accessory and scene-prop loading (SceneGraphSceneFiles.cpp,
+    // into Files/Scene/AvatarOpen) ---
     // An avatar model (".dae", ".obj", ".stl") or an avatar file (".avt")
     // with its import settings: add places the model beside the present
     // one, otherwise it replaces the avatar. The model is read before the
@@ -212,6 +204,13 @@ public:
     // A COLLADA, OBJ or STL file as a node "Scene Prop <id>" under the root;
     // null when it was not read.
     Transformer3D* LoadSceneProp(const QString& path, const ModelParameters& parameters);
+
+    // The scene root's parts for the opens of Files/Scene: the library, the
+    // root node, and the pick dropped before nodes leave or come in.
+    SceneParts Parts();
+    // The pick dropped when the picked node is in the leaving subtree, or
+    // always for null.
+    void DropPickOf(Transformer3D* leaving);
 
     // Members read by the main window and the 3D interaction.
     Transformer3D* GetRoot() const { return m_Root; }
@@ -320,19 +319,9 @@ template <typename T> bool SafeDelete(T** pointer)
 // (never the working folder, so no other folder supplies shader code).
 QString SceneDataPath(const char* relativePath);
 
-// --- Avatar, accessory and scene-prop loading (SceneGraphAvatarFiles.cpp) ---
-// The skin meshes of every skin controller under the avatar's skin root,
-// then the ground: the colliders of a new cloth.
-std::vector<Mesh*> CollectAvatarShapes();
 // Removes the skins of the node's subtree from the cloth and the scene
 // root, then deletes the subtree and the node.
 void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node);
-// An OBJ or STL mesh with as many vertices as one of the avatar's skins,
-// played as the avatar motion: a morph from the skin's present shape to the
-// mesh over frameCount / 30 s. False, changing nothing, for a mesh that
-// does not read or fits no skin.
-bool LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
-    int fromZ, bool invertX, bool invertY, bool invertZ);
 
 // Switches cloth recording, only in run mode 1 (simulation). On: a new
 // recorded garment (of the current cloth, or of none) on the recording

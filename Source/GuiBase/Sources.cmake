@@ -3,22 +3,17 @@ target_sources(TandrelSource PRIVATE
   GuiBase/CPBuffer.h
   GuiBase/FramebufferObject.cpp
   GuiBase/FramebufferObject.h
-  GuiBase/InputState.cpp
-  GuiBase/InputState.h
   GuiBase/MainFrameBase.cpp
   GuiBase/MainFrameBase.h
-  GuiBase/MainFrameBaseGarmentSave.cpp
   GuiBase/MainFrameBaseMeshExport.cpp
+  GuiBase/MainFrameBaseSceneSaves.cpp
   GuiBase/SceneGraph.cpp
   GuiBase/SceneGraph.h
-  GuiBase/SceneGraphAnimation.cpp
-  GuiBase/SceneGraphAvatarFiles.cpp
   GuiBase/SceneGraphDefaultScene.cpp
-  GuiBase/SceneGraphGarment.cpp
-  GuiBase/SceneGraphProject.cpp
   GuiBase/SceneGraphMeshFiles.cpp
   GuiBase/SceneGraphRecording.cpp
   GuiBase/SceneGraphRender.cpp
+  GuiBase/SceneGraphSceneFiles.cpp
   GuiBase/Text.cpp
   GuiBase/Text.h
   GuiBase/TextureEditGizmo.cpp

@@ -8,7 +8,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Cloth/ClothController.h"
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
 #include "Ingredient/Content/Arrangement.h"

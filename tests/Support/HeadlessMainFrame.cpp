@@ -3,9 +3,9 @@
 #include "Support/TestEnvironment.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/InputState.h"
 #include "Common/SettingsStore.h"
 #include "Common/TDProgressBar.h"
-#include "GuiBase/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
 

@@ -8,7 +8,7 @@
 // the message-box answer it found.
 #pragma once
 
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"

@@ -1,7 +1,7 @@
 // A project read before anything of it is applied: the archive unpacked
 // into the temporary folder, its scene description read and, from version
 // 6, the avatar set it names unpacked and read. The scene is not touched;
-// SceneGraph::ApplyProject hands the items to their loaders.
+// ApplyProject (Files/Scene/ProjectOpen) hands the items to their opens.
 #pragma once
 
 #include "Files/Project/ProjectDescription.h"

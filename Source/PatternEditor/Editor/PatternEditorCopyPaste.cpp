@@ -6,7 +6,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/TraceLoopResult.h"
 #include "PatternEditor/Undo/UnReSelection.h"

@@ -9,7 +9,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Shapes/PrintTexture.h"

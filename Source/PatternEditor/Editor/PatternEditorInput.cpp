@@ -5,9 +5,9 @@
 // case of PressTool, MoveTool and ReleaseTool.
 #include "PatternEditor/Editor/PatternEditor.h"
 
+#include "Common/InputState.h"
 #include "Common/SettingsNumbers.h"
 #include "Common/SettingsStore.h"
-#include "GuiBase/InputState.h"
 #include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"

@@ -6,7 +6,7 @@
 // them reachable, and their owners keep them alive.
 #include "PatternEditor/Editor/PatternEditor.h"
 
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
 #include "PatternEditor/Undo/Lists/HierarchyDeposit.h"

@@ -4,7 +4,7 @@
 // the seam-line edit tool that drags seam ends along the outline.
 #include "PatternEditor/Editor/PatternEditor.h"
 
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"
 

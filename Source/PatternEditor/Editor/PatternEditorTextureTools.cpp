@@ -6,7 +6,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include "Common/ErrorReport.h"
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Shapes/TextureShape.h"
 #include "PatternEditor/Undo/Properties/UnReTransformTexture.h"

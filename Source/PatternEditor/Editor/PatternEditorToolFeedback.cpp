@@ -7,7 +7,7 @@
 
 #include "PatternEditor/Editor/PatternEditor.h"
 
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "Ingredient/Content/Camera.h"
 #include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Lines/LineGeometry.h"

@@ -1,11 +1,11 @@
 #include "Views/View2D.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/InputState.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/DialogSetLineLength.h"
 #include "Dialogs/ModalDialog.h"
-#include "GuiBase/InputState.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Scene/Library.h"

@@ -1,11 +1,11 @@
 #include "Views/View2D.h"
 
+#include "Common/InputState.h"
 #include "Dialogs/DialogCreateRectangle.h"
 #include "Dialogs/DialogSetLineLength.h"
 #include "Dialogs/DialogTranslate.h"
 #include "Dialogs/InsertMemoDlg.h"
 #include "Dialogs/ModalDialog.h"
-#include "GuiBase/InputState.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"

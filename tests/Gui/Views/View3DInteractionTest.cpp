@@ -5,7 +5,7 @@
 #include "Views/View3D.h"
 
 #include "Cloth/ClothController.h"
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 #include "GuiBase/RunModeScope.h"
 #include "Ingredient/Content/Arrangement.h"
 #include "Ingredient/Content/Camera.h"

@@ -1,8 +1,8 @@
 #include "Views/ViewWindow.h"
 
+#include "Common/InputState.h"
 #include "Common/SettingsStore.h"
 #include "Common/TDProgressBar.h"
-#include "GuiBase/InputState.h"
 #include "Ingredient/Scene/Library.h"
 #include "Views/DummyMainFrame.h"
 #include "Views/GraphicsView.h"

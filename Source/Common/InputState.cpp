@@ -1,4 +1,4 @@
-#include "GuiBase/InputState.h"
+#include "Common/InputState.h"
 
 namespace Tandrel {
 

@@ -1,7 +1,7 @@
-// The scene graph's loaders of what is not a garment: the avatar from a
-// model or an avatar file, accessories on the avatar's joints, scene props
-// and morph targets; and the collider list a new cloth takes.
-#include "GuiBase/SceneGraph.h"
+// The opens of what is not a garment: the avatar from a model or an avatar
+// file, accessories on the avatar's joints, scene props and morph targets;
+// and the collider list a new cloth takes.
+#include "Files/Scene/AvatarOpen.h"
 
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
@@ -13,7 +13,8 @@
 #include "Files/AvatarSetFile.h"
 #include "Files/Mesh/ObjLoader.h"
 #include "Files/Mesh/StlLoader.h"
-#include "GuiBase/View3DBase.h"
+#include "Files/Scene/AnimationOpen.h"
+#include "Files/Scene/SceneParts.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/AnimationInstance.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
@@ -110,17 +111,17 @@ Transformer3D* FindAccessoryNode(Transformer3D* root)
     return nullptr;
 }
 
-void RefreshSkins()
+void RefreshSkins(Library& library)
 {
-    for (Controller* controller : g_Library.GetControllers()) {
+    for (Controller* controller : library.GetControllers()) {
         if (auto* skin = dynamic_cast<SkinController*>(controller))
             skin->ForceUpdateSkinning();
     }
 }
 
-void AddCollidersOf(Transformer3D* node)
+void AddCollidersOf(Library& library, Transformer3D* node)
 {
-    ClothController* cloth = g_Library.GetClothController();
+    ClothController* cloth = library.GetClothController();
     if (!cloth || !node)
         return;
     std::vector<SkinController*> skins;
@@ -131,9 +132,9 @@ void AddCollidersOf(Transformer3D* node)
 }
 
 // The first model under the avatar's skin root, or null.
-Transformer3D* FirstAvatarModel()
+Transformer3D* FirstAvatarModel(Library& library)
 {
-    Transformer3D* skinRoot = g_Library.GetAvatar().GetSkinRoot();
+    Transformer3D* skinRoot = library.GetAvatar().GetSkinRoot();
     if (!skinRoot || skinRoot->GetChildren().IsEmpty())
         return nullptr;
     return dynamic_cast<Transformer3D*>(skinRoot->GetChildren()[0]);
@@ -141,12 +142,13 @@ Transformer3D* FirstAvatarModel()
 
 // False, with a warning and nothing changed, when the avatar has no model
 // or no node of the accessory's joint.
-bool AttachAccessory(SceneGraph& sceneGraph, Transformer3D* accessory, const QString& path)
+bool AttachAccessory(const SceneParts& parts, Transformer3D* accessory, const QString& path)
 {
     const AccessorySlot* slot = accessory ? FindAccessorySlot(accessory->GetName()) : nullptr;
     if (!slot)
         return false;
-    Transformer3D* model = FirstAvatarModel();
+    Library& library = parts.library;
+    Transformer3D* model = FirstAvatarModel(library);
     if (!model) {
         ShowMessageBox(
             Translated("Failed to attach the accessory because no avatar model is loaded."), MessageBoxWarning);
@@ -182,11 +184,11 @@ bool AttachAccessory(SceneGraph& sceneGraph, Transformer3D* accessory, const QSt
     for (Transformer3D* node : replaced) {
         // A removed accessory's file is no longer part of the avatar.
         if (const AccessorySlot* gone = FindAccessorySlot(node->GetName()); gone && gone->record >= 0)
-            g_Library.GetFileRecord(static_cast<SceneFile>(gone->record)).SetFile(kNone);
-        DeleteSceneNode3D(sceneGraph, node);
+            library.GetFileRecord(static_cast<SceneFile>(gone->record)).SetFile(kNone);
+        DeleteSceneNode(parts, node);
     }
     if (slot->record >= 0)
-        g_Library.GetFileRecord(static_cast<SceneFile>(slot->record)).SetFile(path);
+        library.GetFileRecord(static_cast<SceneFile>(slot->record)).SetFile(path);
 
     accessory->DetachFromParent();
     accessory->SetSkip(true);
@@ -195,9 +197,9 @@ bool AttachAccessory(SceneGraph& sceneGraph, Transformer3D* accessory, const QSt
     return true;
 }
 
-// LoadColladaScene, telling the accessory node that was attached and why
+// OpenColladaScene, telling the accessory node that was attached and why
 // no document was read.
-Transformer3D* LoadCollada(SceneGraph& sceneGraph, Transformer3D* parent, const QString& path, bool makeSkins,
+Transformer3D* LoadCollada(const SceneParts& parts, Transformer3D* parent, const QString& path, bool makeSkins,
     float scale, bool accessory, Transformer3D** attached, QString* failureReason = nullptr)
 {
     ColladaLoader loader;
@@ -207,24 +209,24 @@ Transformer3D* LoadCollada(SceneGraph& sceneGraph, Transformer3D* parent, const 
     if (parent && root) {
         if (accessory) {
             Transformer3D* node = FindAccessoryNode(root);
-            if (node && AttachAccessory(sceneGraph, node, path) && attached)
+            if (node && AttachAccessory(parts, node, path) && attached)
                 *attached = node;
         } else {
             parent->AddChild(root);
         }
-        RefreshSkins();
+        RefreshSkins(parts.library);
     }
     SetProgress(Translated("Completed"), 100);
     return root;
 }
 
 // A checked mesh as a render shape of the scene root.
-MatShape* AddRenderShape(Shape* shape, const QString& name)
+MatShape* AddRenderShape(Library& library, Shape* shape, const QString& name)
 {
-    g_Library.AddShape(shape);
+    library.AddShape(shape);
     auto* renderShape = new MatShape(false, shape, nullptr);
     renderShape->SetName(name);
-    g_Library.AddMatShape(renderShape);
+    library.AddMatShape(renderShape);
     return renderShape;
 }
 
@@ -248,7 +250,7 @@ Shape* ReadMeshShape(const QString& path, const ModelParameters& p, bool readMat
 
 // Every render shape under the node whose shape no controller drives gets
 // a skin bound rigidly to the node carrying it; then one index per vertex.
-void BindRigidSkins(Transformer3D* node)
+void BindRigidSkins(Library& library, Transformer3D* node)
 {
     std::map<int, MatShape*> shapes;
     node->CollectMatShapes(shapes);
@@ -261,7 +263,7 @@ void BindRigidSkins(Transformer3D* node)
         auto* carrier = dynamic_cast<Transformer3D*>(renderShape->GetParent());
         TD_CHECK(carrier);
         carrier->AddController(skin);
-        g_Library.AddController(skin);
+        library.AddController(skin);
     }
     for (const auto& [id, renderShape] : shapes) {
         if (renderShape->GetShape())
@@ -273,8 +275,8 @@ void BindRigidSkins(Transformer3D* node)
 // model is read so that the motion a COLLADA model brings can be told apart.
 class MotionAside {
 public:
-    MotionAside()
-        : m_Motion(g_Library.GetMotion())
+    explicit MotionAside(Library& library)
+        : m_Motion(library.GetMotion())
         , m_Instances(m_Motion.TakeInstances())
         , m_Start(m_Motion.GetStartTime())
         , m_End(m_Motion.GetEndTime())
@@ -312,27 +314,28 @@ private:
 // The avatar's display mode and X-ray state, put back however a load ends.
 class DisplayKept {
 public:
-    DisplayKept()
-        : m_Mode(g_Library.GetAvatar().GetDisplayMode())
-        , m_XRay(g_Library.GetAvatar().IsXRay())
+    explicit DisplayKept(Library& library)
+        : m_Avatar(library.GetAvatar())
+        , m_Mode(m_Avatar.GetDisplayMode())
+        , m_XRay(m_Avatar.IsXRay())
     {
     }
     DisplayKept(const DisplayKept&) = delete;
     DisplayKept& operator=(const DisplayKept&) = delete;
     ~DisplayKept()
     {
-        Avatar& avatar = g_Library.GetAvatar();
-        avatar.SetDisplayMode(m_Mode);
-        avatar.SetXRay(m_XRay);
+        m_Avatar.SetDisplayMode(m_Mode);
+        m_Avatar.SetXRay(m_XRay);
     }
 
 private:
+    Avatar& m_Avatar;
     int m_Mode;
     bool m_XRay;
 };
 
-// The model part of LoadAvatar; true when the model was loaded.
-bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelParameters& parameters, bool add)
+// The model part of OpenAvatar; true when the model was loaded.
+bool LoadAvatarModel(const SceneParts& parts, const QString& path, const ModelParameters& parameters, bool add)
 {
     const bool collada = IsColladaName(path);
     if (!collada && !HasSuffix(path, ".obj") && !HasSuffix(path, ".stl")) {
@@ -341,20 +344,21 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
             MessageBoxWarning);
         return false;
     }
-    sceneGraph.ResetPick();
+    parts.DropPick();
     ShowProgressBar(true);
+    Library& library = parts.library;
     Transformer3D* model = nullptr;
     std::vector<AnimationInstance> motion;
     QString reason;
     {
-        const DisplayKept display;
+        const DisplayKept display(library);
         if (collada) {
-            MotionAside aside;
-            model = LoadCollada(sceneGraph, nullptr, path, true, parameters.scale, false, nullptr, &reason);
+            MotionAside aside(library);
+            model = LoadCollada(parts, nullptr, path, true, parameters.scale, false, nullptr, &reason);
             motion = aside.Restore();
         } else if (Shape* shape = ReadMeshShape(path, parameters, true, &reason)) {
             model = new Transformer3D(path);
-            model->AddSceneObject(AddRenderShape(shape,
+            model->AddSceneObject(AddRenderShape(library, shape,
                 HasSuffix(path, ".obj") ? QStringLiteral("Obj_Avatar_Shape") : QStringLiteral("Stl_Avatar_Shape")));
         }
         if (!collada)
@@ -365,7 +369,6 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
                                reason),
                 MessageBoxWarning);
         } else {
-            Library& library = g_Library;
             Avatar& avatar = library.GetAvatar();
             if (add) {
                 for (SceneFile file : {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose,
@@ -377,7 +380,7 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
             }
             if (!avatar.GetSkinRoot()) {
                 auto* skinRoot = new Transformer3D(QStringLiteral("Avatar"));
-                sceneGraph.GetRoot()->AddChild(skinRoot);
+                parts.root->AddChild(skinRoot);
                 avatar.SetSkinRoot(skinRoot);
                 add = false;
             }
@@ -388,9 +391,9 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
                     library.GetMotion().AddInstanceAt(instance.m_Animation, instance.m_StartTime, true);
                 if (!motion.empty())
                     library.GetMotion().SetCurrentTime(library.GetMotion().GetStartTime());
-                RefreshSkins();
+                RefreshSkins(library);
             } else {
-                BindRigidSkins(model);
+                BindRigidSkins(library, model);
             }
             motion.clear();
 
@@ -405,7 +408,7 @@ bool LoadAvatarModel(SceneGraph& sceneGraph, const QString& path, const ModelPar
                 append(avatar.GetRootJointIds(), rootJoint->GetId());
             skinRoot->UpdateWorldMatrix();
             avatar.AttachModelCopy(add ? model : skinRoot, add);
-            AddCollidersOf(model);
+            AddCollidersOf(library, model);
             if (collada) {
                 const QString pans = ReplaceSuffix(path, QStringLiteral("pan"));
                 if (QFileInfo::exists(pans))
@@ -437,10 +440,10 @@ QString ResolveSetName(const QString& name, const char* message)
     return QString();
 }
 
-bool IsNewFile(const QString& path, SceneFile record)
+bool IsNewFile(Library& library, const QString& path, SceneFile record)
 {
     return !path.isEmpty() && path != kNone && QFileInfo(path).isFile()
-        && !IsSameFileState(g_Library.GetFileRecord(record), QFileInfo(path));
+        && !IsSameFileState(library.GetFileRecord(record), QFileInfo(path));
 }
 
 QByteArray ReadDescriptor(const QString& path, bool& opened)
@@ -461,55 +464,50 @@ std::vector<Mesh*> CollectAvatarShapes()
     return colliders;
 }
 
-void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node)
+void DeleteSceneNode(const SceneParts& parts, Transformer3D* node)
 {
     if (!node)
         return;
-    std::vector<Transformer3D*> nodes;
-    CollectTransformers(node, nodes);
-    if (std::any_of(nodes.begin(), nodes.end(),
-            [&sceneGraph](Transformer3D* n) { return n->GetId() == sceneGraph.GetPickedId(); }))
-        sceneGraph.ResetPick();
-    if (ClothController* cloth = g_Library.GetClothController()) {
+    parts.DropPick(node);
+    if (ClothController* cloth = parts.library.GetClothController()) {
         std::vector<SkinController*> skins;
         node->CollectSkinControllers(skins);
         for (SkinController* skin : skins)
             cloth->RemoveCollider(skin);
     }
     DeleteTransformerChildren(node);
-    g_Library.DeleteUnreferencedAssets();
+    parts.library.DeleteUnreferencedAssets();
 }
 
-bool SceneGraph::LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ,
-    bool invertX, bool invertY, bool invertZ, bool add)
+bool OpenAvatar(const SceneParts& parts, const QString& path, const ModelParameters& parameters, bool add)
 {
     if (!HasSuffix(path, ".avt"))
-        return LoadAvatarModel(*this, path, {scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ}, add);
+        return LoadAvatarModel(parts, path, parameters, add);
     // The set's own model load replaces or adds; a set that cannot be read
     // changes nothing.
     ShowProgressBar(true);
     bool loaded = false;
     {
-        const DisplayKept display;
-        loaded = LoadAvatarFile(path, add);
+        const DisplayKept display(parts.library);
+        loaded = OpenAvatarFile(parts, path, add);
     }
     ShowProgressBar(false);
     return loaded;
 }
 
-bool SceneGraph::LoadAvatarSet(const QString& path, AvatarSetLoad& loaded)
+bool OpenAvatarSet(const SceneParts& parts, const QString& path, AvatarSetLoad& loaded)
 {
     ShowProgressBar(true);
     bool read = false;
     {
-        const DisplayKept display;
-        read = LoadAvatarFile(path, false, &loaded);
+        const DisplayKept display(parts.library);
+        read = OpenAvatarFile(parts, path, false, &loaded);
     }
     ShowProgressBar(false);
     return read;
 }
 
-bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* loaded)
+bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, AvatarSetLoad* loaded)
 {
     AvatarSetLoad ignored;
     AvatarSetLoad& brought = loaded ? *loaded : ignored;
@@ -553,24 +551,24 @@ bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* lo
     const QString points = ResolveSetName(set.arrangementPoint, "Invalid Arrangement Point file path.");
     const QString pose = ResolveSetName(set.pose, "Invalid Pose file path.");
 
-    if (!IsNewFile(model, SceneFileAvatarModel)) {
+    Library& library = parts.library;
+    if (!IsNewFile(library, model, SceneFileAvatarModel)) {
         ShowMessageBox(Translated("No Avatar!!!"), MessageBoxWarning);
         return false;
     }
     const ModelParameters& p = set.parameters;
-    if (!LoadAvatarModel(*this, model, p, add))
+    if (!LoadAvatarModel(parts, model, p, add))
         return false;
     brought.model = model;
-    Avatar& avatar = g_Library.GetAvatar();
-    const std::tuple<const QString*, SceneFile, QString*> accessories[]
-        = {{&hair, SceneFileAccessory0, &brought.hair}, {&leftShoe, SceneFileAccessory1, &brought.leftShoe},
-            {&rightShoe, SceneFileAccessory2, &brought.rightShoe}};
+    Avatar& avatar = library.GetAvatar();
+    const std::tuple<const QString*, SceneFile, QString*> accessories[] = {{&hair, SceneFileAccessory0, &brought.hair},
+        {&leftShoe, SceneFileAccessory1, &brought.leftShoe}, {&rightShoe, SceneFileAccessory2, &brought.rightShoe}};
     for (const auto& [file, record, loadedPath] : accessories) {
-        if (!IsNewFile(*file, record))
+        if (!IsNewFile(library, *file, record))
             continue;
-        LoadAccessory(*file, p);
+        OpenAccessory(parts, *file, p);
         // The accessory's record names it once it is attached.
-        if (g_Library.GetFileRecord(record).FilePath() == *file)
+        if (library.GetFileRecord(record).FilePath() == *file)
             *loadedPath = *file;
     }
     // Once the accessories are loaded, so that their skins take the set's
@@ -580,44 +578,45 @@ bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* lo
         avatar.SetStaticFriction(set.staticFriction);
         avatar.SetKineticFriction(set.kineticFriction);
     }
-    if (IsNewFile(size, SceneFileAvatarSize))
+    if (IsNewFile(library, size, SceneFileAvatarSize))
         brought.sizeLoaded = avatar.LoadAvatarSizeFile(size, true);
-    if (IsNewFile(pans, SceneFilePan))
-        g_Library.ReadPanFile(pans);
-    if (IsNewFile(points, SceneFileArrangement))
-        g_Library.ReadArrangementFile(points);
-    if (IsNewFile(pose, SceneFilePose))
+    if (IsNewFile(library, pans, SceneFilePan))
+        library.ReadPanFile(pans);
+    if (IsNewFile(library, points, SceneFileArrangement))
+        library.ReadArrangementFile(points);
+    if (IsNewFile(library, pose, SceneFilePose))
         avatar.LoadPoseFile(pose, false, 1);
-    g_Library.GetFileRecord(SceneFileAvatar).SetFile(path);
+    library.GetFileRecord(SceneFileAvatar).SetFile(path);
     return true;
 }
 
-Transformer3D* SceneGraph::LoadColladaScene(
-    Transformer3D* parent, const QString& path, bool makeSkins, float scale, bool accessory)
+Transformer3D* OpenColladaScene(
+    const SceneParts& parts, Transformer3D* parent, const QString& path, bool makeSkins, float scale, bool accessory)
 {
-    return LoadCollada(*this, parent, path, makeSkins, scale, accessory, nullptr);
+    return LoadCollada(parts, parent, path, makeSkins, scale, accessory, nullptr);
 }
 
-void SceneGraph::AttachAccessoryToJoint(Transformer3D* accessory, const QString& path)
+void AttachAccessoryToJoint(const SceneParts& parts, Transformer3D* accessory, const QString& path)
 {
-    AttachAccessory(*this, accessory, path);
+    AttachAccessory(parts, accessory, path);
 }
 
-void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& parameters)
+void OpenAccessory(const SceneParts& parts, const QString& path, const ModelParameters& parameters)
 {
-    Avatar& avatar = g_Library.GetAvatar();
+    Library& library = parts.library;
+    Avatar& avatar = library.GetAvatar();
     if (!avatar.GetSkinRoot()) {
         ShowMessageBox(Translated("Avatar not found."), MessageBoxWarning);
         return;
     }
-    ResetPick();
+    parts.DropPick();
     ShowProgressBar(true);
     {
-        const DisplayKept display;
+        const DisplayKept display(library);
         Transformer3D* attached = nullptr;
         QString reason;
         Transformer3D* root = IsColladaName(path)
-            ? LoadCollada(*this, avatar.GetSkinRoot(), path, true, parameters.scale, true, &attached, &reason)
+            ? LoadCollada(parts, avatar.GetSkinRoot(), path, true, parameters.scale, true, &attached, &reason)
             : nullptr;
         if (!root) {
             ShowMessageBox(WithSupportAddress("Failed to Load Accessory. In order to solve this problem quickly, "
@@ -627,10 +626,10 @@ void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& param
         } else {
             // What the file held besides the attached accessory goes, skins
             // and all; an accessory that was not attached leaves nothing.
-            DeleteSceneNode3D(*this, root);
+            DeleteSceneNode(parts, root);
             if (attached) {
-                AddCollidersOf(attached);
-                g_Library.GetAvatarImport() = parameters;
+                AddCollidersOf(library, attached);
+                library.GetAvatarImport() = parameters;
             }
         }
     }
@@ -638,9 +637,10 @@ void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& param
     ShowProgressBar(false);
 }
 
-Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParameters& parameters)
+Transformer3D* OpenSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters)
 {
-    ResetPick();
+    parts.DropPick();
+    Library& library = parts.library;
     ShowProgressBar(true);
     const auto fail = [] {
         ShowProgressBar(false);
@@ -650,7 +650,7 @@ Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParamet
     if (HasSuffix(path, ".dae")) {
         prop = new Transformer3D();
         prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
-        if (!LoadColladaScene(prop, path, false, parameters.scale, false)) {
+        if (!OpenColladaScene(parts, prop, path, false, parameters.scale, false)) {
             delete prop;
             return fail();
         }
@@ -660,14 +660,14 @@ Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParamet
             return fail();
         prop = new Transformer3D();
         prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
-        prop->AddSceneObject(AddRenderShape(shape, QStringLiteral("Shape")));
+        prop->AddSceneObject(AddRenderShape(library, shape, QStringLiteral("Shape")));
     } else {
         return fail();
     }
-    m_Root->AddChild(prop);
-    g_Library.AddKeyedFileRecord(prop->GetId(), path);
-    g_Library.GetKeyedObjects()[prop->GetId()]->m_Root = prop;
-    g_Library.GetScenePropImport() = parameters;
+    parts.root->AddChild(prop);
+    library.AddKeyedFileRecord(prop->GetId(), path);
+    library.GetKeyedObjects()[prop->GetId()]->m_Root = prop;
+    library.GetScenePropImport() = parameters;
     ShowProgressBar(false);
     return prop;
 }
@@ -701,16 +701,7 @@ bool LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount
     }
     auto* morph
         = new DeformableBodyAnimation(skin, positions, static_cast<float>(std::max(frameCount, 0)) / kMorphFrameRate);
-    AnimationController& motion = g_Library.GetMotion();
-    motion.DeleteAllInstances();
-    AnimationControllerStatus status;
-    motion.GetStatus(status);
-    motion.Reset();
-    motion.SetStatus(status);
-    motion.AddInstance(morph, true);
-    motion.SetCurrentTime(motion.GetStartTime());
-    if (ClothController* cloth = g_Library.GetClothController())
-        cloth->SetEnabled(true);
+    PlayAsOnlyMotion(g_Library, morph);
     ShowProgressBar(false);
     return true;
 }

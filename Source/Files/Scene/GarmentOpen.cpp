@@ -2,7 +2,7 @@
 // patterns and seam-line pairs through the editor's import, the cloth read
 // back from the file's solver state, in place of the current garment or
 // merged into it; and the colliders a new garment drapes on.
-#include "GuiBase/SceneGraph.h"
+#include "Files/Scene/GarmentOpen.h"
 
 #include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
@@ -11,6 +11,8 @@
 #include "Common/Paths.h"
 #include "Common/Units.h"
 #include "Files/Garment/GarmentFile.h"
+#include "Files/Scene/AvatarOpen.h"
+#include "Files/Scene/SceneParts.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
@@ -127,8 +129,8 @@ void BringClothUpToDate(ClothController& cloth, std::uint32_t version)
 
 } // namespace
 
-bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
-    int poseMode, const QString& posePath)
+bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* editor, bool merge, QString& clothId,
+    bool loadPose, int poseMode, const QString& posePath)
 {
     if (editor == nullptr) {
         ShowProgressBar(false);
@@ -165,7 +167,8 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
         return false;
     }
 
-    Avatar& avatar = g_Library.GetAvatar();
+    Library& library = parts.library;
+    Avatar& avatar = library.GetAvatar();
     const bool hasAvatar = avatar.GetSkinRoot() != nullptr;
     if (!merge)
         clothId = header.clothId;
@@ -180,7 +183,7 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
         file, version, merge, readPath, PatternEditor::DxfImportOptions(), PatternEditor::IMPORT_GARMENT_STREAM, false);
     if (!merge)
         editor->SetGarmentSaveFormat(header.saveFormat);
-    ResetPick();
+    parts.DropPick();
     SetProgressValue(40);
     if (version <= GarmentFile::LastTextVersion)
         GarmentFile::SkipTextClothLine(file);
@@ -194,7 +197,7 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
     for (std::size_t i = merge ? pairsBefore : 0; i < editor->GetSeamLinePairList().Size(); ++i)
         addedPairs.PushBack(editor->GetSeamLinePairList()[i]);
 
-    const DeforZelmProperties settings(g_Library.GetSimulationProperties().GetSolverProperties());
+    const DeforZelmProperties settings(library.GetSimulationProperties().GetSolverProperties());
     const bool thickBorder = version >= GarmentFile::FirstThickBorderVersion;
     bool notFitted = false;
     bool built = false;
@@ -205,10 +208,10 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
         savedMeasurements = read.GetSavedMeasurements();
         measurementBlock = read.HasMeasurementBlock();
     };
-    ClothController* current = g_Library.GetClothController();
+    ClothController* current = library.GetClothController();
     const bool hadCloth = current != nullptr;
     if (merge && hadCloth) {
-        g_Library.ResetAnimationRecords();
+        library.ResetAnimationRecords();
         ClothControllerDisplayState display;
         display.Assign(*current);
         auto* second = new ClothController(file, version, {}, addedPatterns, addedPairs, settings, display, notFitted);
@@ -217,7 +220,7 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
             takeBody(*second);
             if (MatShape* shape = current->GetRenderShape()) {
                 shape->DetachFromParent();
-                g_Library.RemoveMatShape(shape);
+                library.RemoveMatShape(shape);
                 current->SetRenderShape(nullptr);
             }
             current->MergeController(*second);
@@ -225,7 +228,7 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
             ClothControllerDisplayState shapeDisplay;
             shapeDisplay.m_DisplayMode = current->m_DisplayMode;
             if (MatShape* shape = current->CreateClothShape(thickBorder, shapeDisplay))
-                m_Root->AddSceneObject(shape);
+                parts.root->AddSceneObject(shape);
             built = true;
         }
         delete second;
@@ -241,18 +244,18 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
         // The replaced garment's cloth leaves the scene even when the file
         // brings none. Merging into a scene without a cloth, the file's
         // patterns are the ones its state describes.
-        g_Library.RemoveClothController(current);
+        library.RemoveClothController(current);
         if (!addedPatterns.IsEmpty()) {
             auto* cloth = new ClothController(
                 file, version, colliders, addedPatterns, addedPairs, settings, display, notFitted);
             SetProgressValue(70);
             if (cloth->HasValidRecord() && cloth->HasStoredCloth()) {
                 takeBody(*cloth);
-                g_Library.AddController(cloth);
-                m_Root->AddController(cloth);
+                library.AddController(cloth);
+                parts.root->AddController(cloth);
                 editor->AttachClothController(cloth);
                 if (MatShape* shape = cloth->CreateClothShape(thickBorder, display))
-                    m_Root->AddSceneObject(shape);
+                    parts.root->AddSceneObject(shape);
                 built = true;
             } else {
                 // Saved without a cloth: the next synchronisation builds one.
@@ -274,18 +277,18 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
     if (loadPose && hasAvatar && !pose.isEmpty() && QFile::exists(pose))
         avatar.LoadPoseFile(pose, false, poseMode);
     if (built && measurementBlock && avatar.HasSizePresets())
-        g_Library.GetClothController()->InitializeCollision(true);
+        library.GetClothController()->InitializeCollision(true);
 
     SetProgressValue(90);
     if (built) {
-        BringClothUpToDate(*g_Library.GetClothController(), version);
+        BringClothUpToDate(*library.GetClothController(), version);
         // The cloth matches the patterns as loaded, unless a merge left
         // patterns that had no cloth out of it.
         if (!merge || hadCloth || patternsBefore == 0)
             editor->ClearChangeFlags();
     }
     if (!merge) {
-        g_Library.GetFileRecord(SceneFileGarment).SetFile(path);
+        library.GetFileRecord(SceneFileGarment).SetFile(path);
         editor->MarkSaved();
     }
     FinishProgress();

@@ -1,20 +1,17 @@
-// The main frame's garment and project saves: the garment file, the garment
-// file with its images copied beside it, the zipped package, and the
-// project with its companion files.
-#include "GuiBase/MainFrameBase.h"
+// The garment and project saves: the garment file, the garment file with
+// its images copied beside it, the zipped package, and the project with its
+// companion files.
+#include "Files/Scene/GarmentSave.h"
 
 #include "Cloth/ClothController.h"
 #include "Common/AtomicSave.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
-#include "Common/SettingsStore.h"
 #include "Common/Units.h"
 #include "Common/ZipArchive.h"
 #include "Files/AvatarSetFile.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Project/ProjectFile.h"
-#include "GuiBase/View2DBase.h"
-#include "GuiBase/View3DBase.h"
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/ImageLibrary.h"
 #include "Ingredient/Scene/Library.h"
@@ -35,6 +32,9 @@ QString Translated(const char* text)
     return QCoreApplication::translate("MainFrameBase", text);
 }
 
+// The archive's items with an embed flag, named once.
+constexpr const char* kProjectItems[] = {"Avatar", "Cloth", "SceneProp", "Animation"};
+
 void FinishProgress()
 {
     SetProgress(Translated("Completed"), 100);
@@ -44,26 +44,26 @@ void FinishProgress()
 // A garment file holds no mark for a missing cloth state, so patterns are
 // never written without their cloth: synchronised, and built when there is
 // none yet. False when no cloth could be had.
-bool EnsureCloth(MainFrameBase& frame, PatternEditor& editor)
+bool EnsureCloth(const GarmentSaveParts& parts, PatternEditor& editor)
 {
-    if (editor.GetPatternList().IsEmpty() || g_Library.GetClothController() != nullptr)
+    Library& library = parts.library;
+    if (editor.GetPatternList().IsEmpty() || library.GetClothController() != nullptr)
         return true;
     if (!editor.Synchronize(true, false))
         return false;
-    if (g_Library.GetClothController() != nullptr)
+    if (library.GetClothController() != nullptr)
         return true;
-    View3DBase* view = frame.GetView3D();
-    if (view == nullptr || !editor.BuildClothMeshes(true, false))
+    if (!parts.rebuildCloth || !editor.BuildClothMeshes(true, false))
         return false;
-    view->RebuildCloth(editor, false);
-    return g_Library.GetClothController() != nullptr;
+    parts.rebuildCloth(editor);
+    return library.GetClothController() != nullptr;
 }
 
 // The images of the current cloth's patterns and of the editor's.
-std::set<Image*> GarmentImages(PatternEditor& editor)
+std::set<Image*> GarmentImages(Library& library, PatternEditor& editor)
 {
     std::set<Image*> images;
-    if (const ClothController* cloth = g_Library.GetClothController())
+    if (const ClothController* cloth = library.GetClothController())
         cloth->GetPatternList().CollectTextures(images);
     editor.GetPatternList().CollectTextures(images);
     return images;
@@ -88,16 +88,11 @@ PatternEditor* SynchronizedEditor(PatternEditor* editor)
 
 } // namespace
 
-PatternEditor* MainFrameBase::GetPatternEditor()
+bool WriteGarmentFile(const GarmentSaveParts& parts, const QString& path)
 {
-    View2DBase* view = GetView2D();
-    return view != nullptr ? view->GetPatternEditor() : nullptr;
-}
-
-bool MainFrameBase::WriteClothFile(const QString& path)
-{
-    PatternEditor* editor = GetPatternEditor();
-    if (editor == nullptr || !EnsureCloth(*this, *editor))
+    PatternEditor* editor = parts.editor;
+    Library& library = parts.library;
+    if (editor == nullptr || !EnsureCloth(parts, *editor))
         return false;
     ShowProgressBar(true);
     SetProgress(Translated("Saving Cloth File"), 1);
@@ -106,12 +101,12 @@ bool MainFrameBase::WriteClothFile(const QString& path)
             || !editor->SaveGarment(file, path))
             return false;
         SetProgressValue(50);
-        Avatar& avatar = g_Library.GetAvatar();
+        Avatar& avatar = library.GetAvatar();
         const bool measured = avatar.HasSizePresets();
         if (measured)
             avatar.CollectMeasurements(UnitCentimetre);
         ClothController::WriteRecord(
-            file, g_Library.GetClothController(), measured ? &avatar.GetCollectedMeasurements() : nullptr);
+            file, library.GetClothController(), measured ? &avatar.GetCollectedMeasurements() : nullptr);
         return !std::ferror(file);
     });
     if (!written) {
@@ -123,28 +118,28 @@ bool MainFrameBase::WriteClothFile(const QString& path)
     return true;
 }
 
-bool MainFrameBase::SavePacFile(const QString& path, bool copyImages)
+bool SaveGarmentFile(const GarmentSaveParts& parts, const QString& path, bool copyImages)
 {
-    PatternEditor* editor = SynchronizedEditor(GetPatternEditor());
+    PatternEditor* editor = SynchronizedEditor(parts.editor);
     if (editor == nullptr)
         return false;
     if (copyImages) {
-        const std::set<Image*> images = GarmentImages(*editor);
+        const std::set<Image*> images = GarmentImages(parts.library, *editor);
         const QFileInfo info(path);
         const QString folder = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
         if (!ImageLibrary::CopyImageFilesTo(folder, std::vector<Image*>(images.begin(), images.end())))
             ShowMessage(Translated("Failed to save images"));
     }
-    const bool written = WriteClothFile(path);
+    const bool written = WriteGarmentFile(parts, path);
     if (!written)
         ShowMessage(Translated("Failed to save Pac file"));
     FinishProgress();
     return written;
 }
 
-bool MainFrameBase::SaveZpacFile(const QString& path)
+bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path)
 {
-    PatternEditor* editor = SynchronizedEditor(GetPatternEditor());
+    PatternEditor* editor = SynchronizedEditor(parts.editor);
     if (editor == nullptr)
         return false;
     QString working;
@@ -154,15 +149,15 @@ bool MainFrameBase::SaveZpacFile(const QString& path)
     // A pose left from an earlier save must not be packed when the avatar
     // writes none now.
     QFile::remove(posePath);
-    if (!WriteClothFile(garmentPath)) {
+    if (!WriteGarmentFile(parts, garmentPath)) {
         ShowMessage(Translated("Failed to save Pac file"));
         ShowProgressBar(false);
         return false;
     }
-    g_Library.GetAvatar().SavePoseFile(posePath);
+    parts.library.GetAvatar().SavePoseFile(posePath);
 
     QStringList files {garmentPath, posePath};
-    for (const Image* image : GarmentImages(*editor)) {
+    for (const Image* image : GarmentImages(parts.library, *editor)) {
         const QString& imagePath = image->GetPath();
         if (QFileInfo::exists(imagePath) && !files.contains(imagePath))
             files.append(imagePath);
@@ -179,53 +174,59 @@ bool MainFrameBase::SaveZpacFile(const QString& path)
     return packed;
 }
 
-bool MainFrameBase::SaveProject(const QString& path)
+bool SaveProject(const GarmentSaveParts& parts, const QString& path, const ProjectSaveChoices& choices)
 {
+    Library& library = parts.library;
     const QString null = QStringLiteral("NULL");
     const ProjectCompanions companions = ProjectCompanionPaths(path);
     std::map<QString, QString> items {{QStringLiteral("LinkFile"), companions.description},
-        {QStringLiteral("Avatar"), null}, {QStringLiteral("Cloth"), null}, {QStringLiteral("SceneProp"), null},
-        {QStringLiteral("Animation"), null}, {QStringLiteral("PointCache"), g_Library.GetPointCacheShapeName()}};
+        {QStringLiteral("PointCache"), library.GetPointCacheShapeName()}};
     std::map<QString, int> flags;
-    for (const char* key : {"Avatar", "Cloth", "SceneProp", "Animation"})
-        flags[QLatin1String(key)] = 1;
+    for (const char* key : kProjectItems) {
+        items[QLatin1String(key)] = null;
+        const auto flag = choices.embedded.find(QLatin1String(key));
+        flags[QLatin1String(key)] = flag == choices.embedded.end() || flag->second ? 1 : 0;
+    }
+    const auto embedded = [&flags](const char* key) { return flags[QLatin1String(key)] != 0; };
     QStringList pack {companions.description};
     QStringList written;
 
     // The avatar set and the garment the scene has are named even when they
     // could not be written: the project, which cannot do without them, then
     // fails and the old one stays.
-    const auto name = [&](const char* key, const QString& companion) {
-        items[QLatin1String(key)] = companion;
-        pack.append(companion);
-        written.append(companion);
-    };
-    if (g_Library.GetAvatar().GetSkinRoot() != nullptr) {
+    if (choices.avatarSet) {
         const QString avatarSet = SaveAvatarSetFile(path);
-        name("Avatar", avatarSet.isEmpty() || NamesSameFile(avatarSet, path) ? companions.avatarSet : avatarSet);
+        const QString named = avatarSet.isEmpty() || NamesSameFile(avatarSet, path) ? companions.avatarSet : avatarSet;
+        items[QStringLiteral("Avatar")] = named;
+        if (embedded("Avatar"))
+            pack.append(named);
+        written.append(named);
     }
-    PatternEditor* editor = GetPatternEditor();
-    if (editor != nullptr && !editor->GetPatternList().IsEmpty()) {
-        SaveZpacFile(companions.package);
-        name("Cloth", companions.package);
+    if (choices.garment) {
+        SaveGarmentPackage(parts, companions.package);
+        items[QStringLiteral("Cloth")] = companions.package;
+        pack.append(companions.package);
+        written.append(companions.package);
     }
-    QStringList propNames;
-    for (const auto& [id, record] : g_Library.GetKeyedFileRecords()) {
-        const QString& prop = record.FilePath();
-        if (!QFileInfo::exists(prop))
-            continue;
-        pack.append(prop);
-        propNames.append(QFileInfo(prop).fileName());
-        if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive)) {
-            const QString material = prop.left(prop.size() - 4) + QStringLiteral(".mtl");
-            if (QFileInfo::exists(material))
+    if (!choices.sceneProps.isEmpty())
+        items[QStringLiteral("SceneProp")] = choices.sceneProps.join(QStringLiteral(", "));
+    if (embedded("SceneProp")) {
+        QStringList propNames;
+        for (const QString& prop : choices.sceneProps) {
+            if (!QFileInfo(prop).isFile())
+                continue;
+            pack.append(prop);
+            propNames.append(QFileInfo(prop).fileName());
+            const QString material = ReplaceSuffix(prop, QStringLiteral("mtl"));
+            if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material))
                 pack.append(material);
         }
+        if (!propNames.isEmpty())
+            items[QStringLiteral("SceneProp")] = propNames.join(QStringLiteral(", "));
     }
-    if (!propNames.isEmpty())
-        items[QStringLiteral("SceneProp")] = propNames.join(QStringLiteral(", "));
-    AnimationController& motion = g_Library.GetMotion();
-    if (motion.GetInstanceCount() > 0 && motion.SaveAnimFile(companions.animation, true)) {
+    AnimationController& motion = library.GetMotion();
+    if ((choices.emptyAnimation || motion.GetInstanceCount() > 0)
+        && motion.SaveAnimFile(companions.animation, choices.animationWholeRange)) {
         items[QStringLiteral("Animation")] = companions.animation;
         pack.append(companions.animation);
         written.append(companions.animation);
@@ -235,16 +236,16 @@ bool MainFrameBase::SaveProject(const QString& path)
     // the records as they are.
     if (!SaveProjectFile(path, items, flags, pack))
         return false;
-    for (const QString& companion : written)
-        QFile::remove(companion);
+    for (const QString& companion : written) {
+        if (!NamesSameFile(companion, path))
+            QFile::remove(companion);
+    }
     // The garment and the animation now live in the project only: their
     // records name no file, never the companions just deleted.
     if (items[QStringLiteral("Cloth")] != null)
-        g_Library.GetFileRecord(SceneFileGarment).SetFile(null);
+        library.GetFileRecord(SceneFileGarment).SetFile(null);
     if (items[QStringLiteral("Animation")] != null)
-        g_Library.GetFileRecord(SceneFileMotion).SetFile(null);
-    SettingsArea settings("Path");
-    settings.setValue(QStringLiteral("CurrentProjectFilePath"), QFileInfo(path).absolutePath());
+        library.GetFileRecord(SceneFileMotion).SetFile(null);
     return true;
 }
 

@@ -1,12 +1,16 @@
 // A project into the scene: the project read (ReadProject), then each
 // item's file found inside the archive or on disk, and every item whose
-// file changed since its last load handed to its loader.
-#include "GuiBase/SceneGraph.h"
+// file changed since its last load handed to its open, in one order.
+#include "Files/Scene/ProjectOpen.h"
 
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
 #include "Files/Project/ProjectRead.h"
+#include "Files/Scene/AnimationOpen.h"
+#include "Files/Scene/AvatarOpen.h"
+#include "Files/Scene/GarmentOpen.h"
+#include "Files/Scene/SceneParts.h"
 #include "Ingredient/Scene/Library.h"
 
 #include <QCoreApplication>
@@ -113,56 +117,48 @@ void ResolveSceneItems(ProjectDescription& d, const QStringList& entries)
 
 // Whether an item is to be loaded: its file exists and is not the one its
 // record describes. The record then takes the value either way.
-bool TakeItem(SceneFile file, const QString& value)
+bool TakeItem(Library& library, SceneFile file, const QString& value)
 {
-    TDFileInfo& record = g_Library.GetFileRecord(file);
+    TDFileInfo& record = library.GetFileRecord(file);
     const bool changed = IsSet(value) && QFileInfo::exists(value) && !IsSameFileState(record, QFileInfo(value));
     record.SetFile(IsSet(value) ? value : kNull);
     return changed;
 }
 
-void StoreImportSettings(const ProjectDescription& d)
+void StoreImportSettings(Library& library, const ProjectDescription& d)
 {
-    g_Library.GetAvatarImport() = d.avatarParameters;
-    g_Library.GetScenePropImport() = d.scenePropParameters;
+    library.GetAvatarImport() = d.avatarParameters;
+    library.GetScenePropImport() = d.scenePropParameters;
     d.animationParameters.StoreInScene();
-    g_Library.SetPointCacheShapeName(d.pointCacheShapeName);
+    library.SetPointCacheShapeName(d.pointCacheShapeName);
     for (int i = 0; i < ProjectItemCount; ++i)
-        g_Library.GetProjectFlags()[static_cast<std::size_t>(i)] = d.embedded[static_cast<std::size_t>(i)];
+        library.GetProjectFlags()[static_cast<std::size_t>(i)] = d.embedded[static_cast<std::size_t>(i)];
 }
 
 } // namespace
 
-bool SceneGraph::LoadProject(const QString& path, PatternEditor* editor, QString& clothId)
+void ApplyProject(const SceneParts& parts, ProjectRead& read, PatternEditor* editor, QString& clothId)
 {
-    ProjectRead read;
-    if (!ReadProject(path, read))
-        return false;
-    ApplyProject(read, editor, clothId);
-    return true;
-}
-
-void SceneGraph::ApplyProject(ProjectRead& read, PatternEditor* editor, QString& clothId)
-{
-    ResetPick();
+    Library& library = parts.library;
     ProjectDescription& d = read.description;
-    SetShowGround(true);
-    StoreImportSettings(d);
+    StoreImportSettings(library, d);
     ResolveAvatarItems(d, read.entries, read.setEntries);
     ResolveSceneItems(d, read.entries);
+    const auto take = [&library](SceneFile file, const QString& value) { return TakeItem(library, file, value); };
 
-    Avatar& avatar = g_Library.GetAvatar();
+    // The body: its model, its accessories with the set's skin values, its
+    // size and its pose.
+    Avatar& avatar = library.GetAvatar();
     const ModelParameters& model = d.avatarParameters;
-    if (TakeItem(SceneFileAvatarModel, d.avatarModel))
-        LoadAvatar(d.avatarModel, model.scale, model.autoScale, model.fromX, model.fromY, model.fromZ, model.invertX,
-            model.invertY, model.invertZ, false);
+    if (take(SceneFileAvatarModel, d.avatarModel))
+        OpenAvatar(parts, d.avatarModel, model, false);
     const bool current = d.version == ProjectDescription::CurrentVersion;
     if (current) {
         const std::pair<SceneFile, const QString*> accessories[]
             = {{SceneFileAccessory0, &d.hair}, {SceneFileAccessory1, &d.leftShoe}, {SceneFileAccessory2, &d.rightShoe}};
         for (const auto& [record, value] : accessories) {
-            if (TakeItem(record, *value))
-                LoadAccessory(*value, model);
+            if (take(record, *value))
+                OpenAccessory(parts, *value, model);
         }
         // Without an avatar set there are no skin properties to apply.
         if (d.avatarSetRead) {
@@ -171,29 +167,29 @@ void SceneGraph::ApplyProject(ProjectRead& read, PatternEditor* editor, QString&
             avatar.SetKineticFriction(d.kineticFriction);
         }
     }
-    if (TakeItem(SceneFileAvatarSize, d.avatarSize))
+    if (take(SceneFileAvatarSize, d.avatarSize))
         avatar.LoadAvatarSizeFile(d.avatarSize, true);
-    // The pose after every re-size, which keeps only each joint's rotation;
-    // the garment's own pose, when it brings one, goes after its re-size.
-    if ((current || d.version < 4) && TakeItem(SceneFilePose, d.avatarPose))
+    // The pose after the size: a re-size keeps only each joint's rotation.
+    if ((current || d.version < 4) && take(SceneFilePose, d.avatarPose))
         avatar.LoadPoseFile(d.avatarPose, false, current ? 1 : 0);
-    if (TakeItem(SceneFileGarment, d.garment))
-        LoadGarment(d.garment, editor, false, clothId, true, 0);
+    // The garment and its cloth state. When it re-sizes the body to the one
+    // it was saved on, it applies the pose saved with it after that re-size
+    // and then fits the cloth's collision data to the body as it stands.
+    if (take(SceneFileGarment, d.garment))
+        OpenGarment(parts, d.garment, editor, false, clothId, true, 0);
     if (IsSet(d.sceneProps)) {
         for (const QString& prop : d.sceneProps.split(QStringLiteral(", "))) {
             if (IsSet(prop) && QFileInfo::exists(prop))
-                LoadSceneProp(prop, d.scenePropParameters);
+                OpenSceneProp(parts, prop, d.scenePropParameters);
         }
     }
-    const AnimationParameters& a = d.animationParameters;
-    if (TakeItem(SceneFileMotion, d.animation))
-        LoadAnimation(d.animation, d.pointCacheShapeName, a.scale, a.fromX, a.fromY, a.fromZ, a.invertX, a.invertY,
-            a.invertZ, true, a.motionFlag, a.frameRate, a.timeScale);
+    if (take(SceneFileMotion, d.animation))
+        OpenAnimation(parts, d.animation, d.pointCacheShapeName, d.animationParameters, true);
     if (d.version >= 4) {
-        if (TakeItem(SceneFilePan, d.pans))
-            g_Library.ReadPanFile(d.pans);
-        if (TakeItem(SceneFileArrangement, d.arrangementPoints))
-            g_Library.ReadArrangementFile(d.arrangementPoints);
+        if (take(SceneFilePan, d.pans))
+            library.ReadPanFile(d.pans);
+        if (take(SceneFileArrangement, d.arrangementPoints))
+            library.ReadArrangementFile(d.arrangementPoints);
     }
 }
 

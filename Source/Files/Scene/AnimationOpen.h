@@ -1,0 +1,31 @@
+// The animation opens on the scene root's parts; the SceneGraph members
+// LoadAnimFile and LoadAnimation call them.
+#pragma once
+
+#include <QString>
+
+namespace Tandrel {
+
+class Animation;
+class AnimationController;
+class Library;
+struct AnimationParameters;
+struct SceneParts;
+
+// Every instance of the motion controller deleted and its times and flags
+// reset; its loop, real-time and speed status stays.
+void ClearMotion(AnimationController& motion);
+// The animation, owned by the motion controller from now, as its only
+// instance, the time at its start and the cloth enabled to follow it.
+void PlayAsOnlyMotion(Library& library, Animation* animation);
+// The motion controller's instances replaced by those of an animation file
+// (".anm"), the time at the start of its range; a file that does not read
+// keeps the instances there were.
+void OpenAnimFile(Library& library, const QString& path, bool clothRange);
+// The reader of the animation file chosen by its suffix (".anm", ".mtn",
+// ".bvh", ".mdd", ".pc2", ".mc") with its import settings; a vertex cache
+// goes onto the render shape named shapeName.
+void OpenAnimation(const SceneParts& parts, const QString& path, const QString& shapeName,
+    const AnimationParameters& import, bool clothRange);
+
+} // namespace Tandrel

@@ -1,0 +1,69 @@
+// The opens of what is not a garment: the avatar from a model (".dae",
+// ".obj", ".stl") or an avatar file (".avt"), accessories on the avatar's
+// joints, scene props and morph targets, on the scene root's parts. The
+// SceneGraph members of the same names call them.
+#pragma once
+
+#include "Ingredient/Scene/ModelParameters.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace Tandrel {
+
+class Mesh;
+class Transformer3D;
+struct SceneParts;
+
+// What an avatar file brought into the scene: the paths of its model and of
+// the accessories that were loaded (empty for those that were not) and
+// whether its size file was.
+struct AvatarSetLoad {
+    QString model;
+    QString hair;
+    QString leftShoe;
+    QString rightShoe;
+    bool sizeLoaded = false;
+};
+
+// An avatar model or an avatar file with its import settings: add places
+// the model beside the present one, otherwise it replaces the avatar. The
+// model is read before the present avatar changes, so a file that fails to
+// read, or a suffix of none of these kinds, leaves the scene as it was with
+// a warning. True when the model was loaded.
+bool OpenAvatar(const SceneParts& parts, const QString& path, const ModelParameters& parameters, bool add);
+// An avatar file: its model, then its accessories, skin properties, size,
+// arrangement and pose files. True when the model was loaded.
+bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, AvatarSetLoad* loaded = nullptr);
+// OpenAvatarFile in place of the avatar, the avatar's display kept.
+bool OpenAvatarSet(const SceneParts& parts, const QString& path, AvatarSetLoad& loaded);
+// Reads a COLLADA file; with a parent, its scene hangs under the parent,
+// or, for an accessory, the accessory node moves under its avatar joint.
+// The loaded scene's root, which the caller owns, or null.
+Transformer3D* OpenColladaScene(
+    const SceneParts& parts, Transformer3D* parent, const QString& path, bool makeSkins, float scale, bool accessory);
+// Puts the accessory node under its joint of the avatar's first model, in
+// place of the accessories there; an avatar without that joint gets
+// nothing and a warning.
+void AttachAccessoryToJoint(const SceneParts& parts, Transformer3D* accessory, const QString& path);
+// A COLLADA accessory onto the avatar; its skins collide with the cloth.
+void OpenAccessory(const SceneParts& parts, const QString& path, const ModelParameters& parameters);
+// A COLLADA, OBJ or STL file as a node "Scene Prop <id>" under the root;
+// null when it was not read.
+Transformer3D* OpenSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters);
+// Removes the skins of the node's subtree from the cloth and the scene
+// root, then deletes the subtree and the node.
+void DeleteSceneNode(const SceneParts& parts, Transformer3D* node);
+
+// The skin meshes of every skin controller under the avatar's skin root,
+// then the ground: the colliders of a new cloth.
+std::vector<Mesh*> CollectAvatarShapes();
+// An OBJ or STL mesh with as many vertices as one of the avatar's skins,
+// played as the avatar motion: a morph from the skin's present shape to the
+// mesh over frameCount / 30 s. False, changing nothing, for a mesh that
+// does not read or fits no skin.
+bool LoadAvatarShapeAsAnimation(const QString& path, float scale, int frameCount, bool autoScale, int fromX, int fromY,
+    int fromZ, bool invertX, bool invertY, bool invertZ);
+
+} // namespace Tandrel

@@ -1,0 +1,115 @@
+// The scene graph's file opens: thin calls into Files/Scene with the scene
+// root's parts; the view's own steps (the pick, the ground) stay here.
+#include "GuiBase/SceneGraph.h"
+
+#include "Files/Project/ProjectDescription.h"
+#include "Files/Project/ProjectRead.h"
+#include "Files/Scene/AnimationOpen.h"
+#include "Files/Scene/AvatarOpen.h"
+#include "Files/Scene/GarmentOpen.h"
+#include "Files/Scene/ProjectOpen.h"
+#include "Files/Scene/SceneParts.h"
+#include "Ingredient/Scene/Library.h"
+#include "Ingredient/Scene/Transformer3D.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tandrel {
+
+void SceneGraph::DropPickOf(Transformer3D* leaving)
+{
+    if (!leaving) {
+        ResetPick();
+        return;
+    }
+    std::vector<Transformer3D*> nodes;
+    CollectTransformers(leaving, nodes);
+    if (std::any_of(nodes.begin(), nodes.end(), [this](Transformer3D* n) { return n->GetId() == GetPickedId(); }))
+        ResetPick();
+}
+
+SceneParts SceneGraph::Parts()
+{
+    return SceneParts {g_Library, m_Root, [this](Transformer3D* leaving) { DropPickOf(leaving); }};
+}
+
+bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
+    int poseMode, const QString& posePath)
+{
+    return OpenGarment(Parts(), path, editor, merge, clothId, loadPose, poseMode, posePath);
+}
+
+bool SceneGraph::LoadProject(const QString& path, PatternEditor* editor, QString& clothId)
+{
+    ProjectRead read;
+    if (!ReadProject(path, read))
+        return false;
+    ApplyProject(read, editor, clothId);
+    return true;
+}
+
+void SceneGraph::ApplyProject(ProjectRead& read, PatternEditor* editor, QString& clothId)
+{
+    ResetPick();
+    SetShowGround(true);
+    Tandrel::ApplyProject(Parts(), read, editor, clothId);
+}
+
+void SceneGraph::LoadAnimFile(const QString& path, bool clothRange)
+{
+    OpenAnimFile(g_Library, path, clothRange);
+}
+
+void SceneGraph::LoadAnimation(const QString& path, const QString& shapeName, float scale, int fromX, int fromY,
+    int fromZ, bool invertX, bool invertY, bool invertZ, bool clothRange, bool motionFlag, float frameRate,
+    float timeScale)
+{
+    const AnimationParameters import {
+        scale, fromX, fromY, fromZ, invertX, invertY, invertZ, motionFlag, frameRate, timeScale};
+    OpenAnimation(Parts(), path, shapeName, import, clothRange);
+}
+
+bool SceneGraph::LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ,
+    bool invertX, bool invertY, bool invertZ, bool add)
+{
+    return OpenAvatar(Parts(), path, {scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ}, add);
+}
+
+bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* loaded)
+{
+    return OpenAvatarFile(Parts(), path, add, loaded);
+}
+
+bool SceneGraph::LoadAvatarSet(const QString& path, AvatarSetLoad& loaded)
+{
+    return OpenAvatarSet(Parts(), path, loaded);
+}
+
+Transformer3D* SceneGraph::LoadColladaScene(
+    Transformer3D* parent, const QString& path, bool makeSkins, float scale, bool accessory)
+{
+    return OpenColladaScene(Parts(), parent, path, makeSkins, scale, accessory);
+}
+
+void SceneGraph::AttachAccessoryToJoint(Transformer3D* accessory, const QString& path)
+{
+    Tandrel::AttachAccessoryToJoint(Parts(), accessory, path);
+}
+
+void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& parameters)
+{
+    OpenAccessory(Parts(), path, parameters);
+}
+
+Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParameters& parameters)
+{
+    return OpenSceneProp(Parts(), path, parameters);
+}
+
+void DeleteSceneNode3D(SceneGraph& sceneGraph, Transformer3D* node)
+{
+    DeleteSceneNode(sceneGraph.Parts(), node);
+}
+
+} // namespace Tandrel
