@@ -3,6 +3,8 @@
 // file changed since its last load handed to its open, in one order.
 #include "Files/Scene/ProjectOpen.h"
 
+#include "Avatar/Avatar.h"
+#include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
@@ -146,8 +148,8 @@ void ApplyProject(const SceneParts& parts, ProjectRead& read, PatternEditor* edi
     ResolveSceneItems(d, read.entries);
     const auto take = [&library](SceneFile file, const QString& value) { return TakeItem(library, file, value); };
 
-    // The body: its model, its accessories with the set's skin values, its
-    // size and its pose.
+    // The body: its model, its accessories with the set's skin values and
+    // its size.
     Avatar& avatar = library.GetAvatar();
     const ModelParameters& model = d.avatarParameters;
     if (take(SceneFileAvatarModel, d.avatarModel))
@@ -169,14 +171,18 @@ void ApplyProject(const SceneParts& parts, ProjectRead& read, PatternEditor* edi
     }
     if (take(SceneFileAvatarSize, d.avatarSize))
         avatar.LoadAvatarSizeFile(d.avatarSize, true);
-    // The pose after the size: a re-size keeps only each joint's rotation.
-    if ((current || d.version < 4) && take(SceneFilePose, d.avatarPose))
-        avatar.LoadPoseFile(d.avatarPose, false, current ? 1 : 0);
-    // The garment and its cloth state. When it re-sizes the body to the one
-    // it was saved on, it applies the pose saved with it after that re-size
-    // and then fits the cloth's collision data to the body as it stands.
+    // The garment and its cloth state; it may re-size the body to the one it
+    // was saved on.
+    const bool poseTaken = (current || d.version < 4) && take(SceneFilePose, d.avatarPose);
     if (take(SceneFileGarment, d.garment))
         OpenGarment(parts, d.garment, editor, false, clothId, true, 0);
+    // The pose after every re-size (each keeps only the joints' rotations),
+    // then the cloth's collision data for the body as it now stands.
+    if (poseTaken) {
+        avatar.LoadPoseFile(d.avatarPose, false, current ? 1 : 0);
+        if (ClothController* cloth = library.GetClothController())
+            cloth->InitializeCollision(true);
+    }
     if (IsSet(d.sceneProps)) {
         for (const QString& prop : d.sceneProps.split(QStringLiteral(", "))) {
             if (IsSet(prop) && QFileInfo::exists(prop))
