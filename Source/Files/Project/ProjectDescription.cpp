@@ -386,4 +386,9 @@ bool IsStorableField(const QString& value)
         && EncodeStoredText(value).size() <= ProjectDescription::MaxFieldBytes;
 }
 
+bool NamesItemFile(const QString& value)
+{
+    return !value.isEmpty() && value != QLatin1String("NULL");
+}
+
 } // namespace Tandrel

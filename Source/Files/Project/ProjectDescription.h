@@ -98,4 +98,7 @@ QByteArray ProjectDescriptionText(const ProjectDescription& description);
 // most MaxFieldBytes bytes.
 bool IsStorableField(const QString& value);
 
+// An item value that names a file: neither empty nor "NULL".
+bool NamesItemFile(const QString& value);
+
 } // namespace Tandrel

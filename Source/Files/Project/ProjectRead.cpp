@@ -23,11 +23,6 @@ QString Translated(const char* text)
     return QCoreApplication::translate("ProjectFile", text);
 }
 
-bool IsSet(const QString& value)
-{
-    return value != kNull && !value.isEmpty();
-}
-
 // True when the file starts as a zip archive does; an archive of no
 // entries is its end record alone.
 bool IsZipArchive(const QString& path, bool& empty)
@@ -62,10 +57,10 @@ bool HasOnlyBareEntryNames(const ProjectDescription& d)
     if (d.embedded[ProjectItemAnimation])
         names.push_back(&d.animation);
     for (const QString* name : names) {
-        if (IsSet(*name) && !IsBareFileName(*name))
+        if (NamesItemFile(*name) && !IsBareFileName(*name))
             return false;
     }
-    if (d.embedded[ProjectItemSceneProps] && IsSet(d.sceneProps)) {
+    if (d.embedded[ProjectItemSceneProps] && NamesItemFile(d.sceneProps)) {
         for (const QString& prop : d.sceneProps.split(QStringLiteral(", "))) {
             if (!IsBareFileName(prop))
                 return false;
@@ -78,7 +73,7 @@ bool HasOnlyBareEntryNames(const ProjectDescription& d)
 // read. False, reported, when it cannot be unpacked or read.
 bool ReadAvatarSet(ProjectDescription& d, QStringList& setEntries)
 {
-    if (!IsSet(d.avatarModel))
+    if (!NamesItemFile(d.avatarModel))
         return true;
     if (!IsBareFileName(d.avatarModel)) {
         ShowMessage(Translated("Failed to load the Project(.ZPrj) file because Invalid format File"));

@@ -30,11 +30,6 @@ QString Translated(const char* text)
     return QCoreApplication::translate("SceneGraph", text);
 }
 
-bool IsSet(const QString& value)
-{
-    return value != kNull && !value.isEmpty();
-}
-
 // The entry of that file name, or the value as it was.
 void FindEntry(QString& value, const QStringList& entries)
 {
@@ -49,7 +44,7 @@ void FindEntry(QString& value, const QStringList& entries)
 // otherwise reported, and cleared when asked.
 void FindOnDisk(QString& value, const char* message, bool clearWhenMissing)
 {
-    if (!IsSet(value) || FindFileInAppDir(value))
+    if (!NamesItemFile(value) || FindFileInAppDir(value))
         return;
     ShowMessage(Translated(message));
     if (clearWhenMissing)
@@ -58,7 +53,7 @@ void FindOnDisk(QString& value, const char* message, bool clearWhenMissing)
 
 void ResolveItem(QString& value, bool embedded, const QStringList& entries, const char* message)
 {
-    if (!IsSet(value))
+    if (!NamesItemFile(value))
         return;
     if (!embedded) {
         FindOnDisk(value, message, true);
@@ -75,14 +70,14 @@ void ResolveAvatarItems(ProjectDescription& d, const QStringList& projectEntries
 {
     if (d.version == ProjectDescription::CurrentVersion) {
         for (QString* value : {&d.avatarModel, &d.avatarSize, &d.pans, &d.arrangementPoints}) {
-            if (IsSet(*value))
+            if (NamesItemFile(*value))
                 FindEntry(*value, setEntries);
         }
         const std::pair<QString*, const char*> inTemp[] = {{&d.avatarPose, "Invalid Avatar Pose file path."},
             {&d.hair, "Invalid Avatar Hair file path."}, {&d.leftShoe, "Invalid Avatar Left Shoe file path."},
             {&d.rightShoe, "Invalid Avatar Right Shoe file path."}};
         for (const auto& [value, message] : inTemp) {
-            if (IsSet(*value)) {
+            if (NamesItemFile(*value)) {
                 *value = GetTempFolderPath() + *value;
                 FindOnDisk(*value, message, true);
             }
@@ -92,7 +87,7 @@ void ResolveAvatarItems(ProjectDescription& d, const QStringList& projectEntries
     if (d.version < 4)
         return;
     const auto resolve = [&](QString& value, ProjectItem item, const char* message, bool clear) {
-        if (!IsSet(value))
+        if (!NamesItemFile(value))
             return;
         if (d.embedded[item])
             FindEntry(value, projectEntries);
@@ -109,7 +104,7 @@ void ResolveSceneItems(ProjectDescription& d, const QStringList& entries)
 {
     ResolveItem(d.garment, d.embedded[ProjectItemGarment], entries, "Invalid Garment file path.");
     ResolveItem(d.animation, d.embedded[ProjectItemAnimation], entries, "Invalid Animation file path.");
-    if (!IsSet(d.sceneProps))
+    if (!NamesItemFile(d.sceneProps))
         return;
     QStringList props = d.sceneProps.split(QStringLiteral(", "));
     for (QString& prop : props)
@@ -122,8 +117,8 @@ void ResolveSceneItems(ProjectDescription& d, const QStringList& entries)
 bool TakeItem(Library& library, SceneFile file, const QString& value)
 {
     TDFileInfo& record = library.GetFileRecord(file);
-    const bool changed = IsSet(value) && QFileInfo::exists(value) && !IsSameFileState(record, QFileInfo(value));
-    record.SetFile(IsSet(value) ? value : kNull);
+    const bool changed = NamesItemFile(value) && QFileInfo::exists(value) && !IsSameFileState(record, QFileInfo(value));
+    record.SetFile(NamesItemFile(value) ? value : kNull);
     return changed;
 }
 
@@ -183,9 +178,9 @@ void ApplyProject(const SceneParts& parts, ProjectRead& read, PatternEditor* edi
         if (ClothController* cloth = library.GetClothController())
             cloth->InitializeCollision(true);
     }
-    if (IsSet(d.sceneProps)) {
+    if (NamesItemFile(d.sceneProps)) {
         for (const QString& prop : d.sceneProps.split(QStringLiteral(", "))) {
-            if (IsSet(prop) && QFileInfo::exists(prop))
+            if (NamesItemFile(prop) && QFileInfo::exists(prop))
                 OpenSceneProp(parts, prop, d.scenePropParameters);
         }
     }
