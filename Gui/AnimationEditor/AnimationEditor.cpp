@@ -53,13 +53,20 @@ constexpr int kHScrollPageStep = 80;
 
 const char* const kDockStyle = "QToolBar QToolButton {icon-size:23px; padding-right: -7px; "
                                "padding-left:-6px;padding-top:-6px;padding-bottom:-6px}";
-const char* const kUnitLabelStyle = "QLabel {width : 140px; color : rgb(0,0,0); border :0px; }";
+// The label takes the program's label colour: black does not read on the
+// dark tool bar of the focused window.
+const char* const kUnitLabelStyle = "QLabel {width : 140px; border :0px; }";
 const char* const kUnitComboStyle
     = "QComboBox {width : 100px;  color : rgb(0,0,0); border :1px solid darkgray; "
       "selection-background-color:white; } QComboBox::down-arrow {image : "
       "url(:TandrelKeldar/Resources/Icon/arrow01.png);} QComboBox::down-arrow:hover {image : "
       "url(:TandrelKeldar/Resources/Icon/arrow02.png);}QComboBox::drop-down {subcontrol-origin: "
-      "padding;subcontrol-position: top right;width: 15px; border-left : 1px solid darkgray;}";
+      "padding;subcontrol-position: top right;width: 15px; border-left : 1px solid darkgray;}"
+      // The black text needs a light ground: the program's style sheet
+      // gives combo boxes and their lists a dark one.
+      "QComboBox, QComboBox QAbstractItemView {background-color : white;}"
+      "QComboBox QAbstractItemView {color : rgb(0,0,0); selection-color : rgb(0,0,0); "
+      "selection-background-color : rgb(200,200,200);}";
 
 // The line the fatal check names for an action outside the speed group.
 constexpr unsigned kUnknownSpeedActionLine = 181;

@@ -46,7 +46,10 @@ DialogAbout::DialogAbout(QWidget* parent, const QString& productName, const QStr
     m_TitleBar = Tandrel::InstallTitleBar(this);
     label->setText(text);
     setWindowTitle(tr("About ") + productName);
-    setStyleSheet(QStringLiteral("QDialog {background-image: url(%1);}").arg(QLatin1String(kPicture)));
+    // The picture is light: the program's light label colour would not read
+    // on it.
+    setStyleSheet(QStringLiteral("QDialog {background-image: url(%1);} QLabel#label {color : rgb(0,0,0);}")
+                      .arg(QLatin1String(kPicture)));
 }
 
 DialogAbout::~DialogAbout() = default;

@@ -1,18 +1,25 @@
 // The animation editor dock in the shown main window with an imported BVH
 // motion: the zoom slider and the wheel, the six speed actions reaching the
 // motion controller and playback, the display unit, the dock's state in
-// simulation mode and the screenshot of the dock.
+// simulation mode and the screenshot of the dock; in the started program,
+// the display unit's text against its ground.
 #include "AnimationEditor/AnimationEditorWindow.h"
 
 #include "Ingredient/Scene/Library.h"
 #include "Cloth/SimulationProperties.h"
+#include "MainWindow/StartedProgram.h"
 #include "Support/Screenshots.h"
+#include "Support/TextContrast.h"
 #include "Views/View3D.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
+#include <QLabel>
 #include <QToolButton>
+
+#include <cstring>
 
 using TandrelTest::AnimationEditorWindow;
 
@@ -247,4 +254,53 @@ TEST_F(AnimationEditorWindow, TheDockShowsTheImportedMotion)
     EXPECT_GT(region.red(), 150) << "the yellow play region";
     EXPECT_GT(region.green(), 150);
     EXPECT_LT(region.blue(), 100);
+}
+
+namespace {
+
+// The program as a user starts it, with its style and style sheet: the
+// dock as it is drawn for a person.
+class StartedAnimationEditor : public TandrelTest::StartedProgram { };
+
+} // namespace
+
+TEST_F(StartedAnimationEditor, TheDisplayUnitItsChoicesAndItsLabelCanBeRead)
+{
+    Window().actionChange_to_Animation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    AnimationEditor* dock = Window().GetAnimationEditor();
+    ASSERT_TRUE(dock->isVisible() && dock->isEnabled());
+    auto* combo = dock->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    // As a person works in it: the window has the focus, the combo the
+    // keyboard's (the palette's active colours; the 3D view's own native
+    // window may hold the focus otherwise).
+    ASSERT_TRUE(TandrelTest::ActivateWindow(&Frame()));
+    combo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([dock] { return dock->isActiveWindow(); }, 10000));
+    QLabel* label = nullptr;
+    for (QLabel* candidate : dock->findChildren<QLabel*>())
+        if (candidate->text() == QLatin1String("Display Unit "))
+            label = candidate;
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(TandrelTest::TextContrast(label->parentWidget()->grab(label->geometry()).toImage()),
+        TandrelTest::kReadableContrast)
+        << "the label";
+    EXPECT_GE(TandrelTest::ComboFieldContrast(*combo), TandrelTest::kReadableContrast) << "the first choice";
+    TandrelTest::SaveScreenshot(*dock, QStringLiteral("display-unit-dock"));
+
+    // Each unit chosen as a person does: the popup, an item clicked.
+    for (const char* unit : {"Second", "Frame"}) {
+        SCOPED_TRACE(unit);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QModelIndex item = list->model()->index(combo->findText(QLatin1String(unit)), 0);
+        EXPECT_GE(TandrelTest::ListItemContrast(*list, item), TandrelTest::kReadableContrast) << "the item";
+        if (std::strcmp(unit, "Second") == 0)
+            TandrelTest::SaveScreenshot(list->window()->grab().toImage(), QStringLiteral("display-unit-list"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        ASSERT_EQ(combo->currentText(), QLatin1String(unit));
+        EXPECT_GE(TandrelTest::ComboFieldContrast(*combo), TandrelTest::kReadableContrast) << "the choice";
+    }
 }

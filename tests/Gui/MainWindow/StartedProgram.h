@@ -17,6 +17,7 @@
 #include "Shell/SingleInstancePeer.h"
 #include "Shell/Startup.h"
 #include "Shell/TitleFrame.h"
+#include "Support/TimerTicks.h"
 #include "Views/View2D.h"
 #include "Views/View2DWidget.h"
 #include "Views/View3D.h"
@@ -37,6 +38,8 @@ class StartedProgram : public ::testing::Test {
 protected:
     // The first tick opens the project; a loaded machine takes its time.
     static constexpr int kStartupWaitMs = 300000;
+    // What the view timer's next ticks do, awaited.
+    static constexpr int kTickWaitMs = TimerTicks::kWaitMs;
 
     void SetUp() override
     {
@@ -59,6 +62,7 @@ protected:
         m_Peer.emplace(QLatin1String(Tandrel::kSingleInstanceId), m_Runtime.path() + QStringLiteral("/peer"));
         m_Program.emplace(*qApp, &*m_Peer, qApp, QStringList {QStringLiteral("prog")});
         ASSERT_TRUE(m_Program->Start());
+        m_Ticks.emplace(Scene().GetTimer());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Program->GetTitleFrame()));
         ASSERT_TRUE(QTest::qWaitFor([] { return !Tandrel::g_StartupPending; }, kStartupWaitMs));
         // The avatar editor opens at start beside the window, not modal; it
@@ -74,6 +78,7 @@ protected:
     // keeps nothing of the run.
     void QuitProgram()
     {
+        m_Ticks.reset();
         m_Program.reset();
         m_Peer.reset();
         Tandrel::g_Library.Clear();
@@ -93,13 +98,15 @@ protected:
             return static_cast<int>(QDialog::Accepted);
         });
     }
-    // Some ticks of the running view timer.
-    void Ticks(int count) { QTest::qWait(count * 15); }
+    // Some ticks of the running view timer, each run to its end: counted,
+    // not timed, so a loaded machine waits for as many.
+    void Ticks(int count) { EXPECT_TRUE(m_Ticks->Wait(count)) << "fewer than " << count << " ticks of the view timer ran"; }
 
     QTemporaryDir m_Runtime;
     ScriptedDialogs m_Dialogs;
     std::optional<Tandrel::SingleInstancePeer> m_Peer;
     std::optional<Tandrel::Program> m_Program;
+    std::optional<TimerTicks> m_Ticks;
     // What the last start left on the screen before the fixture hid it.
     bool m_AvatarEditorShownAtStart = false;
     bool m_ModalAtStart = false;

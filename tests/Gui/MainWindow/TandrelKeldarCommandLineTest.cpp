@@ -11,6 +11,7 @@
 #include "Ingredient/Content/Camera.h"
 #include "Shell/AccessToken.h"
 #include "Support/Screenshots.h"
+#include "Support/TimerTicks.h"
 #include "Views/GraphicsView.h"
 
 #include <QCoreApplication>
@@ -370,6 +371,9 @@ TEST_F(CommandLineWindow, AMorphOrAPoseMakesTheImagesWaitForTheViewTimer)
     }
 }
 
+// Ticks of the view timer that show what the later ticks of a batch do.
+constexpr int kLaterTicks = 20;
+
 // Polls the running view timer until the status word is written; on every
 // poll an image may exist only once nothing the batch waits for is left.
 struct BatchWatch {
@@ -420,7 +424,7 @@ TEST_F(CommandLineWindow, AMorphBatchSavesNoImageBeforeTheMorphsEndAndOneSetAfte
     EXPECT_EQ(images.size(), 8);
     const QDateTime written = QFileInfo(folder + QStringLiteral("/_0.png")).lastModified();
     QFile::remove(m_Status);
-    QTest::qWait(300);
+    ASSERT_TRUE(TandrelTest::TimerTicks(Scene()->GetTimer()).Wait(kLaterTicks));
     EXPECT_FALSE(QFileInfo::exists(m_Status));
     EXPECT_EQ(QFileInfo(folder + QStringLiteral("/_0.png")).lastModified(), written);
 }
@@ -496,7 +500,7 @@ TEST_F(CommandLineWindow, WithoutAGarmentAMorphOrASizeBatchStillReachesItsEndAnd
     // The first new document after the start-up garment gets a cloth back
     // on a later tick (left for now); a second one has none.
     Window().AppMessage(Message({QStringLiteral("-clear")}));
-    QTest::qWait(200);
+    ASSERT_TRUE(TandrelTest::TimerTicks(Scene()->GetTimer()).Wait(kLaterTicks));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(m_Status);

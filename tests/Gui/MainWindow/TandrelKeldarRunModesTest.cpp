@@ -17,6 +17,7 @@
 #include "Ingredient/Animation/AnimationController.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Support/TestEnvironment.h"
+#include "Support/TextContrast.h"
 #include "Views/DummyMainFrame.h"
 
 #include <QAbstractItemView>
@@ -27,14 +28,8 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
-
-#include <algorithm>
-#include <cmath>
-#include <map>
 
 using Tandrel::g_Library;
 using TandrelTest::BuiltWindow;
@@ -280,9 +275,14 @@ TEST_F(BuiltWindow, RealTimePlaybackRestartsTheMotionClock)
     ASSERT_NE(combo, nullptr);
     motion.StartTimer();
     QTest::qWait(30);
+    // Restarted, the clock has run no longer than since the choice; not
+    // restarted, 30 ms longer, however long the choice took.
+    QElapsedTimer sinceChoice;
+    sinceChoice.start();
     combo->setCurrentText(QStringLiteral("Real Time"));
+    const qint64 clock = motion.GetTimer().elapsed();
+    EXPECT_LE(clock, sinceChoice.elapsed());
     EXPECT_TRUE(motion.m_RealTime);
-    EXPECT_LT(motion.GetTimer().elapsed(), 25);
     combo->setCurrentText(QStringLiteral("Frame Stepping"));
     EXPECT_FALSE(motion.m_RealTime);
 }
@@ -354,39 +354,7 @@ namespace {
 
 using TandrelTest::StartedProgram;
 
-// The least contrast of text against its ground that reads well.
-constexpr double kReadableContrast = 4.5;
-
-double RelativeLuminance(QRgb pixel)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
-}
-
-// The contrast ratio between a text field's ground (its commonest colour)
-// and the pixel of the text that stands out most from it.
-double TextContrast(const QImage& image)
-{
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    if (counts.empty())
-        return 0.0;
-    const QRgb ground
-        = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-              ->first;
-    const double groundLuminance = RelativeLuminance(ground);
-    double best = 1.0;
-    for (const auto& [pixel, count] : counts) {
-        const double l = RelativeLuminance(pixel);
-        best = std::max(best, (std::max(l, groundLuminance) + 0.05) / (std::min(l, groundLuminance) + 0.05));
-    }
-    return best;
-}
+using TandrelTest::kReadableContrast;
 
 const QString kMotionWithCloth = QStringLiteral("Garment \u203a Simulate (Space) plays the motion with the cloth.");
 
@@ -424,19 +392,21 @@ TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimula
     EXPECT_EQ(Window().action_MotionStart->toolTip(), kMotionWithCloth);
 
     // While the cloth simulates the motion plays: the button is plain again.
+    // The next ticks change the tool tip.
+    const auto toolTipBecomes = [this](const QString& text) {
+        return QTest::qWaitFor([&] { return Window().action_MotionStart->toolTip() == text; }, kTickWaitMs);
+    };
     Window().action_SimStop->trigger();
     ASSERT_TRUE(Scene().IsSimulating());
-    Ticks(2);
-    EXPECT_EQ(Window().action_MotionStart->toolTip(), QStringLiteral("Play Motion"));
+    EXPECT_TRUE(toolTipBecomes(QStringLiteral("Play Motion"))) << Window().action_MotionStart->toolTip().toStdString();
     Window().action_SimStop->trigger();
-    Ticks(2);
-    EXPECT_EQ(Window().action_MotionStart->toolTip(), kMotionWithCloth);
+    EXPECT_TRUE(toolTipBecomes(kMotionWithCloth)) << Window().action_MotionStart->toolTip().toStdString();
 
     // In animation mode Play plays the motion: no hint there.
     Window().actionChange_to_Animation_Mode->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 0);
-    Ticks(2);
-    EXPECT_EQ(StatusText(), QString()) << "the hint goes with the mode it was for";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return StatusText().isEmpty(); }, kTickWaitMs))
+        << "the hint goes with the mode it was for";
     ASSERT_NO_FATAL_FAILURE(ImportSway());
     EXPECT_EQ(StatusText(), QString());
 }
@@ -468,16 +438,11 @@ TEST_F(MotionOnTheAvatar, RealTimeChosenInThePlayModeComboPlaysByTheWallClock)
         QAbstractItemView* list = combo->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
         const QModelIndex item = list->model()->index(combo->findText(QLatin1String(mode.text)), 0);
-        EXPECT_GE(TextContrast(list->viewport()->grab(list->visualRect(item)).toImage()), kReadableContrast)
-            << "the item can be read";
+        EXPECT_GE(TandrelTest::ListItemContrast(*list, item), kReadableContrast) << "the item can be read";
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
         ASSERT_EQ(combo->currentText(), QLatin1String(mode.text));
         ASSERT_EQ(motion.m_RealTime, mode.realTime);
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        const QRect field
-            = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        EXPECT_GE(TextContrast(combo->grab(field).toImage()), kReadableContrast) << "the choice can be read";
+        EXPECT_GE(TandrelTest::ComboFieldContrast(*combo), kReadableContrast) << "the choice can be read";
 
         Window().actionGo_to_Start->trigger();
         if (!Window().actionAnimation_Play->isChecked())

@@ -618,8 +618,8 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
         previous = motion.GetCurrentTime();
     }
     QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(50, 5));
-    Ticks(3);
-    EXPECT_GT(LargestDistance(avatar.GetMainSkinController()->m_Positions, skinAtStart), 1.0f)
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return LargestDistance(avatar.GetMainSkinController()->m_Positions, skinAtStart) > 1.0f; }, kTickWaitMs))
         << "the avatar takes the motion's pose at " << motion.GetCurrentTime() << " s";
     Shot("motion");
     Window().actionGo_to_Start->trigger();

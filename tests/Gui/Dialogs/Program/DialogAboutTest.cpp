@@ -1,11 +1,14 @@
 // The About box, opened by "About..." in the main window: its size and
 // least size, its titles, the version text over the background picture,
-// and OK closing it.
+// and OK closing it; in the started program, the version text against the
+// picture.
 #include "MainWindow/BuiltWindow.h"
+#include "MainWindow/StartedProgram.h"
 
 #include "Dialogs/Program/DialogAbout.h"
 #include "Dialogs/DialogTitle.h"
 #include "Support/Screenshots.h"
+#include "Support/TextContrast.h"
 
 #include <QAction>
 #include <QImage>
@@ -48,4 +51,36 @@ TEST_F(BuiltWindow, TheAboutBoxShowsTheVersionOverItsPictureAtSixForty)
     Window().action_AppAbout->trigger();
     EXPECT_TRUE(ran);
     EXPECT_FALSE(QImage(QLatin1String(DialogAbout::kPicture)).isNull());
+}
+
+namespace {
+
+// The program as a user starts it, with its style and style sheet: the box
+// as it is drawn for a person.
+class StartedAbout : public TandrelTest::StartedProgram { };
+
+} // namespace
+
+TEST_F(StartedAbout, TheVersionTextCanBeReadOverThePicture)
+{
+    double contrast = 0.0;
+    bool shown = false;
+    m_Dialogs.Act("DialogAbout", [&](QDialog& dialog) {
+        auto& about = static_cast<DialogAbout&>(dialog);
+        about.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&about));
+        shown = true;
+        TandrelTest::SaveScreenshot(about, QStringLiteral("DialogAbout-started"));
+        // The label's place with and without it: the picture behind the text.
+        const QRect place = about.label->geometry();
+        const QImage text = about.grab(place).toImage();
+        about.label->hide();
+        const QImage picture = about.grab(place).toImage();
+        about.label->show();
+        contrast = TandrelTest::TextContrast(text, picture);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Window().action_AppAbout->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_GE(contrast, TandrelTest::kReadableContrast);
 }
