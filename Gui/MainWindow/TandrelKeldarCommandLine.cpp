@@ -246,7 +246,9 @@ bool TandrelKeldar::StartSizeMorph(const CommandLineValues& values)
     Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
     if (avatar.GetSkinRoot() == nullptr || !avatar.HasSizePresets())
         return false;
-    m_View3DWidget->GetScene()->SetSimulating(true);
+    View3D* scene = m_View3DWidget->GetScene();
+    scene->SetSimulating(true);
+    scene->SetSizeMorphStartsMotion(true);
     avatar.SetSizeMorphTarget(sizes, static_cast<float>(FrameCount(values.morphFrameCount)));
     avatar.SetSizeMorphActive(true);
     avatar.CollectMeasurements(kSizeMorphUnit);

@@ -8,7 +8,9 @@
 
 #include "AvatarDialogs/DialogAvatarEditor.h"
 #include "Cloth/ClothController.h"
+#include "Common/Paths.h"
 #include "Common/SettingsStore.h"
+#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Gui/Shell/ScriptedDialogs.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
@@ -24,6 +26,7 @@
 #include "Views/View3DWidget.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +100,20 @@ protected:
             static_cast<QFileDialog&>(dialog).selectFile(path);
             return static_cast<int>(QDialog::Accepted);
         });
+    }
+    // The avatar's shipped motion through File > Import > BVH, with the
+    // import options as they come; Play Motion is on after it.
+    void ImportShippedMotion()
+    {
+        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
+        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
+            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dialog.result();
+        });
+        Window().action_ImportBVH->trigger();
+        ASSERT_TRUE(Tandrel::g_Library.GetMotion().HasMotion());
+        // The tool bar and the status line follow at the next ticks.
+        Ticks(3);
     }
     // Some ticks of the running view timer, each run to its end: counted,
     // not timed, so a loaded machine waits for as many.

@@ -13,7 +13,6 @@
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
-#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Support/TestEnvironment.h"
@@ -23,7 +22,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -362,18 +360,6 @@ const QString kMotionWithCloth = QStringLiteral("Garment \u203a Simulate (Space)
 // her shipped motion imported through File > Import > BVH.
 class MotionOnTheAvatar : public StartedProgram {
 protected:
-    void ImportSway()
-    {
-        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
-        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
-            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
-            return dialog.result();
-        });
-        Window().action_ImportBVH->trigger();
-        ASSERT_TRUE(g_Library.GetMotion().HasMotion());
-        // The tool bar and the status line follow at the next ticks.
-        Ticks(3);
-    }
     QString StatusText() { return Window().statusBar()->currentMessage(); }
 };
 
@@ -384,7 +370,7 @@ TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimula
     ASSERT_EQ(Tandrel::g_RunMode, 1);
     ASSERT_FALSE(Scene().IsSimulating());
     EXPECT_EQ(Window().action_MotionStart->toolTip(), QStringLiteral("Play Motion"));
-    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    ASSERT_NO_FATAL_FAILURE(ImportShippedMotion());
     EXPECT_EQ(StatusText(), kMotionWithCloth);
     // The check state keeps its rule: every motion enabled.
     EXPECT_TRUE(Window().action_MotionStart->isEnabled());
@@ -407,7 +393,7 @@ TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimula
     ASSERT_EQ(Tandrel::g_RunMode, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return StatusText().isEmpty(); }, kTickWaitMs))
         << "the hint goes with the mode it was for";
-    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    ASSERT_NO_FATAL_FAILURE(ImportShippedMotion());
     EXPECT_EQ(StatusText(), QString());
 }
 
@@ -417,7 +403,7 @@ TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimula
 // while itself.
 TEST_F(MotionOnTheAvatar, RealTimeChosenInThePlayModeComboPlaysByTheWallClock)
 {
-    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    ASSERT_NO_FATAL_FAILURE(ImportShippedMotion());
     Window().actionChange_to_Animation_Mode->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 0);
     auto* combo = Window().findChild<QToolBar*>(QStringLiteral("Animation Play Toolbar"))->findChild<QComboBox*>();
