@@ -157,7 +157,8 @@ void TandrelKeldar::RunStartupGraphicOptions()
 {
     m_GraphicOptionDialog = new DialogGraphicOption();
     ReadGraphicOptionSettings(*m_GraphicOptionDialog);
-    if (!m_GraphicOptionDialog->TurnOffOption->isChecked())
+    // A command line's start has nobody to answer it: the stored options.
+    if (!m_GraphicOptionDialog->TurnOffOption->isChecked() && m_CommandLineMessage.isEmpty())
         Tandrel::RunModalDialog(*m_GraphicOptionDialog);
 }
 

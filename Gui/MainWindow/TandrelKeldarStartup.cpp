@@ -71,6 +71,13 @@ void TandrelKeldar::ShowAvatarEditorAtStart()
 {
     if (m_AvatarEditor == nullptr)
         return;
+    // A start with a command line is a script's: nobody uses the editor, and
+    // a window shown after the line's quit was posted would cancel that
+    // quit (showing a window drops a pending quit event).
+    if (!m_CommandLineMessage.isEmpty()) {
+        m_AvatarEditor->hide();
+        return;
+    }
     Tandrel::SettingsArea settings("AvatarEditor");
     const bool stayHidden
         = settings.value(QStringLiteral("dialogOpenCheckBox"), m_AvatarEditor->DialogOpenCheckBox->isChecked())

@@ -234,6 +234,10 @@ bool Program::Start()
         RefuseBatch(token, hadTokenFile);
         return false;
     }
+    // Only a script knows the token: nobody is there to click the boxes of
+    // a start with a command line, from its first message on.
+    if (!m_Message.isEmpty())
+        PrintMessageBoxesForCommandLine();
     InstallLanguage();
     InstallStyle();
     m_Splash = std::make_unique<QSplashScreen>(QPixmap(QStringLiteral(":/TandrelKeldar/Resources/splash.png")));
@@ -260,7 +264,7 @@ void Program::RefuseBatch(const QString& token, bool hadTokenFile)
     if (!reason.isEmpty())
         std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
     TandrelKeldar::WriteBatchStatus(TandrelKeldar::kBatchFailed);
-    m_ExitCode = kRefusedBatchExitCode;
+    m_ExitCode = kFailedBatchExitCode;
 }
 
 bool Program::HandOverToRunningInstance()
@@ -338,7 +342,8 @@ void Program::BuildWindow()
 int Program::Exec()
 {
     m_MainWindow->show();
-    return m_Application.exec();
+    const int result = m_Application.exec();
+    return result == 0 && m_MainWindow->QuitAfterFailedBatch() ? kFailedBatchExitCode : result;
 }
 
 int RunProgram(int argc, char** argv)
