@@ -13,6 +13,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "Panels/PropertyPanels.h"
 #include "SceneTree/SelectTreeCtrl.h"
+#include "Shell/CommandLine.h"
 #include "Shell/TitleFrame.h"
 #include "Views/DummyMainFrame.h"
 #include "Views/GraphicsView.h"
@@ -157,8 +158,8 @@ void TandrelKeldar::RunStartupGraphicOptions()
 {
     m_GraphicOptionDialog = new DialogGraphicOption();
     ReadGraphicOptionSettings(*m_GraphicOptionDialog);
-    // A command line's start has nobody to answer it: the stored options.
-    if (!m_GraphicOptionDialog->TurnOffOption->isChecked() && m_CommandLineMessage.isEmpty())
+    // A start that quits by itself has nobody to answer: the stored options.
+    if (!m_GraphicOptionDialog->TurnOffOption->isChecked() && !Tandrel::CommandLineQuits(m_CommandLineMessage))
         Tandrel::RunModalDialog(*m_GraphicOptionDialog);
 }
 

@@ -160,7 +160,7 @@ void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
     } else if (option == QLatin1String("-clear")) {
         OnFileNew();
         RefreshSceneTree();
-    } else if (option == QLatin1String("-e")) {
+    } else if (option == QLatin1String(Tandrel::kQuitOption)) {
         // Once the images the line asks for are written.
         m_QuitAfterCommandLine = true;
     } else if (option == QLatin1String("-Load_Avatar")) {

@@ -234,9 +234,9 @@ bool Program::Start()
         RefuseBatch(token, hadTokenFile);
         return false;
     }
-    // Only a script knows the token: nobody is there to click the boxes of
-    // a start with a command line, from its first message on.
-    if (!m_Message.isEmpty())
+    // Nobody is there to click the boxes of a start that quits by itself,
+    // from its first message on.
+    if (CommandLineQuits(m_Message))
         PrintMessageBoxesForCommandLine();
     InstallLanguage();
     InstallStyle();

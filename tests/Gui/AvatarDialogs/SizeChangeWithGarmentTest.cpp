@@ -195,8 +195,8 @@ TEST_F(SizeChangeStopped, SimulateOffDuringTheChangeStillBringsTheTypedSizeTheSk
 
     // Simulate pressed once the skin has begun to grow, well within the
     // change's frames.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return SkinExtent().top - SkinExtent().bottom > skinBefore + 2.0f; }, kStartupWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return SkinExtent().top - SkinExtent().bottom > skinBefore + 2.0f; }, kStartupWaitMs));
     Window().action_SimStop->trigger();
     ASSERT_FALSE(Scene().IsSimulating());
     ASSERT_TRUE(avatar.IsSizeMorphActive()) << "stopped before the change ended";
