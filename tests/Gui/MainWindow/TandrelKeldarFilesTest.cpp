@@ -2,8 +2,9 @@
 // dialogs played by a script: the garment round trip and its thumbnail,
 // the thumbnail standing for its garment, the save question and where it
 // stops a command, the remembered folders and the project save; and, on
-// the program as it starts, a damaged project refused, a failed project
-// save, the undo of the start-up load and a reopened project's motion.
+// the program as it starts, a damaged project refused, project saves that
+// fail naming what they miss, a project saved after another copy ran and
+// ended, the undo of the start-up load and a reopened project's motion.
 #include "MainWindow/BuiltWindow.h"
 #include "MainWindow/StartedProgram.h"
 
