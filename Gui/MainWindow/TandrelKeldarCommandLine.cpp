@@ -353,7 +353,7 @@ void TandrelKeldar::QuitFromMessage()
     RefreshViewsAndStopTimer();
     Tandrel::ShowProgressBar(false);
     if (AskSaveChanges() != Tandrel::MessageBoxCancel) {
-        Tandrel::RemoveFolder(Tandrel::GetTempFolderPath());
+        Tandrel::RemoveTempFolder();
         QObject* application = m_Application != nullptr ? m_Application : QCoreApplication::instance();
         QCoreApplication::postEvent(application, new QEvent(QEvent::Quit));
     }

@@ -234,6 +234,8 @@ bool Program::Start()
         RefuseBatch(token, hadTokenFile);
         return false;
     }
+    // What copies that ended without their close left behind.
+    RemoveEndedCopiesTempFolders();
     InstallLanguage();
     InstallStyle();
     m_Splash = std::make_unique<QSplashScreen>(QPixmap(QStringLiteral(":/TandrelKeldar/Resources/splash.png")));

@@ -16,11 +16,19 @@ void GetFileName(const QString& path, QString& fileName);
 // The folder of path with a trailing "/"; "./" for a bare file name.
 void GetDirectoryPath(const QString& path, QString& folder);
 QString GetApplicationDirPath();
-// The program's private temporary folder, with a trailing "/": owned by the
+// This running copy's private temporary folder, with a trailing "/": the
+// system's temporary folder + "trevik3d-" + the process id, owned by the
 // user and closed to everyone else (mode 0700), made afresh when it is
-// missing or open to others. The path is returned even when it could not be
-// made.
+// missing or open to others and emptied at its first use in the process
+// (of what an ended copy with the same id left). The path is returned even
+// when it could not be made.
 QString GetTempFolderPath();
+// Removes this copy's temporary folder with everything in it (at its
+// close).
+void RemoveTempFolder();
+// Removes the temporary folders of this user's copies that no longer run
+// (no process has their id), with everything in them (at a start).
+void RemoveEndedCopiesTempFolders();
 // Makes the folder owned by the user and closed to everyone else (mode
 // 0700) when it is missing, and makes it afresh when it is ours but open to
 // others. False when the path is not such a folder afterwards (held by

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,22 @@ void Touch(const QString& path)
 
 QString ExpectedTempFolder()
 {
-    return QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(geteuid());
+    return QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(getpid());
+}
+
+// The ids of processes that ran and have ended.
+std::vector<qint64> EndedProcessIds(int count)
+{
+    std::vector<qint64> ids;
+    for (int i = 0; i < count; ++i) {
+        QProcess sleeper;
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        EXPECT_TRUE(sleeper.waitForStarted());
+        ids.push_back(sleeper.processId());
+        sleeper.kill();
+        EXPECT_TRUE(sleeper.waitForFinished());
+    }
+    return ids;
 }
 
 mode_t FolderMode(const QString& path)
@@ -104,6 +120,54 @@ TEST(Paths, TempFolderNameTakenByAFileFallsBackToAPrivateFolder)
     QFile::remove(folder);
     EXPECT_EQ(GetTempFolderPath(), folder + QLatin1Char('/'));
     RemoveFolder(fallback);
+}
+
+TEST(Paths, EachCopyHasAFolderOfItsOwnAndAStartRemovesOnlyThoseOfCopiesThatEnded)
+{
+    // A system temporary folder of the test's own.
+    QTemporaryDir system;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(system.path()));
+    const QString own = GetTempFolderPath();
+    EXPECT_EQ(own, system.path() + QStringLiteral("/trevik3d-") + QString::number(getpid()) + QLatin1Char('/'));
+    Touch(own + QStringLiteral("unpacked/woman_west.dae"));
+
+    const std::vector<qint64> ended = EndedProcessIds(4);
+    const auto folder = [&system](const QString& name) { return system.path() + QLatin1Char('/') + name; };
+    const auto copyFolder = [](qint64 id) { return QStringLiteral("trevik3d-") + QString::number(id); };
+    QTemporaryDir outside;
+    Touch(outside.path() + QStringLiteral("/kept.txt"));
+    ASSERT_TRUE(QFile::link(outside.path(), folder(copyFolder(ended[3]))));
+    Touch(folder(copyFolder(ended[2])));
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {copyFolder(ended[0]), true},
+        {copyFolder(ended[1]) + QStringLiteral("-Ab12Cd"), true},
+        {copyFolder(getppid()), false},
+        {QStringLiteral("trevik3d-notes"), false},
+        {QStringLiteral("trevik3d"), false},
+    };
+    for (const auto& c : cases)
+        Touch(folder(c.name) + QStringLiteral("/sub/file.txt"));
+
+    RemoveEndedCopiesTempFolders();
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(folder(c.name)), !c.removed) << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder(copyFolder(ended[2]))).isFile()) << "a file is no copy's folder";
+    EXPECT_TRUE(QFileInfo(folder(copyFolder(ended[3]))).isSymLink()) << "a link is no copy's folder";
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/kept.txt")));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("unpacked/woman_west.dae"))) << "this copy runs";
+
+    // Its close removes this copy's folder whole, and only it.
+    RemoveTempFolder();
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(folder(copyFolder(getppid()))));
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
 }
 
 TEST(Paths, RemoveFolderFailsWhileSubFoldersRemain)
