@@ -586,17 +586,24 @@ TEST_F(AvatarFilesTest, AnObjPropFindsItsLibraryAndMapsInSubfoldersAndNamesTheMi
         ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).path()));
         ASSERT_TRUE(QFile::copy(DataFolder() + QStringLiteral("/textures/fabric.png"), picture));
     }
+    // The material of the prop's one mesh, whose texture units follow its
+    // maps.
     const auto material = [](Transformer3D* prop) -> Material* {
         auto* shape = prop
             ? dynamic_cast<MatShape*>(prop->GetSceneObjects().IsEmpty() ? nullptr : prop->GetSceneObjects()[0])
             : nullptr;
-        return shape && shape->Meshes().Size() == 1 ? shape->Meshes()[0]->GetMaterial() : nullptr;
+        if (!shape || shape->Meshes().Size() != 1)
+            return nullptr;
+        MatMesh& mesh = *shape->Meshes()[0];
+        EXPECT_EQ(mesh.GetTextureUnits().size(), mesh.GetMaterial()->GetTextures().size());
+        return mesh.GetMaterial();
     };
 
     Material* painted = material(m_Scene->LoadSceneProp(obj, ModelParameters()));
     EXPECT_EQ(Texts(), std::vector<QString>());
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(painted->GetName(), QStringLiteral("painted"));
+    EXPECT_FALSE(painted->GetTextures().empty());
     ASSERT_NE(painted->FindTexture(TextureKindDiffuse), nullptr);
     EXPECT_EQ(painted->FindTexture(TextureKindDiffuse)->GetImagePath(), diffuse);
     ASSERT_NE(painted->FindTexture(TextureKindTransparent), nullptr);

@@ -232,6 +232,8 @@ MatShape* AddRenderShape(Library& library, const MeshRead& mesh, const QString& 
 {
     library.AddShape(mesh.shape);
     auto* renderShape = new MatShape(false, mesh.shape, mesh.materials.empty() ? nullptr : &mesh.materials);
+    // Each map of a material reads the mesh's texture coordinates.
+    renderShape->RebuildMeshTextureUnits();
     renderShape->SetName(name);
     library.AddMatShape(renderShape);
     return renderShape;
