@@ -283,6 +283,25 @@ QStringList NamedPictureFolders(const QString& folder)
     return {QDir(folder).path() + QLatin1Char('/'), GetApplicationDirPath() + QLatin1String(kTextureFolder)};
 }
 
+QString FindStoredFile(const QString& stored, const QString& base, const QStringList& folders)
+{
+    const QString path = ToForwardSlashes(stored);
+    if (path.isEmpty())
+        return QString();
+    if (const QString saved = QDir::cleanPath(QDir(base).filePath(path)); QFileInfo(saved).isFile())
+        return saved;
+    const QString named = FindNamedFile(path, folders);
+    return !named.isEmpty() && QFileInfo(named).isFile() ? named : QString();
+}
+
+QString NamedFilesNotFoundMessage(const QString& file, const QStringList& stored)
+{
+    return QCoreApplication::translate("Paths",
+               "%1 names files that were found neither where it says nor beside it; the rest of it was loaded:")
+               .arg(QFileInfo(file).fileName())
+        + QLatin1Char('\n') + stored.join(QLatin1Char('\n'));
+}
+
 void ResolveFilePath(QString& path)
 {
     FindMissingFile(path, {});

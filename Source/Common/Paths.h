@@ -69,6 +69,16 @@ QString FindNamedFile(const QString& stored, const QStringList& folders);
 // The folders FindNamedFile looks in for a picture that a file in folder
 // names: that folder, then the program's textures ("Model/Texture/").
 QStringList NamedPictureFolders(const QString& folder);
+// A picture or library that a file names, which is only ever read: the
+// stored path when it leads to a regular file (a relative one taken against
+// base, the naming file's folder), else the regular file FindNamedFile
+// finds by the bare name in folders, for a file moved together with what it
+// names. Either separator may appear in stored. Empty when neither is a
+// regular file: a folder, device or pipe is never the answer.
+QString FindStoredFile(const QString& stored, const QString& base, const QStringList& folders);
+// The one message after a load that names the files a file names and that
+// were found nowhere, each as the file stores it.
+QString NamedFilesNotFoundMessage(const QString& file, const QStringList& stored);
 
 // True for a garment file (".zpac", ".pac", ".pacx" in any case) that lies
 // neither in the temporary folder nor nowhere ("./"), so that saving may

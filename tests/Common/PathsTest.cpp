@@ -239,6 +239,48 @@ TEST(Paths, FindMissingFileCandidates)
     EXPECT_EQ(path, search + QStringLiteral("beside.png"));
 }
 
+// A file names a picture by where it was saved: that path is opened (a
+// relative one against the naming file's folder), else the bare name beside
+// the file, for a file moved with its pictures; only regular files answer.
+TEST(Paths, FindStoredFileOpensTheSavedPathElseTheNameBesideTheFile)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/model/");
+    const QString deep = base + QStringLiteral("maps/diffuse/skin.png");
+    const QString up = dir.path() + QStringLiteral("/pics/cloth.png");
+    const QString beside = base + QStringLiteral("moved.png");
+    Touch(deep);
+    Touch(up);
+    Touch(beside);
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("folder.png")));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/elsewhere/folder.png")));
+
+    struct Case {
+        QString stored;
+        QString expected;
+    };
+    const Case cases[] = {
+        {deep, deep},
+        {QStringLiteral("maps/diffuse/skin.png"), deep},
+        {QStringLiteral("maps\\diffuse\\skin.png"), deep},
+        {QStringLiteral("./maps/diffuse/skin.png"), deep},
+        {QStringLiteral("../pics/cloth.png"), up},
+        {QStringLiteral("..\\pics\\cloth.png"), up},
+        {base + QStringLiteral("../pics/cloth.png"), up},
+        // Saved elsewhere, moved beside the file.
+        {QStringLiteral("/gone/moved.png"), beside},
+        {QStringLiteral("C:\\Users\\someone\\moved.png"), beside},
+        // A folder, a device or nothing at all is no picture.
+        {dir.path() + QStringLiteral("/elsewhere/folder.png"), QString()},
+        {QStringLiteral("/dev/null"), QString()},
+        {QStringLiteral("/gone/none.png"), QString()},
+        {QStringLiteral(".."), QString()},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindStoredFile(c.stored, base, {base}), c.expected) << c.stored.toStdString();
+}
+
 TEST(Paths, GarmentFileOutsideTemp)
 {
     struct Case {

@@ -306,8 +306,12 @@ Material* Library::CreateMaterialFromMtl(const MtlMaterial& record)
     for (const auto& [path, kind] : maps) {
         if (path->isEmpty())
             continue;
-        // A picture that does not load leaves the channel without a map.
-        if (Texture* texture = LoadTexture(*path, record.m_Folder)) {
+        // A picture found nowhere or that does not load leaves the channel
+        // without a map.
+        const QString found = record.FindMap(*path);
+        if (found.isEmpty())
+            continue;
+        if (Texture* texture = LoadTexture(found, record.m_Folder)) {
             texture->SetKind(kind);
             material->AddTexture(texture);
         }

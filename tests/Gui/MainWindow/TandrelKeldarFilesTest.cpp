@@ -18,6 +18,7 @@
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/Animation.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "MainWindow/FileKinds.h"
 #include "PatternEditor/Patterns/Pattern.h"
@@ -440,6 +441,86 @@ TEST_F(FileCommands, KindsWithoutAnOpenSideShowAnUnfilteredDialogAndLoadNothing)
         EXPECT_TRUE(m_Filters.filter(QStringLiteral("*.pac")).isEmpty()) << kind;
         EXPECT_EQ(GarmentRecord().FilePath(), QStringLiteral("NULL")) << kind;
     }
+}
+
+// A textile coordination file saved in one folder names pictures in
+// another: File › Open › Textile Coordination gives every pattern its
+// picture and placement back; moved with its pictures, the file finds them
+// by name; a picture found nowhere is named once and its pattern keeps the
+// placement.
+TEST_F(FileCommands, ATextileCoordinationFileReopensItsPicturesWhereTheyWereSavedOrBesideIt)
+{
+    Dress(false);
+    Tandrel::PatternList& patterns = Editor().GetPatternList();
+    ASSERT_GE(patterns.Size(), 2u);
+    const QString pictures = InFolder(QStringLiteral("pictures"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString fabric = TandrelTest::DataFolder() + QStringLiteral("/textures/");
+    ASSERT_TRUE(QFile::copy(fabric + QStringLiteral("fabric.png"), pictures + QStringLiteral("/fabric.png")));
+    ASSERT_TRUE(QFile::copy(fabric + QStringLiteral("print.png"), pictures + QStringLiteral("/print.png")));
+    struct Saved {
+        QString name;
+        vec2 offset;
+        vec2 scale;
+        float rotation;
+    };
+    std::vector<Saved> saved;
+    for (std::size_t i = 0; i < patterns.Size(); ++i) {
+        const QString name = i % 2 == 0 ? QStringLiteral("fabric.png") : QStringLiteral("print.png");
+        ASSERT_TRUE(Editor().LoadTexture({patterns[i]}, pictures + QLatin1Char('/') + name, false));
+        const float f = static_cast<float>(i + 1);
+        saved.push_back({name, vec2(0.125f * f, -0.5f * f), vec2(2.0f + f, 0.25f * f), 12.5f * f});
+        patterns[i]->GetTexture()->SetPlacement(saved[i].offset, saved[i].rotation, saved[i].scale);
+    }
+    const QString coordination = InFolder(QStringLiteral("looks/spring.tco"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(coordination).path()));
+    PickFile(coordination);
+    Window().actionTextile_Coordination_File_Save->trigger();
+    ASSERT_TRUE(QFileInfo::exists(coordination));
+
+    // Opened through the menu onto patterns without pictures: every picture
+    // from the folder it names (or, with missing, no picture), each
+    // placement as saved.
+    const auto reopen = [&](const QString& path) {
+        for (Tandrel::Pattern* pattern : patterns)
+            pattern->RemoveTexture();
+        TandrelTest::MessageBoxes().Clear();
+        PickFile(path);
+        Window().actionTextile_Coordination_File_Load->trigger();
+    };
+    const auto expectPictures = [&](const QString& folder, const QString& missing) {
+        for (std::size_t i = 0; i < patterns.Size(); ++i) {
+            SCOPED_TRACE(i);
+            const Tandrel::Texture* texture = patterns[i]->GetTexture();
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->GetImagePath(),
+                saved[i].name == missing ? QString() : folder + QLatin1Char('/') + saved[i].name);
+            EXPECT_EQ(texture->GetOffset(), saved[i].offset);
+            EXPECT_EQ(texture->GetScale(), saved[i].scale);
+            EXPECT_EQ(texture->GetRotation(), saved[i].rotation);
+        }
+    };
+    reopen(coordination);
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>());
+    expectPictures(pictures, QString());
+
+    // The file and its pictures moved into one new folder.
+    const QString moved = InFolder(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(moved));
+    for (const QString& name : {QStringLiteral("fabric.png"), QStringLiteral("print.png")})
+        ASSERT_TRUE(QFile::rename(pictures + QLatin1Char('/') + name, moved + QLatin1Char('/') + name));
+    ASSERT_TRUE(QFile::rename(coordination, moved + QStringLiteral("/spring.tco")));
+    reopen(moved + QStringLiteral("/spring.tco"));
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>());
+    expectPictures(moved, QString());
+
+    // A picture found nowhere: named once, by the path the file keeps.
+    ASSERT_TRUE(QFile::remove(moved + QStringLiteral("/print.png")));
+    reopen(moved + QStringLiteral("/spring.tco"));
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        std::vector<QString>({Tandrel::NamedFilesNotFoundMessage(
+            moved + QStringLiteral("/spring.tco"), {pictures + QStringLiteral("/print.png")})}));
+    expectPictures(moved, QStringLiteral("print.png"));
 }
 
 TEST_F(FileCommands, TheGarmentSaveWithoutPatternsSaysSoAndAsksNothing)
