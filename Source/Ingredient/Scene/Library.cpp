@@ -478,6 +478,30 @@ void Library::ResetAnimationRecords()
     m_Motion.RemoveClothAnimations();
 }
 
+HeldAnimationRecords Library::TakeAnimationRecords()
+{
+    HandRecordingToMotion();
+    m_Motion.SetRecording(false);
+    HeldAnimationRecords held;
+    held.m_ClothAnimations = m_Motion.TakeClothAnimations();
+    held.m_AnimationFile = GetFileRecord(SceneFileMotion).FilePath();
+    return held;
+}
+
+void Library::RestoreAnimationRecords(HeldAnimationRecords& held)
+{
+    m_Motion.PutBack(held.m_ClothAnimations);
+    TDFileInfo& record = GetFileRecord(SceneFileMotion);
+    if (record.FilePath() == QLatin1String("NULL"))
+        record.SetFile(held.m_AnimationFile);
+}
+
+void Library::HandRecordingToMotion()
+{
+    for (const AnimationInstance& instance : m_ClothRecording.TakeInstances())
+        m_Motion.AddInstanceAt(instance.m_Animation, 0.0f, false);
+}
+
 void Library::ClearAnimationData()
 {
     m_Motion.RemoveMotions();

@@ -8,7 +8,9 @@
 
 #include "AvatarDialogs/DialogAvatarEditor.h"
 #include "Cloth/ClothController.h"
+#include "Common/Paths.h"
 #include "Common/SettingsStore.h"
+#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Gui/Shell/ScriptedDialogs.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
@@ -24,7 +26,9 @@
 #include "Views/View3DWidget.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +101,30 @@ protected:
             static_cast<QFileDialog&>(dialog).selectFile(path);
             return static_cast<int>(QDialog::Accepted);
         });
+    }
+    // File > Import > BVH with woman_west's shipped motion, its import
+    // options accepted; a question the import asks takes the script's
+    // answer.
+    void ImportShippedMotion()
+    {
+        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
+        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
+            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dialog.result();
+        });
+        Window().action_ImportBVH->trigger();
+    }
+    // File > Save As > Project and File > Open Project, the file dialog
+    // picking the path.
+    void SaveProject(const QString& path)
+    {
+        PickFile(path);
+        Window().actionSave_Project->trigger();
+    }
+    void OpenProject(const QString& path)
+    {
+        PickFile(path);
+        Window().actionOpen_Project->trigger();
     }
     // Some ticks of the running view timer, each run to its end: counted,
     // not timed, so a loaded machine waits for as many.

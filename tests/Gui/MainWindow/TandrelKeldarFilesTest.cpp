@@ -14,7 +14,6 @@
 #include "Common/SettingsStore.h"
 #include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
-#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/Animation.h"
 #include "Ingredient/Animation/AnimationController.h"
@@ -557,16 +556,6 @@ protected:
         }
         return false;
     }
-    void SaveProject(const QString& path)
-    {
-        PickFile(path);
-        Window().actionSave_Project->trigger();
-    }
-    void OpenProject(const QString& path)
-    {
-        PickFile(path);
-        Window().actionOpen_Project->trigger();
-    }
     static QByteArray Bytes(const QString& path)
     {
         QFile file(path);
@@ -857,12 +846,7 @@ TEST_F(StartedFiles, AReopenedProjectsAnimationHasARangeHoldingItsInstancesAndPl
         Tandrel::AnimationController& motion = g_Library.GetMotion();
         ASSERT_EQ(Tandrel::g_RunMode, 1);
         if (row.motion) {
-            PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
-            m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
-                static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
-                return dialog.result();
-            });
-            Window().action_ImportBVH->trigger();
+            ImportShippedMotion();
             ASSERT_TRUE(motion.HasMotion());
         }
         if (row.cloth) {

@@ -12,8 +12,6 @@
 #include "Cloth/AllocationCounter.h"
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
-#include "Common/Paths.h"
-#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Support/TestEnvironment.h"
@@ -364,12 +362,7 @@ class MotionOnTheAvatar : public StartedProgram {
 protected:
     void ImportSway()
     {
-        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
-        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
-            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
-            return dialog.result();
-        });
-        Window().action_ImportBVH->trigger();
+        ImportShippedMotion();
         ASSERT_TRUE(g_Library.GetMotion().HasMotion());
         // The tool bar and the status line follow at the next ticks.
         Ticks(3);
