@@ -391,7 +391,7 @@ bool TandrelKeldar::QuitFromMessage()
         if (!m_BatchStatusWritten)
             WriteCommandLineStatus(!m_BatchLoadFailed);
         m_QuitAfterFailedBatch = m_BatchStatusFailed;
-        Tandrel::RemoveFolder(Tandrel::GetTempFolderPath());
+        Tandrel::RemoveTempFolder();
         QObject* application = m_Application != nullptr ? m_Application : QCoreApplication::instance();
         QCoreApplication::postEvent(application, new QEvent(QEvent::Quit));
     }

@@ -82,7 +82,7 @@ void TandrelKeldar::closeEvent(QCloseEvent* event)
 {
     Tandrel::View2DBase* view2D = GetView2D();
     if (view2D == nullptr || view2D->GetPatternEditor() == nullptr) {
-        Tandrel::RemoveFolder(Tandrel::GetTempFolderPath());
+        Tandrel::RemoveTempFolder();
         event->accept();
         return;
     }
@@ -91,7 +91,7 @@ void TandrelKeldar::closeEvent(QCloseEvent* event)
     if (AskSaveChanges() == Tandrel::MessageBoxCancel) {
         event->ignore();
     } else {
-        Tandrel::RemoveFolder(Tandrel::GetTempFolderPath());
+        Tandrel::RemoveTempFolder();
         event->accept();
     }
     RefreshViewsAndStartTimer();

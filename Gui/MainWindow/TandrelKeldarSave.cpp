@@ -18,7 +18,7 @@
 #include "Files/AvatarSetFile.h"
 #include "Files/Mesh/MeshExportOptions.h"
 #include "Files/Pacx/PacxFile.h"
-#include "Files/Scene/GarmentSave.h"
+#include "Files/Scene/ProjectSave.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Ingredient/Scene/Library.h"

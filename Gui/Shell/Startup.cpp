@@ -234,6 +234,8 @@ bool Program::Start()
         RefuseBatch(token, hadTokenFile);
         return false;
     }
+    // What copies that ended without their close left behind.
+    RemoveEndedCopiesTempFolders();
     // Nobody is there to click the boxes of a start that quits by itself,
     // from its first message on.
     if (CommandLineQuits(m_Message))

@@ -177,6 +177,9 @@ private:
     bool IsActionChecked(const char* objectName) const;
     // A Yes/No question; true for Yes.
     static bool AskYes(const QString& question);
+    // A recording that cannot start: the Record action unchecked, the reason
+    // said.
+    void RefuseRecording(const QString& reason);
     void Redraw2D();
     // Drape (resetPlacement false) or initialise the garment again.
     void RebuildGarment(const QString& question, bool resetPlacement);

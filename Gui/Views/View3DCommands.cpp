@@ -120,14 +120,20 @@ void View3D::OnRecordAnimation()
     Tandrel::ClothController* cloth = g_Library.GetClothController();
     if (!cloth)
         return;
-    ApplyClothDisplayState(*cloth);
     const bool record = IsActionChecked("action_RecordAnimation");
+    // The recording switch acts in simulation mode only: elsewhere the
+    // questions would remove a recording and start the simulation for none.
+    if (record && Tandrel::g_RunMode != 1) {
+        RefuseRecording(tr("The garment is recorded in simulation mode, with no 3D pattern tool in use. Change to "
+                           "simulation mode and record again."));
+        return;
+    }
+    ApplyClothDisplayState(*cloth);
     Tandrel::AnimationController& motion = g_Library.GetMotion();
     Tandrel::AnimationController& recording = g_Library.GetClothRecording();
-    if (record && motion.HasClothAnimation()
+    const bool overwrite = record && motion.HasClothAnimation()
         && !AskYes(tr("There is the existing cloth animation data. Do you want to record in succession (Yes) or "
-                      "overwrite (No)?")))
-        motion.RemoveClothAnimations();
+                      "overwrite (No)?"));
     bool startMotion = false;
     if (record) {
         if (motion.HasMotion() && !motion.IsAnyMotionEnabled())
@@ -135,6 +141,15 @@ void View3D::OnRecordAnimation()
         else
             startMotion = motion.HasMotion();
     }
+    // Following a motion that cannot advance, the recording would keep its
+    // first frame only: nothing starts and nothing is removed.
+    if (startMotion && motion.IsAtEnd()) {
+        RefuseRecording(tr("The avatar's motion is at its end, so a recording that follows it would hold nothing. "
+                           "Go to an earlier time (Animation \u203a Go to Start) and record again."));
+        return;
+    }
+    if (overwrite)
+        motion.RemoveClothAnimations();
     Tandrel::ToggleClothRecording(*this, record);
     if (record) {
         if (!motion.IsAnyMotionEnabled())
@@ -154,6 +169,13 @@ void View3D::OnRecordAnimation()
     }
     if (Tandrel::MainFrameBase* frame = GetMainFrame())
         frame->UpdateAnimationEditor();
+}
+
+void View3D::RefuseRecording(const QString& reason)
+{
+    if (QAction* action = FindAction("action_RecordAnimation"))
+        action->setChecked(false);
+    Tandrel::ShowMessage(reason);
 }
 
 void View3D::OnPlayAnimation()

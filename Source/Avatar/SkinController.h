@@ -60,10 +60,10 @@ public:
     // every skin of the accessory (total in all, the skins in collection
     // order) naming the body skin's node, a triangle of that skin and
     // (u, v, offset along the normal). Keeps the count records from first
-    // on, this skin's own. False, keeping the old map, for a missing file
-    // (saying "ACC file not found."), and with the reason for a map of
-    // another count than total, a damaged record, a triangle outside its
-    // body skin or a record naming no avatar skin.
+    // on, this skin's own. False, keeping the old map, with the reason: a
+    // missing file ("ACC file not found." and where it was looked for), a
+    // map of another count than total, a damaged record, a triangle outside
+    // its body skin or a record naming no avatar skin.
     bool LoadAccMap(const QString& path, size_t first, size_t count, size_t total, QString& reason);
     // The foot of the point in the plane of this mesh's triangle as (u, v)
     // along its first and second edge, and the signed distance from the

@@ -11,6 +11,7 @@
 #include "Ingredient/Scene/Transformer3D.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <cmath>
@@ -111,7 +112,10 @@ bool SkinController::LoadAccMap(const QString& path, size_t first, size_t count,
     const QString mapPath = derived.isEmpty() ? path : derived;
     FILE* file = std::fopen(QFile::encodeName(mapPath).constData(), "r");
     if (!file) {
-        ShowMessage(QCoreApplication::translate("SkinController", "ACC file not found."));
+        // Said by the caller, in the box of the load that needed the map.
+        reason = QCoreApplication::translate("SkinController", "ACC file not found.") + QLatin1Char(' ')
+            + QCoreApplication::translate("SkinController", "The accessory map was looked for at %1.")
+                  .arg(QDir::toNativeSeparators(mapPath));
         return false;
     }
     std::vector<SkinController*> skins;

@@ -28,6 +28,9 @@ FILE* OpenAtomicSave(const QString& path, QByteArray& partial, bool textMode)
 bool FinishAtomicSave(FILE* file, const QByteArray& partial, const QString& path, bool ok)
 {
     ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
+    // On disk before the rename: a crash after it must not leave an empty
+    // file where the old one was.
+    ok = ok && fsync(fileno(file)) == 0;
     ok = std::fclose(file) == 0 && ok;
     ok = ok && std::rename(partial.constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok)

@@ -15,8 +15,9 @@ namespace Tandrel {
 // A new file beside path (exclusive, with the target's permissions or
 // 0644), its name in partial; null when it cannot be made.
 FILE* OpenAtomicSave(const QString& path, QByteArray& partial, bool textMode);
-// Closes the file and, when ok and the close succeeded, renames it over
-// path; otherwise removes it. True when path now holds the new content.
+// Flushes the file to disk, closes it and, when ok and the flush and close
+// succeeded, renames it over path; otherwise removes it. True when path
+// now holds the new content.
 bool FinishAtomicSave(FILE* file, const QByteArray& partial, const QString& path, bool ok);
 
 // write(FILE*) returns whether all its writes succeeded.

@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QRegularExpression>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +28,9 @@ constexpr const char* kTextureFolder = "Model/Texture/";
 
 // Made by mkdtemp when the usual name is held by another user.
 QString g_FallbackTempFolder;
+// The folder's first use in this process empties what a finished copy that
+// had the same process id left in it.
+bool g_TempFolderUsed = false;
 
 // Paths stored by another system may use backslashes.
 QString ToForwardSlashes(const QString& path)
@@ -33,11 +40,22 @@ QString ToForwardSlashes(const QString& path)
     return result;
 }
 
-bool IsPrivateFolder(const QString& path)
+// A folder of this user, not a link; mode receives its permission bits.
+bool IsOwnFolder(const QString& path, mode_t* mode = nullptr)
 {
     struct stat status;
-    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == geteuid() && (status.st_mode & 0777) == kPrivateMode;
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || status.st_uid != geteuid())
+        return false;
+    if (mode != nullptr)
+        *mode = status.st_mode & 0777;
+    return true;
+}
+
+bool IsPrivateFolder(const QString& path)
+{
+    mode_t mode = 0;
+    return IsOwnFolder(path, &mode) && mode == kPrivateMode;
 }
 
 bool MakePrivateFolder(const QString& path)
@@ -46,12 +64,24 @@ bool MakePrivateFolder(const QString& path)
     return mkdir(native.constData(), kPrivateMode) == 0 && chmod(native.constData(), kPrivateMode) == 0;
 }
 
-// The per-user folder under the system's temporary folder. A folder of ours
-// that others could write into may hold planted links, so it is made again.
+// The system's temporary folder + "trevik3d-" + a process id: each running
+// copy has a folder of its own, which no other copy's close removes.
+QString TempFolderOf(qint64 processId)
+{
+    return QDir::tempPath() + QLatin1Char('/') + QLatin1String(kTempFolderName) + QLatin1Char('-')
+        + QString::number(processId);
+}
+
+// This copy's folder. A folder of ours that others could write into may
+// hold planted links, so it is made again.
 QString PrivateTempFolder()
 {
-    const QString path = QDir::tempPath() + QLatin1Char('/') + QLatin1String(kTempFolderName) + QLatin1Char('-')
-        + QString::number(geteuid());
+    const QString path = TempFolderOf(getpid());
+    if (!g_TempFolderUsed) {
+        g_TempFolderUsed = true;
+        if (IsOwnFolder(path))
+            QDir(path).removeRecursively();
+    }
     if (EnsurePrivateFolder(path))
         return path;
 
@@ -63,6 +93,14 @@ QString PrivateTempFolder()
         return g_FallbackTempFolder;
     }
     return path;
+}
+
+// Whether no process of that id runs (one of another user still counts as
+// running).
+bool HasEnded(qint64 processId)
+{
+    return processId > 0 && processId <= std::numeric_limits<pid_t>::max()
+        && kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
 }
 
 bool Exists(const QString& path)
@@ -104,6 +142,28 @@ QString GetApplicationDirPath()
 QString GetTempFolderPath()
 {
     return PrivateTempFolder() + QLatin1Char('/');
+}
+
+void RemoveTempFolder()
+{
+    for (const QString& folder : {TempFolderOf(getpid()), g_FallbackTempFolder}) {
+        if (!folder.isEmpty() && IsOwnFolder(folder))
+            QDir(folder).removeRecursively();
+    }
+}
+
+void RemoveEndedCopiesTempFolders()
+{
+    // "trevik3d-<id>", or the fallback "trevik3d-<id>-XXXXXX".
+    static const QRegularExpression name(
+        QStringLiteral("^%1-([0-9]{1,10})(-[^/]*)?$").arg(QLatin1String(kTempFolderName)));
+    const QDir temp(QDir::tempPath());
+    for (const QString& entry : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = name.match(entry);
+        const QString folder = temp.filePath(entry);
+        if (match.hasMatch() && HasEnded(match.captured(1).toLongLong()) && IsOwnFolder(folder))
+            QDir(folder).removeRecursively();
+    }
 }
 
 QString ReplaceSuffix(const QString& path, const QString& newSuffix)
@@ -221,6 +281,25 @@ QString FindNamedFile(const QString& stored, const QStringList& folders)
 QStringList NamedPictureFolders(const QString& folder)
 {
     return {QDir(folder).path() + QLatin1Char('/'), GetApplicationDirPath() + QLatin1String(kTextureFolder)};
+}
+
+QString FindStoredFile(const QString& stored, const QString& base, const QStringList& folders)
+{
+    const QString path = ToForwardSlashes(stored);
+    if (path.isEmpty())
+        return QString();
+    if (const QString saved = QDir::cleanPath(QDir(base).filePath(path)); QFileInfo(saved).isFile())
+        return saved;
+    const QString named = FindNamedFile(path, folders);
+    return !named.isEmpty() && QFileInfo(named).isFile() ? named : QString();
+}
+
+QString NamedFilesNotFoundMessage(const QString& file, const QStringList& stored)
+{
+    return QCoreApplication::translate("Paths",
+               "%1 names files that were found neither where it says nor beside it; the rest of it was loaded:")
+               .arg(QFileInfo(file).fileName())
+        + QLatin1Char('\n') + stored.join(QLatin1Char('\n'));
 }
 
 void ResolveFilePath(QString& path)

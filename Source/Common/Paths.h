@@ -16,11 +16,19 @@ void GetFileName(const QString& path, QString& fileName);
 // The folder of path with a trailing "/"; "./" for a bare file name.
 void GetDirectoryPath(const QString& path, QString& folder);
 QString GetApplicationDirPath();
-// The program's private temporary folder, with a trailing "/": owned by the
+// This running copy's private temporary folder, with a trailing "/": the
+// system's temporary folder + "trevik3d-" + the process id, owned by the
 // user and closed to everyone else (mode 0700), made afresh when it is
-// missing or open to others. The path is returned even when it could not be
-// made.
+// missing or open to others and emptied at its first use in the process
+// (of what an ended copy with the same id left). The path is returned even
+// when it could not be made.
 QString GetTempFolderPath();
+// Removes this copy's temporary folder with everything in it (at its
+// close).
+void RemoveTempFolder();
+// Removes the temporary folders of this user's copies that no longer run
+// (no process has their id), with everything in them (at a start).
+void RemoveEndedCopiesTempFolders();
 // Makes the folder owned by the user and closed to everyone else (mode
 // 0700) when it is missing, and makes it afresh when it is ours but open to
 // others. False when the path is not such a folder afterwards (held by
@@ -61,6 +69,16 @@ QString FindNamedFile(const QString& stored, const QStringList& folders);
 // The folders FindNamedFile looks in for a picture that a file in folder
 // names: that folder, then the program's textures ("Model/Texture/").
 QStringList NamedPictureFolders(const QString& folder);
+// A picture or library that a file names, which is only ever read: the
+// stored path when it leads to a regular file (a relative one taken against
+// base, the naming file's folder), else the regular file FindNamedFile
+// finds by the bare name in folders, for a file moved together with what it
+// names. Either separator may appear in stored. Empty when neither is a
+// regular file: a folder, device or pipe is never the answer.
+QString FindStoredFile(const QString& stored, const QString& base, const QStringList& folders);
+// The one message after a load that names the files a file names and that
+// were found nowhere, each as the file stores it.
+QString NamedFilesNotFoundMessage(const QString& file, const QStringList& stored);
 
 // True for a garment file (".zpac", ".pac", ".pacx" in any case) that lies
 // neither in the temporary folder nor nowhere ("./"), so that saving may

@@ -1,6 +1,7 @@
 #include "Common/ZipArchive.h"
 
 #include "Common/AtomicSave.h"
+#include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/StringIO.h"
 
@@ -230,7 +231,8 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
     return result;
 }
 
-bool ZipFiles(const QString& archive, const QStringList& files, const QStringList& required, QString* missing)
+bool ZipFiles(const QString& archive, const QStringList& files, const QStringList& required, QString* missing,
+    QStringList* leftOut)
 {
     // A member the archive cannot do without is looked for before anything
     // is written.
@@ -263,8 +265,11 @@ bool ZipFiles(const QString& archive, const QStringList& files, const QStringLis
             ok = false;
             break;
         }
-        if (!source)
+        if (!source) {
+            if (leftOut)
+                leftOut->append(files[i]);
             continue;
+        }
         const zip_fileinfo date = EntryDate(modified[i]);
         const QByteArray name = EncodeStoredText(QFileInfo(files[i]).fileName());
         if (zipOpenNewFileInZip3(zip, name.constData(), &date, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
@@ -286,7 +291,8 @@ bool ZipFiles(const QString& archive, const QStringList& files, const QStringLis
     return ok;
 }
 
-bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QStringList& required, QString* missing)
+bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QStringList& required, QString* missing,
+    QStringList* leftOut)
 {
     QStringList packed;
     for (const QString& path : files) {
@@ -299,7 +305,11 @@ bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QSt
         return false;
     // The archive is written under the placeholder's name; the placeholder
     // itself takes no bytes and only carries the rename.
-    const bool ok = ZipFiles(QFile::decodeName(partial), packed, required, missing);
+    QStringList left;
+    const bool ok = ZipFiles(QFile::decodeName(partial), packed, required, missing, &left);
+    // Only what the archive now standing lacks.
+    if (ok && leftOut)
+        leftOut->append(left);
     return FinishAtomicSave(placeholder, partial, archive, ok);
 }
 
@@ -308,6 +318,32 @@ QString SaveFailureText(const QString& failure, const QString& missing)
     if (missing.isEmpty())
         return failure;
     return failure + QLatin1Char('\n') + QCoreApplication::translate("ZipArchive", "This file is missing - ") + missing;
+}
+
+QString WriteFailureText(const QString& failure, const QString& unwritten)
+{
+    return failure + QLatin1Char('\n') + QCoreApplication::translate("ZipArchive", "This file could not be written - ")
+        + unwritten;
+}
+
+void ReportSaveFailure(MemberSaveReport* member, const QString& text, int type)
+{
+    if (member)
+        member->failure = text;
+    else
+        ShowMessageBox(text, type);
+}
+
+void ReportLeftOut(MemberSaveReport* member, const QStringList& leftOut)
+{
+    if (member) {
+        member->leftOut.append(leftOut);
+        return;
+    }
+    if (leftOut.isEmpty())
+        return;
+    ShowMessage(QCoreApplication::translate("ZipArchive", "Saved without these files, which could not be read:")
+        + QLatin1Char('\n') + leftOut.join(QLatin1Char('\n')));
 }
 
 } // namespace Tandrel

@@ -23,19 +23,37 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 // named by the bare file name and dated with the file's last-modified time
 // (no later than SOURCE_DATE_EPOCH, seconds since 1970 in UTC, when that
 // variable is set, so that a build can make the same bytes again); a file
-// that cannot be opened is left out, unless it is one of required, the
-// members the archive cannot do without: then the archive fails and
-// missing (when given) receives that member's path. False when the archive
-// cannot be created or a read or write fails.
-bool ZipFiles(
-    const QString& archive, const QStringList& files, const QStringList& required = {}, QString* missing = nullptr);
+// that cannot be opened is left out, and named in leftOut when given,
+// unless it is one of required, the members the archive cannot do without:
+// then the archive fails and missing (when given) receives that member's
+// path. False when the archive cannot be created or a read or write fails.
+bool ZipFiles(const QString& archive, const QStringList& files, const QStringList& required = {},
+    QString* missing = nullptr, QStringList* leftOut = nullptr);
 // ZipFiles into a new file beside the archive, renamed over it only when
 // the whole archive was written; otherwise the old archive stays. A listed
 // file that is the archive itself is left out.
-bool ZipFilesInPlace(
-    const QString& archive, const QStringList& files, const QStringList& required = {}, QString* missing = nullptr);
+bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QStringList& required = {},
+    QString* missing = nullptr, QStringList* leftOut = nullptr);
 // A save's failure message, followed, when a required member was missing,
 // by a line naming it.
 QString SaveFailureText(const QString& failure, const QString& missing);
+// A save's failure message, followed by a line naming the file that could
+// not be written.
+QString WriteFailureText(const QString& failure, const QString& unwritten);
+
+// What a save made as a member of a larger one (the avatar set and the
+// garment package of a project) hands to that save instead of showing it:
+// why it failed, and the files it left out.
+struct MemberSaveReport {
+    QString failure;
+    QStringList leftOut;
+};
+// The failure goes to the member's report, or without one into a box of
+// the type (MessageBoxType).
+void ReportSaveFailure(MemberSaveReport* member, const QString& text, int type);
+// A save that succeeded without the files in leftOut: added to the
+// member's report, or without one said in one box naming each; nothing
+// when there are none.
+void ReportLeftOut(MemberSaveReport* member, const QStringList& leftOut);
 
 } // namespace Tandrel

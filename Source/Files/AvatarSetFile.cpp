@@ -227,7 +227,7 @@ AvatarSetRead ReadAvatarSet(const QByteArray& text, AvatarSet& set)
     return tooLong ? AvatarSetRead::NameTooLong : AvatarSetRead::Read;
 }
 
-QString SaveAvatarSetFile(const QString& path)
+QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)
 {
     QString base;
     QString archive;
@@ -242,9 +242,12 @@ QString SaveAvatarSetFile(const QString& path)
     }
     // The working files carry the names the archive stores, but live in a
     // folder of their own, so that no file beside the target is replaced.
+    const QString failure = Translated("Failed to save AVT file");
     QTemporaryDir work(GetTempFolderPath() + QStringLiteral("avatar-set-XXXXXX"));
-    if (!work.isValid())
+    if (!work.isValid()) {
+        ReportSaveFailure(member, WriteFailureText(failure, work.path()), MessageBoxWarning);
         return QString();
+    }
     const QString stem = QFileInfo(base).fileName();
     const QString descriptor = work.filePath(stem + QStringLiteral(".acs"));
     const auto companion = [&work, &stem](const char* suffix) { return work.filePath(stem + QLatin1String(suffix)); };
@@ -253,22 +256,35 @@ QString SaveAvatarSetFile(const QString& path)
     Avatar& avatar = library.GetAvatar();
     AvatarSet set;
     QStringList members {descriptor};
+    // What the descriptor names, and the shoes' maps, which their loader
+    // cannot do without: a set without one would not open as it was saved,
+    // so the save fails naming it. The model's pictures and MTL file only
+    // change its look and a user cannot drop them from the model: the set
+    // is saved without one that cannot be read, and says so.
+    QStringList required {descriptor};
     const TDFileInfo& model = library.GetFileRecord(SceneFileAvatarModel);
     if (IsSet(model)) {
         members.append(model.FilePath());
+        required.append(model.FilePath());
         members.append(AvatarTextureFiles());
-        if (model.FilePath().endsWith(QLatin1String(".obj"), Qt::CaseInsensitive))
-            members.append(WithSuffix(model.FilePath(), ".obj", ".mtl"));
+        const QString material = WithSuffix(model.FilePath(), ".obj", ".mtl");
+        if (model.FilePath().endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material))
+            members.append(material);
     }
     set.model = NameOf(model);
     const TDFileInfo& hair = library.GetFileRecord(SceneFileAccessory0);
-    if (IsSet(hair))
+    if (IsSet(hair)) {
         members.append(hair.FilePath());
+        required.append(hair.FilePath());
+    }
     set.hair = NameOf(hair);
     for (SceneFile shoe : {SceneFileAccessory1, SceneFileAccessory2}) {
         const TDFileInfo& record = library.GetFileRecord(shoe);
-        if (IsSet(record))
-            members << record.FilePath() << WithSuffix(record.FilePath(), ".dae", ".acc");
+        if (IsSet(record)) {
+            const QStringList files {record.FilePath(), WithSuffix(record.FilePath(), ".dae", ".acc")};
+            members << files;
+            required << files;
+        }
     }
     set.leftShoe = NameOf(library.GetFileRecord(SceneFileAccessory1));
     set.rightShoe = NameOf(library.GetFileRecord(SceneFileAccessory2));
@@ -278,9 +294,10 @@ QString SaveAvatarSetFile(const QString& path)
     std::map<SceneFile, TDFileInfo> kept;
     for (SceneFile file : written)
         kept[file] = library.GetFileRecord(file);
-    const auto add = [&members](const QString& file, bool ok, QString& name) {
+    const auto add = [&members, &required](const QString& file, bool ok, QString& name) {
         if (ok && QFileInfo::exists(file)) {
             members.append(file);
+            required.append(file);
             name = QFileInfo(file).fileName();
         }
     };
@@ -302,19 +319,21 @@ QString SaveAvatarSetFile(const QString& path)
     set.kineticFriction = avatar.GetKineticFriction();
     QFile text(descriptor);
     const QByteArray bytes = WriteAvatarSet(set);
-    if (!text.open(QIODevice::WriteOnly) || text.write(bytes) != bytes.size() || !text.flush())
-        return QString();
-    text.close();
-
-    // The set is nothing without its descriptor and its model.
-    QStringList required {descriptor};
-    if (IsSet(model))
-        required.append(model.FilePath());
-    QString missing;
-    if (!ZipFilesInPlace(archive, members, required, &missing)) {
-        ShowMessageBox(SaveFailureText(Translated("Failed to save AVT file"), missing), MessageBoxWarning);
+    if (!text.open(QIODevice::WriteOnly) || text.write(bytes) != bytes.size() || !text.flush()) {
+        ReportSaveFailure(member, WriteFailureText(failure, descriptor), MessageBoxWarning);
         return QString();
     }
+    text.close();
+
+    QString missing;
+    QStringList leftOut;
+    if (!ZipFilesInPlace(archive, members, required, &missing, &leftOut)) {
+        ReportSaveFailure(member,
+            missing.isEmpty() ? WriteFailureText(failure, archive) : SaveFailureText(failure, missing),
+            MessageBoxWarning);
+        return QString();
+    }
+    ReportLeftOut(member, leftOut);
     library.GetFileRecord(SceneFileAvatar).SetFile(path);
     return archive;
 }

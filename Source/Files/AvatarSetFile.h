@@ -7,6 +7,7 @@
 // LoadAvatarFile, which reads the descriptor through ReadAvatarSet.
 #pragma once
 
+#include "Common/ZipArchive.h"
 #include "Ingredient/Scene/ModelParameters.h"
 
 #include <QByteArray>
@@ -54,11 +55,14 @@ AvatarSetRead ReadAvatarSet(const QByteArray& text, AvatarSet& set);
 // Writes the avatar set of the scene for a ".ZPrj" path (the archive is the
 // project's name with "__.avt" in place of ".ZPrj") or an ".avt" path (the
 // archive is the path itself) and returns the archive's path; empty when
-// nothing was written (another suffix, the descriptor could not be made, or
-// the archive could not be written, "Failed to save AVT file"). The archive
-// replaces an old one only once it is complete; the descriptor and the
-// size, pose and arrangement files are made in a private working folder
-// and gone afterwards. Sets the avatar set record to path.
-QString SaveAvatarSetFile(const QString& path);
+// nothing was written: another suffix, or "Failed to save AVT file" with
+// the file that could not be written or the member that is missing (the
+// model, hair, shoes and their maps are never left out). The model's
+// pictures and MTL file that cannot be read are left out and named. The
+// archive replaces an old one only once it is complete; the descriptor and
+// the size, pose and arrangement files are made in a private working
+// folder and gone afterwards. Sets the avatar set record to path. With
+// member the messages go to its report instead of a box.
+QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member = nullptr);
 
 } // namespace Tandrel

@@ -65,6 +65,8 @@ target_sources(TandrelSource PRIVATE
   Files/Scene/GarmentSave.h
   Files/Scene/ProjectOpen.cpp
   Files/Scene/ProjectOpen.h
+  Files/Scene/ProjectSave.cpp
+  Files/Scene/ProjectSave.h
   Files/Scene/SceneParts.h
   Files/XmlReading.cpp
   Files/XmlReading.h

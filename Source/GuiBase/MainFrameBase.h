@@ -102,7 +102,7 @@ public:
     bool IsMarkedModified() const { return m_Modified; }
 
     // --- Garment and project saves (MainFrameBaseSceneSaves.cpp: thin
-    // calls into Files/Scene/GarmentSave). Each file is written beside its
+    // calls into Files/Scene/GarmentSave and ProjectSave). Each file is written beside its
     // target and renamed over it only when it is whole; a failure is
     // reported and the old file stays. ---
     // The 2D view's pattern editor; null without one.
@@ -123,7 +123,8 @@ public:
     bool SaveZpacFile(const QString& path);
     // The project: the scene description, the avatar set, the garment
     // package, the scene-prop files and the animation file packed into
-    // path; the companion files are written beside it and removed again.
+    // path; the companion files are written beside it and removed again,
+    // saved or not. False, reported, when it was not saved.
     bool SaveProject(const QString& path);
     // The parts the garment and project saves work on: the scene root, the
     // pattern editor and the 3D view's cloth rebuild.

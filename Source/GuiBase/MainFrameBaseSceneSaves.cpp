@@ -1,10 +1,10 @@
 // The main frame's garment and project saves: thin calls into
-// Files/Scene/GarmentSave with the scene root's parts and the 2D view's
-// pattern editor.
+// Files/Scene/GarmentSave and ProjectSave with the scene root's parts and
+// the 2D view's pattern editor.
 #include "GuiBase/MainFrameBase.h"
 
 #include "Common/SettingsStore.h"
-#include "Files/Scene/GarmentSave.h"
+#include "Files/Scene/ProjectSave.h"
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"

@@ -32,8 +32,7 @@ void ToggleClothRecording(SceneGraph& sceneGraph, bool on)
         recording.AddInstance(animation, true);
         recording.SetTimeAndRecord(sceneGraph.GetRecordingStartTime());
     } else if (!on && motion.IsRecording()) {
-        for (const AnimationInstance& instance : recording.TakeInstances())
-            motion.AddInstanceAt(instance.m_Animation, 0.0f, false);
+        g_Library.HandRecordingToMotion();
         if (cloth)
             cloth->SetEnabled(false);
     }

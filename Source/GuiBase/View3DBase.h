@@ -22,11 +22,13 @@
 #include "Common/Vector.h"
 #include "GuiBase/SceneGraph.h"
 #include "GuiBase/TextureEditGizmo.h"
+#include "PatternEditor/Undo/UnReMovePatternsIn3D.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -297,6 +299,11 @@ private:
     void DragPatternIn3D(const vec2& position);
     void MoveInScreenPlane(Element& element, const vec2& position);
     void DragGizmoHandle(Element& element, int handle, const vec2& position);
+    // Before a drag first moves cloth pieces that do not simulate: the
+    // state of the selected patterns, which it moves.
+    void BeginPieceMove(Element& element);
+    // At the release: a drag that moved the pieces is one undo step.
+    void FinishPieceMove();
     bool DragTexture(const vec2& position);
     void ReleaseLeftButton(Element* element, const vec2& position);
     // One selection pass into the buffer as it is.
@@ -347,6 +354,9 @@ private:
     std::vector<std::uint32_t> m_SelectBuffer = std::vector<std::uint32_t>(kSelectBufferSize);
     bool m_SeamOverlayDrag = false;
     vec3 m_SeamOverlayOffset;
+    // The undo record of the pieces the current drag moves, from before it
+    // moved them; null while no drag moves pieces.
+    std::unique_ptr<UnReMovePatternsIn3D> m_PieceMove;
     QObject* m_MainWindow = nullptr;
     bool m_ShowFrameLabels = false;
     QTimer* m_Timer = nullptr;

@@ -56,6 +56,7 @@ constexpr int kHandleHoverModes[GizmoHandleCount]
 
 void View3DBase::ButtonDown(const vec2& position, const vec2& screenPosition)
 {
+    m_PieceMove.reset();
     if (ClothController* cloth = g_Library.GetClothController())
         cloth->ReleaseDraggedVertex();
     m_ButtonDown = true;
@@ -181,6 +182,7 @@ bool View3DBase::Drag(const vec2& position)
     if (!element)
         return true;
     if (const int handle = GizmoHandleOf(m_PickedName); handle >= 0 && m_Camera) {
+        BeginPieceMove(*element);
         DragGizmoHandle(*element, handle, position);
         Redraw(false);
         return true;
@@ -191,6 +193,7 @@ bool View3DBase::Drag(const vec2& position)
         && dynamic_cast<PatternMatMesh*>(element) && picked && !picked->IsFullySelected(true)) {
         DragPatternIn3D(position);
     } else if (m_Camera) {
+        BeginPieceMove(*element);
         MoveInScreenPlane(*element, position);
     }
     Redraw(false);
@@ -213,6 +216,26 @@ void View3DBase::DragPatternIn3D(const vec2& position)
         RedrawView2D();
     }
     m_InteractionMode = InteractionMove;
+}
+
+void View3DBase::BeginPieceMove(Element& element)
+{
+    // A simulating cloth is pulled at the grabbed vertex, not moved; what it
+    // does then is the simulation's.
+    ClothController* cloth = g_Library.GetClothController();
+    if (m_PieceMove || !cloth || cloth->IsActive() || !dynamic_cast<PatternMatMesh*>(&element))
+        return;
+    std::vector<Pattern*> selected;
+    cloth->CollectSelectedPatterns(selected);
+    m_PieceMove = std::make_unique<UnReMovePatternsIn3D>(FindPatternEditor(), selected);
+}
+
+void View3DBase::FinishPieceMove()
+{
+    std::unique_ptr<UnReMovePatternsIn3D> move = std::move(m_PieceMove);
+    PatternEditor* editor = FindPatternEditor();
+    if (move && editor && move->HasChanged())
+        editor->PushUndo(move.release());
 }
 
 void View3DBase::MoveInScreenPlane(Element& element, const vec2& position)
@@ -243,6 +266,8 @@ void View3DBase::ButtonUp(const vec2& position, const vec2& screenPosition)
         Redraw(false);
         ShowContextMenu(screenPosition);
     }
+    // After the pattern editor's release, whose records belong before it.
+    FinishPieceMove();
     AfterButtonUp();
 }
 

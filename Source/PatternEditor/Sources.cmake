@@ -222,6 +222,8 @@ target_sources(TandrelSource PRIVATE
   PatternEditor/Undo/UnReDeleteCubicControlPoint.h
   PatternEditor/Undo/UnReFunction.cpp
   PatternEditor/Undo/UnReFunction.h
+  PatternEditor/Undo/UnReMovePatternsIn3D.cpp
+  PatternEditor/Undo/UnReMovePatternsIn3D.h
   PatternEditor/Undo/UnReReleaseAllPins.cpp
   PatternEditor/Undo/UnReReleaseAllPins.h
   PatternEditor/Undo/UnReSelection.cpp

@@ -131,7 +131,13 @@ TEST_F(AccessoryTest, DamagedOrForeignMapsAreRefusedAndKeepTheOldMap)
     }
     EXPECT_FALSE(Load(TandrelTest::DataFolder() + QStringLiteral("/acc/broken_short.acc")));
     EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
-    EXPECT_FALSE(Load(m_Folder.filePath(QStringLiteral("missing.dae"))));
-    ASSERT_EQ(TandrelTest::MessageBoxes().Messages().size(), 1u);
-    EXPECT_EQ(TandrelTest::MessageBoxes().Messages()[0].text, "ACC file not found.");
+    // A missing map is said by the load that needed it, with where it was
+    // looked for.
+    QString reason;
+    EXPECT_FALSE(m_Accessory.LoadAccMap(m_Folder.filePath(QStringLiteral("missing.dae")), 0, 1, 1, reason));
+    EXPECT_TRUE(TandrelTest::MessageBoxes().Messages().empty());
+    EXPECT_EQ(reason,
+        QStringLiteral("ACC file not found. The accessory map was looked for at %1.")
+            .arg(m_Folder.filePath(QStringLiteral("missing.acc"))));
+    EXPECT_EQ(m_Accessory.GetAccessoryTriangles(), (std::vector<uint32_t> {3}));
 }

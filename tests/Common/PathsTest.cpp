@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,22 @@ void Touch(const QString& path)
 
 QString ExpectedTempFolder()
 {
-    return QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(geteuid());
+    return QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(getpid());
+}
+
+// The ids of processes that ran and have ended.
+std::vector<qint64> EndedProcessIds(int count)
+{
+    std::vector<qint64> ids;
+    for (int i = 0; i < count; ++i) {
+        QProcess sleeper;
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        EXPECT_TRUE(sleeper.waitForStarted());
+        ids.push_back(sleeper.processId());
+        sleeper.kill();
+        EXPECT_TRUE(sleeper.waitForFinished());
+    }
+    return ids;
 }
 
 mode_t FolderMode(const QString& path)
@@ -106,6 +122,54 @@ TEST(Paths, TempFolderNameTakenByAFileFallsBackToAPrivateFolder)
     RemoveFolder(fallback);
 }
 
+TEST(Paths, EachCopyHasAFolderOfItsOwnAndAStartRemovesOnlyThoseOfCopiesThatEnded)
+{
+    // A system temporary folder of the test's own.
+    QTemporaryDir system;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(system.path()));
+    const QString own = GetTempFolderPath();
+    EXPECT_EQ(own, system.path() + QStringLiteral("/trevik3d-") + QString::number(getpid()) + QLatin1Char('/'));
+    Touch(own + QStringLiteral("unpacked/woman_west.dae"));
+
+    const std::vector<qint64> ended = EndedProcessIds(4);
+    const auto folder = [&system](const QString& name) { return system.path() + QLatin1Char('/') + name; };
+    const auto copyFolder = [](qint64 id) { return QStringLiteral("trevik3d-") + QString::number(id); };
+    QTemporaryDir outside;
+    Touch(outside.path() + QStringLiteral("/kept.txt"));
+    ASSERT_TRUE(QFile::link(outside.path(), folder(copyFolder(ended[3]))));
+    Touch(folder(copyFolder(ended[2])));
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {copyFolder(ended[0]), true},
+        {copyFolder(ended[1]) + QStringLiteral("-Ab12Cd"), true},
+        {copyFolder(getppid()), false},
+        {QStringLiteral("trevik3d-notes"), false},
+        {QStringLiteral("trevik3d"), false},
+    };
+    for (const auto& c : cases)
+        Touch(folder(c.name) + QStringLiteral("/sub/file.txt"));
+
+    RemoveEndedCopiesTempFolders();
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(folder(c.name)), !c.removed) << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder(copyFolder(ended[2]))).isFile()) << "a file is no copy's folder";
+    EXPECT_TRUE(QFileInfo(folder(copyFolder(ended[3]))).isSymLink()) << "a link is no copy's folder";
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/kept.txt")));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("unpacked/woman_west.dae"))) << "this copy runs";
+
+    // Its close removes this copy's folder whole, and only it.
+    RemoveTempFolder();
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(folder(copyFolder(getppid()))));
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+}
+
 TEST(Paths, RemoveFolderFailsWhileSubFoldersRemain)
 {
     QTemporaryDir dir;
@@ -173,6 +237,48 @@ TEST(Paths, FindMissingFileCandidates)
     EXPECT_EQ(path, QStringLiteral("D:/proj/beside.png"));
     ResolveFilePathIn(path, search);
     EXPECT_EQ(path, search + QStringLiteral("beside.png"));
+}
+
+// A file names a picture by where it was saved: that path is opened (a
+// relative one against the naming file's folder), else the bare name beside
+// the file, for a file moved with its pictures; only regular files answer.
+TEST(Paths, FindStoredFileOpensTheSavedPathElseTheNameBesideTheFile)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/model/");
+    const QString deep = base + QStringLiteral("maps/diffuse/skin.png");
+    const QString up = dir.path() + QStringLiteral("/pics/cloth.png");
+    const QString beside = base + QStringLiteral("moved.png");
+    Touch(deep);
+    Touch(up);
+    Touch(beside);
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("folder.png")));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/elsewhere/folder.png")));
+
+    struct Case {
+        QString stored;
+        QString expected;
+    };
+    const Case cases[] = {
+        {deep, deep},
+        {QStringLiteral("maps/diffuse/skin.png"), deep},
+        {QStringLiteral("maps\\diffuse\\skin.png"), deep},
+        {QStringLiteral("./maps/diffuse/skin.png"), deep},
+        {QStringLiteral("../pics/cloth.png"), up},
+        {QStringLiteral("..\\pics\\cloth.png"), up},
+        {base + QStringLiteral("../pics/cloth.png"), up},
+        // Saved elsewhere, moved beside the file.
+        {QStringLiteral("/gone/moved.png"), beside},
+        {QStringLiteral("C:\\Users\\someone\\moved.png"), beside},
+        // A folder, a device or nothing at all is no picture.
+        {dir.path() + QStringLiteral("/elsewhere/folder.png"), QString()},
+        {QStringLiteral("/dev/null"), QString()},
+        {QStringLiteral("/gone/none.png"), QString()},
+        {QStringLiteral(".."), QString()},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindStoredFile(c.stored, base, {base}), c.expected) << c.stored.toStdString();
 }
 
 TEST(Paths, GarmentFileOutsideTemp)

@@ -1,4 +1,5 @@
 tandrel_add_test_suite(TandrelCommonTests
+  Common/AtomicSaveTest.cpp
   Common/BinaryIOTest.cpp
   Common/Collada/ColladaAnimationTest.cpp
   Common/Collada/ColladaFixture.h

@@ -1,5 +1,6 @@
 #include "Common/ZipArchive.h"
 
+#include "Support/TestEnvironment.h"
 #include "Support/TestFiles.h"
 
 #include <QDateTime>
@@ -24,6 +25,8 @@ namespace {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 using TandrelTest::FileBytes;
+using TandrelTest::MessageBoxes;
+using TandrelTest::MessageTexts;
 using TandrelTest::WriteFileBytes;
 
 // An archive holding exactly the given names, as another packer could
@@ -122,16 +125,35 @@ TEST_F(ZipArchiveTest, SeveralFilesPackAndUnpackUnderTheirBareNames)
     }
 }
 
-TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAreLeftOut)
+TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAreLeftOutAndNamed)
 {
     WriteFileBytes(Path("a.txt"), "a");
     WriteFileBytes(Path("c.txt"), "c");
     const QString archive = Path("pack.zip");
-    ASSERT_TRUE(ZipFiles(archive, {Path("a.txt"), Path("missing.txt"), m_Target, Path("c.txt")}));
-    const std::vector<StoredEntry> stored = ListArchive(archive);
+    const QStringList listed {Path("a.txt"), Path("missing.txt"), m_Target, Path("c.txt")};
+    ASSERT_TRUE(ZipFiles(archive, listed));
+    std::vector<StoredEntry> stored = ListArchive(archive);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].name, "a.txt");
     EXPECT_EQ(stored[1].name, "c.txt");
+
+    // The packer says which it left out, in list order; in place, only
+    // once the archive stands.
+    QStringList leftOut;
+    ASSERT_TRUE(ZipFilesInPlace(archive, listed, {Path("a.txt")}, nullptr, &leftOut));
+    EXPECT_EQ(leftOut, (QStringList {Path("missing.txt"), m_Target}));
+    EXPECT_EQ(ListArchive(archive).size(), 2u);
+    leftOut.clear();
+    EXPECT_FALSE(ZipFilesInPlace(archive, listed, {Path("b.txt")}, nullptr, &leftOut));
+    EXPECT_TRUE(leftOut.isEmpty());
+
+    MessageBoxes().Clear();
+    ReportLeftOut(nullptr, {Path("missing.txt"), m_Target});
+    EXPECT_EQ(MessageTexts(),
+        std::vector<QString> {QStringLiteral("Saved without these files, which could not be read:\n")
+            + Path("missing.txt") + QLatin1Char('\n') + m_Target});
+    ReportLeftOut(nullptr, {});
+    EXPECT_EQ(MessageTexts().size(), 1u) << "nothing left out, nothing said";
 }
 
 TEST_F(ZipArchiveTest, AMissingRequiredMemberFailsNamingItAndTheOldArchiveStays)

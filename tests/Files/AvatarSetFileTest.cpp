@@ -212,7 +212,11 @@ TEST_F(AvatarSetFileSave, AnArchiveThatCannotBeWrittenGivesNothingAndKeepsTheOld
     EXPECT_TRUE(SaveAvatarSetFile(Path("busy.avt")).isEmpty());
     EXPECT_TRUE(SaveAvatarSetFile(Path("missing/tall.avt")).isEmpty());
     ASSERT_EQ(MessageBoxes().Messages().size(), 2u);
-    EXPECT_EQ(MessageBoxes().Messages()[0].text, QStringLiteral("Failed to save AVT file"));
+    // Each names the file it could not write.
+    EXPECT_EQ(MessageBoxes().Messages()[0].text,
+        QStringLiteral("Failed to save AVT file\nThis file could not be written - ") + Path("busy.avt"));
+    EXPECT_EQ(MessageBoxes().Messages()[1].text,
+        QStringLiteral("Failed to save AVT file\nThis file could not be written - ") + Path("missing/tall.avt"));
     EXPECT_EQ(FileBytes(Path("busy.avt/keep")), "kept");
     EXPECT_EQ(Folder(), QStringList({QStringLiteral("busy.avt")}));
     EXPECT_EQ(g_Library.GetFileRecord(SceneFileAvatar).FilePath(), QStringLiteral("NULL"));

@@ -90,6 +90,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Dialogs/Program/DialogPreferenceViewControlTest.cpp
   Gui/Dialogs/Program/PreferenceWindow.h
   Gui/MainWindow/BuiltWindow.h
+  Gui/MainWindow/ClothRecordingTest.cpp
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/OctaneWindow.h
   Gui/MainWindow/StandInRenderer.h

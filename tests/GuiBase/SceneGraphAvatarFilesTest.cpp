@@ -12,6 +12,8 @@
 #include "Files/AvatarSetFile.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Content/Texture.h"
 #include "Ingredient/Content/RenderFixtures.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
@@ -293,17 +295,20 @@ TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)
     }
 }
 
-// One box: the load's line, then the reader's reason.
-TEST_F(AvatarFilesTest, ARefusedModelSaysWhyInTheSameBox)
+// A file a model reader refuses, and the start of the reason it gives.
+struct RefusedFile {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+};
+
+// The documents the COLLADA reader refuses, each with its reason.
+std::vector<RefusedFile> RefusedColladaFiles()
 {
     const std::string header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     const std::string asset = "<asset><created>2020-01-01T00:00:00</created><modified>2020-01-01T00:00:00</modified>"
                               "</asset>";
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* reason;
-    } cases[] = {
+    return {
         {"packed.dae", std::string("PK\x03\x04", 4) + std::string(60, '\0'),
             "The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae document."},
         {"packed.zae", std::string("PK\x03\x04", 4) + std::string(60, '\0'),
@@ -322,10 +327,19 @@ TEST_F(AvatarFilesTest, ARefusedModelSaysWhyInTheSameBox)
                 + "</COLLADA>",
             "The file has no visual scene."},
         {"cut.dae", header + "<COLLADA version=\"1.4.1\"><asset>", "The file is not well-formed XML."},
-        // Positions and no face: the reader finds no object data.
-        {"faceless.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "Failed to load the OBJ file: Empty object data."},
-        {"faceless.stl", "solid empty\nendsolid empty\n", "Failed to load the STL file: it holds no facet."},
+        {"drawing.dae", header + "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\"/></svg>",
+            "The file could not be read as a COLLADA 1.4.1 document."},
     };
+}
+
+// One box: the load's line, then the reader's reason.
+TEST_F(AvatarFilesTest, ARefusedModelSaysWhyInTheSameBox)
+{
+    std::vector<RefusedFile> cases = RefusedColladaFiles();
+    // Positions and no face: the reader finds no object data.
+    cases.push_back({"faceless.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "Failed to load the OBJ file: Empty object data."});
+    cases.push_back(
+        {"faceless.stl", "solid empty\nendsolid empty\n", "Failed to load the STL file: it holds no facet."});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(Temp(c.name), c.bytes);
@@ -513,6 +527,102 @@ TEST_F(AvatarFilesTest, ScenePropsAreNamedByTheirIdsAndUnreadableOnesAddNothing)
     EXPECT_EQ(m_Scene->LoadSceneProp(Temp("missing.obj"), parameters), nullptr);
     EXPECT_EQ(m_Scene->LoadSceneProp(Fixture("hair.fbx"), parameters), nullptr);
     EXPECT_EQ(m_Scene->GetRoot()->GetChildren().Size(), 3u);
+}
+
+// A refused COLLADA prop says why in one box, as an avatar or accessory does,
+// and adds nothing.
+TEST_F(AvatarFilesTest, ARefusedColladaScenePropSaysWhyInOneBox)
+{
+    const size_t records = g_Library.GetKeyedFileRecords().size();
+    for (const RefusedFile& c : RefusedColladaFiles()) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(Temp(c.name), c.bytes);
+        MessageBoxes().Clear();
+        EXPECT_EQ(m_Scene->LoadSceneProp(Temp(c.name), ModelParameters()), nullptr);
+        ASSERT_EQ(Texts().size(), 1u);
+        const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Scene Prop.")));
+        EXPECT_EQ(lines[1], QLatin1String(c.reason));
+        EXPECT_TRUE(m_Scene->GetRoot()->GetChildren().IsEmpty());
+        EXPECT_EQ(g_Library.GetKeyedFileRecords().size(), records);
+    }
+}
+
+// An accessory bound by a map it does not have: one box that says the map
+// is missing and where it was looked for.
+TEST_F(AvatarFilesTest, AnAccessoryWithoutItsMapSaysWhereTheMapWasLookedFor)
+{
+    Load(Fixture("tiny_avatar.dae"));
+    const QString shoe = Temp("shoe_left.dae");
+    ASSERT_TRUE(QFile::copy(Fixture("shoe_left.dae"), shoe));
+    MessageBoxes().Clear();
+    m_Scene->LoadAccessory(shoe, ModelParameters());
+    ASSERT_EQ(Texts().size(), 1u);
+    const QStringList lines = Texts()[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << Texts()[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Failed to Load Accessory.")));
+    EXPECT_EQ(lines[1],
+        QStringLiteral("ACC file not found. The accessory map was looked for at %1.").arg(Temp("shoe_left.acc")));
+    EXPECT_EQ(AvatarNode(QStringLiteral("shoes_l")), nullptr);
+    EXPECT_EQ(Record(SceneFileAccessory1), kNone);
+}
+
+// An OBJ prop takes its MTL materials: the library and the maps are opened
+// where the files say, relative ones against the OBJ's and the library's
+// folders; those found nowhere are named in one message and the prop loads.
+TEST_F(AvatarFilesTest, AnObjPropFindsItsLibraryAndMapsInSubfoldersAndNamesTheMissingOnce)
+{
+    const QString obj = Temp("scene/prop.obj");
+    const QString mtl = Temp("scene/materials/deep/prop.mtl");
+    const QString diffuse = Temp("scene/pictures/diffuse.png");
+    const QString opacity = Temp("scene/materials/deep/alpha/opacity.png");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(mtl).path()));
+    WriteFileBytes(obj,
+        "mtllib materials/deep/prop.mtl\nv 0 0 0\nv 100 0 0\nv 0 100 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+        "usemtl painted\nf 1/1 2/2 3/3\n");
+    WriteFileBytes(mtl, "newmtl painted\nKd 1 1 1\nmap_Kd ../../pictures/diffuse.png\nmap_d alpha\\opacity.png\n");
+    for (const QString& picture : {diffuse, opacity}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).path()));
+        ASSERT_TRUE(QFile::copy(DataFolder() + QStringLiteral("/textures/fabric.png"), picture));
+    }
+    // The material of the prop's one mesh, whose texture units follow its
+    // maps.
+    const auto material = [](Transformer3D* prop) -> Material* {
+        auto* shape = prop
+            ? dynamic_cast<MatShape*>(prop->GetSceneObjects().IsEmpty() ? nullptr : prop->GetSceneObjects()[0])
+            : nullptr;
+        if (!shape || shape->Meshes().Size() != 1)
+            return nullptr;
+        MatMesh& mesh = *shape->Meshes()[0];
+        EXPECT_EQ(mesh.GetTextureUnits().size(), mesh.GetMaterial()->GetTextures().size());
+        return mesh.GetMaterial();
+    };
+
+    Material* painted = material(m_Scene->LoadSceneProp(obj, ModelParameters()));
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->GetName(), QStringLiteral("painted"));
+    EXPECT_FALSE(painted->GetTextures().empty());
+    ASSERT_NE(painted->FindTexture(TextureKindDiffuse), nullptr);
+    EXPECT_EQ(painted->FindTexture(TextureKindDiffuse)->GetImagePath(), diffuse);
+    ASSERT_NE(painted->FindTexture(TextureKindTransparent), nullptr);
+    EXPECT_EQ(painted->FindTexture(TextureKindTransparent)->GetImagePath(), opacity);
+
+    ASSERT_TRUE(QFile::remove(diffuse));
+    Material* without = material(m_Scene->LoadSceneProp(obj, ModelParameters()));
+    EXPECT_EQ(Texts(),
+        std::vector<QString>({NamedFilesNotFoundMessage(obj, {QStringLiteral("../../pictures/diffuse.png")})}));
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(without->FindTexture(TextureKindDiffuse), nullptr);
+    EXPECT_NE(without->FindTexture(TextureKindTransparent), nullptr);
+
+    // A library found nowhere is named the same way; the mesh still loads.
+    MessageBoxes().Clear();
+    ASSERT_TRUE(QFile::remove(mtl));
+    EXPECT_NE(m_Scene->LoadSceneProp(obj, ModelParameters()), nullptr);
+    EXPECT_EQ(
+        Texts(), std::vector<QString>({NamedFilesNotFoundMessage(obj, {QStringLiteral("materials/deep/prop.mtl")})}));
 }
 
 TEST_F(AvatarFilesTest, AMorphTargetNeedsASkinOfItsVertexCount)

@@ -133,6 +133,7 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
     m_UnitScale = 1.0f;
     m_UpAxis = UpAxisY;
     m_FailureReason.clear();
+    m_MissingPictures.clear();
     GetDirectoryPath(path, m_FolderPath);
 
     SetProgress(Translated("Reading Collada .dae File"), 2);
@@ -209,6 +210,8 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
                                   "send us the file at")
                 + QLatin1Char(' ') + SupportEmailAddress() + QLatin1Char('.'),
             MessageBoxWarning);
+    } else if (!m_MissingPictures.isEmpty()) {
+        ShowMessage(NamedFilesNotFoundMessage(path, m_MissingPictures));
     }
     return m_Root;
 }

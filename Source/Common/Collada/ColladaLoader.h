@@ -9,12 +9,14 @@
 // it creates goes to the scene root's lists or into the returned tree, which
 // the caller owns; the loader's maps only point at DOM elements and never
 // own their values. Elements that cannot be read are skipped with a line in
-// the log and the rest of the document is read.
+// the log and the rest of the document is read; pictures found nowhere are
+// named in one message after a load that gave a tree.
 #pragma once
 
 #include "Common/Vector.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -192,6 +194,9 @@ private:
     int m_UpAxis = UpAxisY;
     int m_IsSketchUp = 0;
     QString m_FailureReason;
+    // The pictures the document names that were found nowhere, said in one
+    // message once the document is loaded.
+    QStringList m_MissingPictures;
     std::map<const ColladaDOM141::domSource*, Tandrel::Source*> m_SourceMap;
     std::map<const ColladaDOM141::domSource*, int32_t> m_SourceIndexMap;
     std::map<const ColladaDOM141::domGeometry*, Tandrel::Shape*> m_GeometryMap;

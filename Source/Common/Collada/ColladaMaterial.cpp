@@ -15,6 +15,8 @@
 #include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Library.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 using namespace Tandrel;
@@ -476,10 +478,14 @@ Texture* ColladaLoader::CreateTexture(domCommon_color_or_texture_type_complexTyp
         g_Logger.Print("Only images with a \"file\" scheme URI are supported in this version\n");
         return nullptr;
     }
-    // A stored picture path is never opened as it is: a file someone sends
-    // would reach any picture of the user's.
-    const QString stored = QString::fromLocal8Bit(cdom::uriToNativePath(uri.str(), cdom::getSystemType()).c_str());
-    const QString path = FindNamedFile(stored, NamedPictureFolders(m_FolderPath));
+    // The picture is opened where the document says (a relative reference
+    // is resolved against the document), else found by its name beside the
+    // document, for a document moved with its pictures.
+    const std::string native = cdom::uriToNativePath(uri.str(), cdom::getSystemType());
+    const QString stored = QDir::cleanPath(QString::fromLocal8Bit(native.c_str()));
+    const QString path = FindStoredFile(stored, m_FolderPath, NamedPictureFolders(m_FolderPath));
+    if (path.isEmpty() && !stored.isEmpty() && !m_MissingPictures.contains(stored))
+        m_MissingPictures.append(stored);
     auto* texture = new Texture(path, m_FolderPath, kind, Text(element->getTexcoord()));
     if (!texture->HasLoadedImage()) {
         g_Logger.Print("Error: texture creation\n");

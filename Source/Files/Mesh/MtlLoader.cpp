@@ -61,6 +61,11 @@ int SecondLetter(FILE* file, const char* letters, const int* codes, int count)
 
 } // namespace
 
+QString MtlMaterial::FindMap(const QString& mapPath) const
+{
+    return FindStoredFile(mapPath, m_Folder, NamedPictureFolders(m_Folder));
+}
+
 int MtlLoader::ReadKeyword(FILE* file)
 {
     int c = ReadObjChar(file);

@@ -1,8 +1,9 @@
 // The MTL material libraries an OBJ file names: each "newmtl" becomes an
 // MtlMaterial holding a Material with the library's colours, shininess and
 // alpha and the paths of its ambient, diffuse, specular and alpha maps as
-// the library writes them. The loader owns its records; the scene builds
-// its own materials from them (Library::CreateMaterialFromMtl).
+// the library writes them (FindMap finds their files). The loader owns its
+// records; the scene builds its own materials from them
+// (Library::CreateMaterialFromMtl).
 #pragma once
 
 #include "Ingredient/Content/Material.h"
@@ -30,6 +31,11 @@ public:
     QString m_AlphaMapPath;
     // The library's folder, ending in "/": the maps are looked for there.
     QString m_Folder;
+
+    // The picture file of one of the map paths: where the library says (a
+    // relative path against its folder), else by its name beside the
+    // library or among the program's textures; empty when found nowhere.
+    QString FindMap(const QString& mapPath) const;
 };
 
 class MtlLoader {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +188,22 @@ public:
     size_t DroppedNormals() const { return m_DroppedNormals; }
     size_t DroppedTexCoords() const { return m_DroppedTexCoords; }
 
+    // The libraries the file names that were found nowhere, then the maps
+    // of the libraries' materials found nowhere, each as stored.
+    QStringList MissingFiles() const
+    {
+        QStringList missing = m_Missing;
+        for (const MtlMaterial& material : m_Loader.m_Materials.Materials()) {
+            for (const QString* map : {&material.m_AmbientMapPath, &material.m_DiffuseMapPath,
+                     &material.m_SpecularMapPath, &material.m_AlphaMapPath}) {
+                if (!map->isEmpty() && material.FindMap(*map).isEmpty())
+                    missing.append(*map);
+            }
+        }
+        missing.removeDuplicates();
+        return missing;
+    }
+
     // Takes out the faces whose positions lie past their list and the
     // normal or texture references of a face that lie past theirs, now that
     // the lists are whole, and the meshes left without faces.
@@ -274,12 +291,15 @@ private:
         return position;
     }
 
-    // The library is only read, from wherever its name leads.
+    // The library is only read: where the file says (a relative name
+    // against the file's folder), else by its name beside the file.
     void ReadLibrary(const QString& name)
     {
-        QString path = m_Folder + name;
-        ResolveFilePathIn(path, m_Folder);
-        m_Loader.m_Materials.Load(path);
+        const QString path = FindStoredFile(name, m_Folder, {m_Folder});
+        if (path.isEmpty())
+            m_Missing.append(name);
+        else
+            m_Loader.m_Materials.Load(path);
     }
 
     void ReadFace()
@@ -412,6 +432,7 @@ private:
     std::vector<uint32_t> m_NormalIndices;
     size_t m_DroppedNormals = 0;
     size_t m_DroppedTexCoords = 0;
+    QStringList m_Missing; // libraries, as named
 };
 
 ObjLoader::ObjLoader(const QString& path, float scale, bool readMaterials, bool autoScale, int fromX, int fromY,
@@ -514,6 +535,8 @@ ObjLoader::ObjLoader(const QString& path, float scale, bool readMaterials, bool 
     }
     m_Loaded = true;
     SetProgressValue(kDoneProgress);
+    if (const QStringList missing = reading.MissingFiles(); !missing.isEmpty())
+        ShowMessage(NamedFilesNotFoundMessage(path, missing));
 }
 
 float ObjLoader::AutoScaleFactor(float largestExtent)

@@ -9,7 +9,9 @@
 //
 // Faces that name index 0, an index past the list it points into, or fewer
 // than three corners are dropped; a file with a number that is not finite,
-// or axes outside 0..2, is refused.
+// or axes outside 0..2, is refused. A library ("mtllib") is read where the
+// file says, else by its name beside the file; the libraries and maps found
+// nowhere are named in one message after a load.
 #pragma once
 
 #include "Common/Vector.h"

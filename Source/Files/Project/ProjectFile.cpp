@@ -61,11 +61,15 @@ ProjectCompanions ProjectCompanionPaths(const QString& projectPath)
     return companions;
 }
 
-bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString>& items,
-    const std::map<QString, int>& flags, const QStringList& pack)
+QString ProjectSaveFailureText(const QString& projectPath)
 {
-    const QString failure
-        = QCoreApplication::translate("ProjectFile", "Failed to save ZPrj file - ") + projectPath;
+    return QCoreApplication::translate("ProjectFile", "Failed to save ZPrj file - ") + projectPath;
+}
+
+bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString>& items,
+    const std::map<QString, int>& flags, const QStringList& pack, QStringList* leftOut)
+{
+    const QString failure = ProjectSaveFailureText(projectPath);
     ProjectDescription description;
     description.embedded[ProjectItemAvatar] = Flag(flags, "Avatar");
     description.embedded[ProjectItemGarment] = Flag(flags, "Cloth");
@@ -94,16 +98,20 @@ bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString
         ShowMessage(failure);
         return false;
     }
-    // The description, the avatar set and the garment listed are what a
-    // project cannot do without.
+    // What the description names is what a reopen looks for: it cannot be
+    // left out. Another listed file (a scene prop's MTL) that cannot be read
+    // is left out and named.
+    QStringList named {description.avatarModel, description.garment, description.animation};
+    if (description.embedded[ProjectItemSceneProps])
+        named.append(description.sceneProps.split(QStringLiteral(", ")));
     QStringList required {descriptionPath};
-    for (const char* key : {"Avatar", "Cloth"}) {
-        const QString item = Item(items, key);
-        if (item != kNull && pack.contains(item))
-            required.append(item);
+    for (const QString& member : pack) {
+        const QString name = QFileInfo(member).fileName();
+        if (name != kNull && named.contains(name) && !required.contains(member))
+            required.append(member);
     }
     QString missing;
-    const bool packed = ZipFilesInPlace(projectPath, pack, required, &missing);
+    const bool packed = ZipFilesInPlace(projectPath, pack, required, &missing, leftOut);
     QFile::remove(descriptionPath);
     if (!packed)
         ShowMessage(SaveFailureText(failure, missing));

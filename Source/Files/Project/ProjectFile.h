@@ -26,15 +26,20 @@ ProjectCompanions ProjectCompanionPaths(const QString& projectPath);
 // two missing files of different names differ.)
 bool NamesSameFile(const QString& first, const QString& second);
 
+// "Failed to save ZPrj file - " and the project: how the message of a
+// project save that failed begins.
+QString ProjectSaveFailureText(const QString& projectPath);
+
 // Writes the scene description at items["LinkFile"] and packs the list
 // (the description first) into the project. items holds "Avatar", "Cloth",
 // "SceneProp", "Animation" and "PointCache" ("NULL" for what the scene
 // lacks), flags their embed flags. The import settings come from the scene
 // root. The description is removed again. False, reported, when the
-// description or the archive could not be written, or the avatar set or
-// garment listed in pack is missing (the message names it); the old
-// project stays.
+// description or the archive could not be written, or a listed file that
+// the description names is missing (the message names it); the old
+// project stays. Another listed file that cannot be read is left out and
+// named in leftOut.
 bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString>& items,
-    const std::map<QString, int>& flags, const QStringList& pack);
+    const std::map<QString, int>& flags, const QStringList& pack, QStringList* leftOut = nullptr);
 
 } // namespace Tandrel

@@ -220,32 +220,42 @@ Transformer3D* LoadCollada(const SceneParts& parts, Transformer3D* parent, const
     return root;
 }
 
+// A checked mesh with the materials of its meshes (none: the default for
+// every mesh).
+struct MeshRead {
+    Shape* shape = nullptr;
+    std::vector<Material*> materials;
+};
+
 // A checked mesh as a render shape of the scene root.
-MatShape* AddRenderShape(Library& library, Shape* shape, const QString& name)
+MatShape* AddRenderShape(Library& library, const MeshRead& mesh, const QString& name)
 {
-    library.AddShape(shape);
-    auto* renderShape = new MatShape(false, shape, nullptr);
+    library.AddShape(mesh.shape);
+    auto* renderShape = new MatShape(false, mesh.shape, mesh.materials.empty() ? nullptr : &mesh.materials);
+    // Each map of a material reads the mesh's texture coordinates.
+    renderShape->RebuildMeshTextureUnits();
     renderShape->SetName(name);
     library.AddMatShape(renderShape);
     return renderShape;
 }
 
-// The mesh of an OBJ or STL file, checked, or null (the readers and the
-// check report their own errors; a reader's refusal goes to refusal when it
-// is given).
-Shape* ReadMeshShape(const QString& path, const ModelParameters& p, bool readMaterials, QString* refusal = nullptr)
+// The mesh of an OBJ or STL file, checked, with an OBJ file's materials; a
+// null shape when it cannot be read (the readers and the check report their
+// own errors; a reader's refusal goes to refusal when it is given).
+MeshRead ReadMeshShape(const QString& path, const ModelParameters& p, bool readMaterials, QString* refusal = nullptr)
 {
     if (HasSuffix(path, ".obj")) {
         const ObjLoader reader(path, p.scale, readMaterials, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX,
             p.invertY, p.invertZ, nullptr, refusal);
-        return reader.IsLoaded() ? Shape::CreateFromObj(reader) : nullptr;
+        Shape* shape = reader.IsLoaded() ? Shape::CreateFromObj(reader) : nullptr;
+        return shape ? MeshRead {shape, CreateObjMeshMaterials(reader)} : MeshRead();
     }
     if (HasSuffix(path, ".stl")) {
         const StlLoader reader(
             path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, refusal);
-        return reader.IsLoaded() ? Shape::CreateFromStl(reader) : nullptr;
+        return {reader.IsLoaded() ? Shape::CreateFromStl(reader) : nullptr, {}};
     }
-    return nullptr;
+    return {};
 }
 
 // Every render shape under the node whose shape no controller drives gets
@@ -356,9 +366,9 @@ bool LoadAvatarModel(const SceneParts& parts, const QString& path, const ModelPa
             MotionAside aside(library);
             model = LoadCollada(parts, nullptr, path, true, parameters.scale, false, nullptr, &reason);
             motion = aside.Restore();
-        } else if (Shape* shape = ReadMeshShape(path, parameters, true, &reason)) {
+        } else if (const MeshRead mesh = ReadMeshShape(path, parameters, true, &reason); mesh.shape) {
             model = new Transformer3D(path);
-            model->AddSceneObject(AddRenderShape(library, shape,
+            model->AddSceneObject(AddRenderShape(library, mesh,
                 HasSuffix(path, ".obj") ? QStringLiteral("Obj_Avatar_Shape") : QStringLiteral("Stl_Avatar_Shape")));
         }
         if (!collada)
@@ -647,20 +657,28 @@ Transformer3D* OpenSceneProp(const SceneParts& parts, const QString& path, const
         return nullptr;
     };
     Transformer3D* prop = nullptr;
-    if (HasSuffix(path, ".dae")) {
+    if (IsColladaName(path)) {
         prop = new Transformer3D();
         prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
-        if (!OpenColladaScene(parts, prop, path, false, parameters.scale, false)) {
+        QString reason;
+        if (!LoadCollada(parts, prop, path, false, parameters.scale, false, nullptr, &reason)) {
             delete prop;
+            // Without a reason the reader has shown its own box.
+            if (!reason.isEmpty()) {
+                ShowMessageBox(WithSupportAddress("Failed to Load Scene Prop. In order to solve this problem "
+                                                  "quickly, please send us the file at",
+                                   reason),
+                    MessageBoxWarning);
+            }
             return fail();
         }
     } else if (HasSuffix(path, ".obj") || HasSuffix(path, ".stl")) {
-        Shape* shape = ReadMeshShape(path, parameters, true);
-        if (!shape)
+        const MeshRead mesh = ReadMeshShape(path, parameters, true);
+        if (!mesh.shape)
             return fail();
         prop = new Transformer3D();
         prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
-        prop->AddSceneObject(AddRenderShape(library, shape, QStringLiteral("Shape")));
+        prop->AddSceneObject(AddRenderShape(library, mesh, QStringLiteral("Shape")));
     } else {
         return fail();
     }

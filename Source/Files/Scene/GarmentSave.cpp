@@ -1,6 +1,5 @@
-// The garment and project saves: the garment file, the garment file with
-// its images copied beside it, the zipped package, and the project with its
-// companion files.
+// The garment saves: the garment file, the garment file with its images
+// copied beside it, and the zipped package.
 #include "Files/Scene/GarmentSave.h"
 
 #include "Cloth/ClothController.h"
@@ -9,9 +8,7 @@
 #include "Common/Paths.h"
 #include "Common/Units.h"
 #include "Common/ZipArchive.h"
-#include "Files/AvatarSetFile.h"
 #include "Files/Garment/GarmentFile.h"
-#include "Files/Project/ProjectFile.h"
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/ImageLibrary.h"
 #include "Ingredient/Scene/Library.h"
@@ -31,9 +28,6 @@ QString Translated(const char* text)
 {
     return QCoreApplication::translate("MainFrameBase", text);
 }
-
-// The archive's items with an embed flag, named once.
-constexpr const char* kProjectItems[] = {"Avatar", "Cloth", "SceneProp", "Animation"};
 
 void FinishProgress()
 {
@@ -78,17 +72,16 @@ QString WithSuffix(const QString& path, const QString& suffix)
 
 // The editor with its cloth synchronised; null, reported when the
 // synchronisation failed, when there is none to save from.
-PatternEditor* SynchronizedEditor(PatternEditor* editor)
+PatternEditor* SynchronizedEditor(PatternEditor* editor, MemberSaveReport* member = nullptr)
 {
     if (editor == nullptr || editor->Synchronize(true, true))
         return editor;
-    ShowMessage(Translated("Failed to synchronize the pattern and cloth"));
+    ReportSaveFailure(member, Translated("Failed to synchronize the pattern and cloth"), MessageBoxInformation);
     return nullptr;
 }
 
-} // namespace
-
-bool WriteGarmentFile(const GarmentSaveParts& parts, const QString& path)
+// The garment file, without marking the editor's position as saved.
+bool WriteGarment(const GarmentSaveParts& parts, const QString& path)
 {
     PatternEditor* editor = parts.editor;
     Library& library = parts.library;
@@ -109,12 +102,19 @@ bool WriteGarmentFile(const GarmentSaveParts& parts, const QString& path)
             file, library.GetClothController(), measured ? &avatar.GetCollectedMeasurements() : nullptr);
         return !std::ferror(file);
     });
-    if (!written) {
+    if (!written)
         ShowProgressBar(false);
+    return written;
+}
+
+} // namespace
+
+bool WriteGarmentFile(const GarmentSaveParts& parts, const QString& path)
+{
+    if (!WriteGarment(parts, path))
         return false;
-    }
     // Only now is the saved position the file's.
-    editor->MarkSaved();
+    parts.editor->MarkSaved();
     return true;
 }
 
@@ -137,11 +137,15 @@ bool SaveGarmentFile(const GarmentSaveParts& parts, const QString& path, bool co
     return written;
 }
 
-bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path)
+bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, MemberSaveReport* member)
 {
-    PatternEditor* editor = SynchronizedEditor(parts.editor);
-    if (editor == nullptr)
+    PatternEditor* editor = SynchronizedEditor(parts.editor, member);
+    if (editor == nullptr) {
+        // Alone there is nothing to say: no garment, nothing to save.
+        if (parts.editor == nullptr && member != nullptr)
+            member->failure = WriteFailureText(Translated("Failed to save Pac file"), path);
         return false;
+    }
     QString working;
     MakeTempCopyPath(path, working);
     const QString garmentPath = WithSuffix(working, QStringLiteral("pac"));
@@ -149,103 +153,47 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path)
     // A pose left from an earlier save must not be packed when the avatar
     // writes none now.
     QFile::remove(posePath);
-    if (!WriteGarmentFile(parts, garmentPath)) {
-        ShowMessage(Translated("Failed to save Pac file"));
+    if (!WriteGarment(parts, garmentPath)) {
+        ReportSaveFailure(
+            member, WriteFailureText(Translated("Failed to save Pac file"), garmentPath), MessageBoxInformation);
         ShowProgressBar(false);
         return false;
     }
     parts.library.GetAvatar().SavePoseFile(posePath);
 
-    QStringList files {garmentPath, posePath};
+    // The garment and the pose the cloth was draped on (none without an
+    // avatar) are what the package is. A picture that cannot be read only
+    // changes a look, and a user may not be able to get it back: the
+    // package is saved without it and says so.
+    QStringList files {garmentPath};
+    if (QFileInfo::exists(posePath))
+        files.append(posePath);
+    const QStringList required = files;
     for (const Image* image : GarmentImages(parts.library, *editor)) {
         const QString& imagePath = image->GetPath();
-        if (QFileInfo::exists(imagePath) && !files.contains(imagePath))
+        if (!imagePath.isEmpty() && !files.contains(imagePath))
             files.append(imagePath);
     }
     QString missing;
-    const bool packed = ZipFilesInPlace(path, files, {garmentPath}, &missing);
-    if (!packed)
-        ShowMessage(SaveFailureText(Translated("Failed to save ZPac file"), missing));
+    QStringList leftOut;
+    const QString failure = Translated("Failed to save ZPac file");
+    const bool packed = ZipFilesInPlace(path, files, required, &missing, &leftOut);
+    if (!packed) {
+        ReportSaveFailure(member,
+            missing.isEmpty() ? WriteFailureText(failure, path) : SaveFailureText(failure, missing),
+            MessageBoxInformation);
+    }
     // Only the two working files go; an image is never deleted, whatever
     // its name.
     QFile::remove(garmentPath);
     QFile::remove(posePath);
     FinishProgress();
-    return packed;
-}
-
-bool SaveProject(const GarmentSaveParts& parts, const QString& path, const ProjectSaveChoices& choices)
-{
-    Library& library = parts.library;
-    const QString null = QStringLiteral("NULL");
-    const ProjectCompanions companions = ProjectCompanionPaths(path);
-    std::map<QString, QString> items {{QStringLiteral("LinkFile"), companions.description},
-        {QStringLiteral("PointCache"), library.GetPointCacheShapeName()}};
-    std::map<QString, int> flags;
-    for (const char* key : kProjectItems) {
-        items[QLatin1String(key)] = null;
-        const auto flag = choices.embedded.find(QLatin1String(key));
-        flags[QLatin1String(key)] = flag == choices.embedded.end() || flag->second ? 1 : 0;
-    }
-    const auto embedded = [&flags](const char* key) { return flags[QLatin1String(key)] != 0; };
-    QStringList pack {companions.description};
-    QStringList written;
-
-    // The avatar set and the garment the scene has are named even when they
-    // could not be written: the project, which cannot do without them, then
-    // fails and the old one stays.
-    if (choices.avatarSet) {
-        const QString avatarSet = SaveAvatarSetFile(path);
-        const QString named = avatarSet.isEmpty() || NamesSameFile(avatarSet, path) ? companions.avatarSet : avatarSet;
-        items[QStringLiteral("Avatar")] = named;
-        if (embedded("Avatar"))
-            pack.append(named);
-        written.append(named);
-    }
-    if (choices.garment) {
-        SaveGarmentPackage(parts, companions.package);
-        items[QStringLiteral("Cloth")] = companions.package;
-        pack.append(companions.package);
-        written.append(companions.package);
-    }
-    if (!choices.sceneProps.isEmpty())
-        items[QStringLiteral("SceneProp")] = choices.sceneProps.join(QStringLiteral(", "));
-    if (embedded("SceneProp")) {
-        QStringList propNames;
-        for (const QString& prop : choices.sceneProps) {
-            if (!QFileInfo(prop).isFile())
-                continue;
-            pack.append(prop);
-            propNames.append(QFileInfo(prop).fileName());
-            const QString material = ReplaceSuffix(prop, QStringLiteral("mtl"));
-            if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material))
-                pack.append(material);
-        }
-        if (!propNames.isEmpty())
-            items[QStringLiteral("SceneProp")] = propNames.join(QStringLiteral(", "));
-    }
-    AnimationController& motion = library.GetMotion();
-    if ((choices.emptyAnimation || motion.GetInstanceCount() > 0)
-        && motion.SaveAnimFile(companions.animation, choices.animationWholeRange)) {
-        items[QStringLiteral("Animation")] = companions.animation;
-        pack.append(companions.animation);
-        written.append(companions.animation);
-    }
-
-    // A project that was not saved leaves the files written beside it and
-    // the records as they are.
-    if (!SaveProjectFile(path, items, flags, pack))
+    if (!packed)
         return false;
-    for (const QString& companion : written) {
-        if (!NamesSameFile(companion, path))
-            QFile::remove(companion);
-    }
-    // The garment and the animation now live in the project only: their
-    // records name no file, never the companions just deleted.
-    if (items[QStringLiteral("Cloth")] != null)
-        library.GetFileRecord(SceneFileGarment).SetFile(null);
-    if (items[QStringLiteral("Animation")] != null)
-        library.GetFileRecord(SceneFileMotion).SetFile(null);
+    ReportLeftOut(member, leftOut);
+    // A member's garment counts as saved once the whole save is.
+    if (member == nullptr)
+        editor->MarkSaved();
     return true;
 }
 

@@ -1,20 +1,19 @@
-// The garment and project saves on the scene root's parts; the
-// MainFrameBase members WriteClothFile, SavePacFile, SaveZpacFile and
-// SaveProject and the window's project save call them. Each file is written
-// beside its target and renamed over it only when it is whole; a failure is
-// reported and the old file stays.
+// The garment saves on the scene root's parts; the MainFrameBase members
+// WriteClothFile, SavePacFile and SaveZpacFile and the project save
+// (ProjectSave.h) call them. Each file is written beside its target and
+// renamed over it only when it is whole; a failure is reported and the old
+// file stays.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
-#include <map>
 
 namespace Tandrel {
 
 class Library;
 class PatternEditor;
+struct MemberSaveReport;
 
 struct GarmentSaveParts {
     Library& library;
@@ -37,33 +36,12 @@ bool WriteGarmentFile(const GarmentSaveParts& parts, const QString& path);
 // not written.
 bool SaveGarmentFile(const GarmentSaveParts& parts, const QString& path, bool copyImages);
 // The zipped package: the garment file and the pose file made in the
-// temporary folder, packed with the texture images, then removed.
-bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path);
-
-// What a project save writes and packs.
-struct ProjectSaveChoices {
-    // The avatar set written beside the project and named in it.
-    bool avatarSet = true;
-    // The garment package written beside the project and named in it.
-    bool garment = true;
-    // The scene-prop files; those that exist are packed when embedded. The
-    // project names them ", "-joined, by file name when packed; a single
-    // "NULL" or none names none.
-    QStringList sceneProps;
-    // The embed flags of "Avatar", "Cloth", "SceneProp" and "Animation"; a
-    // key that is missing is embedded.
-    std::map<QString, bool> embedded;
-    // The animation file is written even when the motion has no instance,
-    // and over the whole range of the instances.
-    bool emptyAnimation = false;
-    bool animationWholeRange = true;
-};
-
-// The project: the scene description, the avatar set, the garment package,
-// the scene-prop files and the animation file packed into path; the
-// companion files are written beside it and removed again, and the garment
-// and motion records then name no file. False, reported, when the project
-// was not saved; the files written beside it stay.
-bool SaveProject(const GarmentSaveParts& parts, const QString& path, const ProjectSaveChoices& choices);
+// temporary folder, packed with the texture images, then removed. False,
+// reported with the file that could not be written or read, when it was
+// not saved; a picture that cannot be read is left out and named. With
+// member (the package of a larger save) the messages go to its report and
+// the editor's position is not marked saved: the larger save does that
+// once it has succeeded.
+bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, MemberSaveReport* member = nullptr);
 
 } // namespace Tandrel

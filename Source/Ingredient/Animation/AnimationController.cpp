@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tandrel {
 
@@ -124,6 +125,61 @@ std::vector<AnimationInstance> AnimationController::TakeInstances()
     taken.swap(m_Instances);
     ++m_InstanceListRevision;
     return taken;
+}
+
+HeldAnimations AnimationController::TakeClothAnimations()
+{
+    HeldAnimations held;
+    std::vector<AnimationInstance> kept;
+    for (size_t i = 0; i < m_Instances.size(); ++i) {
+        if (IsCloth(m_Instances[i].m_Animation))
+            held.m_Places.push_back({i, m_Instances[i]});
+        else
+            kept.push_back(m_Instances[i]);
+    }
+    if (!held.IsEmpty()) {
+        m_Instances = std::move(kept);
+        ++m_InstanceListRevision;
+    }
+    return held;
+}
+
+void AnimationController::PutBack(HeldAnimations& held)
+{
+    if (held.IsEmpty())
+        return;
+    for (const HeldAnimations::Place& place : held.m_Places) {
+        const size_t index = std::min(place.index, m_Instances.size());
+        m_Instances.insert(m_Instances.begin() + static_cast<std::ptrdiff_t>(index), place.instance);
+    }
+    held.m_Places.clear();
+    ++m_InstanceListRevision;
+}
+
+HeldAnimations::HeldAnimations(HeldAnimations&& other) noexcept
+    : m_Places(std::exchange(other.m_Places, {}))
+{
+}
+
+HeldAnimations& HeldAnimations::operator=(HeldAnimations&& other) noexcept
+{
+    if (this != &other) {
+        DeleteAll();
+        m_Places = std::exchange(other.m_Places, {});
+    }
+    return *this;
+}
+
+HeldAnimations::~HeldAnimations()
+{
+    DeleteAll();
+}
+
+void HeldAnimations::DeleteAll()
+{
+    for (Place& place : m_Places)
+        delete place.instance.m_Animation;
+    m_Places.clear();
 }
 
 void AnimationController::CollectClothAnimations(std::vector<DeformableBodyAnimation*>& animations) const
@@ -246,6 +302,11 @@ float AnimationController::AdvanceTime(float step) const
     if (GreaterWithEpsilon(next, m_EndTime))
         return m_Loop ? m_StartTime : m_EndTime;
     return next;
+}
+
+bool AnimationController::IsAtEnd() const
+{
+    return GreaterEqualWithEpsilon(m_CurrentTime, m_EndTime);
 }
 
 bool AnimationController::Update(double dt, void* settings)

@@ -34,6 +34,31 @@ struct AnimationControllerStatus {
     float m_Speed = 1.0f;
 };
 
+// Animations taken out of a controller's list, each with the place it held
+// there: owned here until the controller puts them back, deleted with the
+// holder otherwise.
+class HeldAnimations {
+public:
+    HeldAnimations() = default;
+    HeldAnimations(const HeldAnimations&) = delete;
+    HeldAnimations& operator=(const HeldAnimations&) = delete;
+    HeldAnimations(HeldAnimations&& other) noexcept;
+    HeldAnimations& operator=(HeldAnimations&& other) noexcept;
+    ~HeldAnimations();
+
+    bool IsEmpty() const { return m_Places.empty(); }
+
+private:
+    friend class AnimationController;
+    struct Place {
+        size_t index;
+        AnimationInstance instance;
+    };
+    void DeleteAll();
+
+    std::vector<Place> m_Places; // in increasing index
+};
+
 class AnimationController : public Controller, public AnimationControllerStatus {
 public:
     // Which instances SetTime reaches.
@@ -97,6 +122,13 @@ public:
     void RemoveClothAnimations();
     // Empties the list without deleting: the caller takes the animations.
     std::vector<AnimationInstance> TakeInstances();
+    // Takes the recorded garments out of the list; the other instances keep
+    // their order, and the range and the flags stay.
+    HeldAnimations TakeClothAnimations();
+    // Puts held animations back at the places they held (after the last
+    // instance when the list has become shorter meanwhile); the range
+    // stays.
+    void PutBack(HeldAnimations& held);
     void CollectClothAnimations(std::vector<DeformableBodyAnimation*>& animations) const;
     // Adds dt to the start, the end and every instance start.
     void ShiftTimeLine(float dt);
@@ -122,6 +154,9 @@ public:
     // 0.00001 of the end or past it gives the end, or the start when
     // looping.
     float AdvanceTime(float step) const;
+    // Without looping the time cannot advance: it lies at the end (within
+    // 0.00001) or past it.
+    bool IsAtEnd() const;
     // Stores t; outside the range (by more than 0.00001) applies nothing;
     // otherwise evaluates and commits the instances the mode selects.
     void SetTime(int mode, float t, float step);

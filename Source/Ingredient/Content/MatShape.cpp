@@ -60,7 +60,25 @@ std::vector<Material*> CreateReaderMaterials(const ObjLoader& reader)
     return materials;
 }
 
+// A group naming no converted material (no MTL file read, or an index past
+// its materials) is drawn with the default material.
+std::vector<Material*> GroupMaterials(const ObjLoader& reader, const std::vector<Material*>& mtlMaterials)
+{
+    std::vector<Material*> materials;
+    for (const ObjMesh& group : reader.Meshes()) {
+        const int32_t index = group.GetMaterialIndex();
+        const bool named = index >= 0 && static_cast<size_t>(index) < mtlMaterials.size();
+        materials.push_back(named ? mtlMaterials[static_cast<size_t>(index)] : nullptr);
+    }
+    return materials;
+}
+
 } // namespace
+
+std::vector<Material*> CreateObjMeshMaterials(const ObjLoader& reader)
+{
+    return GroupMaterials(reader, CreateReaderMaterials(reader));
+}
 
 MatShape::MatShape()
 {
@@ -93,18 +111,8 @@ MatShape::MatShape(const ObjLoader& reader, const std::vector<Material*>& mtlMat
     m_Shape = new Shape(reader);
     m_Shape->AddReference();
     g_Library.AddShape(m_Shape);
-    const std::vector<ObjMesh>& groups = reader.Meshes();
-    for (size_t i = 0; i < m_Shape->Meshes().Size(); ++i) {
-        // A group naming no converted material (no MTL file read, or an
-        // index past its materials) is drawn with the default material.
-        Material* material = nullptr;
-        if (i < groups.size()) {
-            const int32_t index = groups[i].GetMaterialIndex();
-            if (index >= 0 && static_cast<size_t>(index) < mtlMaterials.size())
-                material = mtlMaterials[static_cast<size_t>(index)];
-        }
-        m_Meshes.PushBack(new MatMesh(this, m_Shape->Meshes()[i], material));
-    }
+    const std::vector<Material*> materials = GroupMaterials(reader, mtlMaterials);
+    AddMeshes(false, &materials);
     RebuildMeshTextureUnits();
 }
 

@@ -98,4 +98,10 @@ private:
 void WriteObjFaces(
     FILE* file, const IndexedMesh& mesh, int32_t vertexOffset, int32_t normalOffset, int32_t textureOffset);
 
+// One entry per mesh of the reader, in order: the scene root's material
+// made from the MTL material its group names, or null for the default; every
+// material of the libraries is made (Library::CreateMaterialFromMtl) when the
+// last library read whole.
+std::vector<Material*> CreateObjMeshMaterials(const ObjLoader& reader);
+
 } // namespace Tandrel

@@ -306,8 +306,12 @@ Material* Library::CreateMaterialFromMtl(const MtlMaterial& record)
     for (const auto& [path, kind] : maps) {
         if (path->isEmpty())
             continue;
-        // A picture that does not load leaves the channel without a map.
-        if (Texture* texture = LoadTexture(*path, record.m_Folder)) {
+        // A picture found nowhere or that does not load leaves the channel
+        // without a map.
+        const QString found = record.FindMap(*path);
+        if (found.isEmpty())
+            continue;
+        if (Texture* texture = LoadTexture(found, record.m_Folder)) {
             texture->SetKind(kind);
             material->AddTexture(texture);
         }
@@ -472,6 +476,30 @@ void Library::ResetAnimationRecords()
 {
     m_ClothRecording.RemoveClothAnimations();
     m_Motion.RemoveClothAnimations();
+}
+
+HeldAnimationRecords Library::TakeAnimationRecords()
+{
+    HandRecordingToMotion();
+    m_Motion.SetRecording(false);
+    HeldAnimationRecords held;
+    held.m_ClothAnimations = m_Motion.TakeClothAnimations();
+    held.m_AnimationFile = GetFileRecord(SceneFileMotion).FilePath();
+    return held;
+}
+
+void Library::RestoreAnimationRecords(HeldAnimationRecords& held)
+{
+    m_Motion.PutBack(held.m_ClothAnimations);
+    TDFileInfo& record = GetFileRecord(SceneFileMotion);
+    if (record.FilePath() == QLatin1String("NULL"))
+        record.SetFile(held.m_AnimationFile);
+}
+
+void Library::HandRecordingToMotion()
+{
+    for (const AnimationInstance& instance : m_ClothRecording.TakeInstances())
+        m_Motion.AddInstanceAt(instance.m_Animation, 0.0f, false);
 }
 
 void Library::ClearAnimationData()

@@ -49,6 +49,15 @@ class MtlMaterial;
 class PatternEditor;
 class WindController;
 
+// What ResetAnimationRecords deletes, kept instead by a caller that takes
+// the garment out of the scene and may give it back: the recorded garments
+// (a recording in progress ended into the motion) and the animation file
+// record.
+struct HeldAnimationRecords {
+    HeldAnimations m_ClothAnimations;
+    QString m_AnimationFile;
+};
+
 // The stress display's pressure units.
 enum PressureUnit {
     PressureUnitKilopascal = 0,
@@ -175,6 +184,13 @@ public:
     void DeleteUnreferencedAssets();
     void ClearKeyedRecords();
     void ResetAnimationRecords();
+    HeldAnimationRecords TakeAnimationRecords();
+    // The held garments back in the motion at their places, and the file
+    // record unless a later load has named another file.
+    void RestoreAnimationRecords(HeldAnimationRecords& held);
+    // A recording ends: the recording controller's animations go to the
+    // motion at instance start 0, the range as it is.
+    void HandRecordingToMotion();
     void ClearAnimationData();
 
     // Look-ups.

@@ -426,7 +426,9 @@ public:
     // record; the whole file is read and checked before anything changes.
     // True when it applied the file (a pattern count that differs from the
     // file's is said, and as many records as both have are applied); false
-    // when it could not be read, or was refused with its message.
+    // when it could not be read, or was refused with its message. A picture
+    // is opened where it was saved, else by its name beside the file; those
+    // found nowhere are named in one message, their placements applied.
     bool LoadTextileCoordinationFile(const QString& path);
 
     // --- Seam-line commands (PatternEditorSeamCommands.cpp) ---

@@ -11,6 +11,7 @@
 #include "PatternEditor/Undo/Properties/UnReLoadTexture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,14 +49,14 @@ bool ReadRecord(FILE* file, TextileCoordinationRecord& record)
         && ReadFiniteFloat(file, record.scale.y) && ReadFiniteFloat(file, record.rotation);
 }
 
-// A record's image is only ever read as a picture: a path that names a
-// folder, a device or a pipe is refused. A missing file is let through and
-// gives a texture without an image, as the texture itself decides.
-bool NamesNonRegularFile(const TextileCoordinationRecord& record)
+// A record's image is only ever read as a picture: a stored path that names
+// a folder, a device or a pipe (a relative one in the file's folder) is
+// refused.
+bool NamesNonRegularFile(const TextileCoordinationRecord& record, const QString& folder)
 {
     if (!record.hasTexture)
         return false;
-    const QFileInfo info(record.imagePath);
+    const QFileInfo info(QDir(folder).filePath(record.imagePath));
     return info.exists() && !info.isFile();
 }
 
@@ -198,18 +199,26 @@ bool PatternEditor::LoadTextileCoordinationFile(const QString& path)
         Tandrel::ShowMessage(Tr("The textile coordination file is damaged or cut short; nothing was loaded."));
         return false;
     }
-    // A stored picture path is never opened as it is: a file someone sends
-    // would reach any picture of the user's.
-    const QStringList folders = NamedPictureFolders(QFileInfo(path).absolutePath());
-    for (TextileCoordinationRecord& record : records) {
-        if (record.hasTexture)
-            record.imagePath = FindNamedFile(record.imagePath, folders);
-    }
-    const auto refused = std::find_if(records.begin(), records.end(), NamesNonRegularFile);
+    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const auto refused = std::find_if(records.begin(), records.end(),
+        [&folder](const TextileCoordinationRecord& record) { return NamesNonRegularFile(record, folder); });
     if (refused != records.end()) {
         Tandrel::ShowMessage(
             Tr("The textile coordination file names an image that is not a file: %1").arg(refused->imagePath));
         return false;
+    }
+    // A picture is opened where it was saved, else found by its name beside
+    // the file (one moved with its pictures). One found nowhere leaves its
+    // pattern a texture without a picture, placed as stored.
+    const QStringList folders = NamedPictureFolders(folder);
+    QStringList missing;
+    for (TextileCoordinationRecord& record : records) {
+        if (!record.hasTexture)
+            continue;
+        const QString found = FindStoredFile(record.imagePath, folder, folders);
+        if (found.isEmpty())
+            missing.append(record.imagePath);
+        record.imagePath = found;
     }
 
     // One entry per pattern, null for none; the record keeps them alive.
@@ -223,8 +232,12 @@ bool PatternEditor::LoadTextileCoordinationFile(const QString& path)
         before.push_back(texture);
     }
     for (std::size_t i = 0; i < records.size(); ++i)
-        ApplyRecord(*m_PatternList[i], records[i], folders.front());
+        ApplyRecord(*m_PatternList[i], records[i], folder);
     PushUndo(new UnReLoadTexture(this, shapes, before));
+    if (!missing.isEmpty()) {
+        missing.removeDuplicates();
+        Tandrel::ShowMessage(NamedFilesNotFoundMessage(path, missing));
+    }
     return true;
 }
 

@@ -3,10 +3,12 @@
 #include "Common/TDGL.h"
 
 #include "Common/Collada/ColladaFixture.h"
+#include "Common/Paths.h"
 #include "Ingredient/Content/Texture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -155,46 +157,104 @@ TEST_F(ColladaMaterial, SketchUpTransparencyMeansOpacity)
     EXPECT_NEAR(glass->GetAlpha(), 0.8f, 1e-6f);
 }
 
-// A document someone sends names its pictures by its own paths: only bare
-// names are looked up, beside the document and among the program's textures.
-TEST_F(ColladaMaterial, APictureNamedByAPathOutsideTheDocumentsFolderIsNotRead)
+namespace {
+
+// The materials fixture written as folder/name with its two picture
+// references replaced.
+QString WriteMaterialsDocument(
+    const QString& folder, const char* name, const QByteArray& checker, const QByteArray& opacity)
+{
+    QFile fixture(ColladaFixture("materials.dae"));
+    EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray text = fixture.readAll();
+    text.replace("<init_from>textures/checker.png</init_from>", "<init_from>" + checker + "</init_from>");
+    text.replace("<init_from>./textures/opacity.png</init_from>", "<init_from>" + opacity + "</init_from>");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString document = QDir(folder).absoluteFilePath(QLatin1String(name));
+    QFile written(document);
+    EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(text);
+    return document;
+}
+
+void CopyPicture(const char* fixture, const QString& to)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+    ASSERT_TRUE(QFile::copy(ColladaFixture(fixture), to)) << to.toStdString();
+}
+
+// The texture of that kind of the material named so that the latest load
+// made: every load adds its own materials.
+Texture* LatestTexture(const char* material, int kind)
+{
+    Material* latest = nullptr;
+    for (Material* candidate : g_Library.GetMaterials()) {
+        if (candidate->GetName() == QLatin1String(material))
+            latest = candidate;
+    }
+    return latest ? latest->FindTexture(kind) : nullptr;
+}
+
+} // namespace
+
+// A document names its pictures by where they were saved: they are opened
+// there; gone from there, the same name beside the document is the picture
+// it means.
+TEST_F(ColladaMaterial, APictureIsOpenedWhereTheDocumentSaysElseByItsNameBesideIt)
 {
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
     ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
-    const QString checker = ColladaFixture("textures/checker.png");
     const QString outside = QDir(elsewhere.path()).absoluteFilePath(QStringLiteral("private.png"));
-    ASSERT_TRUE(QFile::copy(checker, outside));
-    QFile fixture(ColladaFixture("materials.dae"));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    QByteArray text = fixture.readAll();
-    text.replace("<init_from>textures/checker.png</init_from>",
-        "<init_from>" + QUrl::fromLocalFile(outside).toEncoded() + "</init_from>");
-    const QString document = QDir(folder.path()).absoluteFilePath(QStringLiteral("sent.dae"));
-    QFile sent(document);
-    ASSERT_TRUE(sent.open(QIODevice::WriteOnly));
-    sent.write(text);
-    sent.close();
+    CopyPicture("textures/checker.png", outside);
+    const QString document = WriteMaterialsDocument(
+        folder.path(), "sent.dae", QUrl::fromLocalFile(outside).toEncoded(), "./textures/opacity.png");
+    CopyPicture("textures/opacity.png", folder.path() + QStringLiteral("/textures/opacity.png"));
 
-    // The phong material of the latest load: every load adds its own.
-    const auto latestDiffuse = [] {
-        Material* latest = nullptr;
-        for (Material* material : g_Library.GetMaterials()) {
-            if (material->GetName() == QLatin1String("phong"))
-                latest = material;
-        }
-        return latest ? latest->FindTexture(TextureKindDiffuse) : nullptr;
-    };
-    const std::size_t before = g_Library.GetMaterials().Size();
+    TandrelTest::MessageBoxes().Clear();
     ASSERT_NE(Load(document), nullptr);
-    ASSERT_GT(g_Library.GetMaterials().Size(), before);
-    EXPECT_EQ(latestDiffuse(), nullptr) << "the picture outside is not read";
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    const Texture* saved = LatestTexture("phong", TextureKindDiffuse);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetImagePath(), outside);
 
-    // The same name beside the document is the picture it means.
+    ASSERT_TRUE(QFile::remove(outside));
     const QString beside = QDir(folder.path()).absoluteFilePath(QStringLiteral("private.png"));
-    ASSERT_TRUE(QFile::copy(checker, beside));
+    CopyPicture("textures/checker.png", beside);
     ASSERT_NE(Load(document), nullptr);
-    const Texture* diffuse = latestDiffuse();
-    ASSERT_NE(diffuse, nullptr);
-    EXPECT_EQ(diffuse->GetImagePath(), beside);
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    const Texture* moved = LatestTexture("phong", TextureKindDiffuse);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetImagePath(), beside);
+}
+
+// Pictures two folders down and one up are found; one found nowhere is
+// named in one message, and the rest of the document loads.
+TEST_F(ColladaMaterial, PicturesBelowAndAboveTheDocumentAreFoundAndAMissingOneIsNamedOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString model = folder.path() + QStringLiteral("/model");
+    const QString down = model + QStringLiteral("/maps/diffuse/checker.png");
+    const QString up = folder.path() + QStringLiteral("/pics/opacity.png");
+    CopyPicture("textures/checker.png", down);
+    CopyPicture("textures/opacity.png", up);
+    const QString document
+        = WriteMaterialsDocument(model, "model.dae", "maps/diffuse/checker.png", "../pics/opacity.png");
+
+    TandrelTest::MessageBoxes().Clear();
+    ASSERT_NE(Load(document), nullptr);
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    const Texture* diffuse = LatestTexture("phong", TextureKindDiffuse);
+    const Texture* opacity = LatestTexture("opacity", TextureKindTransparent);
+    ASSERT_TRUE(diffuse && opacity);
+    EXPECT_EQ(diffuse->GetImagePath(), down);
+    EXPECT_EQ(opacity->GetImagePath(), up);
+
+    ASSERT_TRUE(QFile::remove(up));
+    ASSERT_NE(Load(document), nullptr);
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString> {NamedFilesNotFoundMessage(document, {up})});
+    EXPECT_EQ(LatestTexture("opacity", TextureKindTransparent), nullptr);
+    ASSERT_NE(LatestTexture("phong", TextureKindDiffuse), nullptr);
+    EXPECT_NE(Node(QStringLiteral("quad")), nullptr);
 }

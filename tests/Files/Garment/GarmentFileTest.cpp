@@ -78,6 +78,17 @@ protected:
         EXPECT_EQ(after.record, before.record) << what;
         EXPECT_EQ(after.saveFormat, before.saveFormat) << what;
     }
+    // The front and the back textured with the pictures, listed in the
+    // scene root as a texture loaded for a pattern is.
+    void TextureFrontAndBack(const QString& front, const QString& back)
+    {
+        for (const auto& [pattern, path] :
+            {std::pair {&m_Garment->GetFront(), front}, std::pair {&m_Garment->GetBack(), back}}) {
+            auto* texture = new Texture(path, QString());
+            g_Library.AddTexture(texture);
+            pattern->SetTexture(texture, 0);
+        }
+    }
     // The skirt with its cloth, saved.
     std::string SavedSkirt(const char* name)
     {
@@ -435,13 +446,7 @@ TEST_F(GarmentFiles, TextureImagesTravelInThePackageOrIntoAFolderBesideTheFile)
     const QString checker = DataFolder() + QStringLiteral("/Collada/textures/checker.png");
     ASSERT_TRUE(QDir().mkpath(Temp("a")) && QDir().mkpath(Temp("b")));
     ASSERT_TRUE(QFile::copy(checker, Temp("a/print.png")) && QFile::copy(checker, Temp("b/print.png")));
-    // Listed in the scene root, as a texture loaded for a pattern is.
-    for (const auto& [pattern, path] : {std::pair {&m_Garment->GetFront(), Temp("a/print.png")},
-             std::pair {&m_Garment->GetBack(), Temp("b/print.png")}}) {
-        auto* texture = new Texture(path, QString());
-        g_Library.AddTexture(texture);
-        pattern->SetTexture(texture, 0);
-    }
+    TextureFrontAndBack(Temp("a/print.png"), Temp("b/print.png"));
     BuildCloth();
     ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("skirt.zpac")));
     QStringList entries;
@@ -470,4 +475,54 @@ TEST_F(GarmentFiles, TextureImagesTravelInThePackageOrIntoAFolderBesideTheFile)
     EXPECT_TRUE(QFileInfo::exists(Temp("shirt.final/print.png")));
     EXPECT_EQ(m_Garment->GetFront().GetTexture()->GetImage()->GetPath(), Temp("shirt.final/print.png"));
     EXPECT_TRUE(QFileInfo::exists(Temp("shirt.final.pac")));
+}
+
+TEST_F(GarmentFiles, APictureThatCannotBeReadIsLeftOutAndNamedAndWhatIsSavedOpensAsSaved)
+{
+    // The front's picture is there; the back's was loaded and is gone now.
+    const QString checker = DataFolder() + QStringLiteral("/Collada/textures/checker.png");
+    ASSERT_TRUE(QFile::copy(checker, Temp("print.png")) && QFile::copy(checker, Temp("gone.png")));
+    TextureFrontAndBack(Temp("print.png"), Temp("gone.png"));
+    BuildCloth();
+    ASSERT_TRUE(QFile::remove(Temp("gone.png")));
+    ASSERT_TRUE(QDir().mkpath(Temp("saved")));
+    const std::vector<QString> named {
+        QStringLiteral("Saved without these files, which could not be read:\n") + Temp("gone.png")};
+    for (const char* name : {"saved/skirt.zpac", "saved/skirt.ZPrj"}) {
+        SCOPED_TRACE(name);
+        MessageBoxes().Clear();
+        if (QString::fromLatin1(name).endsWith(QLatin1String(".zpac")))
+            ASSERT_TRUE(m_Frame->SaveZpacFile(Temp(name)));
+        else
+            ASSERT_TRUE(m_Frame->SaveProject(Temp(name)));
+        EXPECT_EQ(MessageTexts(), named) << "said once, after the save";
+    }
+    QStringList saved = QDir(Temp("saved")).entryList(QDir::Files);
+    saved.sort(Qt::CaseSensitive);
+    EXPECT_EQ(saved, (QStringList {QStringLiteral("skirt.ZPrj"), QStringLiteral("skirt.zpac")}));
+
+    for (const char* name : {"saved/skirt.zpac", "saved/skirt.ZPrj"}) {
+        SCOPED_TRACE(name);
+        View().ClearCloth();
+        Editor().Clear();
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("NULL"));
+        MessageBoxes().Clear();
+        const QString path = Temp(name);
+        if (path.endsWith(QLatin1String(".ZPrj")))
+            ASSERT_TRUE(View().LoadProject(path, &Editor(), ClothId));
+        else
+            Load(path);
+        EXPECT_EQ(MessageTexts(), std::vector<QString> {});
+        ASSERT_EQ(Editor().GetPatternList().Size(), 2u);
+        QStringList pictures;
+        for (const Pattern* pattern : Editor().GetPatternList()) {
+            const Texture* texture = pattern->GetTexture();
+            const Image* image = texture != nullptr ? texture->GetImage() : nullptr;
+            pictures.append(image != nullptr && image->GetWidth() > 0 ? QFileInfo(image->GetPath()).fileName()
+                                                                      : QStringLiteral("none"));
+        }
+        pictures.sort();
+        EXPECT_EQ(pictures, (QStringList {QStringLiteral("none"), QStringLiteral("print.png")}));
+        EXPECT_NE(Cloth(), nullptr);
+    }
 }

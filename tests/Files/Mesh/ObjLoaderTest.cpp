@@ -1,6 +1,7 @@
 #include "Files/Mesh/ObjLoader.h"
 
 #include "Common/ErrorReport.h"
+#include "Common/Paths.h"
 
 #include "Files/Mesh/MeshFileTest.h"
 
@@ -181,9 +182,14 @@ TEST_F(ObjLoaderTest, ReadsTheFileOfAModellerWithGroupsMaterialsAndWindowsLineEn
     EXPECT_EQ(trim.GetMaterialIndex(), 1);
     EXPECT_EQ(trim.PositionIndices(), (Indices {0, 1, 6, 1, 2, 7}));
     EXPECT_TRUE(trim.TexCoordIndices().empty());
+    // The maps the library names are not beside it: after the load, one
+    // message names them.
     EXPECT_EQ(TakeMessages(),
-        std::vector<QString> {QStringLiteral("Warning: Mismatched position and texcoord indices. Some texture images "
-                                             "will not be properly loaded.")});
+        (std::vector<QString> {QStringLiteral("Warning: Mismatched position and texcoord indices. Some texture images "
+                                              "will not be properly loaded."),
+            NamedFilesNotFoundMessage(Fixture("groups-crlf.obj"),
+                {QStringLiteral("skin picture.png"), QStringLiteral("cloth.png"),
+                    QStringLiteral("cloth alpha.png")})}));
 
     // The library's name has a blank in it.
     const std::vector<MtlMaterial>& materials = loader->GetMaterialsReader().Materials();

@@ -275,9 +275,18 @@ TEST_F(StartedAnimationEditor, TheDisplayUnitItsChoicesAndItsLabelCanBeRead)
     // As a person works in it: the window has the focus, the combo the
     // keyboard's (the palette's active colours; the 3D view's own native
     // window may hold the focus otherwise).
+    // Another test program on the same display can take the focus at any
+    // time, so the request repeats until it holds; nothing below handles
+    // events before the grabs.
     ASSERT_TRUE(TandrelTest::ActivateWindow(&Frame()));
     combo->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([dock] { return dock->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this, dock] {
+            if (!dock->isActiveWindow())
+                Frame().activateWindow();
+            return dock->isActiveWindow();
+        },
+        20000));
     QLabel* label = nullptr;
     for (QLabel* candidate : dock->findChildren<QLabel*>())
         if (candidate->text() == QLatin1String("Display Unit "))

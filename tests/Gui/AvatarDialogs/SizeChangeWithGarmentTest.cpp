@@ -176,7 +176,11 @@ TEST_F(SizeChangeStopped, SimulateOffDuringTheChangeStillBringsTheTypedSizeTheSk
     ASSERT_NE(cloth, nullptr) << "the start-up skirt";
     ASSERT_EQ(Tandrel::g_RunMode, 1);
     // The shipped motion on the avatar, Play Motion then switched off.
-    ASSERT_NO_FATAL_FAILURE(ImportShippedMotion());
+    ImportShippedMotion();
+    ASSERT_TRUE(g_Library.GetMotion().HasMotion());
+    // The tool bar follows at the next ticks.
+    Ticks(3);
+    ASSERT_TRUE(Window().action_MotionStart->isChecked());
     Window().action_MotionStart->trigger();
     ASSERT_FALSE(Window().action_MotionStart->isChecked()) << "Play Motion is off";
     const Tandrel::AnimationController& motion = g_Library.GetMotion();

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,8 +102,9 @@ protected:
             return static_cast<int>(QDialog::Accepted);
         });
     }
-    // The avatar's shipped motion through File > Import > BVH, with the
-    // import options as they come; Play Motion is on after it.
+    // File > Import > BVH with woman_west's shipped motion, its import
+    // options accepted; a question the import asks takes the script's
+    // answer.
     void ImportShippedMotion()
     {
         PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
@@ -111,9 +113,18 @@ protected:
             return dialog.result();
         });
         Window().action_ImportBVH->trigger();
-        ASSERT_TRUE(Tandrel::g_Library.GetMotion().HasMotion());
-        // The tool bar and the status line follow at the next ticks.
-        Ticks(3);
+    }
+    // File > Save As > Project and File > Open Project, the file dialog
+    // picking the path.
+    void SaveProject(const QString& path)
+    {
+        PickFile(path);
+        Window().actionSave_Project->trigger();
+    }
+    void OpenProject(const QString& path)
+    {
+        PickFile(path);
+        Window().actionOpen_Project->trigger();
     }
     // Some ticks of the running view timer, each run to its end: counted,
     // not timed, so a loaded machine waits for as many.

@@ -2,8 +2,9 @@
 // dialogs played by a script: the garment round trip and its thumbnail,
 // the thumbnail standing for its garment, the save question and where it
 // stops a command, the remembered folders and the project save; and, on
-// the program as it starts, a damaged project refused, a failed project
-// save, the undo of the start-up load and a reopened project's motion.
+// the program as it starts, a damaged project refused, project saves that
+// fail naming what they miss, a project saved after another copy ran and
+// ended, the undo of the start-up load and a reopened project's motion.
 #include "MainWindow/BuiltWindow.h"
 #include "MainWindow/StartedProgram.h"
 
@@ -13,15 +14,18 @@
 #include "Common/SettingsStore.h"
 #include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
-#include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/Animation.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "MainWindow/FileKinds.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Undo/UnReFunction.h"
+#include "Shell/AccessToken.h"
+#include "Shell/CommandLine.h"
+#include "Shell/ProgramServices.h"
 
 #include <QButtonGroup>
 #include <QAbstractButton>
@@ -32,6 +36,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -436,6 +442,86 @@ TEST_F(FileCommands, KindsWithoutAnOpenSideShowAnUnfilteredDialogAndLoadNothing)
     }
 }
 
+// A textile coordination file saved in one folder names pictures in
+// another: File › Open › Textile Coordination gives every pattern its
+// picture and placement back; moved with its pictures, the file finds them
+// by name; a picture found nowhere is named once and its pattern keeps the
+// placement.
+TEST_F(FileCommands, ATextileCoordinationFileReopensItsPicturesWhereTheyWereSavedOrBesideIt)
+{
+    Dress(false);
+    Tandrel::PatternList& patterns = Editor().GetPatternList();
+    ASSERT_GE(patterns.Size(), 2u);
+    const QString pictures = InFolder(QStringLiteral("pictures"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString fabric = TandrelTest::DataFolder() + QStringLiteral("/textures/");
+    ASSERT_TRUE(QFile::copy(fabric + QStringLiteral("fabric.png"), pictures + QStringLiteral("/fabric.png")));
+    ASSERT_TRUE(QFile::copy(fabric + QStringLiteral("print.png"), pictures + QStringLiteral("/print.png")));
+    struct Saved {
+        QString name;
+        vec2 offset;
+        vec2 scale;
+        float rotation;
+    };
+    std::vector<Saved> saved;
+    for (std::size_t i = 0; i < patterns.Size(); ++i) {
+        const QString name = i % 2 == 0 ? QStringLiteral("fabric.png") : QStringLiteral("print.png");
+        ASSERT_TRUE(Editor().LoadTexture({patterns[i]}, pictures + QLatin1Char('/') + name, false));
+        const float f = static_cast<float>(i + 1);
+        saved.push_back({name, vec2(0.125f * f, -0.5f * f), vec2(2.0f + f, 0.25f * f), 12.5f * f});
+        patterns[i]->GetTexture()->SetPlacement(saved[i].offset, saved[i].rotation, saved[i].scale);
+    }
+    const QString coordination = InFolder(QStringLiteral("looks/spring.tco"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(coordination).path()));
+    PickFile(coordination);
+    Window().actionTextile_Coordination_File_Save->trigger();
+    ASSERT_TRUE(QFileInfo::exists(coordination));
+
+    // Opened through the menu onto patterns without pictures: every picture
+    // from the folder it names (or, with missing, no picture), each
+    // placement as saved.
+    const auto reopen = [&](const QString& path) {
+        for (Tandrel::Pattern* pattern : patterns)
+            pattern->RemoveTexture();
+        TandrelTest::MessageBoxes().Clear();
+        PickFile(path);
+        Window().actionTextile_Coordination_File_Load->trigger();
+    };
+    const auto expectPictures = [&](const QString& folder, const QString& missing) {
+        for (std::size_t i = 0; i < patterns.Size(); ++i) {
+            SCOPED_TRACE(i);
+            const Tandrel::Texture* texture = patterns[i]->GetTexture();
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->GetImagePath(),
+                saved[i].name == missing ? QString() : folder + QLatin1Char('/') + saved[i].name);
+            EXPECT_EQ(texture->GetOffset(), saved[i].offset);
+            EXPECT_EQ(texture->GetScale(), saved[i].scale);
+            EXPECT_EQ(texture->GetRotation(), saved[i].rotation);
+        }
+    };
+    reopen(coordination);
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>());
+    expectPictures(pictures, QString());
+
+    // The file and its pictures moved into one new folder.
+    const QString moved = InFolder(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(moved));
+    for (const QString& name : {QStringLiteral("fabric.png"), QStringLiteral("print.png")})
+        ASSERT_TRUE(QFile::rename(pictures + QLatin1Char('/') + name, moved + QLatin1Char('/') + name));
+    ASSERT_TRUE(QFile::rename(coordination, moved + QStringLiteral("/spring.tco")));
+    reopen(moved + QStringLiteral("/spring.tco"));
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>());
+    expectPictures(moved, QString());
+
+    // A picture found nowhere: named once, by the path the file keeps.
+    ASSERT_TRUE(QFile::remove(moved + QStringLiteral("/print.png")));
+    reopen(moved + QStringLiteral("/spring.tco"));
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        std::vector<QString>({Tandrel::NamedFilesNotFoundMessage(
+            moved + QStringLiteral("/spring.tco"), {pictures + QStringLiteral("/print.png")})}));
+    expectPictures(moved, QStringLiteral("print.png"));
+}
+
 TEST_F(FileCommands, TheGarmentSaveWithoutPatternsSaysSoAndAsksNothing)
 {
     m_Dialogs.Clear();
@@ -470,16 +556,6 @@ protected:
         }
         return false;
     }
-    void SaveProject(const QString& path)
-    {
-        PickFile(path);
-        Window().actionSave_Project->trigger();
-    }
-    void OpenProject(const QString& path)
-    {
-        PickFile(path);
-        Window().actionOpen_Project->trigger();
-    }
     static QByteArray Bytes(const QString& path)
     {
         QFile file(path);
@@ -490,8 +566,42 @@ protected:
         QFile file(path);
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     }
+    // The shipped avatar set with hair and shoes, through File > Load Avatar.
+    void LoadAvatarWithHairAndShoes()
+    {
+        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT/woman_east_V0_1_9.avt"));
+        Window().action_LoadAvatar->trigger();
+        for (const Tandrel::SceneFile accessory :
+            {Tandrel::SceneFileAccessory0, Tandrel::SceneFileAccessory1, Tandrel::SceneFileAccessory2}) {
+            const QString path = g_Library.GetFileRecord(accessory).FilePath();
+            ASSERT_TRUE(path.startsWith(Tandrel::GetTempFolderPath())) << path.toStdString();
+        }
+    }
+    // The archive's entries, unpacked into a folder of their own (never
+    // over the files of the loaded scene).
+    QStringList Unpacked(const QString& archive)
+    {
+        const QString folder = m_Runtime.filePath(QStringLiteral("unpacked-%1").arg(++m_Unpacks));
+        const QString copy = folder + QLatin1Char('/') + QFileInfo(archive).fileName();
+        QStringList entries;
+        EXPECT_TRUE(QDir().mkpath(folder) && QFile::copy(archive, copy));
+        EXPECT_TRUE(Tandrel::UnzipArchive(copy, entries, false)) << archive.toStdString();
+        return entries;
+    }
+    static QStringList Names(const QStringList& paths)
+    {
+        QStringList names;
+        for (const QString& path : paths)
+            names.append(QFileInfo(path).fileName());
+        return names;
+    }
+    QStringList FolderEntries() const
+    {
+        return QDir(m_Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir m_Folder;
+    int m_Unpacks = 0;
 };
 
 TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
@@ -575,38 +685,144 @@ TEST_F(StartedFiles, UndoRightAfterStartTakesPatternsAndClothTogetherAndRedoBrin
     EXPECT_NE(Cloth(), nullptr);
 }
 
-TEST_F(StartedFiles, AProjectSaveWhoseAvatarModelVanishedFailsNamingItAndKeepsEverything)
+TEST_F(StartedFiles, AProjectSaveWhoseMemberCannotBeMadeFailsNamingItAndLeavesTheOldProjectAndNothingElse)
 {
     const QString project = InFolder(QStringLiteral("scene.ZPrj"));
     SaveProject(project);
     ASSERT_TRUE(QFileInfo::exists(project));
     const QByteArray before = Bytes(project);
     ASSERT_FALSE(before.isEmpty());
+    // An edit after the save: a failed save must not count it as saved.
+    Editor().PushUndo(new Tandrel::UnReFunction());
+    ASSERT_TRUE(Window().IsModified());
+    const QString garmentRecord = GarmentRecord().FilePath();
+    const QString avatarRecord = g_Library.GetFileRecord(Tandrel::SceneFileAvatar).FilePath();
+    const QString title = Window().GetTitleText();
 
     // The model the avatar was read from (unpacked from the start-up
-    // project into the program's temporary folder) goes away, for a while.
+    // project into the program's temporary folder) is gone for a while;
+    // then, with it back, a folder stands where the package's garment file
+    // is written.
     const QString model = g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath();
     ASSERT_TRUE(model.startsWith(Tandrel::GetTempFolderPath())) << model.toStdString();
-    const QString aside = InFolder(QStringLiteral("model.aside"));
-    ASSERT_TRUE(QFile::rename(model, aside));
-    const QString garmentRecord = GarmentRecord().FilePath();
-    const QString title = Window().GetTitleText();
-    m_Dialogs.Clear();
-    SaveProject(project);
-    const bool restored = QFile::rename(aside, model);
+    const QString working = Tandrel::GetTempFolderPath() + QStringLiteral("scene__.pac");
+    const struct {
+        const char* name;
+        QString member;
+        const char* reason;
+    } cases[] = {
+        {"the model gone", model, "Failed to save AVT file\nThis file is missing - "},
+        {"a folder at the package's garment file", working,
+            "Failed to save Pac file\nThis file could not be written - "},
+    };
+    const QString aside = m_Runtime.filePath(QStringLiteral("model.aside"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool blocked
+            = c.member == model ? QFile::rename(model, aside) : QDir().mkpath(working + QStringLiteral("/inside"));
+        ASSERT_TRUE(blocked);
+        m_Dialogs.Clear();
+        SaveProject(project);
+        const bool restored = c.member == model ? QFile::rename(aside, model) : QDir(working).removeRecursively();
 
-    EXPECT_EQ(Bytes(project), before) << "the old project stays";
-    bool named = false;
-    for (const QString& message : m_Dialogs.MessageTexts())
-        named = named || message.contains(model);
-    EXPECT_TRUE(named) << "a message names the missing model";
-    EXPECT_TRUE(HasMessageStarting(QStringLiteral("Failed to save ZPrj file - ") + project));
-    // What the save wrote beside the project stays, and the records name
-    // what they named.
-    EXPECT_TRUE(QFileInfo::exists(InFolder(QStringLiteral("scene__.zpac"))));
-    EXPECT_EQ(GarmentRecord().FilePath(), garmentRecord);
-    EXPECT_EQ(Window().GetTitleText(), title);
-    EXPECT_TRUE(restored);
+        EXPECT_EQ(Bytes(project), before) << "the old project stays";
+        EXPECT_EQ(m_Dialogs.MessageTexts(),
+            std::vector<QString> {QStringLiteral("Failed to save ZPrj file - ") + project + QLatin1Char('\n')
+                + QLatin1String(c.reason) + c.member});
+        // Nothing of this save or the one before stays beside the project,
+        // and the scene is as it was.
+        EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList {QStringLiteral("scene.ZPrj")});
+        EXPECT_EQ(GarmentRecord().FilePath(), garmentRecord);
+        EXPECT_EQ(g_Library.GetFileRecord(Tandrel::SceneFileAvatar).FilePath(), avatarRecord);
+        EXPECT_EQ(Window().GetTitleText(), title);
+        EXPECT_TRUE(Window().IsModified());
+        EXPECT_TRUE(restored);
+    }
+}
+
+TEST_F(StartedFiles, AnotherCopyThatRunsAndEndsLeavesThisCopysFilesAndTheProjectHoldsTheHairAndShoes)
+{
+    LoadAvatarWithHairAndShoes();
+    // Another copy with settings of its own (as a script runs a batch)
+    // starts, loads its start-up project and ends.
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString config = other.filePath(QStringLiteral("config"));
+    const QString settings = config + QStringLiteral("/Tandrel Keldar 2/");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    // Nothing to answer at its start: the graphic options chosen, the avatar
+    // editor not shown.
+    for (const auto& [area, key] : {std::pair {"Graphic Option.conf", "registryVersion"},
+             std::pair {"Graphic Option.conf", "turnOffOption"}, std::pair {"AvatarEditor.conf", "dialogOpenCheckBox"}})
+        QSettings(settings + QLatin1String(area), QSettings::IniFormat).setValue(QLatin1String(key), 1);
+    const QString token = Tandrel::ReadOrCreateAccessToken(settings + QStringLiteral("AccessToken"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), other.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), other.path());
+    environment.insert(QLatin1String(Tandrel::kMessageBoxesVariable), QStringLiteral("print"));
+    environment.insert(QLatin1String(Tandrel::kAccessTokenVariable), token);
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.start(QStringLiteral(TANDREL_PROGRAM_PATH),
+        {QLatin1String(Tandrel::kTokenFromEnvironment), QStringLiteral("-i"), QStringLiteral("-e")});
+    ASSERT_TRUE(copy.waitForStarted(10000));
+    ASSERT_TRUE(copy.waitForFinished(kStartupWaitMs)) << copy.readAllStandardError().toStdString();
+    EXPECT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
+
+    m_Dialogs.Clear();
+    const QString project = InFolder(QStringLiteral("dressed.ZPrj"));
+    SaveProject(project);
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString> {});
+    EXPECT_EQ(FolderEntries(), QStringList {QStringLiteral("dressed.ZPrj")});
+    const QStringList members = Unpacked(project);
+    const qsizetype avatarSet = Names(members).indexOf(QStringLiteral("dressed__.avt"));
+    ASSERT_GE(avatarSet, 0) << Names(members).join(QLatin1Char(' ')).toStdString();
+    const QStringList setMembers = Unpacked(members[avatarSet]);
+    ASSERT_FALSE(setMembers.isEmpty());
+    const QByteArray descriptor = Bytes(setMembers.front());
+    const QStringList set = Names(setMembers);
+    for (const char* name :
+        {"woman_east.dae", "woman_east_base_hair.dae", "shoes_l.dae", "shoes_l.acc", "shoes_r.dae", "shoes_r.acc"})
+        EXPECT_TRUE(set.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(descriptor.contains("|^^|Accessory: 0 woman_east_base_hair.dae|^^|Accessory: 1 shoes_l.dae|^^|"
+                                    "Accessory: 2 shoes_r.dae|^^|"))
+        << descriptor.constData();
+}
+
+TEST_F(StartedFiles, ASaveThatMissesAFileOfTheLoadedAvatarSaysWhichOnceAndLeavesNothingBesideTheTarget)
+{
+    LoadAvatarWithHairAndShoes();
+    const QString temporary = Tandrel::GetTempFolderPath();
+    const QString hair = g_Library.GetFileRecord(Tandrel::SceneFileAccessory0).FilePath();
+    const QString map = temporary + QStringLiteral("shoes_r.acc");
+    const QString model = g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath();
+    ASSERT_TRUE(QFileInfo::exists(map));
+    const QString project = InFolder(QStringLiteral("dressed.ZPrj"));
+    // One file at a time, then the whole folder as a copy's close empties
+    // it: the first the set cannot do without is named.
+    const struct {
+        const char* name;
+        QString gone;
+        QString named;
+    } cases[] = {{"the hair", hair, hair}, {"a shoe's map", map, map}, {"the whole folder", temporary, model}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString aside = m_Runtime.filePath(QStringLiteral("aside"));
+        ASSERT_TRUE(QFile::rename(c.gone, aside));
+        m_Dialogs.Clear();
+        SaveProject(project);
+        EXPECT_EQ(m_Dialogs.MessageTexts(),
+            std::vector<QString> {QStringLiteral("Failed to save ZPrj file - ") + project
+                + QStringLiteral("\nFailed to save AVT file\nThis file is missing - ") + c.named});
+        EXPECT_EQ(FolderEntries(), QStringList {});
+        if (c.gone != temporary) {
+            ASSERT_TRUE(QFile::rename(aside, c.gone));
+        }
+    }
 }
 
 TEST_F(StartedFiles, AReopenedProjectsAnimationHasARangeHoldingItsInstancesAndPlays)
@@ -630,12 +846,7 @@ TEST_F(StartedFiles, AReopenedProjectsAnimationHasARangeHoldingItsInstancesAndPl
         Tandrel::AnimationController& motion = g_Library.GetMotion();
         ASSERT_EQ(Tandrel::g_RunMode, 1);
         if (row.motion) {
-            PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
-            m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
-                static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
-                return dialog.result();
-            });
-            Window().action_ImportBVH->trigger();
+            ImportShippedMotion();
             ASSERT_TRUE(motion.HasMotion());
         }
         if (row.cloth) {

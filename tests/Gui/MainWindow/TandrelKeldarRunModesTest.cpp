@@ -12,7 +12,6 @@
 #include "Cloth/AllocationCounter.h"
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
-#include "Common/Paths.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "Support/TestEnvironment.h"
@@ -22,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -360,6 +360,13 @@ const QString kMotionWithCloth = QStringLiteral("Garment \u203a Simulate (Space)
 // her shipped motion imported through File > Import > BVH.
 class MotionOnTheAvatar : public StartedProgram {
 protected:
+    void ImportSway()
+    {
+        ImportShippedMotion();
+        ASSERT_TRUE(g_Library.GetMotion().HasMotion());
+        // The tool bar and the status line follow at the next ticks.
+        Ticks(3);
+    }
     QString StatusText() { return Window().statusBar()->currentMessage(); }
 };
 
@@ -370,7 +377,7 @@ TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimula
     ASSERT_EQ(Tandrel::g_RunMode, 1);
     ASSERT_FALSE(Scene().IsSimulating());
     EXPECT_EQ(Window().action_MotionStart->toolTip(), QStringLiteral("Play Motion"));
-    ASSERT_NO_FATAL_FAILURE(ImportShippedMotion());
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
     EXPECT_EQ(StatusText(), kMotionWithCloth);
     // The check state keeps its rule: every motion enabled.
     EXPECT_TRUE(Window().action_MotionStart->isEnabled());
@@ -393,7 +400,7 @@ TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimula
     ASSERT_EQ(Tandrel::g_RunMode, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return StatusText().isEmpty(); }, kTickWaitMs))
         << "the hint goes with the mode it was for";
-    ASSERT_NO_FATAL_FAILURE(ImportShippedMotion());
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
     EXPECT_EQ(StatusText(), QString());
 }
 
@@ -403,7 +410,7 @@ TEST_F(MotionOnTheAvatar, AfterABvhImportTheStatusLineAndPlayMotionSayThatSimula
 // while itself.
 TEST_F(MotionOnTheAvatar, RealTimeChosenInThePlayModeComboPlaysByTheWallClock)
 {
-    ASSERT_NO_FATAL_FAILURE(ImportShippedMotion());
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
     Window().actionChange_to_Animation_Mode->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 0);
     auto* combo = Window().findChild<QToolBar*>(QStringLiteral("Animation Play Toolbar"))->findChild<QComboBox*>();

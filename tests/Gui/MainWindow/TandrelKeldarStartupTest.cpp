@@ -1,7 +1,8 @@
 // The window a new user opens: the start-up project of "projectFilePath"
 // and nothing else, File New and a garment open after it, a project saved
-// from it, quit, the program started again and the project opened, and an
-// edit of the start-up garment in 3D. Everything through the user's doors:
+// from it, quit, the program started again and the project opened, and
+// edits of the start-up garment in 3D (an edge dragged, whole pieces moved)
+// with their undo and redo. Everything through the user's doors:
 // the program's start, its menu actions, its file dialogs and the mouse on
 // the 3D view.
 #include "Common/TDGL.h"
@@ -15,6 +16,7 @@
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Pan.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Undo/UnReMovePatternsIn3D.h"
 #include "SceneTree/SelectTreeCtrl.h"
 #include "Shell/AccessToken.h"
 #include "Shell/TDTitleBar.h"
@@ -140,11 +142,12 @@ protected:
         const vec2 s = Scene().GetCamera()->WorldToScreen(world);
         return {qRound(s.x), Scene().GetViewHeight() - qRound(s.y)};
     }
-    void Mouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+    void Mouse(
+        QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget& viewport = *Window().GetView3DWidget();
         QMouseEvent event(type, QPointF(at), QPointF(viewport.mapToGlobal(at)),
-            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
         QApplication::sendEvent(&viewport, &event);
     }
 };
@@ -255,6 +258,215 @@ TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoP
     EXPECT_NEAR(undone.x, before.x, 0.01f);
     EXPECT_NEAR(undone.y, before.y, 0.01f);
 }
+
+// How whole pieces are moved in the 3D window.
+enum class PieceDrag { EditPatternTool, EditPatternToolOnArrangedPieces, TransformToolGizmo, TransformToolBothPieces };
+
+class PieceIn3D : public StartupProjectWindow {
+protected:
+    // What the two windows show of a piece: its place in the pattern window,
+    // its placement and particles in the 3D window.
+    struct Place {
+        mat4 local;
+        vec2 centre;
+        mat4 placement;
+        std::vector<vec3> positions;
+    };
+
+    Tandrel::Pattern& Front() { return *Editor().GetPatternList()[0]; }
+    Tandrel::Pattern& Back() { return *Editor().GetPatternList()[1]; }
+    // The 3D positions of the piece's particles, one per mesh vertex.
+    static std::vector<vec3> PiecePositions(const Tandrel::Pattern& pattern)
+    {
+        const Tandrel::ClothController& cloth = *g_Library.GetClothController();
+        std::vector<vec3> positions;
+        for (std::uint32_t i = 0; i < pattern.GetMeshVertexCount(); ++i)
+            positions.push_back(cloth.m_Positions[pattern.GetParticleIndices()[i]]);
+        return positions;
+    }
+    static Place PlaceOf(Tandrel::Pattern& pattern)
+    {
+        return {mat4::FromMat3(pattern.GetLocalMatrix()), pattern.GetBoundingBoxCenter(), pattern.GetPlacementMatrix(),
+            PiecePositions(pattern)};
+    }
+    // Front, then back.
+    std::vector<Place> Places() { return {PlaceOf(Front()), PlaceOf(Back())}; }
+    static void ExpectPlaces(const std::vector<Place>& now, const std::vector<Place>& expected)
+    {
+        ASSERT_EQ(now.size(), expected.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE(i == 0 ? "front" : "back");
+            EXPECT_EQ(now[i].local, expected[i].local);
+            EXPECT_EQ(now[i].centre, expected[i].centre);
+            EXPECT_EQ(now[i].placement, expected[i].placement);
+            ASSERT_EQ(now[i].positions.size(), expected[i].positions.size());
+            EXPECT_EQ(LargestDistance(now[i].positions, expected[i].positions), 0.0f) << "mm";
+        }
+    }
+    // The pixel of the piece's particle nearest its middle on the screen: a
+    // press there takes the whole piece, not one of its lines.
+    QPoint OnPiece(const Tandrel::Pattern& pattern)
+    {
+        const std::vector<vec3> positions = PiecePositions(pattern);
+        vec3 middle(0, 0, 0);
+        for (const vec3& p : positions)
+            middle += p;
+        const QPoint target = WidgetPoint(middle * (1.0f / static_cast<float>(positions.size())));
+        QPoint best;
+        int bestDistance = 1 << 30;
+        for (const vec3& p : positions) {
+            const int distance = (WidgetPoint(p) - target).manhattanLength();
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = WidgetPoint(p);
+            }
+        }
+        return best;
+    }
+    void Click(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+    }
+    void Drag(const QPoint& from, const QPoint& by)
+    {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            Mouse(QEvent::MouseMove, from + by * step / 4, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    }
+    // The case's garment, tool and selection, chosen through the window's
+    // doors; the pixel the drag starts at.
+    QPoint ChooseTool(PieceDrag how)
+    {
+        if (how == PieceDrag::EditPatternToolOnArrangedPieces) {
+            m_Dialogs.Answer(
+                QStringLiteral("Pattern arrangement will be reset to initial state. Do you want to proceed?"),
+                QDialogButtonBox::Yes);
+            Window().actionInitialize_to_Arrange->trigger();
+            EXPECT_FALSE(Front().IsDraped()) << "the pieces lie on their arrangement";
+        }
+        if (how == PieceDrag::EditPatternTool || how == PieceDrag::EditPatternToolOnArrangedPieces) {
+            Window().actionEdit_Pattern_in_3D->trigger();
+            EXPECT_EQ(Tandrel::g_RunMode, 2);
+            EXPECT_TRUE(Editor().IsReadyFor3DEdit());
+            return OnPiece(Front());
+        }
+        Window().action_transformPattern_3D->trigger();
+        EXPECT_EQ(Tandrel::g_RunMode, 1);
+        Click(OnPiece(Front()));
+        if (how == PieceDrag::TransformToolBothPieces) {
+            // The back piece seen from behind, added with Shift.
+            Window().action_CamBack->trigger();
+            Click(OnPiece(Back()), Qt::ShiftModifier);
+            EXPECT_TRUE(Back().IsSelected());
+        }
+        EXPECT_TRUE(Front().IsSelected());
+        // Inside the gizmo's plane handle, right of and above its centre.
+        return WidgetPoint(Scene().GetPickedPosition()) + QPoint(20, -20);
+    }
+    // The view timer's next ticks move the simulating cloth's front piece
+    // away from where it is now.
+    bool SimulationMovesFrontFrom(const std::vector<vec3>& positions)
+    {
+        return QTest::qWaitFor(
+            [&] { return LargestDistance(PiecePositions(Front()), positions) > 0.0f; }, kSimulationWaitMs);
+    }
+
+    static constexpr int kSimulationWaitMs = 60000;
+    static constexpr QPoint kDragBy {40, -30};
+};
+
+class PieceMovedIn3D : public PieceIn3D, public ::testing::WithParamInterface<PieceDrag> { };
+
+TEST_P(PieceMovedIn3D, IsOneUndoStepThatPutsItBackAndRedoMovesItAgain)
+{
+    const QPoint start = ChooseTool(GetParam());
+    const std::vector<Place> before = Places();
+    Drag(start, kDragBy);
+    if (GetParam() == PieceDrag::TransformToolGizmo || GetParam() == PieceDrag::TransformToolBothPieces) {
+        ASSERT_EQ(Scene().GetPickedName(), Scene().GetGizmoName(Tandrel::GizmoXYPlane));
+    } else {
+        ASSERT_TRUE(Front().IsFullySelected(true)) << "the press took the whole piece";
+    }
+    const std::vector<Place> moved = Places();
+    const bool both = GetParam() == PieceDrag::TransformToolBothPieces;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "front" : "back");
+        // The pieces are sewn: the front's seam takes the back's edge along.
+        const float largest = LargestDistance(moved[i].positions, before[i].positions);
+        if (i == 0 || both) {
+            EXPECT_GT(largest, 20.0f) << "the piece followed the mouse";
+        }
+        EXPECT_EQ(moved[i].local, before[i].local) << "the pattern window's piece stays";
+    }
+    EXPECT_EQ(moved[0].placement != before[0].placement, !Front().IsDraped())
+        << "the placement of a piece still on its arrangement moves with it";
+
+    Window().action_EditUndo->trigger();
+    ExpectPlaces(Places(), before);
+    Window().action_EditRedo->trigger();
+    ExpectPlaces(Places(), moved);
+}
+
+// The simulation goes on from the piece put back, and a redo puts back what
+// the undo replaced.
+TEST_F(PieceIn3D, AMoveUndoneWhileTheClothSimulatesPutsThePieceBackAndTheSimulationGoesOn)
+{
+    const QPoint start = ChooseTool(PieceDrag::EditPatternTool);
+    const std::vector<Place> before = Places();
+    Drag(start, kDragBy);
+    const std::vector<vec3> moved = PiecePositions(Front());
+    ASSERT_GT(LargestDistance(moved, before[0].positions), 20.0f);
+    Window().action_SimStop->trigger();
+    ASSERT_TRUE(g_Library.GetClothController()->IsActive());
+    ASSERT_TRUE(SimulationMovesFrontFrom(moved));
+
+    const std::vector<Place> simulated = Places();
+    Window().action_EditUndo->trigger();
+    // The back piece stays as the simulation left it, but for the seam it
+    // shares with the front.
+    EXPECT_EQ(LargestDistance(PiecePositions(Front()), before[0].positions), 0.0f) << "mm";
+    EXPECT_TRUE(g_Library.GetClothController()->IsActive());
+    EXPECT_TRUE(SimulationMovesFrontFrom(before[0].positions));
+    for (const vec3& p : g_Library.GetClothController()->m_Positions)
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+
+    Window().action_EditRedo->trigger();
+    EXPECT_EQ(LargestDistance(PiecePositions(Front()), simulated[0].positions), 0.0f) << "mm";
+}
+
+// While the cloth simulates a drag pulls the vertex under the mouse; what
+// the cloth does then is the simulation's, no step to undo.
+TEST_F(PieceIn3D, APullOfTheSimulatingClothIsNoUndoStep)
+{
+    Window().action_transformPattern_3D->trigger();
+    Window().action_SimStop->trigger();
+    ASSERT_TRUE(g_Library.GetClothController()->IsActive());
+    const std::size_t records = Editor().GetUndoCount();
+    const std::vector<vec3> before = PiecePositions(Front());
+    Drag(OnPiece(Front()), kDragBy);
+    ASSERT_GT(LargestDistance(PiecePositions(Front()), before), 20.0f) << "the vertex followed the mouse";
+    for (std::size_t i = records; i < Editor().GetUndoCount(); ++i)
+        EXPECT_EQ(dynamic_cast<Tandrel::UnReMovePatternsIn3D*>(Editor().GetUndoRecord(i)), nullptr) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, PieceMovedIn3D,
+    ::testing::Values(PieceDrag::EditPatternTool, PieceDrag::EditPatternToolOnArrangedPieces,
+        PieceDrag::TransformToolGizmo, PieceDrag::TransformToolBothPieces),
+    [](const ::testing::TestParamInfo<PieceDrag>& info) {
+        switch (info.param) {
+        case PieceDrag::EditPatternTool:
+            return std::string("EditPatternTool");
+        case PieceDrag::EditPatternToolOnArrangedPieces:
+            return std::string("EditPatternToolOnArrangedPieces");
+        case PieceDrag::TransformToolGizmo:
+            return std::string("TransformToolGizmo");
+        case PieceDrag::TransformToolBothPieces:
+            return std::string("TransformToolBothPieces");
+        }
+        return std::string();
+    });
 
 TEST_F(StartupProjectWindow, TheClothShowsLineLengthsAndPatternNamesWhileTheirMenuTogglesAreOn)
 {

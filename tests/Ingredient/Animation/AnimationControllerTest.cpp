@@ -9,6 +9,8 @@
 #include "Simulation/Meshes/InteractiveMesh.h"
 #include "Support/TestEnvironment.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Tandrel;
@@ -206,6 +208,72 @@ TEST_F(AnimationControllerTest, MotionPauseHoldsTheMotionDuringARecording)
     EXPECT_NEAR(m_Node.GetLocalMatrix()[12], 10.0f, 1e-5f);
     EXPECT_EQ(m_Controller.GetInstanceStartTime(1), 5.5f);
     EXPECT_EQ(m_Controller.GetEndTime(), 6.5f);
+}
+
+TEST_F(AnimationControllerTest, TheTimeIsAtTheEndWithinToleranceOrPastIt)
+{
+    struct Case {
+        float current;
+        bool atEnd;
+    };
+    for (const Case c :
+        {Case {2.99f, false}, Case {2.999995f, true}, Case {3.0f, true}, Case {3.5f, true}, Case {-1.0f, false}}) {
+        m_Controller.SetCurrentTime(c.current);
+        EXPECT_EQ(m_Controller.IsAtEnd(), c.atEnd) << c.current;
+    }
+}
+
+// The recorded garments taken out leave the other rows in order and the
+// range as it was; put back they take their places again, or follow the
+// rows that are left; held ones that are never put back are deleted with
+// their cache files.
+TEST_F(AnimationControllerTest, TakenClothAnimationsComeBackAtTheirPlaces)
+{
+    ClothController cloth;
+    SingleTriangle(cloth, 0.0f);
+    InteractiveMesh mesh;
+    SingleTriangle(mesh, 0.0f);
+    Animation* motion = m_Controller.GetInstance(0).m_Animation;
+    DeformableBodyAnimation* first = Frames(cloth);
+    DeformableBodyAnimation* cache = Frames(mesh);
+    DeformableBodyAnimation* second = Frames(cloth);
+    m_Controller.AddInstanceAt(first, 0.5f, false);
+    m_Controller.AddInstance(cache, false);
+    m_Controller.AddInstanceAt(second, 2.0f, false);
+    m_Controller.UpdateTimeRange();
+    const float start = m_Controller.GetStartTime(), end = m_Controller.GetEndTime();
+    const std::vector<Animation*> rows = {motion, first, cache, second};
+    const auto shown = [this] {
+        std::vector<Animation*> animations;
+        for (size_t i = 0; i < m_Controller.GetInstanceCount(); ++i)
+            animations.push_back(m_Controller.GetInstance(i).m_Animation);
+        return animations;
+    };
+
+    HeldAnimations held = m_Controller.TakeClothAnimations();
+    EXPECT_EQ(shown(), (std::vector<Animation*> {motion, cache}));
+    EXPECT_FALSE(m_Controller.HasClothAnimation());
+    EXPECT_EQ(m_Controller.GetStartTime(), start);
+    EXPECT_EQ(m_Controller.GetEndTime(), end);
+    m_Controller.PutBack(held);
+    EXPECT_TRUE(held.IsEmpty());
+    EXPECT_EQ(shown(), rows);
+    EXPECT_EQ(m_Controller.GetInstanceStartTime(1), 0.5f);
+    EXPECT_EQ(m_Controller.GetInstanceStartTime(3), 2.0f);
+
+    held = m_Controller.TakeClothAnimations();
+    m_Controller.RemoveMotions();
+    m_Controller.PutBack(held);
+    EXPECT_EQ(shown(), (std::vector<Animation*> {first, second}));
+
+    const QString cachePath = second->GetCachePath();
+    ASSERT_TRUE(QFile::exists(cachePath));
+    {
+        HeldAnimations dropped = m_Controller.TakeClothAnimations();
+        EXPECT_FALSE(dropped.IsEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(cachePath));
+    EXPECT_EQ(m_Controller.GetInstanceCount(), 0u);
 }
 
 TEST(RoundToNearestMultiple, SnapsToTheNearerMultipleTheUpperOneOnATie)

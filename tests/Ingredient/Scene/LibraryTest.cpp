@@ -2,6 +2,8 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/GLHelpers.h"
+#include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "Simulation/Meshes/InteractiveMesh.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "Ingredient/Content/WindController.h"
 #include "Ingredient/Scene/LibraryFixture.h"
@@ -214,6 +216,49 @@ TEST_F(LibraryTest, RemovingTheCurrentClothDropsItsRenderShapeAndThePointer)
     EXPECT_TRUE(g_Library.GetMatShapes().IsEmpty());
     EXPECT_EQ(g_Library.GetFileRecord(SceneFileMotion).FilePath(), "NULL");
     g_Library.RemoveClothController(nullptr);
+}
+
+// What removing the cloth would delete, taken out instead: a recording in
+// progress ends into the held garments, the motion keeps its rows, and
+// given back the garments and the animation file record return.
+TEST_F(LibraryTest, TakenAnimationRecordsEndARecordingAndComeBackWithTheFileRecord)
+{
+    auto* cloth = new ClothController();
+    const float coordinates[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const uint32_t triangle[] = {0, 1, 2};
+    static_cast<InteractiveMesh&>(*cloth).Build(3, coordinates, 3, 1, triangle);
+    g_Library.AddController(cloth);
+    AnimationController& motion = g_Library.GetMotion();
+    AnimationController& recording = g_Library.GetClothRecording();
+    auto* recorded = new DeformableBodyAnimation(cloth);
+    auto* inProgress = new DeformableBodyAnimation(cloth);
+    motion.AddInstance(recorded, true);
+    recording.AddInstance(inProgress, true);
+    motion.SetRecording(true);
+    g_Library.GetFileRecord(SceneFileMotion).SetFile(QStringLiteral("/saved/scene.anm"));
+
+    HeldAnimationRecords held = g_Library.TakeAnimationRecords();
+    EXPECT_FALSE(motion.IsRecording());
+    EXPECT_EQ(motion.GetInstanceCount(), 0u);
+    EXPECT_EQ(recording.GetInstanceCount(), 0u);
+    // Out of the scene and back, as the undo record of an open carries it.
+    cloth->AddReference();
+    g_Library.RemoveClothController(cloth);
+    g_Library.GetControllers().Remove(cloth);
+    g_Library.AddController(cloth);
+    cloth->ReleaseReference();
+    g_Library.RestoreAnimationRecords(held);
+    ASSERT_EQ(motion.GetInstanceCount(), 2u);
+    EXPECT_EQ(motion.GetInstance(0).m_Animation, recorded);
+    EXPECT_EQ(motion.GetInstance(1).m_Animation, inProgress);
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileMotion).FilePath(), QStringLiteral("/saved/scene.anm"));
+
+    // A record a later load set stays.
+    held = g_Library.TakeAnimationRecords();
+    g_Library.GetFileRecord(SceneFileMotion).SetFile(QStringLiteral("/later/motion.bvh"));
+    g_Library.RestoreAnimationRecords(held);
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileMotion).FilePath(), QStringLiteral("/later/motion.bvh"));
+    EXPECT_EQ(motion.GetInstanceCount(), 2u);
 }
 
 TEST_F(LibraryTest, SweepOfUnreferencedAssetsForgetsTheCurrentControllersItDeleted)

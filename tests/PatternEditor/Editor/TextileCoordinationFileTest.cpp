@@ -253,14 +253,18 @@ TEST(TextileCoordinationFile, OnlyRegularFilesAreReadAsFileOrImage)
     EXPECT_EQ(f.m_B.GetTexture(), before);
     EXPECT_EQ(f.m_Editor.GetUndoCount(), 0u);
 
-    // A missing image gives a texture without a picture, as the texture
-    // decides.
+    // A missing image gives a texture without a picture, placed as stored,
+    // and is named in one message after the load.
     TandrelTest::MessageBoxes().Clear();
-    f.Load(Int32(1) + Int32(3) + TexturedRecord(f.PathOf("gone.png"), vec2(0, 0), vec2(1, 1), 0.0f)
+    f.Load(Int32(1) + Int32(3) + TexturedRecord(f.PathOf("gone.png"), vec2(0.5f, 0.25f), vec2(2, 3), 30.0f)
         + std::string(2, '\0'));
-    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        std::vector<QString> {Tandrel::NamedFilesNotFoundMessage(f.PathOf("loaded.tco"), {f.PathOf("gone.png")})});
     ASSERT_NE(f.m_A.GetTexture(), nullptr);
     EXPECT_FALSE(f.m_A.GetTexture()->HasLoadedImage());
+    EXPECT_EQ(f.m_A.GetTexture()->GetOffset(), vec2(0.5f, 0.25f));
+    EXPECT_EQ(f.m_A.GetTexture()->GetScale(), vec2(2, 3));
+    EXPECT_EQ(f.m_A.GetTexture()->GetRotation(), 30.0f);
 
     // The file itself must be a regular file: a folder is not opened.
     TandrelTest::MessageBoxes().Clear();
@@ -270,35 +274,46 @@ TEST(TextileCoordinationFile, OnlyRegularFilesAreReadAsFileOrImage)
     EXPECT_EQ(f.m_Editor.GetUndoCount(), records);
 }
 
-// A file someone sends names pictures by its own paths: only bare names are
-// looked up, beside the file and among the program's textures.
-TEST(TextileCoordinationFile, APictureNamedByAPathOutsideTheFilesFolderIsNotRead)
+// A file names its pictures by where they were saved: they are opened
+// there, a relative path in the file's folder; a picture moved with the
+// file is found by its name beside it.
+TEST(TextileCoordinationFile, APictureIsOpenedWhereItWasSavedElseFoundByItsNameBesideTheFile)
 {
     ThreePanels f;
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QString outside = QDir(elsewhere.path()).absoluteFilePath(QStringLiteral("private.png"));
     ASSERT_TRUE(QFile::copy(FabricPath(), outside));
-    const std::string naming = Int32(1) + Int32(3) + std::string(1, '\0')
-        + TexturedRecord(outside, vec2(0, 0), vec2(1, 1), 0.0f) + std::string(1, '\0');
-    f.Load(naming);
+    const auto naming = [](const QString& picture) {
+        return Int32(1) + Int32(3) + std::string(1, '\0') + TexturedRecord(picture, vec2(0, 0), vec2(1, 1), 0.0f)
+            + std::string(1, '\0');
+    };
+    f.Load(naming(outside));
     EXPECT_TRUE(TandrelTest::MessageTexts().empty());
     ASSERT_NE(f.m_B.GetTexture(), nullptr);
-    EXPECT_FALSE(f.m_B.GetTexture()->HasLoadedImage());
-    EXPECT_FALSE(f.m_B.GetTexture()->GetImagePath().startsWith(elsewhere.path()));
+    EXPECT_EQ(f.m_B.GetTexture()->GetImagePath(), outside);
 
-    // The same name beside the file is the picture it means.
+    // A relative path, with either separator, lies in the file's folder.
+    ASSERT_TRUE(QDir(f.m_Folder.path()).mkpath(QStringLiteral("maps/deep")));
+    ASSERT_TRUE(QFile::copy(FabricPath(), f.PathOf("maps/deep/relative.png")));
+    for (const char* relative : {"maps/deep/relative.png", "maps\\deep\\relative.png"}) {
+        f.Load(naming(QString::fromLatin1(relative)));
+        ASSERT_NE(f.m_B.GetTexture(), nullptr) << relative;
+        EXPECT_EQ(f.m_B.GetTexture()->GetImagePath(), f.PathOf("maps/deep/relative.png")) << relative;
+    }
+
+    // Gone from where it was saved, the same name beside the file.
+    ASSERT_TRUE(QFile::remove(outside));
     ASSERT_TRUE(QFile::copy(FabricPath(), f.PathOf("private.png")));
-    f.Load(naming);
+    f.Load(naming(outside));
+    EXPECT_TRUE(TandrelTest::MessageTexts().empty());
     ASSERT_NE(f.m_B.GetTexture(), nullptr);
     EXPECT_TRUE(f.m_B.GetTexture()->HasLoadedImage());
     EXPECT_EQ(f.m_B.GetTexture()->GetImagePath(), f.PathOf("private.png"));
 
     // A shipped texture saved by another installation is found in this one.
     const QString shipped = QString::fromUtf8(Tandrel::TextureShape::DEFAULT_TEXTURE_PATH);
-    f.Load(Int32(1) + Int32(3) + std::string(1, '\0')
-        + TexturedRecord(QStringLiteral("/another/install/") + shipped, vec2(0, 0), vec2(1, 1), 0.0f)
-        + std::string(1, '\0'));
+    f.Load(naming(QStringLiteral("/another/install/") + shipped));
     ASSERT_NE(f.m_B.GetTexture(), nullptr);
     EXPECT_TRUE(f.m_B.GetTexture()->HasLoadedImage());
     EXPECT_EQ(f.m_B.GetTexture()->GetImagePath(), Tandrel::GetApplicationDirPath() + shipped);

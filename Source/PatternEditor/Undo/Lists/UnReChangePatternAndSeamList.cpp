@@ -39,6 +39,8 @@ UnReChangePatternAndSeamList::~UnReChangePatternAndSeamList()
     TD_CHECK(m_DepositBefore != nullptr && m_DepositAfter != nullptr);
     delete m_DepositBefore;
     delete m_DepositAfter;
+    // The recorded garments go before the cloth they replay.
+    m_TakenAnimations.reset();
     if (m_TakenCloth != nullptr) {
         // The patterns may outlive the cloth that simulated them.
         for (Pattern* pattern : m_AddedPatterns) {
@@ -98,6 +100,8 @@ void UnReChangePatternAndSeamList::TakeCloth(PatternEditor* editor)
     // Held here through the removal, which deletes its render shape, and
     // then out of the scene root's list, which would delete it.
     cloth->AddReference();
+    // Kept from the removal, which deletes the cloth's recordings.
+    m_TakenAnimations = std::make_unique<HeldAnimationRecords>(g_Library.TakeAnimationRecords());
     MainFrameBase* frame = editor->GetMainFrame();
     if (View3DBase* view = frame != nullptr ? frame->GetView3D() : nullptr)
         view->ClearCloth();
@@ -117,6 +121,10 @@ ClothController* UnReChangePatternAndSeamList::GiveClothBack()
     if (m_ClothParent != nullptr)
         m_ClothParent->AddController(cloth);
     cloth->ReleaseReference();
+    if (m_TakenAnimations != nullptr) {
+        g_Library.RestoreAnimationRecords(*m_TakenAnimations);
+        m_TakenAnimations.reset();
+    }
     return cloth;
 }
 

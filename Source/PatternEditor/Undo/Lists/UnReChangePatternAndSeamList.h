@@ -7,8 +7,9 @@
 // on each added pattern and pair and gives them back when it is destroyed,
 // so the scene root deletes what nothing else holds. The record of a load
 // that replaced the garment also carries its cloth: undo takes the current
-// cloth out of the scene with the patterns, redo puts it back, so the
-// pattern window and the 3D scene never disagree.
+// cloth out of the scene with the patterns, and its recorded animations
+// out of the time line; redo puts them back, so the pattern window and the
+// 3D scene never disagree and a recording survives the round trip.
 #pragma once
 
 #include "Ingredient/Scene/ObjectSelectionState.h"
@@ -16,12 +17,14 @@
 #include "PatternEditor/Seams/SeamLinePairList.h"
 #include "PatternEditor/Undo/UnReFunction.h"
 
+#include <memory>
 #include <vector>
 
 namespace Tandrel {
 
 class ClothController;
 class HierarchyDeposit;
+struct HeldAnimationRecords;
 class Transformer3D;
 
 class UnReChangePatternAndSeamList : public UnReFunction {
@@ -67,6 +70,7 @@ private:
     // reference, and the node it hung from.
     ClothController* m_TakenCloth = nullptr;
     Transformer3D* m_ClothParent = nullptr;
+    std::unique_ptr<HeldAnimationRecords> m_TakenAnimations;
 };
 
 } // namespace Tandrel
