@@ -13,6 +13,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "Panels/PropertyPanels.h"
 #include "SceneTree/SelectTreeCtrl.h"
+#include "Shell/CommandLine.h"
 #include "Shell/TitleFrame.h"
 #include "Views/DummyMainFrame.h"
 #include "Views/GraphicsView.h"
@@ -157,7 +158,8 @@ void TandrelKeldar::RunStartupGraphicOptions()
 {
     m_GraphicOptionDialog = new DialogGraphicOption();
     ReadGraphicOptionSettings(*m_GraphicOptionDialog);
-    if (!m_GraphicOptionDialog->TurnOffOption->isChecked())
+    // A start that quits by itself has nobody to answer: the stored options.
+    if (!m_GraphicOptionDialog->TurnOffOption->isChecked() && !Tandrel::CommandLineQuits(m_CommandLineMessage))
         Tandrel::RunModalDialog(*m_GraphicOptionDialog);
 }
 

@@ -421,6 +421,9 @@ public slots:
     // by "^". A message whose entry 1 is not the access token is dropped
     // without a word; otherwise its options act in order, then the avatar,
     // garment, morph, size, pose, hide and image steps run in that order.
+    // The line runs until the images it stored in the 3D view are written:
+    // meanwhile the message boxes are printed on standard error, and "-e"
+    // quits only then, leaving the status word in every case.
     void AppMessage(const QString& message);
     // Stores the start-up project (an empty path does nothing) and says a
     // restart is needed.
@@ -434,7 +437,8 @@ public:
     // at (0, 920 - heightOffset, 3000 - distanceOffset). The targets and
     // the status file are removed first and the folder made; the status
     // word is "completed" only when every image was written. Then the 3D
-    // view's image-save job is cleared.
+    // view's image-save job is cleared, and the command line that stored
+    // it ends (its "-e" quits now).
     void SaveBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& baseName, int distanceOffset, int heightOffset) override;
     // The 3D view with alpha into an image file (format from the suffix).
@@ -448,6 +452,9 @@ public:
     // The words of the batch status file.
     static constexpr const char* kBatchCompleted = "completed";
     static constexpr const char* kBatchFailed = "Failed";
+    // A command line quit the program after its status said "Failed": the
+    // program's exit code says so too.
+    bool QuitAfterFailedBatch() const { return m_QuitAfterFailedBatch; }
 
 private:
     struct CommandLineValues;
@@ -461,7 +468,18 @@ private:
     bool ImportPartnerFileFromMessage(const QString& path);
     void LoadPacxFromMessage(const QString& path);
     void LoadXmlGarmentFromMessage(const QString& path);
-    void QuitFromMessage();
+    // The message boxes printed from the first command line on.
+    void BeginCommandLine();
+    // Once no image job of the command line is left: its quit, or the
+    // program's dialogs again.
+    void EndCommandLine();
+    // The status word first when no image wrote it; false when the save
+    // question was cancelled and the program goes on.
+    bool QuitFromMessage();
+    // The images of SaveBatchImages, without ending the command line.
+    void WriteBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
+        const QString& baseName, int distanceOffset, int heightOffset);
+    bool WriteCommandLineStatus(bool completed);
     bool StartSizeMorph(const CommandLineValues& values);
     // One image of a batch: the camera placed, the frame grabbed at the
     // size with alpha; a null image when the widget cannot draw.
@@ -611,6 +629,16 @@ private:
     // A load the last command-line message asked for failed: its batch
     // images report "Failed".
     bool m_BatchLoadFailed = false;
+    // A command line runs (from its message to its last stored image), and
+    // it made the message boxes printed ones.
+    bool m_CommandLineRunning = false;
+    bool m_CommandLinePrintsBoxes = false;
+    // "-e" waits for the end of its command line.
+    bool m_QuitAfterCommandLine = false;
+    // The command line's status word: written, and "Failed".
+    bool m_BatchStatusWritten = false;
+    bool m_BatchStatusFailed = false;
+    bool m_QuitAfterFailedBatch = false;
     QString m_TitleText;
     QActionGroup* m_LanguageGroup = nullptr;
     QActionGroup* m_SpeedGroup = nullptr;

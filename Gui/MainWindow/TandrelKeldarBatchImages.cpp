@@ -70,7 +70,22 @@ bool TandrelKeldar::WriteBatchStatus(const char* word)
     return file.commit();
 }
 
+bool TandrelKeldar::WriteCommandLineStatus(bool completed)
+{
+    m_BatchStatusWritten = true;
+    m_BatchStatusFailed = !completed;
+    return WriteBatchStatus(completed ? kBatchCompleted : kBatchFailed);
+}
+
 void TandrelKeldar::SaveBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
+    const QString& baseName, int distanceOffset, int heightOffset)
+{
+    WriteBatchImages(path, width, height, angle, eightDirections, baseName, distanceOffset, heightOffset);
+    // The stored job was what the command line still waited for.
+    EndCommandLine();
+}
+
+void TandrelKeldar::WriteBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
     const QString& baseName, int distanceOffset, int heightOffset)
 {
     View3D* scene = m_View3DWidget->GetScene();
@@ -103,7 +118,7 @@ void TandrelKeldar::SaveBatchImages(const QString& path, int width, int height, 
         allSaved = SaveImageAtomically(image, targets[i]) && allSaved;
     }
     // Images of a scene without what the batch asked to load are no result.
-    WriteBatchStatus(allSaved && !m_BatchLoadFailed ? kBatchCompleted : kBatchFailed);
+    WriteCommandLineStatus(allSaved && !m_BatchLoadFailed);
     scene->ResetImageSaveRequest();
 }
 

@@ -18,6 +18,7 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
+#include "Shell/ProgramServices.h"
 #include "Views/View2D.h"
 #include "Views/View2DWidget.h"
 #include "Views/View3D.h"
@@ -109,12 +110,40 @@ void TandrelKeldar::AppMessage(const QString& message)
     const QString token = Tandrel::ReadOrCreateAccessToken();
     if (token.isEmpty() || !Tandrel::EqualsInConstantTime(fields[1], token))
         return;
+    BeginCommandLine();
     CommandLineValues values;
     m_BatchLoadFailed = false;
+    m_BatchStatusWritten = false;
     // A value is examined as an option too on the next pass.
     for (qsizetype i = 1; i < fields.size(); ++i)
         RunCommandLineOption(fields[i], fields.value(i + 1), values);
     ApplyCommandLineValues(values);
+    EndCommandLine();
+}
+
+void TandrelKeldar::BeginCommandLine()
+{
+    if (m_CommandLineRunning)
+        return;
+    m_CommandLineRunning = true;
+    m_CommandLinePrintsBoxes = Tandrel::PrintMessageBoxesForCommandLine();
+}
+
+void TandrelKeldar::EndCommandLine()
+{
+    // The images the command line stored are still to come.
+    if (!m_CommandLineRunning || m_View3DWidget->GetScene()->GetImageSaveRequest().pending)
+        return;
+    if (m_QuitAfterCommandLine) {
+        m_QuitAfterCommandLine = false;
+        // Quitting, the boxes stay printed: the close asks again.
+        if (QuitFromMessage())
+            return;
+    }
+    m_CommandLineRunning = false;
+    if (m_CommandLinePrintsBoxes)
+        Tandrel::ShowMessageBoxesAfterCommandLine();
+    m_CommandLinePrintsBoxes = false;
 }
 
 void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values)
@@ -131,8 +160,9 @@ void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
     } else if (option == QLatin1String("-clear")) {
         OnFileNew();
         RefreshSceneTree();
-    } else if (option == QLatin1String("-e")) {
-        QuitFromMessage();
+    } else if (option == QLatin1String(Tandrel::kQuitOption)) {
+        // Once the images the line asks for are written.
+        m_QuitAfterCommandLine = true;
     } else if (option == QLatin1String("-Load_Avatar")) {
         values.avatarPath = value;
     } else if (option == QLatin1String("-Load_Textile_Coordination")) {
@@ -228,7 +258,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
     if (values.imagePath.isEmpty())
         return;
     if (!morphing && !sizeMorphing && !posePending) {
-        SaveBatchImages(values.imagePath, values.imageWidth, values.imageHeight, values.imageAngle,
+        WriteBatchImages(values.imagePath, values.imageWidth, values.imageHeight, values.imageAngle,
             values.eightDirections, baseName, values.distanceOffset, values.heightOffset);
     } else {
         scene->SetImageSaveRequest(values.imagePath, values.imageWidth, values.imageHeight, values.imageAngle,
@@ -246,7 +276,9 @@ bool TandrelKeldar::StartSizeMorph(const CommandLineValues& values)
     Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
     if (avatar.GetSkinRoot() == nullptr || !avatar.HasSizePresets())
         return false;
-    m_View3DWidget->GetScene()->SetSimulating(true);
+    View3D* scene = m_View3DWidget->GetScene();
+    scene->SetSimulating(true);
+    scene->SetSizeMorphStartsMotion(true);
     avatar.SetSizeMorphTarget(sizes, static_cast<float>(FrameCount(values.morphFrameCount)));
     avatar.SetSizeMorphActive(true);
     avatar.CollectMeasurements(kSizeMorphUnit);
@@ -348,16 +380,23 @@ void TandrelKeldar::LoadXmlGarmentFromMessage(const QString& path)
     RefreshViewsAndStartTimer();
 }
 
-void TandrelKeldar::QuitFromMessage()
+bool TandrelKeldar::QuitFromMessage()
 {
     RefreshViewsAndStopTimer();
     Tandrel::ShowProgressBar(false);
-    if (AskSaveChanges() != Tandrel::MessageBoxCancel) {
+    const bool quit = AskSaveChanges() != Tandrel::MessageBoxCancel;
+    if (quit) {
+        // A line without images leaves its word too: what it loaded and
+        // saved.
+        if (!m_BatchStatusWritten)
+            WriteCommandLineStatus(!m_BatchLoadFailed);
+        m_QuitAfterFailedBatch = m_BatchStatusFailed;
         Tandrel::RemoveTempFolder();
         QObject* application = m_Application != nullptr ? m_Application : QCoreApplication::instance();
         QCoreApplication::postEvent(application, new QEvent(QEvent::Quit));
     }
     RefreshViewsAndStartTimer();
+    return quit;
 }
 
 void TandrelKeldar::SetProjectFilePath(const QString& path)

@@ -8,6 +8,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "PatternEditor/Editor/PatternEditor.h"
+#include "Shell/CommandLine.h"
 #include "Views/View2D.h"
 #include "Views/View2DWidget.h"
 #include "Views/View3D.h"
@@ -71,6 +72,13 @@ void TandrelKeldar::ShowAvatarEditorAtStart()
 {
     if (m_AvatarEditor == nullptr)
         return;
+    // A start that quits by itself is a script's: nobody uses the editor,
+    // and a window shown after the line's quit was posted would cancel that
+    // quit (showing a window drops a pending quit event).
+    if (Tandrel::CommandLineQuits(m_CommandLineMessage)) {
+        m_AvatarEditor->hide();
+        return;
+    }
     Tandrel::SettingsArea settings("AvatarEditor");
     const bool stayHidden
         = settings.value(QStringLiteral("dialogOpenCheckBox"), m_AvatarEditor->DialogOpenCheckBox->isChecked())

@@ -34,6 +34,12 @@ QString BuildCommandLineMessage(const QStringList& arguments)
     return message;
 }
 
+bool CommandLineQuits(const QString& message)
+{
+    const QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
+    return fields.indexOf(QLatin1String(kQuitOption), 2) >= 0;
+}
+
 const QStringList& GateOptions()
 {
     static const QStringList options = {QStringLiteral("-o"), QStringLiteral("-i"), QStringLiteral("-Load_Avatar"),

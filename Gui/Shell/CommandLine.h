@@ -26,6 +26,13 @@ void ResolveTokenArgument(QStringList& arguments);
 // Empty for at most one entry; otherwise every entry, each followed by "^".
 QString BuildCommandLineMessage(const QStringList& arguments);
 
+// The option that ends the program once the command line is done.
+inline constexpr const char* kQuitOption = "-e";
+// Whether a message quits the program: one of its options, or a value that
+// the handler also reads as an option, is kQuitOption. Such a run is a
+// script's, with nobody to click.
+bool CommandLineQuits(const QString& message);
+
 // The option words that may stand in entry 2 of a start with four or more
 // entries.
 const QStringList& GateOptions();

@@ -31,8 +31,8 @@ public:
     {
         const int result = HeadlessMessageBackend::Run(text, type);
         const bool question = type == MessageBoxYesNo || type == MessageBoxYesNoCancel;
-        std::printf("Message: %s%s\n", text.toLocal8Bit().constData(), question ? " [answered No]" : "");
-        std::fflush(stdout);
+        std::fprintf(stderr, "Message: %s%s\n", text.toLocal8Bit().constData(), question ? " [answered No]" : "");
+        std::fflush(stderr);
         return result;
     }
 };
@@ -73,6 +73,20 @@ void RemoveDialogMessageBoxes(MessageBoxBackend* previous)
     MessageBoxBackend* installed = GetMessageBoxBackend();
     if (installed == &g_DialogMessages || installed == &g_PrintedMessages)
         SetMessageBoxBackend(previous);
+}
+
+bool PrintMessageBoxesForCommandLine()
+{
+    if (GetMessageBoxBackend() != &g_DialogMessages)
+        return false;
+    SetMessageBoxBackend(&g_PrintedMessages);
+    return true;
+}
+
+void ShowMessageBoxesAfterCommandLine()
+{
+    if (GetMessageBoxBackend() == &g_PrintedMessages)
+        SetMessageBoxBackend(&g_DialogMessages);
 }
 
 void InstallDrawingServices(TDProgressBar* progressBar, QWidget* mainWindow)

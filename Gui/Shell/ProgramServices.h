@@ -20,14 +20,23 @@ class SceneGraph;
 extern int g_SewingThreadColour;
 
 // Set to "print" (by batch runs and tests only), the message boxes are
-// printed on standard output in place of the program's dialogs, and every
-// question is answered No, so that a run without a user never blocks.
+// printed on standard error ("Message: " and the text) in place of the
+// program's dialogs, and every question is answered No, so that a run
+// without a user never blocks.
 inline constexpr const char* kMessageBoxesVariable = "TANDREL_MESSAGE_BOXES";
 
 // The message boxes become the program's DialogMessageBox, or printed boxes
 // as kMessageBoxesVariable says. Returns the backend installed before.
 MessageBoxBackend* InstallDialogMessageBoxes();
 void RemoveDialogMessageBoxes(MessageBoxBackend* previous);
+
+// While a command line runs nobody may be there to click: the program's
+// dialogs give way to the printed boxes. False, changing nothing, when
+// the dialogs are not what is installed (printed already, or a test's
+// boxes).
+bool PrintMessageBoxesForCommandLine();
+// The program's dialogs again in place of the printed boxes.
+void ShowMessageBoxesAfterCommandLine();
 
 // The hooks that draw and the progress bar, owned by the main window.
 void InstallDrawingServices(TDProgressBar* progressBar, QWidget* mainWindow);

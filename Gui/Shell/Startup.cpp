@@ -236,6 +236,10 @@ bool Program::Start()
     }
     // What copies that ended without their close left behind.
     RemoveEndedCopiesTempFolders();
+    // Nobody is there to click the boxes of a start that quits by itself,
+    // from its first message on.
+    if (CommandLineQuits(m_Message))
+        PrintMessageBoxesForCommandLine();
     InstallLanguage();
     InstallStyle();
     m_Splash = std::make_unique<QSplashScreen>(QPixmap(QStringLiteral(":/TandrelKeldar/Resources/splash.png")));
@@ -262,7 +266,7 @@ void Program::RefuseBatch(const QString& token, bool hadTokenFile)
     if (!reason.isEmpty())
         std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
     TandrelKeldar::WriteBatchStatus(TandrelKeldar::kBatchFailed);
-    m_ExitCode = kRefusedBatchExitCode;
+    m_ExitCode = kFailedBatchExitCode;
 }
 
 bool Program::HandOverToRunningInstance()
@@ -340,7 +344,8 @@ void Program::BuildWindow()
 int Program::Exec()
 {
     m_MainWindow->show();
-    return m_Application.exec();
+    const int result = m_Application.exec();
+    return result == 0 && m_MainWindow->QuitAfterFailedBatch() ? kFailedBatchExitCode : result;
 }
 
 int RunProgram(int argc, char** argv)

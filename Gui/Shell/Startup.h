@@ -3,8 +3,9 @@
 // Program on it; Start runs every step up to the shown window (or ends
 // early, quietly or after a message, with exit code 0; a refused batch
 // command line says why, writes "Failed" and ends with
-// kRefusedBatchExitCode); Exec runs the event loop; the destructor tears
-// down in order. Tests run the same steps on
+// kFailedBatchExitCode); Exec runs the event loop (kFailedBatchExitCode
+// too when a command line quit it after a "Failed" status); the destructor
+// tears down in order. Tests run the same steps on
 // their own application object and peer.
 #pragma once
 
@@ -30,9 +31,10 @@ class UpdateService;
 inline constexpr const char* kSingleInstanceId = "Only one Tandrel";
 // How long a later start waits for the running one to take its message.
 inline constexpr int kSecondStartTimeoutMs = 10000;
-// The exit code of a start whose command line of three or more entries the
-// gate refused.
-inline constexpr int kRefusedBatchExitCode = 1;
+// The exit code of a batch whose status is "Failed": a command line of
+// three or more entries the gate refused, or one that quit the program
+// after its loads or images failed.
+inline constexpr int kFailedBatchExitCode = 1;
 
 // The two translation files' stems and the language code of the stored
 // choice; empty code for English.
@@ -72,7 +74,8 @@ public:
     bool Start();
     // The exit code after Start returned false.
     int GetEarlyExitCode() const { return m_ExitCode; }
-    // The event loop; its result.
+    // The event loop; its result, or kFailedBatchExitCode after a
+    // command line quit with the status "Failed".
     int Exec();
 
     TitleFrame* GetTitleFrame() const { return m_TitleFrame; }

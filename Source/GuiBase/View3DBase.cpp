@@ -102,15 +102,21 @@ void View3DBase::OnTimer()
     ClothController* cloth = g_Library.GetClothController();
     if (IsSimulationMode(g_RunMode) && cloth && cloth->IsActive()) {
         StepSimulation(*cloth);
-    } else if (!cloth && WaitsWithoutCloth()) {
-        StepWithoutCloth();
-    } else if (IsSimulationMode(g_RunMode)) {
-        if (g_Library.HasSkinUpdatePending()) {
-            g_Library.UpdateSkinControllers();
-            Redraw(true);
+    } else if (m_ImageSave.pending) {
+        StepWithoutSimulation();
+    } else {
+        if (IsSimulationMode(g_RunMode)) {
+            if (g_Library.HasSkinUpdatePending()) {
+                g_Library.UpdateSkinControllers();
+                Redraw(true);
+            }
+        } else if (IsMotionPlayable()) {
+            PlayAnimationTick();
         }
-    } else if (IsMotionPlayable()) {
-        PlayAnimationTick();
+        // The body reaches the size the page shows whether or not the
+        // cloth simulates; a stopped cloth stays where it is.
+        if (StepSizeMorph())
+            Redraw(true);
     }
     WriteStatusLine();
 }
@@ -173,12 +179,7 @@ void View3DBase::StepControllersOneFrame()
         m_MainFrame->UpdateAnimationEditor();
 }
 
-bool View3DBase::WaitsWithoutCloth() const
-{
-    return m_ImageSave.pending || g_Library.GetAvatar().IsSizeMorphActive();
-}
-
-void View3DBase::StepWithoutCloth()
+void View3DBase::StepWithoutSimulation()
 {
     StepControllersOneFrame();
     StepSizeMorph();
@@ -186,16 +187,21 @@ void View3DBase::StepWithoutCloth()
     Redraw(true);
 }
 
-void View3DBase::StepSizeMorph()
+bool View3DBase::StepSizeMorph()
 {
     Avatar& avatar = g_Library.GetAvatar();
-    if (!avatar.IsSizeMorphActive() || avatar.StepSizeMorph(avatar.GetSizeMorphFrameCount()))
-        return;
+    if (!avatar.IsSizeMorphActive())
+        return false;
+    if (avatar.StepSizeMorph(avatar.GetSizeMorphFrameCount()))
+        return true;
     avatar.SetSizeMorphActive(false);
-    // What the batch loaded plays once the avatar has its new size.
+    // What the batch loaded plays once the avatar has its new size; a size
+    // page's change leaves the motion as the user set it.
     AnimationController& motion = g_Library.GetMotion();
-    if (motion.GetInstanceCount() > 0)
+    if (m_SizeMorphStartsMotion && motion.GetInstanceCount() > 0)
         motion.SetEnabled(true);
+    m_SizeMorphStartsMotion = false;
+    return true;
 }
 
 void View3DBase::RunPendingImageSave()

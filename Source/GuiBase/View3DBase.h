@@ -156,6 +156,10 @@ public:
     void SetImageSaveRequest(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& secondPath, int distanceOffset, int heightOffset);
     const ImageSaveRequest& GetImageSaveRequest() const { return m_ImageSave; }
+    // Whether the end of the avatar's present size change starts the
+    // motion controller's playback: on for the command line's size change,
+    // off for the size page's.
+    void SetSizeMorphStartsMotion(bool starts) { m_SizeMorphStartsMotion = starts; }
     // The render frame lock of the 3D viewport (the output frame's aspect);
     // returns the flag now set.
     bool SetShowRenderFrame(bool show);
@@ -273,16 +277,17 @@ private:
     // One frame of the motion and the skins in substeps, as a simulating
     // tick runs them; the motion's end stops the recording.
     void StepControllersOneFrame();
-    // Without a garment nothing simulates, yet a pending image job and an
-    // animated size change still step on: the motion and the size change
-    // reach their ends and the job runs.
-    bool WaitsWithoutCloth() const;
-    void StepWithoutCloth();
+    // A tick whose cloth does not simulate (none, stopped, or animation
+    // mode) while an image job is pending: the motion, the skins and the
+    // size change step on, so that the job reaches what it waits for and
+    // runs; nobody may be there to start the simulation.
+    void StepWithoutSimulation();
     // Animation mode: one tick of playback.
     void PlayAnimationTick();
-    // One step of the avatar's animated size change; its end starts the
-    // motion controller.
-    void StepSizeMorph();
+    // One step of the avatar's animated size change; false when none is
+    // active. The end of one the command line started starts the motion
+    // controller.
+    bool StepSizeMorph();
     // Waits for the motion's end and the size change's.
     void RunPendingImageSave();
     void WriteStatusLine();
@@ -328,6 +333,7 @@ private:
     int m_ViewHeight = 0;
     int m_ViewWidth = 0;
     ImageSaveRequest m_ImageSave;
+    bool m_SizeMorphStartsMotion = false;
     vec3 m_PressRayOrigin;
     vec3 m_PressRayDir;
     float m_PhaseTimes[6] = {0, 0, 0, 0, 0, 0};

@@ -120,6 +120,9 @@ protected:
         Window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
         Window().LoadStartupProject();
+        // What the view timer's first tick does at a start is done: a timer
+        // started later must not open the project again.
+        Tandrel::g_StartupPending = false;
         ASSERT_TRUE(MessageBoxes().Messages().empty()) << MessageBoxes().Messages().front().text.toStdString();
         ASSERT_FALSE(Editor().GetPatternList().IsEmpty());
     }
@@ -497,8 +500,8 @@ TEST_F(CommandLineWindow, WithoutAGarmentAMorphOrASizeBatchStillReachesItsEndAnd
         {"morph", {QStringLiteral("-Morph_Avatar"), shape}},
         {"size", {QStringLiteral("-Load_Avatar_Size"), sizes}},
     };
-    // The first new document after the start-up garment gets a cloth back
-    // on a later tick (left for now); a second one has none.
+    // A new document first, and one in every line: the avatar stays, the
+    // garment goes.
     Window().AppMessage(Message({QStringLiteral("-clear")}));
     ASSERT_TRUE(TandrelTest::TimerTicks(Scene()->GetTimer()).Wait(kLaterTicks));
     for (const Case& c : cases) {
@@ -520,6 +523,67 @@ TEST_F(CommandLineWindow, WithoutAGarmentAMorphOrASizeBatchStillReachesItsEndAnd
         if (c.change.front() == QLatin1String("-Morph_Avatar")) {
             EXPECT_NEAR(skin->m_Positions.front().y - heightBefore, kRise, 0.5f) << "the image shows the morph's end";
         }
+    }
+}
+
+TEST_F(CommandLineWindow, AnImageJobWaitingOnAGarmentAtRestStillRuns)
+{
+    ShowWithStartupScene();
+    StartViewTimer();
+    TandrelTest::TimerTicks ticks(Scene()->GetTimer());
+    ASSERT_TRUE(ticks.Wait(1));
+    // The user stopped the simulation; then a script's line arrives whose
+    // pose makes its image wait for the view timer.
+    if (Window().action_SimStop->isChecked())
+        Window().action_SimStop->trigger();
+    ASSERT_FALSE(Scene()->IsSimulating());
+    ASSERT_NE(Tandrel::g_Library.GetClothController(), nullptr);
+    const QString image = Path("at-rest.png");
+    Window().AppMessage(Message({QStringLiteral("-Load_Pose"), Path("pose.pos"), QStringLiteral("-Save_Image"), image,
+        QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")}));
+    EXPECT_TRUE(Scene()->GetImageSaveRequest().pending);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_Status); }, 120000))
+        << "the job ran with the cloth at rest";
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+    EXPECT_TRUE(QFileInfo::exists(image));
+    EXPECT_FALSE(Scene()->IsSimulating()) << "the cloth stayed at rest";
+}
+
+TEST_F(CommandLineWindow, QuitWaitsForTheImagesTheLineStoredAndLeavesTheStatusWordWithoutImages)
+{
+    ShowWithStartupScene();
+    StartViewTimer();
+    MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
+    std::vector<float> target;
+    const QString sizes = LargerSizeDigits(target);
+    const QString image = Path("before-quit.png");
+    QuitCatcher quits;
+    Window().AppMessage(Message({QStringLiteral("-Load_Avatar_Size"), sizes, QStringLiteral("-Morph_Frame_Count"),
+        QStringLiteral("4"), QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"),
+        QStringLiteral("64 64"), QStringLiteral("-e")}));
+    EXPECT_EQ(quits.Count(), 0) << "the images are still to come";
+    EXPECT_TRUE(QTest::qWaitFor([&quits] { return quits.Count() > 0; }, 120000));
+    EXPECT_TRUE(QFileInfo::exists(image)) << "written before the quit";
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
+    EXPECT_FALSE(Window().QuitAfterFailedBatch());
+
+    // A line without images: the quit writes the word of its loads.
+    struct Case {
+        QStringList options;
+        const char* status;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-e")}, "completed"},
+        {{QStringLiteral("-Load_Cloth"), Path("missing.zpac"), QStringLiteral("-e")}, "Failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+        WriteText(m_Status, "stale");
+        const int before = quits.Count();
+        Window().AppMessage(Message(c.options));
+        EXPECT_EQ(quits.Count(), before + 1);
+        EXPECT_EQ(ReadText(m_Status), QLatin1String(c.status));
+        EXPECT_EQ(Window().QuitAfterFailedBatch(), QLatin1String(c.status) == QLatin1String("Failed"));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Undo/UnReMovePatternsIn3D.h"
 #include "SceneTree/SelectTreeCtrl.h"
+#include "Shell/AccessToken.h"
 #include "Shell/TDTitleBar.h"
 #include "Support/Screenshots.h"
 
@@ -206,6 +207,22 @@ TEST_F(StartupProjectWindow, FileNewAndAGarmentOpenLeaveNothingOfTheStartupGarme
     ExpectOnlyAvatarColliders();
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("SampleSkirt.zpac"));
     EXPECT_FALSE(SceneTreeNames().contains(QStringLiteral("Stand-in Body")));
+}
+
+TEST_F(StartupProjectWindow, ALaterStartsCommandLineWaitsForNoClickAndTheWindowsBoxesComeBackAfterIt)
+{
+    const QString missing = m_Runtime.path() + QStringLiteral("/NoSuchSkirt.zpac");
+    m_Dialogs.Clear();
+    Window().AppMessage(QStringLiteral("prog^") + Tandrel::ReadOrCreateAccessToken() + QStringLiteral("^-Load_Cloth^")
+        + missing + QStringLiteral("^"));
+    EXPECT_TRUE(m_Dialogs.Runs().empty()) << "no box waited for a click";
+    EXPECT_TRUE(Editor().GetPatternList().IsEmpty()) << "the line ran: a new document, then nothing found";
+    EXPECT_TRUE(Window().isVisible()) << "no -e: the program goes on";
+
+    // The user's own command says what it says in the window's box again.
+    Window().action_FileSaveCloth->trigger();
+    EXPECT_EQ(m_Dialogs.MessageTexts(),
+        std::vector<QString>({QStringLiteral("Failed to save because there are no patterns")}));
 }
 
 TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoPutsItBack)

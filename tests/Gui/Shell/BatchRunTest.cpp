@@ -2,10 +2,14 @@
 // token, printed message boxes, a command line that loads a garment onto the
 // start-up project's avatar, renders the eight batch images and quits, and
 // the status file it leaves; a garment that is not there is said and the
-// status is "Failed", and so is a command line the gate refuses.
+// status is "Failed", and so is a command line the gate refuses; a failed
+// batch exits non-zero. "-e" quits once the images a size change made wait
+// for are written. Without printed boxes and with the avatar editor left
+// to show at start, the README's batch still ends by itself.
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/Startup.h"
 #include "Support/Screenshots.h"
 
 #include <QDir>
@@ -61,13 +65,17 @@ protected:
 
     // Runs the program with the settings folder, the token in the
     // environment and the options; what it printed and its exit code.
-    Ended RunProgram(const QString& config, const QString& token, const QStringList& options)
+    // Without printedBoxes the program's own boxes are left to it.
+    Ended RunProgram(const QString& config, const QString& token, const QStringList& options, bool printedBoxes = true)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), Data());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_State.path());
-        environment.insert(QLatin1String(Tandrel::kMessageBoxesVariable), QStringLiteral("print"));
+        if (printedBoxes)
+            environment.insert(QLatin1String(Tandrel::kMessageBoxesVariable), QStringLiteral("print"));
+        else
+            environment.remove(QLatin1String(Tandrel::kMessageBoxesVariable));
         environment.insert(QLatin1String(Tandrel::kAccessTokenVariable), token);
         // The run draws through the GL driver, whose leaks the suppressions can
         // name only with the slow unwinder, which deadlocks inside the driver's
@@ -94,12 +102,27 @@ protected:
         EXPECT_FALSE(ended.errors.contains(token.toLatin1())) << "the token is never printed";
         return ended;
     }
-    // Runs the garment's batch with the token; its standard output.
-    QByteArray RunBatch(const QString& garment)
+    // Runs the garment's batch with the token; what it said on standard
+    // error.
+    QByteArray RunBatch(const QString& garment, int exitCode = 0)
     {
         const Ended ended = RunProgram(Config(), m_Token, BatchOptions(garment));
-        EXPECT_EQ(ended.exitCode, 0) << ended.errors.toStdString();
-        return ended.output;
+        EXPECT_EQ(ended.exitCode, exitCode) << ended.errors.toStdString();
+        return ended.errors;
+    }
+    QString SampleSkirt() const
+    {
+        return QFileInfo(QStringLiteral(TANDREL_PROGRAM_PATH)).path() + QStringLiteral("/Samples/SampleSkirt.zpac");
+    }
+    int ImageCount() const { return QDir(Images()).entryList({QStringLiteral("*.png")}, QDir::Files).size(); }
+    // A word left by an earlier batch, which must not stand for the next:
+    // the other word than the one expected.
+    void WriteStaleStatus(const QString& path, const char* expected) const
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile stale(path);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(expected) == "completed" ? "Failed" : "completed");
     }
     QString Data() const { return m_State.path() + QStringLiteral("/data"); }
     QByteArray StatusWord() const
@@ -114,28 +137,98 @@ protected:
 
 TEST_F(BatchRun, TheProgramRendersTheEightImagesOfTheGarmentWritesCompletedAndQuits)
 {
-    const QString garment
-        = QFileInfo(QStringLiteral(TANDREL_PROGRAM_PATH)).path() + QStringLiteral("/Samples/SampleSkirt.zpac");
+    const QString garment = SampleSkirt();
     ASSERT_TRUE(QFileInfo::exists(garment));
-    const QByteArray output = RunBatch(garment);
+    const QByteArray errors = RunBatch(garment);
     EXPECT_EQ(StatusWord(), QByteArray("completed"));
-    EXPECT_EQ(QDir(Images()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 8);
-    EXPECT_FALSE(output.contains("Message: ")) << output.toStdString();
+    EXPECT_EQ(ImageCount(), 8);
+    EXPECT_FALSE(errors.contains("Message: ")) << errors.toStdString();
     TandrelTest::SaveScreenshot(QImage(Images() + QStringLiteral("/_45.png")), QStringLiteral("BatchRun_SampleSkirt_45"));
 }
 
-TEST_F(BatchRun, AGarmentThatIsNotThereIsSaidAndTheStatusIsFailed)
+TEST_F(BatchRun, AGarmentThatIsNotThereIsSaidTheStatusIsFailedAndTheExitCodeIsNotZero)
 {
     const QString garment = m_State.path() + QStringLiteral("/NoSuchSkirt.zpac");
-    const QByteArray output = RunBatch(garment);
+    const QByteArray errors = RunBatch(garment, Tandrel::kFailedBatchExitCode);
     EXPECT_EQ(StatusWord(), QByteArray("Failed")) << "images of the bare avatar are no result";
-    EXPECT_TRUE(output.contains(("File not found - " + garment).toLocal8Bit())) << output.toStdString();
+    EXPECT_TRUE(errors.contains(("File not found - " + garment).toLocal8Bit())) << errors.toStdString();
+}
+
+// A woman's 25 measurements in tenths of centimetres, four digits each, in
+// the order of "-Load_Avatar_Size".
+const char* const kWomanSizeDigits = "1400105008800470009003800560030005600360033003400880070009600270023002300150"
+                                     "028005400350034002100280";
+
+TEST_F(BatchRun, ASizeChangeAndQuitWritesTheImagesAfterTheChangeThenCompletedAndExitsZero)
+{
+    ASSERT_EQ(QByteArray(kWomanSizeDigits).size(), 100);
+    WriteStaleStatus(Status(), "completed");
+    const Ended ended = RunProgram(Config(), m_Token,
+        {QStringLiteral("-Load_Cloth"), SampleSkirt(), QStringLiteral("-Load_Avatar_Size"),
+            QLatin1String(kWomanSizeDigits), QStringLiteral("-Save_Image"), Images(),
+            QStringLiteral("-Save_Images_In_8Directions"), QStringLiteral("-e")});
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors.toStdString();
+    EXPECT_EQ(ImageCount(), 8) << "the quit waited for the images";
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    TandrelTest::SaveScreenshot(QImage(Images() + QStringLiteral("/_0.png")), QStringLiteral("BatchRun_SizeChange_0"));
+}
+
+TEST_F(BatchRun, AnImageThatCannotBeWrittenWritesFailedAndExitsNonZero)
+{
+    // No suffix names no image format.
+    const QString image = m_State.path() + QStringLiteral("/out");
+    WriteStaleStatus(Status(), "Failed");
+    const Ended ended = RunProgram(Config(), m_Token,
+        {QStringLiteral("-Load_Cloth"), SampleSkirt(), QStringLiteral("-Save_Image"), image, QStringLiteral("-e")});
+    EXPECT_EQ(ended.exitCode, Tandrel::kFailedBatchExitCode) << ended.errors.toStdString();
+    EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+    EXPECT_FALSE(QFileInfo::exists(image));
+}
+
+// The README's command as a script runs it: no printed boxes asked for, the
+// avatar editor left to show at start, and once no graphic options either;
+// each run ends by itself with its status and exit code, and what a box
+// would have said is on standard error.
+TEST_F(BatchRun, TheReadmeBatchEndsByItselfWithItsStatusWhateverTheStartWouldShow)
+{
+    const QString settings = Config() + QStringLiteral("/Tandrel Keldar 2/");
+    WriteSettings(settings + QStringLiteral("AvatarEditor.conf"), {{QStringLiteral("dialogOpenCheckBox"), false}});
+    const QString missing = m_State.path() + QStringLiteral("/NoSuchSkirt.zpac");
+    struct Case {
+        const char* name;
+        QString garment;
+        bool graphicOptionsAsked;
+        int exitCode;
+        const char* status;
+        int images;
+        QByteArray said;
+    };
+    const Case cases[] = {
+        {"the sample skirt, the avatar editor shown at start", SampleSkirt(), false, 0, "completed", 8, {}},
+        {"a garment that is not there", missing, false, Tandrel::kFailedBatchExitCode, "Failed", 8,
+            ("Message: File not found - " + missing).toLocal8Bit()},
+        {"the graphic options not yet chosen", SampleSkirt(), true, 0, "completed", 8, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.graphicOptionsAsked) {
+            ASSERT_TRUE(QFile::remove(settings + QStringLiteral("Graphic Option.conf")));
+        }
+        QDir(Images()).removeRecursively();
+        WriteStaleStatus(Status(), c.status);
+        const Ended ended = RunProgram(Config(), m_Token, BatchOptions(c.garment), false);
+        EXPECT_EQ(ended.exitCode, c.exitCode) << ended.errors.toStdString();
+        EXPECT_EQ(StatusWord(), QByteArray(c.status));
+        EXPECT_EQ(ImageCount(), c.images);
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(ended.errors.contains(c.said)) << ended.errors.toStdString();
+        }
+    }
 }
 
 TEST_F(BatchRun, ACommandLineTheGateRefusesSaysWhyWritesFailedAndEndsNonZero)
 {
-    const QString garment
-        = QFileInfo(QStringLiteral(TANDREL_PROGRAM_PATH)).path() + QStringLiteral("/Samples/SampleSkirt.zpac");
+    const QString garment = SampleSkirt();
     // A first start finds no settings: its status file is the default one.
     const QString fresh = m_State.path() + QStringLiteral("/fresh-config");
     const QString defaultStatus = Data() + QStringLiteral("/Tandrel Keldar 2/workingstatus.txt");
@@ -160,12 +253,7 @@ TEST_F(BatchRun, ACommandLineTheGateRefusesSaysWhyWritesFailedAndEndsNonZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A word left by an earlier batch must not stand for this one.
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.status).path()));
-        QFile stale(c.status);
-        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-        stale.write("completed");
-        stale.close();
+        WriteStaleStatus(c.status, "Failed");
         const Ended ended = RunProgram(c.config, c.token, c.options);
         EXPECT_NE(ended.exitCode, 0);
         QFile word(c.status);

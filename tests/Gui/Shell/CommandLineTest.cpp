@@ -110,4 +110,22 @@ TEST(CommandLineToken, ComparisonIsExact)
     EXPECT_TRUE(Tandrel::EqualsInConstantTime(QString(), QString()));
 }
 
+TEST(CommandLineQuit, AnyFieldAfterTheTokenThatReadsMinusEQuitsTheProgram)
+{
+    const std::vector<std::pair<std::vector<const char*>, bool>> cases = {
+        {{"prog", "TOKEN", "-Load_Cloth", "c.zpac", "-Save_Image", "out", "-e"}, true},
+        {{"prog", "TOKEN", "-e", "-Load_Cloth", "c.zpac"}, true},
+        // A value is read as an option too.
+        {{"prog", "TOKEN", "-o", "-e"}, true},
+        {{"prog", "TOKEN", "-Load_Cloth", "c.zpac"}, false},
+        {{"prog", "TOKEN", "-i", "-ex"}, false},
+        {{"-e", "TOKEN", "-i", "y"}, false},
+        {{"prog"}, false},
+    };
+    for (const auto& [entries, quits] : cases) {
+        const QString message = BuildCommandLineMessage(Arguments(entries));
+        EXPECT_EQ(Tandrel::CommandLineQuits(message), quits) << message.toStdString();
+    }
+}
+
 } // namespace
