@@ -249,6 +249,7 @@ bool Program::Start()
         return false;
     if (!HasOpenGL13()) {
         ShowMessage(QLatin1String(kOpenGLMessage));
+        FailBatchStart();
         return false;
     }
     g_Library.InitScene();
@@ -265,6 +266,13 @@ void Program::RefuseBatch(const QString& token, bool hadTokenFile)
     const QString reason = BatchRefusalReason(m_Arguments, token, hadTokenFile);
     if (!reason.isEmpty())
         std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
+    FailBatchStart();
+}
+
+void Program::FailBatchStart()
+{
+    if (m_Arguments.size() < 3)
+        return;
     TandrelKeldar::WriteBatchStatus(TandrelKeldar::kBatchFailed);
     m_ExitCode = kFailedBatchExitCode;
 }

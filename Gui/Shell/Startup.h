@@ -88,6 +88,9 @@ private:
     // that cannot run: the reason on standard error, "Failed" in the batch
     // status file, a non-zero exit code. token: what the token file gave.
     void RefuseBatch(const QString& token, bool hadTokenFile);
+    // A batch (three or more arguments) that cannot start: "Failed" in the
+    // status file and the failed exit code.
+    void FailBatchStart();
     void InstallLanguage();
     void InstallStyle();
     bool PassesUpdateCheck();

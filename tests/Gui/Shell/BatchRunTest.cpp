@@ -77,6 +77,8 @@ protected:
         else
             environment.remove(QLatin1String(Tandrel::kMessageBoxesVariable));
         environment.insert(QLatin1String(Tandrel::kAccessTokenVariable), token);
+        for (const auto& [name, value] : m_ExtraEnvironment)
+            environment.insert(name, value);
         // The run draws through the GL driver, whose leaks the suppressions can
         // name only with the slow unwinder, which deadlocks inside the driver's
         // code generator: this run is checked for its results, not its leaks.
@@ -133,6 +135,8 @@ protected:
 
     QTemporaryDir m_State;
     QString m_Token;
+    // Set for the program's runs on top of the test's own environment.
+    std::vector<std::pair<QString, QString>> m_ExtraEnvironment;
 };
 
 TEST_F(BatchRun, TheProgramRendersTheEightImagesOfTheGarmentWritesCompletedAndQuits)
@@ -152,6 +156,17 @@ TEST_F(BatchRun, AGarmentThatIsNotThereIsSaidTheStatusIsFailedAndTheExitCodeIsNo
     const QByteArray errors = RunBatch(garment, Tandrel::kFailedBatchExitCode);
     EXPECT_EQ(StatusWord(), QByteArray("Failed")) << "images of the bare avatar are no result";
     EXPECT_TRUE(errors.contains(("File not found - " + garment).toLocal8Bit())) << errors.toStdString();
+}
+
+TEST_F(BatchRun, WithoutOpenGLThirteenTheStartSaysWhyWritesFailedAndExitsNonZero)
+{
+    // The window system then offers no OpenGL at all.
+    m_ExtraEnvironment = {{QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none")}};
+    ASSERT_NO_FATAL_FAILURE(WriteStaleStatus(Status(), "Failed"));
+    const QByteArray errors = RunBatch(SampleSkirt(), Tandrel::kFailedBatchExitCode);
+    EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+    EXPECT_TRUE(errors.contains("does not support for OpenGL 1.3 or above")) << errors.toStdString();
+    EXPECT_EQ(ImageCount(), 0);
 }
 
 // A woman's 25 measurements in tenths of centimetres, four digits each, in
