@@ -5,7 +5,10 @@
 // plays back in animation mode, by frame steps and by the wall clock, the
 // cloth on the recorded frame of the time shown, also after Record was
 // pressed in animation mode (where it only says where recording
-// happens). Undo and Redo of the
+// happens). After a full recording, Record at the motion's end with
+// overwrite answered keeps it; from the start a new one that overwrites
+// it, and then one recorded in succession, play back the same way: the
+// cloth follows the recording that holds the time shown. Undo and Redo of the
 // start-up open give back the recording and the motion's rows, and the
 // project saved afterwards keeps the recording.
 #include "MainWindow/StartedProgram.h"
@@ -27,6 +30,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -54,15 +59,24 @@ struct Recording {
     float start = 0.0f;
 };
 
-Recording FindRecording()
+// The recorded garments on the motion's time line, in list order.
+std::vector<Recording> Recordings()
 {
+    std::vector<Recording> found;
     const Tandrel::AnimationController& motion = g_Library.GetMotion();
     for (size_t i = 0; i < motion.GetInstanceCount(); ++i) {
         const Tandrel::AnimationInstance& instance = motion.GetInstance(i);
         if (instance.m_Animation != nullptr && instance.m_Animation->IsClothAnimation())
-            return {dynamic_cast<const Tandrel::DeformableBodyAnimation*>(instance.m_Animation), instance.m_StartTime};
+            found.push_back(
+                {dynamic_cast<const Tandrel::DeformableBodyAnimation*>(instance.m_Animation), instance.m_StartTime});
     }
-    return {};
+    return found;
+}
+
+Recording FindRecording()
+{
+    const std::vector<Recording> found = Recordings();
+    return found.empty() ? Recording() : found.front();
 }
 
 std::vector<vec3> StoredFrame(const Tandrel::DeformableBodyAnimation& animation, uint32_t k)
@@ -72,21 +86,71 @@ std::vector<vec3> StoredFrame(const Tandrel::DeformableBodyAnimation& animation,
     return positions;
 }
 
-// The stored frames blended at controller time t: what the garment shows
-// at t, the first or the last frame outside the recording.
-std::vector<vec3> RecordedAt(const Recording& recording, float t)
+// Frames at local times, placed at start on the controller's time line.
+struct Frames {
+    std::vector<float> times;
+    std::function<std::vector<vec3>(uint32_t)> frame;
+    float start = 0.0f;
+};
+
+Frames FramesOf(const Recording& recording)
 {
-    const std::vector<float>& times = recording.animation->GetFrameTimes();
-    const float local = std::clamp(t - recording.start, times.front(), times.back());
+    return {recording.animation->GetFrameTimes(),
+        [animation = recording.animation](uint32_t k) { return StoredFrame(*animation, k); }, recording.start};
+}
+
+// A recording's frames copied out: still there once the recording is gone.
+Frames CopyOf(const Recording& recording)
+{
+    std::vector<std::vector<vec3>> copied;
+    for (uint32_t k = 0; k < recording.animation->GetFrameTimes().size(); ++k)
+        copied.push_back(StoredFrame(*recording.animation, k));
+    return {recording.animation->GetFrameTimes(), [copied](uint32_t k) { return copied[k]; }, recording.start};
+}
+
+// The frames blended at controller time t: what the garment shows at t,
+// the first or the last frame outside the recording.
+std::vector<vec3> BlendedAt(const Frames& frames, float t)
+{
+    const std::vector<float>& times = frames.times;
+    const float local = std::clamp(t - frames.start, times.front(), times.back());
     size_t k = 0;
     while (k + 2 < times.size() && times[k + 1] < local)
         ++k;
     const float w = (local - times[k]) / (times[k + 1] - times[k]);
-    std::vector<vec3> a = StoredFrame(*recording.animation, static_cast<uint32_t>(k));
-    const std::vector<vec3> b = StoredFrame(*recording.animation, static_cast<uint32_t>(k + 1));
+    std::vector<vec3> a = frames.frame(static_cast<uint32_t>(k));
+    const std::vector<vec3> b = frames.frame(static_cast<uint32_t>(k + 1));
     for (size_t v = 0; v < a.size(); ++v)
         a[v] = a[v] * (1.0f - w) + b[v] * w;
     return a;
+}
+
+std::vector<vec3> RecordedAt(const Recording& recording, float t)
+{
+    return BlendedAt(FramesOf(recording), t);
+}
+
+// What the garment shows at controller time t with these recordings on the
+// time line: the last one whose frames hold t; without one, the nearest
+// that ended before t; without that, the nearest that starts after it.
+std::vector<vec3> ShownAt(const std::vector<Recording>& recordings, float t)
+{
+    const Recording* chosen = nullptr;
+    int chosenRank = 0;
+    float chosenDistance = 0.0f;
+    for (const Recording& recording : recordings) {
+        const std::vector<float>& times = recording.animation->GetFrameTimes();
+        const float first = times.front() + recording.start, last = times.back() + recording.start;
+        const int rank = t < first ? 1 : (t > last ? 2 : 3);
+        const float distance = rank == 1 ? first - t : (rank == 2 ? t - last : 0.0f);
+        if (rank > chosenRank || (rank == chosenRank && distance <= chosenDistance)) {
+            chosen = &recording;
+            chosenRank = rank;
+            chosenDistance = distance;
+        }
+    }
+    EXPECT_NE(chosen, nullptr);
+    return chosen != nullptr ? RecordedAt(*chosen, t) : std::vector<vec3>();
 }
 
 float LargestDistance(const std::vector<vec3>& a, const std::vector<vec3>& b)
@@ -150,6 +214,51 @@ protected:
         QTest::mouseClick(*track, Qt::LeftButton, {}, QPoint(x, 25));
     }
 
+    struct Playback {
+        const char* mode; // the play-mode combo's item
+        float frameTime; // s, the frame gone to on the time line
+    };
+    // In animation mode, for each playback in turn: its play mode chosen, its
+    // frame clicked on the time line and then played for a while; at both
+    // times the cloth shows what expected gives for the time shown, and
+    // atStop checks more at the time the playing stopped.
+    void PlayFromFrames(std::initializer_list<Playback> playbacks,
+        const std::function<std::vector<vec3>(float)>& expected, const std::function<void(float)>& atStop = {})
+    {
+        Tandrel::AnimationController& motion = Motion();
+        for (const Playback& playback : playbacks) {
+            SCOPED_TRACE(playback.mode);
+            ASSERT_NO_FATAL_FAILURE(ChoosePlayMode(QLatin1String(playback.mode)));
+            ASSERT_NO_FATAL_FAILURE(ClickTimeLine(playback.frameTime));
+            const float shown = motion.GetCurrentTime();
+            ASSERT_NEAR(shown, playback.frameTime, 0.5f / 30.0f);
+            EXPECT_LE(LargestDistance(Cloth()->m_Positions, expected(shown)), 1e-3f) << shown;
+
+            Window().actionAnimation_Play->trigger();
+            ASSERT_TRUE(motion.IsActive());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > shown + 0.3f; }, kStartupWaitMs));
+            Window().actionAnimation_Play->trigger();
+            ASSERT_FALSE(motion.IsActive());
+            const float now = motion.GetCurrentTime();
+            EXPECT_LE(LargestDistance(Cloth()->m_Positions, expected(now)), 1e-3f) << now;
+            EXPECT_GT(LargestDistance(expected(now), expected(shown)), 1.0f)
+                << "the recording moves the cloth between the two times";
+            if (atStop)
+                atStop(now);
+        }
+    }
+    // Record pressed again once the motion has passed t: the recording
+    // ends there.
+    void RecordUntil(float t)
+    {
+        Tandrel::AnimationController& motion = Motion();
+        ASSERT_TRUE(motion.IsRecording());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > t; }, kStartupWaitMs));
+        ASSERT_TRUE(motion.IsRecording());
+        Window().action_RecordAnimation->trigger();
+        ASSERT_FALSE(motion.IsRecording());
+    }
+
     QTemporaryDir m_Folder;
 };
 
@@ -197,28 +306,83 @@ TEST_F(ClothRecording, AtTheMotionsEndItSaysThereIsNothingToRecordAndFromTheStar
     EXPECT_FALSE(Scene().IsSimulating());
     EXPECT_FALSE(motion.IsActive());
 
-    struct Mode {
-        const char* text;
-        float frameTime; // s, the frame gone to
-    };
-    for (const Mode mode : {Mode {"Real Time", 2.0f}, Mode {"Frame Stepping", 1.0f}}) {
-        SCOPED_TRACE(mode.text);
-        ASSERT_NO_FATAL_FAILURE(ChoosePlayMode(QLatin1String(mode.text)));
-        ASSERT_NO_FATAL_FAILURE(ClickTimeLine(mode.frameTime));
-        const float shown = motion.GetCurrentTime();
-        ASSERT_NEAR(shown, mode.frameTime, 0.5f / 30.0f);
-        EXPECT_LE(LargestDistance(Cloth()->m_Positions, RecordedAt(recording, shown)), 1e-3f);
+    ASSERT_NO_FATAL_FAILURE(PlayFromFrames(
+        {{"Real Time", 2.0f}, {"Frame Stepping", 1.0f}}, [&](float t) { return RecordedAt(recording, t); }));
+}
 
-        Window().actionAnimation_Play->trigger();
-        ASSERT_TRUE(motion.IsActive());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > shown + 0.3f; }, kStartupWaitMs));
-        Window().actionAnimation_Play->trigger();
-        ASSERT_FALSE(motion.IsActive());
-        const float now = motion.GetCurrentTime();
-        EXPECT_LE(LargestDistance(Cloth()->m_Positions, RecordedAt(recording, now)), 1e-3f) << now;
-        EXPECT_GT(LargestDistance(RecordedAt(recording, now), RecordedAt(recording, shown)), 1.0f)
-            << "the recording moves the cloth between the two times";
-    }
+TEST_F(ClothRecording, AfterAFullRecordingRecordAtTheEndKeepsItAndOnesThatOverwriteOrFollowItPlayBackInBothModes)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    Tandrel::AnimationController& motion = Motion();
+    // A first recording follows the motion to its end, which stops the
+    // motions.
+    Window().action_RecordAnimation->trigger();
+    ASSERT_TRUE(motion.IsRecording());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !motion.IsRecording(); }, kStartupWaitMs));
+    ASSERT_EQ(Recordings().size(), 1u);
+    const Recording full = FindRecording();
+    const Frames first = CopyOf(full);
+    ASSERT_FALSE(motion.IsAnyMotionEnabled());
+
+    // Record again where it stopped, at the motion's end, No (overwrite)
+    // and Yes (start the motion): nothing to record, so it says so and
+    // the first recording stays whole.
+    ASSERT_FLOAT_EQ(motion.GetCurrentTime(), motion.GetEndTime());
+    m_Dialogs.Clear();
+    Window().action_RecordAnimation->trigger();
+    EXPECT_TRUE(HasMessage(kOverwriteQuestion));
+    EXPECT_TRUE(HasMessage(kStartMotionQuestion));
+    EXPECT_TRUE(HasMessage(kNothingToRecord));
+    EXPECT_FALSE(motion.IsRecording());
+    ASSERT_EQ(Recordings().size(), 1u);
+    ASSERT_EQ(FindRecording().animation, full.animation);
+    ASSERT_EQ(full.animation->GetFrameTimes(), first.times);
+
+    // Go to Start, Record, No (overwrite) and Yes (start the motion).
+    Window().actionGo_to_Start->trigger();
+    m_Dialogs.Clear();
+    Window().action_RecordAnimation->trigger();
+    EXPECT_TRUE(HasMessage(kOverwriteQuestion));
+    EXPECT_TRUE(HasMessage(kStartMotionQuestion));
+    ASSERT_NO_FATAL_FAILURE(RecordUntil(1.6f));
+    const std::vector<Recording> overwritten = Recordings();
+    ASSERT_EQ(overwritten.size(), 1u) << "the new recording in place of the old";
+    EXPECT_NEAR(overwritten[0].animation->GetFrameTimes().front() + overwritten[0].start, motion.GetStartTime(), 1e-4f);
+    EXPECT_GT(overwritten[0].animation->GetFrameTimes().back() + overwritten[0].start, 1.6f);
+
+    Window().actionChange_to_Animation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayFromFrames(
+        {{"Real Time", 0.3f}, {"Frame Stepping", 0.7f}}, [&](float t) { return ShownAt(overwritten, t); },
+        [&](float now) {
+            EXPECT_GT(LargestDistance(Cloth()->m_Positions, BlendedAt(first, now)), 1.0f)
+                << "the new recording's frame, not the overwritten one's";
+        }));
+
+    // From 2 s on, recorded in succession (Yes): the two recordings side
+    // by side on the time line, the cloth following the one that holds
+    // the time shown.
+    ASSERT_NO_FATAL_FAILURE(ClickTimeLine(2.0f));
+    Window().actionChange_to_Simulation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 1);
+    m_Dialogs.Answer(kOverwriteQuestion, QDialogButtonBox::Yes);
+    m_Dialogs.Clear();
+    Window().action_RecordAnimation->trigger();
+    EXPECT_TRUE(HasMessage(kOverwriteQuestion));
+    ASSERT_NO_FATAL_FAILURE(RecordUntil(3.4f));
+    const std::vector<Recording> both = Recordings();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].animation, overwritten[0].animation);
+    EXPECT_NEAR(both[1].animation->GetFrameTimes().front() + both[1].start, 2.0f, 0.5f / 30.0f);
+
+    Window().actionChange_to_Animation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayFromFrames(
+        {{"Real Time", 0.5f}, {"Frame Stepping", 2.4f}}, [&](float t) { return ShownAt(both, t); },
+        [&](float now) {
+            EXPECT_GT(LargestDistance(RecordedAt(both[0], now), RecordedAt(both[1], now)), 1.0f)
+                << "the two recordings show different frames at " << now;
+        }));
 }
 
 TEST_F(ClothRecording, UndoAndRedoOfTheOpenGiveBackTheRecordingAndTheMotionRowsAndASaveKeepsIt)
