@@ -8,6 +8,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "Cloth/SimulationProperties.h"
 #include "MainWindow/StartedProgram.h"
+#include "Support/ComboChoice.h"
 #include "Support/Screenshots.h"
 #include "Support/TextContrast.h"
 #include "Views/View3D.h"
@@ -301,15 +302,13 @@ TEST_F(StartedAnimationEditor, TheDisplayUnitItsChoicesAndItsLabelCanBeRead)
     // Each unit chosen as a person does: the popup, an item clicked.
     for (const char* unit : {"Second", "Frame"}) {
         SCOPED_TRACE(unit);
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        QAbstractItemView* list = TandrelTest::OpenComboList(*combo);
+        ASSERT_NE(list, nullptr);
         const QModelIndex item = list->model()->index(combo->findText(QLatin1String(unit)), 0);
         EXPECT_GE(TandrelTest::ListItemContrast(*list, item), TandrelTest::kReadableContrast) << "the item";
         if (std::strcmp(unit, "Second") == 0)
             TandrelTest::SaveScreenshot(list->window()->grab().toImage(), QStringLiteral("display-unit-list"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        ASSERT_EQ(combo->currentText(), QLatin1String(unit));
+        ASSERT_TRUE(TandrelTest::ChooseComboItem(*combo, QLatin1String(unit)));
         EXPECT_GE(TandrelTest::ComboFieldContrast(*combo), TandrelTest::kReadableContrast) << "the choice";
     }
 }

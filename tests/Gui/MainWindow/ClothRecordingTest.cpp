@@ -19,6 +19,7 @@
 #include "Common/TDFileInfo.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "Support/ComboChoice.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -194,12 +195,7 @@ protected:
     {
         auto* combo = Window().findChild<QToolBar*>(QStringLiteral("Animation Play Toolbar"))->findChild<QComboBox*>();
         ASSERT_NE(combo, nullptr);
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        const QModelIndex item = list->model()->index(combo->findText(text), 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        ASSERT_EQ(combo->currentText(), text);
+        ASSERT_TRUE(TandrelTest::ChooseComboItem(*combo, text)) << text.toStdString();
     }
     // A click on the time line's rows at controller time t.
     void ClickTimeLine(float t)

@@ -14,6 +14,7 @@
 #include "Common/ErrorReport.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "Support/ComboChoice.h"
 #include "Support/TestEnvironment.h"
 #include "Support/TextContrast.h"
 #include "Views/DummyMainFrame.h"
@@ -427,13 +428,11 @@ TEST_F(MotionOnTheAvatar, RealTimeChosenInThePlayModeComboPlaysByTheWallClock)
     for (const Mode mode : {Mode {"Frame Stepping", false}, Mode {"Real Time", true}}) {
         SCOPED_TRACE(mode.text);
         // Chosen as a person does: the combo's popup, an item clicked.
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        QAbstractItemView* list = TandrelTest::OpenComboList(*combo);
+        ASSERT_NE(list, nullptr);
         const QModelIndex item = list->model()->index(combo->findText(QLatin1String(mode.text)), 0);
         EXPECT_GE(TandrelTest::ListItemContrast(*list, item), kReadableContrast) << "the item can be read";
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        ASSERT_EQ(combo->currentText(), QLatin1String(mode.text));
+        ASSERT_TRUE(TandrelTest::ChooseComboItem(*combo, QLatin1String(mode.text)));
         ASSERT_EQ(motion.m_RealTime, mode.realTime);
         EXPECT_GE(TandrelTest::ComboFieldContrast(*combo), kReadableContrast) << "the choice can be read";
 
