@@ -396,12 +396,7 @@ class MotionOnTheAvatar : public StartedProgram {
 protected:
     void ImportSway()
     {
-        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/Motion/woman_west_sway.bvh"));
-        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
-            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
-            return dialog.result();
-        });
-        Window().action_ImportBVH->trigger();
+        ImportShippedBvh();
         ASSERT_TRUE(g_Library.GetMotion().HasMotion());
         // The tool bar and the status line follow at the next ticks.
         Ticks(3);
