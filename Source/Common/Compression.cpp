@@ -153,8 +153,8 @@ FILE* OpenPossiblyGzippedFile(const QString& path, const QString& tempPath, bool
     return file;
 }
 
-FILE* OpenGarmentFile(
-    const QString& path, const QString& tempPath, int& kind, QStringList& unpacked, bool textMode, const QString& unpackFolder)
+FILE* OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QStringList& unpacked, bool textMode,
+    const QString& unpackFolder)
 {
     FILE* file = OpenForReading(path, textMode);
     if (!file)

@@ -121,7 +121,6 @@ TEST(AvatarSetRecords, ADescriptorCutShortLeavesTheLaterNamesNull)
     EXPECT_EQ(set.size, QStringLiteral("tall__.avs"));
     EXPECT_EQ(set.pose, QStringLiteral("NULL"));
     EXPECT_EQ(set.rightShoe, QStringLiteral("NULL"));
-
 }
 
 // A record that is not there is skipped, as the sequence of scanf reads

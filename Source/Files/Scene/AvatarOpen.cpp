@@ -333,8 +333,9 @@ private:
 
 void ShowAvatarLoadFailure(const QString& reason)
 {
-    ShowMessageBox(WithSupportAddress(
-                       "Failed to Load Avatar. In order to solve this problem quickly, please send us the file at", reason),
+    ShowMessageBox(
+        WithSupportAddress(
+            "Failed to Load Avatar. In order to solve this problem quickly, please send us the file at", reason),
         MessageBoxWarning);
 }
 
@@ -407,9 +408,9 @@ bool AttachAvatarModel(const SceneParts& parts, AvatarModelRead& read, const QSt
         const DisplayKept display(library);
         Avatar& avatar = library.GetAvatar();
         if (add) {
-            for (SceneFile file : {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose,
-                     SceneFileMotion, SceneFilePan, SceneFileArrangement, SceneFileAccessory0, SceneFileAccessory1,
-                     SceneFileAccessory2})
+            for (SceneFile file :
+                {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose, SceneFileMotion,
+                    SceneFilePan, SceneFileArrangement, SceneFileAccessory0, SceneFileAccessory1, SceneFileAccessory2})
                 library.GetFileRecord(file).SetFile(kNone);
         } else {
             library.ClearAnimationData();

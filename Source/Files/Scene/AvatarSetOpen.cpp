@@ -49,7 +49,8 @@ QString ResolveSetName(const QString& name, const QString& folder, const char* m
 
 bool IsNewFile(Library& library, const QString& path, SceneFile record)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile() && !IsSameFileState(library.GetFileRecord(record), QFileInfo(path));
+    return !path.isEmpty() && QFileInfo(path).isFile()
+        && !IsSameFileState(library.GetFileRecord(record), QFileInfo(path));
 }
 
 bool Damaged(DamagedMember& damaged, const char* role, const QString& file, const QString& reason)
@@ -156,7 +157,8 @@ bool ApplyAvatarSet(const SceneParts& parts, AvatarSetMembers& members, bool add
         brought.model = members.model;
     const ModelParameters& p = members.parameters;
     const std::tuple<const QString*, SceneFile, QString*> accessories[]
-        = {{&members.hair, SceneFileAccessory0, &brought.hair}, {&members.leftShoe, SceneFileAccessory1, &brought.leftShoe},
+        = {{&members.hair, SceneFileAccessory0, &brought.hair},
+            {&members.leftShoe, SceneFileAccessory1, &brought.leftShoe},
             {&members.rightShoe, SceneFileAccessory2, &brought.rightShoe}};
     for (const auto& [file, record, loadedPath] : accessories) {
         if (!IsNewFile(library, *file, record))
@@ -224,8 +226,8 @@ bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, Avat
     }
     DamagedMember damaged;
     if (!ReadAvatarSetMembers(parts, members, damaged)) {
-        ShowMessage(DamagedMemberText(
-            Translated("Failed to load the avatar file because its %1 \"%2\" is damaged."), damaged));
+        ShowMessage(
+            DamagedMemberText(Translated("Failed to load the avatar file because its %1 \"%2\" is damaged."), damaged));
         return false;
     }
     staging.MoveIntoWorkingFolder();

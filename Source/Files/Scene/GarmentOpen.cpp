@@ -106,8 +106,7 @@ GarmentRead::GarmentRead(const QString& path)
     if (m_ReadPath.isEmpty())
         m_ReadPath = path;
     std::uint32_t& version = m_Header.version;
-    if (!GarmentFile::ReadVersion(m_File, IsTextForm(), version) || version == 0
-        || version > kLargestNewerVersion) {
+    if (!GarmentFile::ReadVersion(m_File, IsTextForm(), version) || version == 0 || version > kLargestNewerVersion) {
         m_Refusal = kCorrupted;
     } else if (version > GarmentFile::CurrentVersion) {
         m_Refusal = "Failed to load because this file was created by higher version.";
@@ -146,8 +145,8 @@ bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* ed
     return ApplyGarment(parts, garment, path, editor, merge, clothId, loadPose, poseMode, posePath);
 }
 
-bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& path, PatternEditor* editor,
-    bool merge, QString& clothId, bool loadPose, int poseMode, const QString& posePath)
+bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& path, PatternEditor* editor, bool merge,
+    QString& clothId, bool loadPose, int poseMode, const QString& posePath)
 {
     if (editor == nullptr || !garment.IsRead())
         return false;

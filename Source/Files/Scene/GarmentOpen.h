@@ -62,7 +62,7 @@ bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* ed
 // OpenGarment of a garment read already; path is the file it was read
 // from, as the garment record is to name it. False, changing nothing, for
 // a garment that did not read.
-bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& path, PatternEditor* editor,
-    bool merge, QString& clothId, bool loadPose, int poseMode, const QString& posePath = QString());
+bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& path, PatternEditor* editor, bool merge,
+    QString& clothId, bool loadPose, int poseMode, const QString& posePath = QString());
 
 } // namespace Tandrel

@@ -88,9 +88,8 @@ void ResolveOlderAvatarItems(ProjectDescription& d, const QStringList& entries, 
         resolve(d.pans, ProjectItemPans, "Invalid Arrangement Bounding Volume file path.", false);
         resolve(d.arrangementPoints, ProjectItemArrangementPoints, "Invalid Arrangement Point file path.", false);
     }
-    const auto file = [](const QString& value) {
-        return NamesItemFile(value) && QFileInfo(value).isFile() ? value : QString();
-    };
+    const auto file
+        = [](const QString& value) { return NamesItemFile(value) && QFileInfo(value).isFile() ? value : QString(); };
     avatar.parameters = d.avatarParameters;
     avatar.model = file(d.avatarModel);
     avatar.size = file(d.avatarSize);

@@ -542,10 +542,7 @@ protected:
             files[file.fileName()] = Bytes(file.absoluteFilePath());
         return files;
     }
-    static QString RecordName(Tandrel::SceneFile file)
-    {
-        return g_Library.GetFileRecord(file).FileName();
-    }
+    static QString RecordName(Tandrel::SceneFile file) { return g_Library.GetFileRecord(file).FileName(); }
 
     QTemporaryDir m_Folder;
 };
@@ -936,7 +933,8 @@ TEST_F(StartedFiles, ASetWithoutItsSkinValuesOpensAloneAndInsideAProject)
         const char* name;
         QString path;
         QAction* action;
-    } opens[] = {{"alone", alone, Window().action_LoadAvatar}, {"in a project", inProject, Window().actionOpen_Project}};
+    } opens[]
+        = {{"alone", alone, Window().action_LoadAvatar}, {"in a project", inProject, Window().actionOpen_Project}};
     for (const auto& open : opens) {
         SCOPED_TRACE(open.name);
         m_Dialogs.Clear();
