@@ -139,9 +139,9 @@ bool TandrelKeldar::OpenGarmentFile(
     DisableMotions();
     const bool loaded = m_View3DWidget->GetScene()->LoadGarment(
         path, Get2DPatternEditor(), merge, ClothId, loadPose, poseMode, posePath);
-    // The loader moves the record only when the file was read, so the
-    // title never names a garment that is not there.
-    if (!merge)
+    // A refused garment leaves the title as it was, which may name the
+    // project the garment came with.
+    if (loaded && !merge)
         ShowGarmentTitle();
     return loaded;
 }

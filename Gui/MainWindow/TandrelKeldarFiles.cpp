@@ -16,7 +16,7 @@
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Pacx/PacxFile.h"
 #include "Files/Pacx/PacxGarmentLoading.h"
-#include "Files/Project/ProjectRead.h"
+#include "Files/Scene/ProjectOpen.h"
 #include "Files/Scene/AnimationOpen.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
@@ -394,10 +394,12 @@ void TandrelKeldar::OpenProjectFamily(const QString& path, QSettings& settings)
     using namespace Tandrel;
     // The whole path: the start-up project and the preferences read it.
     settings.setValue(QStringLiteral("CurrentProjectFilePath"), path);
-    // A project that does not read is refused before the scene is cleared:
-    // it changes nothing loaded.
-    ProjectRead read;
-    if (!ReadProject(path, read))
+    // A project that does not read whole, every member its open applies
+    // included, is refused before the scene is cleared: it changes nothing
+    // loaded.
+    View3D& scene = *m_View3DWidget->GetScene();
+    ProjectOpening project;
+    if (!scene.ReadProject(path, project))
         return;
     ResetScene();
     g_Library.ClearAnimationData();
@@ -406,7 +408,7 @@ void TandrelKeldar::OpenProjectFamily(const QString& path, QSettings& settings)
     g_Library.GetArrangements().Clear(false);
     g_Library.GetFileRecord(SceneFilePan).SetFile(QStringLiteral("NULL"));
     g_Library.GetFileRecord(SceneFileArrangement).SetFile(QStringLiteral("NULL"));
-    m_View3DWidget->GetScene()->ApplyProject(read, Get2DPatternEditor(), ClothId);
+    scene.ApplyProject(project, Get2DPatternEditor(), ClothId);
     RefreshAvatarEditor(false);
     ShowProjectTitle(path);
     RebuildAllTrees(nullptr);
@@ -430,10 +432,11 @@ void TandrelKeldar::OpenXmlGarmentFamily(const QString& path, const QString& fol
     const bool loaded = LoadPacxGarment(document, document.version, editor, path, merge);
     m_View3DWidget->GetScene()->SetSimulating(false);
     settings.setValue(QStringLiteral("CurrentPacxFilePath"), folder);
-    // A document that did not load leaves the garment record where it was.
-    TDFileInfo& record = g_Library.GetFileRecord(SceneFileGarment);
-    if (loaded)
-        record.SetFile(path);
-    ShowGarmentTitle();
+    // A document that did not load leaves the garment record and the title
+    // where they were.
+    if (loaded) {
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(path);
+        ShowGarmentTitle();
+    }
     RefreshSceneTree();
 }

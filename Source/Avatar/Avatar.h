@@ -267,6 +267,10 @@ public:
     // Refuses a damaged file or one that does not fit the loaded skin and
     // changes nothing then; with applySize the body is applied.
     bool LoadAvatarSizeFile(const QString& path, bool applySize);
+    // Why LoadAvatarSizeFile would refuse the file once model is the most
+    // recently loaded model (translated; empty when it would read it).
+    // Changes nothing.
+    static QString CheckAvatarSizeFile(const QString& path, Transformer3D* model);
     void ResizePresetGrid(unsigned rows, unsigned columns);
     void WritePacxAvatarElement(QXmlStreamWriter& writer, const QString& avatarName) const;
 
@@ -276,6 +280,8 @@ public:
     // (the caller owns it). Mode 1 applies the stored offsets from the
     // stored base pose on top of the avatar's rest pose.
     ArticulatedBodyAnimation* LoadPoseFile(const QString& path, bool asAnimation, int mode);
+    // The same with the file at path already read (PoseFile::ReadFile).
+    ArticulatedBodyAnimation* ApplyPoseFile(const PoseFile& pose, const QString& path, bool asAnimation, int mode);
     void SaveMotionFile(const QString& path);
     bool LoadMotionFile(const QString& path, bool blend);
 

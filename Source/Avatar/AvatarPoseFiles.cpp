@@ -28,8 +28,6 @@ constexpr const char* kMotionHeader = "Tandrel Motion File Format ";
 constexpr int kMotionVersion = 2;
 // Header versions a reader can tell from damage.
 constexpr int kLargestMotionVersion = 1000;
-// Pose files are small text; a larger file is not one.
-constexpr qint64 kLargestPoseFile = 256 * 1024 * 1024;
 
 QString Translated(const char* text)
 {
@@ -74,13 +72,12 @@ ArticulatedBodyAnimation* Avatar::LoadPoseFile(const QString& path, bool asAnima
 {
     if (!m_SkinRoot)
         return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestPoseFile)
-        return nullptr;
     PoseFile pose;
-    switch (PoseFile::Read(file.readAll(), pose)) {
+    switch (PoseFile::ReadFile(path, pose)) {
     case PoseFile::ReadOk:
         break;
+    case PoseFile::ReadUnopened:
+        return nullptr;
     case PoseFile::ReadInvalidVersion:
         ShowMessage(Translated("Failed to load the Pose file because this file is an invalid version."));
         return nullptr;
@@ -88,7 +85,13 @@ ArticulatedBodyAnimation* Avatar::LoadPoseFile(const QString& path, bool asAnima
         ShowMessage(Translated("Failed to load the Pose file because this file is damaged."));
         return nullptr;
     }
+    return ApplyPoseFile(pose, path, asAnimation, mode);
+}
 
+ArticulatedBodyAnimation* Avatar::ApplyPoseFile(const PoseFile& pose, const QString& path, bool asAnimation, int mode)
+{
+    if (!m_SkinRoot)
+        return nullptr;
     JointNameMap joints;
     CollectTransformersByName(m_SkinRoot, joints);
     std::vector<Transformer3D*> nodes;

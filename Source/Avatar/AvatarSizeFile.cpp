@@ -145,6 +145,39 @@ bool IsConsistent(const SizeFileContent& content, const SkinController* skin)
     return true;
 }
 
+// The file read whole and checked against the skin it names among the
+// skins of the model that is to take it (the last one of that name); the
+// reason it is refused (untranslated) or null.
+const char* ReadSizeFile(const QString& path, Transformer3D* model, SizeFileContent& content, SkinController*& mainSkin)
+{
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return "Failed to load the Avatar Size file. Invalid file path.";
+    int32_t version = 0;
+    if (!ReadInt32(file, version)) {
+        std::fclose(file);
+        return "Failed to load the Avatar Size file because this file is damaged.";
+    }
+    if (version != kSizeFileVersion) {
+        std::fclose(file);
+        return "Failed to load the Avatar Size file because this file was created by higher version.";
+    }
+    const bool read = ReadContent(file, content);
+    std::fclose(file);
+    mainSkin = nullptr;
+    if (read && model) {
+        std::vector<SkinController*> skins;
+        model->CollectSkinControllers(skins);
+        for (SkinController* skin : skins) {
+            if (skin->GetName() == content.mainSkin)
+                mainSkin = skin;
+        }
+    }
+    if (!read || !IsConsistent(content, mainSkin))
+        return "Failed to load the Avatar Size file because this file is damaged.";
+    return nullptr;
+}
+
 } // namespace
 
 bool Avatar::SaveAvatarSizeFile(const QString& path)
@@ -190,40 +223,14 @@ bool Avatar::SaveAvatarSizeFile(const QString& path)
 
 bool Avatar::LoadAvatarSizeFile(const QString& path, bool applySize)
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file) {
-        ShowMessage(Translated("Failed to load the Avatar Size file. Invalid file path."));
-        return false;
-    }
-    int32_t version = 0;
-    if (!ReadInt32(file, version)) {
-        std::fclose(file);
-        ShowMessage(Translated("Failed to load the Avatar Size file because this file is damaged."));
-        return false;
-    }
-    if (version != kSizeFileVersion) {
-        std::fclose(file);
-        ShowMessage(Translated("Failed to load the Avatar Size file because this file was created by higher version."));
-        return false;
-    }
-    SizeFileContent content;
-    const bool read = ReadContent(file, content);
-    std::fclose(file);
-
     // The last skin of the most recently loaded model with the stored name.
+    Transformer3D* model = nullptr;
+    if (m_SkinRoot && !m_SkinRoot->GetChildren().IsEmpty())
+        model = dynamic_cast<Transformer3D*>(m_SkinRoot->GetChildren()[m_SkinRoot->GetChildren().Size() - 1]);
+    SizeFileContent content;
     SkinController* mainSkin = nullptr;
-    if (read && m_SkinRoot && !m_SkinRoot->GetChildren().IsEmpty()) {
-        auto* model = dynamic_cast<Transformer3D*>(m_SkinRoot->GetChildren()[m_SkinRoot->GetChildren().Size() - 1]);
-        std::vector<SkinController*> skins;
-        if (model)
-            model->CollectSkinControllers(skins);
-        for (SkinController* skin : skins) {
-            if (skin->GetName() == content.mainSkin)
-                mainSkin = skin;
-        }
-    }
-    if (!read || !IsConsistent(content, mainSkin)) {
-        ShowMessage(Translated("Failed to load the Avatar Size file because this file is damaged."));
+    if (const char* failure = ReadSizeFile(path, model, content, mainSkin)) {
+        ShowMessage(Translated(failure));
         return false;
     }
 
@@ -239,6 +246,14 @@ bool Avatar::LoadAvatarSizeFile(const QString& path, bool applySize)
         UpdateSize();
     g_Library.GetFileRecord(SceneFileAvatarSize).SetFile(path);
     return true;
+}
+
+QString Avatar::CheckAvatarSizeFile(const QString& path, Transformer3D* model)
+{
+    SizeFileContent content;
+    SkinController* mainSkin = nullptr;
+    const char* failure = ReadSizeFile(path, model, content, mainSkin);
+    return failure != nullptr ? Translated(failure) : QString();
 }
 
 void Avatar::ResizePresetGrid(unsigned rows, unsigned columns)

@@ -2,6 +2,8 @@
 
 #include "Common/CNumericLocaleScope.h"
 
+#include <QFile>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,8 @@ constexpr int kLargestVersionPart = 100000;
 // The fewest bytes a stored joint takes: a name and sixteen one-digit
 // numbers with their separators.
 constexpr qsizetype kMinJointBytes = 2 + 16 * 2;
+// Pose files are small text; a larger file is not one.
+constexpr qint64 kLargestPoseFile = 256 * 1024 * 1024;
 
 // Reads the text front to back; every read skips white space first (blanks
 // and line breaks of either convention) except the record ends.
@@ -177,6 +181,14 @@ void ReadIds(Cursor& in, int count, std::vector<int>& ids)
 }
 
 } // namespace
+
+PoseFile::ReadResult PoseFile::ReadFile(const QString& path, PoseFile& pose)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestPoseFile)
+        return ReadUnopened;
+    return Read(file.readAll(), pose);
+}
 
 PoseFile::ReadResult PoseFile::Read(const QByteArray& text, PoseFile& pose)
 {

@@ -40,9 +40,12 @@ struct PoseFile {
         ReadOk = 0,
         ReadInvalidVersion, // 1.3 or a version line that cannot be read
         ReadDamaged, // a count, name or number the text does not hold
+        ReadUnopened, // no file, or one far larger than a pose file
     };
     // Reads the whole text; on failure the record is left as it was.
     static ReadResult Read(const QByteArray& text, PoseFile& pose);
+    // Read of the file at path.
+    static ReadResult ReadFile(const QString& path, PoseFile& pose);
     // The version 1.4 text of the base and current records (of equal
     // length), the model root ids and the root joint ids.
     static QByteArray Write(const std::vector<PoseRecord>& base, const std::vector<PoseRecord>& current,

@@ -1,6 +1,7 @@
 #include "Common/Compression.h"
 
 #include "Common/ErrorReport.h"
+#include "Common/Paths.h"
 #include "Common/ZipArchive.h"
 
 #include <QFile>
@@ -152,7 +153,8 @@ FILE* OpenPossiblyGzippedFile(const QString& path, const QString& tempPath, bool
     return file;
 }
 
-FILE* OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QStringList& unpacked, bool textMode)
+FILE* OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QStringList& unpacked, bool textMode,
+    const QString& unpackFolder)
 {
     FILE* file = OpenForReading(path, textMode);
     if (!file)
@@ -168,7 +170,7 @@ FILE* OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, Q
             return nullptr;
     } else if (first == 'P' && second == 'K') {
         kind = GarmentFileZip;
-        if (!UnzipArchive(path, unpacked, true)) {
+        if (!UnzipArchiveInto(path, unpackFolder.isEmpty() ? GetTempFolderPath() : unpackFolder, unpacked)) {
             std::fclose(file);
             ShowMessage(QObject::tr("Failed to load ZPac file"));
             return nullptr;

@@ -64,9 +64,11 @@ template <typename Write> bool WriteCompressed(const QString& path, bool textMod
 FILE* OpenPossiblyGzippedFile(const QString& path, const QString& tempPath, bool& wasGzipped, bool textMode);
 
 // Like OpenPossiblyGzippedFile, and a zip package ("PK") is unpacked into
-// the temporary folder (unpacked lists the files) and the archive itself is
-// returned at its start. kind is a GarmentFileKind. A package that cannot be
-// unpacked is reported to the user and gives null.
-FILE* OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QStringList& unpacked, bool textMode);
+// unpackFolder, by default the temporary folder (unpacked lists the files),
+// and the archive itself is returned at its start. kind is a
+// GarmentFileKind. A package that cannot be unpacked is reported to the
+// user and gives null.
+FILE* OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QStringList& unpacked, bool textMode,
+    const QString& unpackFolder = QString());
 
 } // namespace Tandrel

@@ -198,6 +198,13 @@ bool CopyIntoEntry(FILE* source, zipFile zip)
 
 bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFolder)
 {
+    QString folder;
+    GetDirectoryPath(archive, folder);
+    return UnzipArchiveInto(archive, toTempFolder ? GetTempFolderPath() : folder, unpacked);
+}
+
+bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList& unpacked)
+{
     unpacked.clear();
     unzFile zip = unzOpen(QFile::encodeName(archive).constData());
     if (!zip)
@@ -206,10 +213,6 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
         unzClose(zip);
         return false;
     }
-    QString folder;
-    GetDirectoryPath(archive, folder);
-    if (toTempFolder)
-        folder = GetTempFolderPath();
 
     unz_file_info info;
     char name[kNameBufferSize];

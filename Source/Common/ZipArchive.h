@@ -18,6 +18,8 @@ namespace Tandrel {
 // and an existing link is never written through. True when every entry was
 // unpacked whole.
 bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFolder);
+// The same into the folder given (ending with a separator).
+bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList& unpacked);
 
 // Creates the archive with one deflated entry per listed file, in list order,
 // named by the bare file name and dated with the file's last-modified time

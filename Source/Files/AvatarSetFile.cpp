@@ -210,21 +210,42 @@ AvatarSetRead ReadAvatarSet(const QByteArray& text, AvatarSet& set)
         return AvatarSetRead::NoModelParameter;
     }
     set.parameters = parameters;
-    if (!cursor.Literal("|^^|"))
-        return AvatarSetRead::Read;
+    // Every later record is read where the one before it stopped, as a
+    // sequence of scanf reads does: one that is not there (a set without
+    // its skin values) leaves its value unset and the rest is still read.
+    (void)cursor.Literal("|^^|");
     float values[3] = {};
     set.hasProperties
         = cursor.Literal("Property: ") && cursor.Float(values[0]) && cursor.Float(values[1]) && cursor.Float(values[2]);
-    if (!set.hasProperties)
-        return AvatarSetRead::Read;
-    set.skinOffset = values[0];
-    set.staticFriction = values[1];
-    set.kineticFriction = values[2];
-    if (cursor.Literal("|^^|") && name("Size: ", set.size) && name("Pose: ", set.pose)
-        && name("ArrangementBV: ", set.arrangementBV) && name("ArrangementPoint: ", set.arrangementPoint)
-        && name("Accessory: 0 ", set.hair) && name("Accessory: 1 ", set.leftShoe))
-        name("Accessory: 2 ", set.rightShoe);
-    return tooLong ? AvatarSetRead::NameTooLong : AvatarSetRead::Read;
+    if (set.hasProperties) {
+        set.skinOffset = values[0];
+        set.staticFriction = values[1];
+        set.kineticFriction = values[2];
+    }
+    (void)cursor.Literal("|^^|");
+    const std::pair<const char*, QString*> names[] = {{"Size: ", &set.size}, {"Pose: ", &set.pose},
+        {"ArrangementBV: ", &set.arrangementBV}, {"ArrangementPoint: ", &set.arrangementPoint},
+        {"Accessory: 0 ", &set.hair}, {"Accessory: 1 ", &set.leftShoe}, {"Accessory: 2 ", &set.rightShoe}};
+    for (const auto& [key, value] : names) {
+        // A name is taken even when its record's end is not found after it.
+        (void)(cursor.Literal(key) && cursor.Name(*value, tooLong) && cursor.Literal("|^^|"));
+        if (tooLong)
+            return AvatarSetRead::NameTooLong;
+    }
+    return AvatarSetRead::Read;
+}
+
+const char* AvatarSetRefusal(AvatarSetRead read)
+{
+    switch (read) {
+    case AvatarSetRead::NoModelParameter:
+        return "Failed to read ModelParameter";
+    case AvatarSetRead::NameTooLong:
+        return "Failed to read the avatar set because a file name in it is too long.";
+    case AvatarSetRead::Read:
+        break;
+    }
+    return nullptr;
 }
 
 QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)

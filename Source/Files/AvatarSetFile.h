@@ -47,10 +47,17 @@ enum class AvatarSetRead {
 
 // The eleven records in their fixed order, floats with six decimals.
 QByteArray WriteAvatarSet(const AvatarSet& set);
-// Reads the records strictly in order; reading stops at the first record
-// that does not match, and the names after it stay "NULL". A name ends at
-// the first '|' or '^'.
+// Reads the records strictly in order, each where the one before it
+// stopped, as the program's sequence of scanf reads does: a record that is
+// not there (a set without its "Property" record) leaves its value unset,
+// the skin values unread (hasProperties false) and the names "NULL", and
+// the records after it are still read. A name ends at the first '|' or '^';
+// when the record's end does not follow it, no later record can be read.
+// Only the model and its parameters are required.
 AvatarSetRead ReadAvatarSet(const QByteArray& text, AvatarSet& set);
+// The message a refused read is reported with (untranslated); null for a
+// set that was read.
+const char* AvatarSetRefusal(AvatarSetRead read);
 
 // Writes the avatar set of the scene for a ".ZPrj" path (the archive is the
 // project's name with "__.avt" in place of ".ZPrj") or an ".avt" path (the

@@ -59,6 +59,8 @@ target_sources(TandrelSource PRIVATE
   Files/Scene/AnimationOpen.h
   Files/Scene/AvatarOpen.cpp
   Files/Scene/AvatarOpen.h
+  Files/Scene/AvatarSetOpen.cpp
+  Files/Scene/AvatarSetOpen.h
   Files/Scene/GarmentOpen.cpp
   Files/Scene/GarmentOpen.h
   Files/Scene/GarmentSave.cpp
@@ -68,6 +70,8 @@ target_sources(TandrelSource PRIVATE
   Files/Scene/ProjectSave.cpp
   Files/Scene/ProjectSave.h
   Files/Scene/SceneParts.h
+  Files/StagingFolder.cpp
+  Files/StagingFolder.h
   Files/XmlReading.cpp
   Files/XmlReading.h
 )

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "Common/Vector.h"
-#include "Files/Scene/AvatarOpen.h"
+#include "Files/Scene/AvatarSetOpen.h"
 #include "Files/Scene/SceneParts.h"
 #include "Ingredient/Scene/ModelParameters.h"
 
@@ -38,7 +38,7 @@ class Light;
 class MatShape;
 class Mesh;
 class PatternEditor;
-struct ProjectRead;
+struct ProjectOpening;
 class Texture;
 class Transformer3D;
 class WindController;
@@ -110,12 +110,16 @@ public:
     // posePath, is applied last, after the re-size to the garment's body.
     bool LoadGarment(const QString& path, PatternEditor* editor, bool merge, QString& clothId, bool loadPose,
         int poseMode, const QString& posePath = QString());
-    // A project archive (or a plain scene description) into the scene;
-    // items unchanged since their last load are skipped. False, reported,
-    // when the description cannot be read.
+    // A project archive (or a plain scene description) into the scene:
+    // ReadProject, then ApplyProject. False when it was refused.
     bool LoadProject(const QString& path, PatternEditor* editor, QString& clothId);
-    // The items of a project read whole (ReadProject) into the scene.
-    void ApplyProject(ProjectRead& read, PatternEditor* editor, QString& clothId);
+    // The project read whole, every member its open applies included,
+    // while the scene and the working folder stay as they are. False,
+    // reported, when any of it does not read.
+    bool ReadProject(const QString& path, ProjectOpening& project);
+    // The items of a project read whole into the scene; items unchanged
+    // since their last load are skipped.
+    void ApplyProject(ProjectOpening& project, PatternEditor* editor, QString& clothId);
     // The motion controller's instances replaced by those of an animation
     // file, the time at the start of its range; a file that does not read
     // keeps the instances there were.

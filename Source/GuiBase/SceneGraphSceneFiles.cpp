@@ -3,9 +3,9 @@
 #include "GuiBase/SceneGraph.h"
 
 #include "Files/Project/ProjectDescription.h"
-#include "Files/Project/ProjectRead.h"
 #include "Files/Scene/AnimationOpen.h"
 #include "Files/Scene/AvatarOpen.h"
+#include "Files/Scene/AvatarSetOpen.h"
 #include "Files/Scene/GarmentOpen.h"
 #include "Files/Scene/ProjectOpen.h"
 #include "Files/Scene/SceneParts.h"
@@ -42,18 +42,23 @@ bool SceneGraph::LoadGarment(const QString& path, PatternEditor* editor, bool me
 
 bool SceneGraph::LoadProject(const QString& path, PatternEditor* editor, QString& clothId)
 {
-    ProjectRead read;
-    if (!ReadProject(path, read))
+    ProjectOpening project;
+    if (!ReadProject(path, project))
         return false;
-    ApplyProject(read, editor, clothId);
+    ApplyProject(project, editor, clothId);
     return true;
 }
 
-void SceneGraph::ApplyProject(ProjectRead& read, PatternEditor* editor, QString& clothId)
+bool SceneGraph::ReadProject(const QString& path, ProjectOpening& project)
+{
+    return ReadProjectWhole(Parts(), path, project);
+}
+
+void SceneGraph::ApplyProject(ProjectOpening& project, PatternEditor* editor, QString& clothId)
 {
     ResetPick();
     SetShowGround(true);
-    Tandrel::ApplyProject(Parts(), read, editor, clothId);
+    OpenProjectItems(Parts(), project, editor, clothId);
 }
 
 void SceneGraph::LoadAnimFile(const QString& path, bool clothRange)

@@ -5,6 +5,7 @@
 // own targets.
 #include "FuzzTarget.h"
 
+#include "Files/AvatarSetFile.h"
 #include "Files/Project/ProjectDescription.h"
 
 #include <QByteArray>
@@ -18,7 +19,8 @@ void Run(const std::uint8_t* data, std::size_t size)
     const char* message = nullptr;
     bool withPath = false;
     Tandrel::ReadProjectDescription(text, description, message, withPath);
-    Tandrel::ReadAvatarSetDescription(text, description, message);
+    Tandrel::AvatarSet set;
+    Tandrel::ReadAvatarSet(text, set);
 }
 
 void Seeds(TandrelFuzz::SeedSet& seeds)

@@ -121,10 +121,41 @@ TEST(AvatarSetRecords, ADescriptorCutShortLeavesTheLaterNamesNull)
     EXPECT_EQ(set.size, QStringLiteral("tall__.avs"));
     EXPECT_EQ(set.pose, QStringLiteral("NULL"));
     EXPECT_EQ(set.rightShoe, QStringLiteral("NULL"));
+}
 
-    const AvatarSet noProperty = Read("Version: 1|^^|Model: a.dae|^^|ModelParameter: 1 0 0 1 2 0 0 0|^^|Size: x|^^|");
-    EXPECT_FALSE(noProperty.hasProperties);
-    EXPECT_EQ(noProperty.size, QStringLiteral("NULL"));
+// A record that is not there is skipped, as the sequence of scanf reads
+// skips it: the skin values stay unread and every name after them is read.
+TEST(AvatarSetRecords, ASetWithoutItsSkinValuesStillNamesItsFiles)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"no Property record",
+            "Version: 1|^^|Model: body.dae|^^|ModelParameter: 10.000000 0 0 2 1 0 0 1|^^|Size: body.avs|^^|"
+            "Pose: body__.pos|^^|ArrangementBV: body.pan|^^|ArrangementPoint: body.arr|^^|"
+            "Accessory: 0 hair.dae|^^|Accessory: 1 NULL|^^|Accessory: 2 right.dae|^^|"},
+        {"no record end after the parameters",
+            "Version: 1|^^|Model: body.dae|^^|ModelParameter: 10.000000 0 0 2 1 0 0 1Size: body.avs|^^|"
+            "Pose: body__.pos|^^|ArrangementBV: body.pan|^^|ArrangementPoint: body.arr|^^|"
+            "Accessory: 0 hair.dae|^^|Accessory: 1 NULL|^^|Accessory: 2 right.dae|^^|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AvatarSet set = Read(c.text);
+        EXPECT_EQ(set.model, QStringLiteral("body.dae"));
+        EXPECT_FLOAT_EQ(set.parameters.scale, 10.0f);
+        EXPECT_EQ(set.parameters.fromY, 2);
+        EXPECT_TRUE(set.parameters.invertZ);
+        EXPECT_FALSE(set.hasProperties);
+        EXPECT_EQ(set.size, QStringLiteral("body.avs"));
+        EXPECT_EQ(set.pose, QStringLiteral("body__.pos"));
+        EXPECT_EQ(set.arrangementBV, QStringLiteral("body.pan"));
+        EXPECT_EQ(set.arrangementPoint, QStringLiteral("body.arr"));
+        EXPECT_EQ(set.hair, QStringLiteral("hair.dae"));
+        EXPECT_EQ(set.leftShoe, QStringLiteral("NULL"));
+        EXPECT_EQ(set.rightShoe, QStringLiteral("right.dae"));
+    }
 }
 
 TEST(AvatarSetRecords, NamesLongerThan2047BytesAreRefused)

@@ -102,6 +102,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
   Gui/MainWindow/StartedProgram.h
+  Gui/MainWindow/SceneTakes.h
   Gui/MainWindow/TandrelKeldarStartupTest.cpp
   Gui/MainWindow/TandrelKeldarStateTest.cpp
   Gui/MainWindow/TandrelKeldarTest.cpp

@@ -494,16 +494,13 @@ void DrapeSceneFiles::CheckProject(const QString& path, const SceneState& saved,
 {
     ClearScene(true);
     PatternEditor& editor = m_Drape->GetGarment().GetEditor();
-    // The project's animation comes back at the start of its range, where
-    // the recording puts the cloth at its first frame.
-    SceneState expected = saved;
-    expected.cloth = m_Frames.front();
-    FileCheck check {
-        path, QStringLiteral("%1, cloth at the animation's start").arg(QLatin1String(kGarmentAspects)), {}};
+    // The project's animation comes back at the time it was saved at and
+    // moves nothing: the cloth is the one saved, not a recorded frame.
+    FileCheck check {path, QStringLiteral("%1, cloth as saved").arg(QLatin1String(kGarmentAspects)), {}};
     if (!m_Drape->GetView().LoadProject(path, &editor, ClothId))
         check.differences << QStringLiteral("could not be read");
     else
-        check.differences = SceneComparison().Compare(expected, SceneState::Capture(&editor));
+        check.differences = SceneComparison().Compare(saved, SceneState::Capture(&editor));
     TakeMessages(check.differences);
     checks.push_back(check);
 }

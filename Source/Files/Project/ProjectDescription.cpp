@@ -327,34 +327,6 @@ bool ReadProjectDescription(
     return true;
 }
 
-bool ReadAvatarSetDescription(const QByteArray& text, ProjectDescription& d, const char*& message)
-{
-    message = nullptr;
-    RecordCursor cursor(text);
-    RecordReader reader {cursor, false, message};
-    int setVersion = 0;
-    if (!cursor.Literal("Version: ") || !cursor.Int(setVersion) || !cursor.Separator(false)
-        || !reader.Path("Model: ", d.avatarModel, "Failed to read AVT File"))
-        return reader.Fail("Failed to read AVT File");
-    if (!reader.Parameters("ModelParameter: ", d.avatarParameters, "Failed to read ModelParameter"))
-        return false;
-    if (!AxesInRange(d.avatarParameters))
-        return reader.Fail("Failed to read ModelParameter");
-    if (!cursor.Literal("Property: ") || !cursor.Float(d.skinOffset) || !cursor.Float(d.staticFriction)
-        || !cursor.Float(d.kineticFriction) || !cursor.Separator(false))
-        return reader.Fail("Failed to read Property");
-    // The names after the numbers: one that is not there stays unset.
-    (void)(reader.Path("Size: ", d.avatarSize, "") && reader.Path("Pose: ", d.avatarPose, "")
-        && reader.Path("ArrangementBV: ", d.pans, "")
-        && reader.Path("ArrangementPoint: ", d.arrangementPoints, "")
-        && reader.Path("Accessory: 0 ", d.hair, "") && reader.Path("Accessory: 1 ", d.leftShoe, "")
-        && reader.Path("Accessory: 2 ", d.rightShoe, ""));
-    message = nullptr;
-    d.embedded.fill(true);
-    d.avatarSetRead = true;
-    return true;
-}
-
 QByteArray ProjectDescriptionText(const ProjectDescription& d)
 {
     const CNumericLocaleScope numbers;

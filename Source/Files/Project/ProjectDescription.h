@@ -1,9 +1,9 @@
 // The scene description of a project (".osw", the first entry of a
-// ".ZPrj" archive) and the avatar set descriptor (".acs") that a version 6
-// description names: a short text of keyed records ending in "|^^|" (a line
+// ".ZPrj" archive): a short text of keyed records ending in "|^^|" (a line
 // break up to version 4), read here field by field with every path bounded,
 // and the version 6 text written. Plain values; the project loader applies
-// them to the scene.
+// them to the scene. The avatar set a version 6 description names is read
+// by the avatar set's own reader (ReadAvatarSet).
 #pragma once
 
 #include "Files/ModelParameters.h"
@@ -57,7 +57,8 @@ struct ProjectDescription {
     bool oldestForm = false;
     std::array<bool, ProjectItemCount> embedded {};
     // Every value is "NULL" until read. From version 6 avatarModel is the
-    // avatar set archive until the set is read, which names the model.
+    // avatar set archive, and the set names the avatar's items and carries
+    // their import settings; the avatar fields below serve versions 1 to 5.
     QString avatarModel = QStringLiteral("NULL");
     QString avatarSize = QStringLiteral("NULL");
     QString avatarPose = QStringLiteral("NULL");
@@ -73,11 +74,6 @@ struct ProjectDescription {
     ModelParameters avatarParameters;
     ModelParameters scenePropParameters;
     AnimationParameters animationParameters;
-    // Version 6: the avatar set was read, with its skin properties.
-    bool avatarSetRead = false;
-    float skinOffset = 0.0f;
-    float staticFriction = 0.0f;
-    float kineticFriction = 0.0f;
 };
 
 // Reads the description. False with the message to show (untranslated)
@@ -86,9 +82,6 @@ struct ProjectDescription {
 // is to be followed by the description's path.
 bool ReadProjectDescription(const QByteArray& text, ProjectDescription& description, const char*& message,
     bool& withPath);
-// Reads an avatar set descriptor into the description's avatar fields and
-// marks every item embedded. False with the message to show.
-bool ReadAvatarSetDescription(const QByteArray& text, ProjectDescription& description, const char*& message);
 
 // The version 6 text of the values (paths as given, in the local 8-bit
 // encoding).

@@ -2,6 +2,7 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
+#include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
 
 #include <QCoreApplication>
@@ -44,14 +45,13 @@ bool ReadDescription(const QString& path, QByteArray& text)
     return true;
 }
 
-// Every name that is looked up in the temporary folder or among the
-// archive's entries must be a bare file name.
+// Every name that is looked up among the archive's entries must be a bare
+// file name (the avatar set's are its reader's to check).
 bool HasOnlyBareEntryNames(const ProjectDescription& d)
 {
     std::vector<const QString*> names;
     if (d.version == ProjectDescription::CurrentVersion)
-        names = {&d.avatarModel, &d.avatarSize, &d.avatarPose, &d.hair, &d.leftShoe, &d.rightShoe, &d.pans,
-            &d.arrangementPoints};
+        names = {&d.avatarModel};
     if (d.embedded[ProjectItemGarment])
         names.push_back(&d.garment);
     if (d.embedded[ProjectItemAnimation])
@@ -69,19 +69,28 @@ bool HasOnlyBareEntryNames(const ProjectDescription& d)
     return true;
 }
 
-// Version 6: the avatar set archive the description names, unpacked and
-// read. False, reported, when it cannot be unpacked or read.
-bool ReadAvatarSet(ProjectDescription& d, QStringList& setEntries)
+// Version 6: the avatar set archive the description names (an entry of the
+// project, or for a plain description a file of the working folder),
+// unpacked and its descriptor read. False, reported, when it cannot be.
+bool ReadProjectAvatarSet(ProjectRead& read)
 {
+    ProjectDescription& d = read.description;
     if (!NamesItemFile(d.avatarModel))
         return true;
     if (!IsBareFileName(d.avatarModel)) {
         ShowMessage(Translated("Failed to load the Project(.ZPrj) file because Invalid format File"));
         return false;
     }
-    const QString archive = GetTempFolderPath() + d.avatarModel;
+    QString archive = GetTempFolderPath() + d.avatarModel;
+    TDFileInfo named;
+    named.SetFile(d.avatarModel);
+    if (const int index = named.IndexInFileList(read.entries); index < read.entries.size())
+        archive = read.entries[index];
     d.avatarModel = kNull;
-    if (!UnzipArchive(archive, setEntries, true) || setEntries.isEmpty()) {
+    read.avatarSetFolder = read.folder->SubFolder(QStringLiteral("set"));
+    QStringList setEntries;
+    if (read.avatarSetFolder.isEmpty() || !UnzipArchiveInto(archive, read.avatarSetFolder, setEntries)
+        || setEntries.isEmpty()) {
         ShowMessageBox(Translated("Failed to load AVT file"), MessageBoxWarning);
         return false;
     }
@@ -89,11 +98,16 @@ bool ReadAvatarSet(ProjectDescription& d, QStringList& setEntries)
     // A descriptor that cannot be opened leaves the avatar unset.
     if (!ReadDescription(setEntries.first(), text))
         return true;
-    const char* message = nullptr;
-    if (text.size() > kLargestDescription || !ReadAvatarSetDescription(text, d, message)) {
-        ShowMessage(Translated(message != nullptr ? message : "Failed to read AVT File"));
+    if (text.size() > kLargestDescription) {
+        ShowMessage(Translated("Failed to read AVT File"));
         return false;
     }
+    if (const char* refusal = AvatarSetRefusal(ReadAvatarSet(text, read.avatarSet))) {
+        ShowMessage(Translated(refusal));
+        return false;
+    }
+    read.hasAvatarSet = true;
+    d.embedded.fill(true);
     return true;
 }
 
@@ -102,12 +116,14 @@ bool ReadAvatarSet(ProjectDescription& d, QStringList& setEntries)
 bool ReadProject(const QString& path, ProjectRead& read)
 {
     read = ProjectRead();
+    read.folder = std::make_unique<StagingFolder>();
     QString descriptionPath = path;
     bool emptyArchive = false;
     if (IsZipArchive(path, emptyArchive)) {
         if (emptyArchive)
             return false;
-        if (!UnzipArchive(path, read.entries, true) || read.entries.isEmpty()) {
+        const QString folder = read.folder->SubFolder(QStringLiteral("project"));
+        if (folder.isEmpty() || !UnzipArchiveInto(path, folder, read.entries) || read.entries.isEmpty()) {
             ShowMessage(Translated("Failed to open ZPrj file - ") + path);
             return false;
         }
@@ -132,13 +148,11 @@ bool ReadProject(const QString& path, ProjectRead& read)
         ShowMessage(Translated(message) + (withPath ? descriptionPath : QString()));
         return false;
     }
-    if (d.version == ProjectDescription::CurrentVersion && !ReadAvatarSet(d, read.setEntries))
-        return false;
     if (!HasOnlyBareEntryNames(d)) {
         ShowMessage(Translated("Failed to load the Project(.ZPrj) file because Invalid format File"));
         return false;
     }
-    return true;
+    return d.version != ProjectDescription::CurrentVersion || ReadProjectAvatarSet(read);
 }
 
 } // namespace Tandrel

@@ -15,6 +15,7 @@
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Tandrel {
@@ -69,7 +70,7 @@ void PlayAsOnlyMotion(Library& library, Animation* animation)
         cloth->SetEnabled(true);
 }
 
-void OpenAnimFile(Library& library, const QString& path, bool clothRange)
+void OpenAnimFile(Library& library, const QString& path, bool clothRange, bool atSavedTime)
 {
     JointNameMap targets;
     if (Transformer3D* skinRoot = library.GetAvatar().GetSkinRoot())
@@ -91,13 +92,22 @@ void OpenAnimFile(Library& library, const QString& path, bool clothRange)
     else
         motion.UpdateTimeRange();
     motion.SetEnabled(true);
+    if (atSavedTime) {
+        // The avatar and the cloth stay as they are: they were saved at
+        // this time.
+        const float saved = staged.GetCurrentTime();
+        const float start = motion.GetStartTime();
+        const float end = motion.GetEndTime();
+        motion.SetCurrentTime(start <= end ? std::clamp(saved, start, end) : saved);
+        return;
+    }
     motion.SetTime(
         AnimationController::AllAnimations, motion.GetStartTime(), library.GetSimulationProperties().GetFrameTime());
     library.UpdateControllersOfType(ElementTypeSkinController, kSkinUpdateStep);
 }
 
 void OpenAnimation(const SceneParts& parts, const QString& path, const QString& shapeName,
-    const AnimationParameters& import, bool clothRange)
+    const AnimationParameters& import, bool clothRange, bool atSavedTime)
 {
     const auto hasSuffix
         = [&path](const char* suffix) { return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); };
@@ -105,7 +115,7 @@ void OpenAnimation(const SceneParts& parts, const QString& path, const QString& 
     Avatar& avatar = library.GetAvatar();
     const AnimationParameters& a = import;
     if (hasSuffix(".anm")) {
-        OpenAnimFile(library, path, clothRange);
+        OpenAnimFile(library, path, clothRange, atSavedTime);
     } else if (hasSuffix(".mtn")) {
         avatar.LoadMotionFile(path, a.motionFlag);
     } else if (hasSuffix(".bvh")) {

@@ -19,13 +19,16 @@ void ClearMotion(AnimationController& motion);
 // instance, the time at its start and the cloth enabled to follow it.
 void PlayAsOnlyMotion(Library& library, Animation* animation);
 // The motion controller's instances replaced by those of an animation file
-// (".anm"), the time at the start of its range; a file that does not read
-// keeps the instances there were.
-void OpenAnimFile(Library& library, const QString& path, bool clothRange);
+// (".anm"), the time at the start of its range and applied there; with
+// atSavedTime at the time the file was saved at (within the range), with
+// nothing applied, for a scene saved together with it. A file that does not
+// read keeps the instances there were.
+void OpenAnimFile(Library& library, const QString& path, bool clothRange, bool atSavedTime = false);
 // The reader of the animation file chosen by its suffix (".anm", ".mtn",
 // ".bvh", ".mdd", ".pc2", ".mc") with its import settings; a vertex cache
-// goes onto the render shape named shapeName.
+// goes onto the render shape named shapeName. atSavedTime goes to
+// OpenAnimFile.
 void OpenAnimation(const SceneParts& parts, const QString& path, const QString& shapeName,
-    const AnimationParameters& import, bool clothRange);
+    const AnimationParameters& import, bool clothRange, bool atSavedTime = false);
 
 } // namespace Tandrel

@@ -9,11 +9,10 @@
 #include "Common/Collada/ColladaLoader.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
-#include "Common/ZipArchive.h"
-#include "Files/AvatarSetFile.h"
 #include "Files/Mesh/ObjLoader.h"
 #include "Files/Mesh/StlLoader.h"
 #include "Files/Scene/AnimationOpen.h"
+#include "Files/Scene/AvatarSetOpen.h"
 #include "Files/Scene/SceneParts.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/AnimationInstance.h"
@@ -39,8 +38,6 @@ namespace {
 const QString kNone = QStringLiteral("NULL");
 // Seconds of a morph target's animation per frame.
 constexpr float kMorphFrameRate = 30.0f;
-// An avatar set descriptor is a line of eleven short records.
-constexpr qint64 kLargestDescriptor = 64 * 1024;
 
 QString Translated(const char* text)
 {
@@ -344,126 +341,152 @@ private:
     bool m_XRay;
 };
 
+void ShowAvatarLoadFailure(const QString& reason)
+{
+    ShowMessageBox(
+        WithSupportAddress(
+            "Failed to Load Avatar. In order to solve this problem quickly, please send us the file at", reason),
+        MessageBoxWarning);
+}
+
 // The model part of OpenAvatar; true when the model was loaded.
 bool LoadAvatarModel(const SceneParts& parts, const QString& path, const ModelParameters& parameters, bool add)
 {
-    const bool collada = IsColladaName(path);
-    if (!collada && !HasSuffix(path, ".obj") && !HasSuffix(path, ".stl")) {
-        ShowMessageBox(WithSupportAddress("Failed to Load Avatar. In order to solve this problem quickly, please send "
-                                          "us the file at"),
-            MessageBoxWarning);
-        return false;
-    }
-    parts.DropPick();
-    ShowProgressBar(true);
-    Library& library = parts.library;
-    Transformer3D* model = nullptr;
-    std::vector<AnimationInstance> motion;
-    QString reason;
-    {
-        const DisplayKept display(library);
-        if (collada) {
-            MotionAside aside(library);
-            model = LoadCollada(parts, nullptr, path, true, parameters.scale, false, nullptr, &reason);
-            motion = aside.Restore();
-        } else if (const MeshRead mesh = ReadMeshShape(path, parameters, true, &reason); mesh.shape) {
-            model = new Transformer3D(path);
-            model->AddSceneObject(AddRenderShape(library, mesh,
-                HasSuffix(path, ".obj") ? QStringLiteral("Obj_Avatar_Shape") : QStringLiteral("Stl_Avatar_Shape")));
-        }
-        if (!collada)
-            SetProgressValue(90);
-        if (!model) {
-            ShowMessageBox(WithSupportAddress("Failed to Load Avatar. In order to solve this problem quickly, please "
-                                              "send us the file at",
-                               reason),
-                MessageBoxWarning);
-        } else {
-            Avatar& avatar = library.GetAvatar();
-            if (add) {
-                for (SceneFile file : {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose,
-                         SceneFileMotion, SceneFilePan, SceneFileArrangement, SceneFileAccessory0, SceneFileAccessory1,
-                         SceneFileAccessory2})
-                    library.GetFileRecord(file).SetFile(kNone);
-            } else {
-                library.ClearAnimationData();
-            }
-            if (!avatar.GetSkinRoot()) {
-                auto* skinRoot = new Transformer3D(QStringLiteral("Avatar"));
-                parts.root->AddChild(skinRoot);
-                avatar.SetSkinRoot(skinRoot);
-                add = false;
-            }
-            Transformer3D* skinRoot = avatar.GetSkinRoot();
-            skinRoot->AddChild(model);
-            if (collada) {
-                for (const AnimationInstance& instance : motion)
-                    library.GetMotion().AddInstanceAt(instance.m_Animation, instance.m_StartTime, true);
-                if (!motion.empty())
-                    library.GetMotion().SetCurrentTime(library.GetMotion().GetStartTime());
-                RefreshSkins(library);
-            } else {
-                BindRigidSkins(library, model);
-            }
-            motion.clear();
-
-            model->SetName(QFileInfo(path).fileName().chopped(4));
-            avatar.SelectRootJoint(model);
-            const auto append = [add](std::vector<int>& ids, int id) {
-                if (!add || std::find(ids.begin(), ids.end(), id) == ids.end())
-                    ids.push_back(id);
-            };
-            append(avatar.GetModelRootIds(), model->GetId());
-            if (Transformer3D* rootJoint = avatar.GetRootJoint())
-                append(avatar.GetRootJointIds(), rootJoint->GetId());
-            skinRoot->UpdateWorldMatrix();
-            avatar.AttachModelCopy(add ? model : skinRoot, add);
-            AddCollidersOf(library, model);
-            if (collada) {
-                const QString pans = ReplaceSuffix(path, QStringLiteral("pan"));
-                if (QFileInfo::exists(pans))
-                    library.ReadPanFile(pans);
-            }
-            library.GetFileRecord(SceneFileAvatarModel).SetFile(path);
-            library.GetAvatarImport() = parameters;
-        }
-        // A motion read with a model that was not loaded.
-        for (const AnimationInstance& instance : motion)
-            delete instance.m_Animation;
-    }
+    AvatarModelRead read(parts, path, parameters);
+    if (read.IsRead())
+        return AttachAvatarModel(parts, read, path, add);
+    ShowAvatarLoadFailure(read.FailureReason());
     SetProgressValue(100);
     ShowProgressBar(false);
-    return model != nullptr;
-}
-
-// The path of a name of the descriptor: a bare file name in the temporary
-// folder, or found under the application folder. Empty, with the message,
-// when it names no file; "NULL" stays "NULL".
-QString ResolveSetName(const QString& name, const char* message)
-{
-    if (name == kNone)
-        return kNone;
-    QString path = GetTempFolderPath() + name;
-    if (IsBareFileName(name) && FindFileInAppDir(path))
-        return path;
-    ShowMessage(Translated(message));
-    return QString();
-}
-
-bool IsNewFile(Library& library, const QString& path, SceneFile record)
-{
-    return !path.isEmpty() && path != kNone && QFileInfo(path).isFile()
-        && !IsSameFileState(library.GetFileRecord(record), QFileInfo(path));
-}
-
-QByteArray ReadDescriptor(const QString& path, bool& opened)
-{
-    QFile file(path);
-    opened = file.open(QIODevice::ReadOnly);
-    return opened ? file.read(kLargestDescriptor) : QByteArray();
+    return false;
 }
 
 } // namespace
+
+AvatarModelRead::AvatarModelRead(const SceneParts& parts, const QString& path, const ModelParameters& parameters)
+    : m_Parts(parts)
+    , m_Parameters(parameters)
+    , m_Collada(IsColladaName(path))
+{
+    if (!m_Collada && !HasSuffix(path, ".obj") && !HasSuffix(path, ".stl"))
+        return;
+    ShowProgressBar(true);
+    Library& library = parts.library;
+    if (m_Collada) {
+        // What the file brings to the motion controller is told apart and
+        // kept here until the model is attached.
+        MotionAside aside(library);
+        m_Model = LoadCollada(parts, nullptr, path, true, parameters.scale, false, nullptr, &m_FailureReason);
+        m_Motion = aside.Restore();
+    } else if (const MeshRead mesh = ReadMeshShape(path, parameters, true, &m_FailureReason); mesh.shape) {
+        m_Model = new Transformer3D(path);
+        m_Model->AddSceneObject(AddRenderShape(library, mesh,
+            HasSuffix(path, ".obj") ? QStringLiteral("Obj_Avatar_Shape") : QStringLiteral("Stl_Avatar_Shape")));
+    }
+    if (!m_Collada)
+        SetProgressValue(90);
+    if (!m_Model)
+        DeleteMotion();
+}
+
+AvatarModelRead::~AvatarModelRead()
+{
+    DeleteMotion();
+    if (m_Model)
+        DeleteSceneNode(m_Parts, m_Model);
+}
+
+void AvatarModelRead::DeleteMotion()
+{
+    for (const AnimationInstance& instance : m_Motion)
+        delete instance.m_Animation;
+    m_Motion.clear();
+}
+
+bool AttachAvatarModel(const SceneParts& parts, AvatarModelRead& read, const QString& path, bool add)
+{
+    Transformer3D* model = read.m_Model;
+    if (!model)
+        return false;
+    read.m_Model = nullptr;
+    std::vector<AnimationInstance> motion = std::move(read.m_Motion);
+    read.m_Motion.clear();
+    Library& library = parts.library;
+    parts.DropPick();
+    ShowProgressBar(true);
+    {
+        const DisplayKept display(library);
+        Avatar& avatar = library.GetAvatar();
+        if (add) {
+            for (SceneFile file :
+                {SceneFileAvatar, SceneFileAvatarModel, SceneFileAvatarSize, SceneFilePose, SceneFileMotion,
+                    SceneFilePan, SceneFileArrangement, SceneFileAccessory0, SceneFileAccessory1, SceneFileAccessory2})
+                library.GetFileRecord(file).SetFile(kNone);
+        } else {
+            library.ClearAnimationData();
+        }
+        if (!avatar.GetSkinRoot()) {
+            auto* skinRoot = new Transformer3D(QStringLiteral("Avatar"));
+            parts.root->AddChild(skinRoot);
+            avatar.SetSkinRoot(skinRoot);
+            add = false;
+        }
+        Transformer3D* skinRoot = avatar.GetSkinRoot();
+        skinRoot->AddChild(model);
+        if (read.m_Collada) {
+            for (const AnimationInstance& instance : motion)
+                library.GetMotion().AddInstanceAt(instance.m_Animation, instance.m_StartTime, true);
+            if (!motion.empty())
+                library.GetMotion().SetCurrentTime(library.GetMotion().GetStartTime());
+            RefreshSkins(library);
+        } else {
+            BindRigidSkins(library, model);
+        }
+
+        model->SetName(QFileInfo(path).fileName().chopped(4));
+        avatar.SelectRootJoint(model);
+        const auto append = [add](std::vector<int>& ids, int id) {
+            if (!add || std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        };
+        append(avatar.GetModelRootIds(), model->GetId());
+        if (Transformer3D* rootJoint = avatar.GetRootJoint())
+            append(avatar.GetRootJointIds(), rootJoint->GetId());
+        skinRoot->UpdateWorldMatrix();
+        avatar.AttachModelCopy(add ? model : skinRoot, add);
+        AddCollidersOf(library, model);
+        if (read.m_Collada) {
+            const QString pans = ReplaceSuffix(path, QStringLiteral("pan"));
+            if (QFileInfo::exists(pans))
+                library.ReadPanFile(pans);
+        }
+        library.GetFileRecord(SceneFileAvatarModel).SetFile(path);
+        library.GetAvatarImport() = read.m_Parameters;
+    }
+    SetProgressValue(100);
+    ShowProgressBar(false);
+    return true;
+}
+
+bool CheckAccessory(const SceneParts& parts, const QString& path, const ModelParameters& parameters, QString& reason)
+{
+    reason.clear();
+    if (!IsColladaName(path))
+        return false;
+    Transformer3D* root = nullptr;
+    {
+        // Read as a model: the accessory's map names triangles of the body
+        // it goes on, which is read with it once the body is there.
+        MotionAside aside(parts.library);
+        root = LoadCollada(parts, nullptr, path, true, parameters.scale, false, nullptr, &reason);
+        for (const AnimationInstance& instance : aside.Restore())
+            delete instance.m_Animation;
+    }
+    if (!root)
+        return false;
+    DeleteSceneNode(parts, root);
+    return true;
+}
 
 std::vector<Mesh*> CollectAvatarShapes()
 {
@@ -515,89 +538,6 @@ bool OpenAvatarSet(const SceneParts& parts, const QString& path, AvatarSetLoad& 
     }
     ShowProgressBar(false);
     return read;
-}
-
-bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, AvatarSetLoad* loaded)
-{
-    AvatarSetLoad ignored;
-    AvatarSetLoad& brought = loaded ? *loaded : ignored;
-    brought = AvatarSetLoad();
-    QStringList unpacked;
-    QString descriptor = path;
-    if (UnzipArchive(path, unpacked, true)) {
-        if (unpacked.isEmpty())
-            return false;
-        descriptor = unpacked.first();
-    }
-    ResolveFilePath(descriptor);
-    bool opened = false;
-    const QByteArray text = ReadDescriptor(descriptor, opened);
-    if (!opened)
-        return false;
-    AvatarSet set;
-    switch (ReadAvatarSet(text, set)) {
-    case AvatarSetRead::Read:
-        break;
-    case AvatarSetRead::NameTooLong:
-        ShowMessage(Translated("Failed to read the avatar set because a file name in it is too long."));
-        return false;
-    case AvatarSetRead::NoModelParameter:
-        ShowMessage(Translated("Failed to read ModelParameter"));
-        return false;
-    }
-
-    // A set's model is a model file, never another set.
-    QString model = ResolveSetName(set.model, "Invalid Avatar file path.");
-    if (!model.isEmpty() && model != kNone && !HasSuffix(model, ".dae") && !HasSuffix(model, ".obj")
-        && !HasSuffix(model, ".stl")) {
-        ShowMessage(Translated("Invalid Avatar file path."));
-        model.clear();
-    }
-    const QString hair = ResolveSetName(set.hair, "Invalid Avatar Hair file path.");
-    const QString leftShoe = ResolveSetName(set.leftShoe, "Invalid Avatar Left Shoe file path.");
-    const QString rightShoe = ResolveSetName(set.rightShoe, "Invalid Avatar Right Shoe file path.");
-    const QString size = ResolveSetName(set.size, "Invalid Avatar Size file path.");
-    const QString pans = ResolveSetName(set.arrangementBV, "Invalid Arrangement Bounding Volume file path.");
-    const QString points = ResolveSetName(set.arrangementPoint, "Invalid Arrangement Point file path.");
-    const QString pose = ResolveSetName(set.pose, "Invalid Pose file path.");
-
-    Library& library = parts.library;
-    if (!IsNewFile(library, model, SceneFileAvatarModel)) {
-        ShowMessageBox(Translated("No Avatar!!!"), MessageBoxWarning);
-        return false;
-    }
-    const ModelParameters& p = set.parameters;
-    if (!LoadAvatarModel(parts, model, p, add))
-        return false;
-    brought.model = model;
-    Avatar& avatar = library.GetAvatar();
-    const std::tuple<const QString*, SceneFile, QString*> accessories[] = {{&hair, SceneFileAccessory0, &brought.hair},
-        {&leftShoe, SceneFileAccessory1, &brought.leftShoe}, {&rightShoe, SceneFileAccessory2, &brought.rightShoe}};
-    for (const auto& [file, record, loadedPath] : accessories) {
-        if (!IsNewFile(library, *file, record))
-            continue;
-        OpenAccessory(parts, *file, p);
-        // The accessory's record names it once it is attached.
-        if (library.GetFileRecord(record).FilePath() == *file)
-            *loadedPath = *file;
-    }
-    // Once the accessories are loaded, so that their skins take the set's
-    // values as well as the body's.
-    if (set.hasProperties) {
-        avatar.SetSkinOffset(set.skinOffset);
-        avatar.SetStaticFriction(set.staticFriction);
-        avatar.SetKineticFriction(set.kineticFriction);
-    }
-    if (IsNewFile(library, size, SceneFileAvatarSize))
-        brought.sizeLoaded = avatar.LoadAvatarSizeFile(size, true);
-    if (IsNewFile(library, pans, SceneFilePan))
-        library.ReadPanFile(pans);
-    if (IsNewFile(library, points, SceneFileArrangement))
-        library.ReadArrangementFile(points);
-    if (IsNewFile(library, pose, SceneFilePose))
-        avatar.LoadPoseFile(pose, false, 1);
-    library.GetFileRecord(SceneFileAvatar).SetFile(path);
-    return true;
 }
 
 Transformer3D* OpenColladaScene(

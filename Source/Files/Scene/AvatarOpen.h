@@ -4,6 +4,8 @@
 // SceneGraph members of the same names call them.
 #pragma once
 
+#include "Files/Scene/SceneParts.h"
+#include "Ingredient/Animation/AnimationInstance.h"
 #include "Ingredient/Scene/ModelParameters.h"
 
 #include <QString>
@@ -14,18 +16,41 @@ namespace Tandrel {
 
 class Mesh;
 class Transformer3D;
-struct SceneParts;
 
-// What an avatar file brought into the scene: the paths of its model and of
-// the accessories that were loaded (empty for those that were not) and
-// whether its size file was.
-struct AvatarSetLoad {
-    QString model;
-    QString hair;
-    QString leftShoe;
-    QString rightShoe;
-    bool sizeLoaded = false;
+// An avatar model file (".dae", ".obj", ".stl") read into a node tree that
+// is not in the scene yet: the avatar and the motion stay as they are. What
+// is not attached (AttachAvatarModel) goes with the object, with the motion
+// a COLLADA file brought.
+class AvatarModelRead {
+public:
+    AvatarModelRead(const SceneParts& parts, const QString& path, const ModelParameters& parameters);
+    AvatarModelRead(const AvatarModelRead&) = delete;
+    AvatarModelRead& operator=(const AvatarModelRead&) = delete;
+    ~AvatarModelRead();
+
+    bool IsRead() const { return m_Model != nullptr; }
+    // Why nothing was read, in the reader's words; empty when it gave none
+    // (or the suffix is none of the three).
+    const QString& FailureReason() const { return m_FailureReason; }
+    // The tree read, until it is attached.
+    Transformer3D* Model() const { return m_Model; }
+
+private:
+    friend bool AttachAvatarModel(const SceneParts& parts, AvatarModelRead& read, const QString& path, bool add);
+    void DeleteMotion();
+
+    SceneParts m_Parts;
+    ModelParameters m_Parameters;
+    bool m_Collada = false;
+    Transformer3D* m_Model = nullptr;
+    std::vector<AnimationInstance> m_Motion;
+    QString m_FailureReason;
 };
+
+// The model read into the scene in place of the avatar, or beside it with
+// add, as the file at path (where the file now is); the avatar's display is
+// kept. False when nothing was read.
+bool AttachAvatarModel(const SceneParts& parts, AvatarModelRead& read, const QString& path, bool add);
 
 // An avatar model or an avatar file with its import settings: add places
 // the model beside the present one, otherwise it replaces the avatar. The
@@ -33,11 +58,6 @@ struct AvatarSetLoad {
 // read, or a suffix of none of these kinds, leaves the scene as it was with
 // a warning. True when the model was loaded.
 bool OpenAvatar(const SceneParts& parts, const QString& path, const ModelParameters& parameters, bool add);
-// An avatar file: its model, then its accessories, skin properties, size,
-// arrangement and pose files. True when the model was loaded.
-bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, AvatarSetLoad* loaded = nullptr);
-// OpenAvatarFile in place of the avatar, the avatar's display kept.
-bool OpenAvatarSet(const SceneParts& parts, const QString& path, AvatarSetLoad& loaded);
 // Reads a COLLADA file; with a parent, its scene hangs under the parent,
 // or, for an accessory, the accessory node moves under its avatar joint.
 // The loaded scene's root, which the caller owns, or null.
@@ -49,6 +69,11 @@ Transformer3D* OpenColladaScene(
 void AttachAccessoryToJoint(const SceneParts& parts, Transformer3D* accessory, const QString& path);
 // A COLLADA accessory onto the avatar; its skins collide with the cloth.
 void OpenAccessory(const SceneParts& parts, const QString& path, const ModelParameters& parameters);
+// Reads the accessory's COLLADA document as OpenAccessory does, without
+// attaching it: false, with the reader's reason when it gave one, for a
+// document that does not read. Its accessory map, which names triangles of
+// the body it goes on, is not read. Changes nothing.
+bool CheckAccessory(const SceneParts& parts, const QString& path, const ModelParameters& parameters, QString& reason);
 // A COLLADA, OBJ or STL file as a node "Scene Prop <id>" under the root;
 // null when it was not read.
 Transformer3D* OpenSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters);

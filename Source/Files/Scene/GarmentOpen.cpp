@@ -13,6 +13,7 @@
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Scene/AvatarOpen.h"
 #include "Files/Scene/SceneParts.h"
+#include "Files/StagingFolder.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -33,74 +35,16 @@ QString Translated(const char* text)
     return QCoreApplication::translate("SceneGraph", text);
 }
 
-// The garment file of a path opened for reading, whatever its form, with
-// the temporary files the opening made; they go with it.
-class OpenedGarment {
-public:
-    explicit OpenedGarment(const QString& path)
-    {
-        MakeTempFileName(path, m_TempPath);
-        FILE* opened = OpenGarmentFile(path, m_TempPath, m_Kind, m_Members, true);
-        if (opened == nullptr) {
-            // A missing file says nothing; a damaged one is refused.
-            m_Damaged = m_Kind == GarmentFileGzip;
-            return;
-        }
-        if (m_Kind == GarmentFileGzip) {
-            m_File = opened;
-            return;
-        }
-        std::fclose(opened);
-        QString garment = path;
-        if (m_Kind == GarmentFileZip) {
-            garment = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".tmp"));
-            m_PosePath = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".pos"));
-            m_Damaged = garment.isEmpty();
-            if (garment.isEmpty())
-                return;
-            m_PackageGarment = garment;
-        }
-        m_File = std::fopen(QFile::encodeName(garment).constData(), "rb");
-    }
-    OpenedGarment(const OpenedGarment&) = delete;
-    OpenedGarment& operator=(const OpenedGarment&) = delete;
-    // The texture images a package brought stay in the temporary folder:
-    // the garment's textures may find theirs there.
-    ~OpenedGarment()
-    {
-        if (m_File)
-            std::fclose(m_File);
-        if (m_Kind == GarmentFileGzip)
-            QFile::remove(m_TempPath);
-        if (!m_PackageGarment.isEmpty())
-            QFile::remove(m_PackageGarment);
-        if (!m_PosePath.isEmpty())
-            QFile::remove(m_PosePath);
-    }
-
-    FILE* File() const { return m_File; }
-    // The garment file as read: a package's unpacked member, beside which
-    // the images it brought lie; the path itself otherwise.
-    const QString& ReadPath(const QString& path) const { return m_PackageGarment.isEmpty() ? path : m_PackageGarment; }
-    bool IsTextForm() const { return m_Kind == GarmentFileGzip; }
-    bool IsDamaged() const { return m_Damaged; }
-    const QString& PosePath() const { return m_PosePath; }
-
-private:
-    QString m_TempPath;
-    int m_Kind = GarmentFilePlain;
-    QStringList m_Members;
-    QString m_PackageGarment;
-    QString m_PosePath;
-    FILE* m_File = nullptr;
-    bool m_Damaged = false;
-};
-
 void FinishProgress()
 {
     SetProgress(Translated("Completed"), 100);
     ShowProgressBar(false);
 }
+
+// A version number this far beyond the present one is damage, not a file
+// of a newer program.
+constexpr std::uint32_t kLargestNewerVersion = 1000;
+const char* const kCorrupted = "Failed to load because of this file is corrupted";
 
 void Refuse(const char* message)
 {
@@ -129,6 +73,58 @@ void BringClothUpToDate(ClothController& cloth, std::uint32_t version)
 
 } // namespace
 
+GarmentRead::GarmentRead(const QString& path)
+{
+    if (!m_Folder.IsValid())
+        return;
+    m_TempPath = m_Folder.Path() + QFileInfo(path).fileName() + QStringLiteral(".tmp");
+    FILE* opened = OpenGarmentFile(path, m_TempPath, m_Kind, m_Members, true, m_Folder.Path());
+    if (opened == nullptr) {
+        // A missing file says nothing; a damaged one is refused (a package
+        // that does not unpack has said so).
+        if (m_Kind == GarmentFileGzip)
+            m_Refusal = kCorrupted;
+        return;
+    }
+    if (m_Kind == GarmentFileGzip) {
+        m_File = opened;
+    } else {
+        std::fclose(opened);
+        m_ReadPath = path;
+        if (m_Kind == GarmentFileZip) {
+            m_ReadPath = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".tmp"));
+            m_PosePath = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".pos"));
+            if (m_ReadPath.isEmpty()) {
+                m_Refusal = kCorrupted;
+                return;
+            }
+        }
+        m_File = std::fopen(QFile::encodeName(m_ReadPath).constData(), "rb");
+        if (m_File == nullptr)
+            return;
+    }
+    if (m_ReadPath.isEmpty())
+        m_ReadPath = path;
+    std::uint32_t& version = m_Header.version;
+    if (!GarmentFile::ReadVersion(m_File, IsTextForm(), version) || version == 0 || version > kLargestNewerVersion) {
+        m_Refusal = kCorrupted;
+    } else if (version > GarmentFile::CurrentVersion) {
+        m_Refusal = "Failed to load because this file was created by higher version.";
+    } else if (!GarmentFile::ReadHeaderFields(m_File, m_Header)
+        || !GarmentFile::IsReadableBody(m_File, version, m_ReadPath)) {
+        // Every record is read once into a scratch editor, so that a
+        // damaged file changes nothing; texture records look for their
+        // images beside the garment as read.
+        m_Refusal = kCorrupted;
+    }
+}
+
+GarmentRead::~GarmentRead()
+{
+    if (m_File)
+        std::fclose(m_File);
+}
+
 bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* editor, bool merge, QString& clothId,
     bool loadPose, int poseMode, const QString& posePath)
 {
@@ -138,34 +134,35 @@ bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* ed
     }
     ShowProgressBar(true);
     SetProgress(Translated("Loading Cloth"), 1);
-    OpenedGarment garment(path);
-    FILE* file = garment.File();
-    if (file == nullptr) {
-        if (garment.IsDamaged())
-            Refuse("Failed to load because of this file is corrupted");
+    GarmentRead garment(path);
+    if (!garment.IsRead()) {
+        if (garment.Refusal() != nullptr)
+            Refuse(garment.Refusal());
         else
             FinishProgress();
         return false;
     }
+    return ApplyGarment(parts, garment, path, editor, merge, clothId, loadPose, poseMode, posePath);
+}
 
-    GarmentFile::Header header;
-    if (!GarmentFile::ReadVersion(file, garment.IsTextForm(), header.version) || header.version == 0) {
-        Refuse("Failed to load because of this file is corrupted");
+bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& path, PatternEditor* editor, bool merge,
+    QString& clothId, bool loadPose, int poseMode, const QString& posePath)
+{
+    if (editor == nullptr || !garment.IsRead())
         return false;
+    ShowProgressBar(true);
+    SetProgress(Translated("Loading Cloth"), 1);
+    // The garment is taken: the images a package brought join the working
+    // folder, where the garment's textures find theirs by name; the garment
+    // and its pose stay in the package's own folder and go with it.
+    FILE* file = garment.m_File;
+    QString readPath = garment.m_ReadPath;
+    if (garment.m_Kind == GarmentFileZip) {
+        garment.m_Folder.MoveIntoWorkingFolder({garment.m_ReadPath, garment.m_PosePath});
+        readPath = GetTempFolderPath() + QFileInfo(garment.m_ReadPath).fileName();
     }
-    if (header.version > GarmentFile::CurrentVersion) {
-        Refuse("Failed to load because this file was created by higher version.");
-        return false;
-    }
+    const GarmentFile::Header& header = garment.m_Header;
     const std::uint32_t version = header.version;
-    // Every record is read once into a scratch editor first, so that a
-    // damaged file changes nothing.
-    // Texture records look for their images beside the garment as read.
-    const QString readPath = garment.ReadPath(path);
-    if (!GarmentFile::ReadHeaderFields(file, header) || !GarmentFile::IsReadableBody(file, version, readPath)) {
-        Refuse("Failed to load because of this file is corrupted");
-        return false;
-    }
 
     Library& library = parts.library;
     Avatar& avatar = library.GetAvatar();
@@ -273,7 +270,7 @@ bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* ed
     // it now stands.
     if (avatar.HasSizePresets() && !savedMeasurements.empty())
         avatar.SetMeasurements(savedMeasurements, UnitCentimetre);
-    const QString& pose = garment.PosePath().isEmpty() ? posePath : garment.PosePath();
+    const QString& pose = garment.m_PosePath.isEmpty() ? posePath : garment.m_PosePath;
     if (loadPose && hasAvatar && !pose.isEmpty() && QFile::exists(pose))
         avatar.LoadPoseFile(pose, false, poseMode);
     if (built && measurementBlock && avatar.HasSizePresets())
@@ -291,6 +288,9 @@ bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* ed
         library.GetFileRecord(SceneFileGarment).SetFile(path);
         editor->MarkSaved();
     }
+    // Read once: the garment is spent.
+    std::fclose(garment.m_File);
+    garment.m_File = nullptr;
     FinishProgress();
     return true;
 }

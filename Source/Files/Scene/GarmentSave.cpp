@@ -149,7 +149,10 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
     QString working;
     MakeTempCopyPath(path, working);
     const QString garmentPath = WithSuffix(working, QStringLiteral("pac"));
-    const QString posePath = WithSuffix(working, QStringLiteral("pos"));
+    // The pose is named after the whole package: in a project the avatar
+    // set beside it names its own pose after the project's stem, and the
+    // two must not share a name.
+    const QString posePath = working + QStringLiteral(".pos");
     // A pose left from an earlier save must not be packed when the avatar
     // writes none now.
     QFile::remove(posePath);

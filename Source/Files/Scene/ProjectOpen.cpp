@@ -1,6 +1,7 @@
-// A project into the scene: the project read (ReadProject), then each
-// item's file found inside the archive or on disk, and every item whose
-// file changed since its last load handed to its open, in one order.
+// A project into the scene: the project read (ReadProject), each item's
+// file found inside the archive or on disk and every member read through;
+// then every item whose file changed since its last load handed to its
+// open, in one order.
 #include "Files/Scene/ProjectOpen.h"
 
 #include "Avatar/Avatar.h"
@@ -13,6 +14,8 @@
 #include "Files/Scene/AvatarOpen.h"
 #include "Files/Scene/GarmentOpen.h"
 #include "Files/Scene/SceneParts.h"
+#include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/BvhData.h"
 #include "Ingredient/Scene/Library.h"
 
 #include <QCoreApplication>
@@ -66,38 +69,34 @@ void ResolveItem(QString& value, bool embedded, const QStringList& entries, cons
     }
 }
 
-void ResolveAvatarItems(ProjectDescription& d, const QStringList& projectEntries, const QStringList& setEntries)
+// Versions 1 to 5 name the avatar's items themselves: from version 4 each
+// is an entry of the archive or a file on disk by its embed flag, before
+// that a path as it stands. Only files that are there are taken.
+void ResolveOlderAvatarItems(ProjectDescription& d, const QStringList& entries, AvatarSetMembers& avatar)
 {
-    if (d.version == ProjectDescription::CurrentVersion) {
-        for (QString* value : {&d.avatarModel, &d.avatarSize, &d.pans, &d.arrangementPoints}) {
-            if (NamesItemFile(*value))
-                FindEntry(*value, setEntries);
-        }
-        const std::pair<QString*, const char*> inTemp[] = {{&d.avatarPose, "Invalid Avatar Pose file path."},
-            {&d.hair, "Invalid Avatar Hair file path."}, {&d.leftShoe, "Invalid Avatar Left Shoe file path."},
-            {&d.rightShoe, "Invalid Avatar Right Shoe file path."}};
-        for (const auto& [value, message] : inTemp) {
-            if (NamesItemFile(*value)) {
-                *value = GetTempFolderPath() + *value;
-                FindOnDisk(*value, message, true);
-            }
-        }
-        return;
+    if (d.version >= 4) {
+        const auto resolve = [&](QString& value, ProjectItem item, const char* message, bool clear) {
+            if (!NamesItemFile(value))
+                return;
+            if (d.embedded[item])
+                FindEntry(value, entries);
+            else
+                FindOnDisk(value, message, clear);
+        };
+        resolve(d.avatarModel, ProjectItemAvatar, "Invalid Avatar file path.", true);
+        resolve(d.avatarSize, ProjectItemAvatarSize, "Invalid Avatar Size file path.", false);
+        resolve(d.pans, ProjectItemPans, "Invalid Arrangement Bounding Volume file path.", false);
+        resolve(d.arrangementPoints, ProjectItemArrangementPoints, "Invalid Arrangement Point file path.", false);
     }
-    if (d.version < 4)
-        return;
-    const auto resolve = [&](QString& value, ProjectItem item, const char* message, bool clear) {
-        if (!NamesItemFile(value))
-            return;
-        if (d.embedded[item])
-            FindEntry(value, projectEntries);
-        else
-            FindOnDisk(value, message, clear);
-    };
-    resolve(d.avatarModel, ProjectItemAvatar, "Invalid Avatar file path.", true);
-    resolve(d.avatarSize, ProjectItemAvatarSize, "Invalid Avatar Size file path.", false);
-    resolve(d.pans, ProjectItemPans, "Invalid Arrangement Bounding Volume file path.", false);
-    resolve(d.arrangementPoints, ProjectItemArrangementPoints, "Invalid Arrangement Point file path.", false);
+    const auto file
+        = [](const QString& value) { return NamesItemFile(value) && QFileInfo(value).isFile() ? value : QString(); };
+    avatar.parameters = d.avatarParameters;
+    avatar.model = file(d.avatarModel);
+    avatar.size = file(d.avatarSize);
+    avatar.pans = d.version >= 4 ? file(d.pans) : QString();
+    avatar.points = d.version >= 4 ? file(d.arrangementPoints) : QString();
+    // Only versions 1 to 3 carry a pose.
+    avatar.pose = d.version < 4 ? file(d.avatarPose) : QString();
 }
 
 void ResolveSceneItems(ProjectDescription& d, const QStringList& entries)
@@ -122,9 +121,9 @@ bool TakeItem(Library& library, SceneFile file, const QString& value)
     return changed;
 }
 
-void StoreImportSettings(Library& library, const ProjectDescription& d)
+void StoreImportSettings(Library& library, const ProjectDescription& d, const ModelParameters& avatar)
 {
-    library.GetAvatarImport() = d.avatarParameters;
+    library.GetAvatarImport() = avatar;
     library.GetScenePropImport() = d.scenePropParameters;
     d.animationParameters.StoreInScene();
     library.SetPointCacheShapeName(d.pointCacheShapeName);
@@ -132,65 +131,111 @@ void StoreImportSettings(Library& library, const ProjectDescription& d)
         library.GetProjectFlags()[static_cast<std::size_t>(i)] = d.embedded[static_cast<std::size_t>(i)];
 }
 
+QStringList ScenePropFiles(const ProjectDescription& d)
+{
+    QStringList files;
+    if (!NamesItemFile(d.sceneProps))
+        return files;
+    for (const QString& prop : d.sceneProps.split(QStringLiteral(", "))) {
+        if (NamesItemFile(prop) && QFileInfo::exists(prop))
+            files.append(prop);
+    }
+    return files;
+}
+
+// The garment, read through into the opening.
+bool ReadGarment(ProjectOpening& project, DamagedMember& damaged)
+{
+    const QString& garment = project.read.description.garment;
+    if (!NamesItemFile(garment) || !QFileInfo::exists(garment))
+        return true;
+    project.garment = std::make_unique<GarmentRead>(garment);
+    if (project.garment->IsRead())
+        return true;
+    const char* refusal = project.garment->Refusal();
+    damaged = {Translated("garment"), QFileInfo(garment).fileName(), refusal ? Translated(refusal) : QString()};
+    return false;
+}
+
+// The motion read through by its reader, for the forms that have one that
+// reads without loading: the animation file a project saves and a BVH.
+bool CheckMotion(const ProjectDescription& d, DamagedMember& damaged)
+{
+    const QString& motion = d.animation;
+    if (!NamesItemFile(motion) || !QFileInfo::exists(motion))
+        return true;
+    QString reason;
+    if (motion.endsWith(QLatin1String(".anm"), Qt::CaseInsensitive))
+        reason = AnimationController::CheckAnimFile(motion);
+    else if (motion.endsWith(QLatin1String(".bvh"), Qt::CaseInsensitive) && !BvhData(motion).IsLoaded())
+        reason = QStringLiteral("Failed to Load BVH!!!");
+    if (reason.isEmpty())
+        return true;
+    damaged = {Translated("motion"), QFileInfo(motion).fileName(), reason};
+    return false;
+}
+
 } // namespace
 
-void ApplyProject(const SceneParts& parts, ProjectRead& read, PatternEditor* editor, QString& clothId)
+bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project)
+{
+    if (!ReadProject(path, project.read))
+        return false;
+    ProjectRead& read = project.read;
+    ProjectDescription& d = read.description;
+    if (read.hasAvatarSet)
+        ResolveAvatarSet(read.avatarSet, read.avatarSetFolder, project.avatar);
+    else
+        ResolveOlderAvatarItems(d, read.entries, project.avatar);
+    // The pose comes last, after the size and the garment's re-size, and
+    // is the one this avatar was saved in at that size: it is applied as
+    // stored.
+    project.avatar.poseMode = 0;
+    ResolveSceneItems(d, read.entries);
+    DamagedMember damaged;
+    if (ReadAvatarSetMembers(parts, project.avatar, damaged) && ReadGarment(project, damaged)
+        && CheckMotion(d, damaged))
+        return true;
+    // What was read goes before the message, so that the scene is as it
+    // was while it shows.
+    project.avatar.modelRead.reset();
+    project.garment.reset();
+    ShowMessage(DamagedMemberText(
+        Translated("Failed to load the Project(.ZPrj) file because its %1 \"%2\" is damaged."), damaged));
+    return false;
+}
+
+void OpenProjectItems(const SceneParts& parts, ProjectOpening& project, PatternEditor* editor, QString& clothId)
 {
     Library& library = parts.library;
-    ProjectDescription& d = read.description;
-    StoreImportSettings(library, d);
-    ResolveAvatarItems(d, read.entries, read.setEntries);
-    ResolveSceneItems(d, read.entries);
-    const auto take = [&library](SceneFile file, const QString& value) { return TakeItem(library, file, value); };
+    ProjectDescription& d = project.read.description;
+    AvatarSetMembers& avatar = project.avatar;
+    StoreImportSettings(library, d, avatar.parameters);
+    // The project is taken: its files join the working folder, where the
+    // scene names its files.
+    StagingFolder& folder = *project.read.folder;
+    folder.MoveIntoWorkingFolder();
+    avatar.Follow(folder);
+    d.garment = folder.Moved(d.garment);
+    d.animation = folder.Moved(d.animation);
+    QStringList props = ScenePropFiles(d);
+    for (QString& prop : props)
+        prop = folder.Moved(prop);
 
-    // The body: its model, its accessories with the set's skin values and
-    // its size.
-    Avatar& avatar = library.GetAvatar();
-    const ModelParameters& model = d.avatarParameters;
-    if (take(SceneFileAvatarModel, d.avatarModel))
-        OpenAvatar(parts, d.avatarModel, model, false);
-    const bool current = d.version == ProjectDescription::CurrentVersion;
-    if (current) {
-        const std::pair<SceneFile, const QString*> accessories[]
-            = {{SceneFileAccessory0, &d.hair}, {SceneFileAccessory1, &d.leftShoe}, {SceneFileAccessory2, &d.rightShoe}};
-        for (const auto& [record, value] : accessories) {
-            if (take(record, *value))
-                OpenAccessory(parts, *value, model);
-        }
-        // Without an avatar set there are no skin properties to apply.
-        if (d.avatarSetRead) {
-            avatar.SetSkinOffset(d.skinOffset);
-            avatar.SetStaticFriction(d.staticFriction);
-            avatar.SetKineticFriction(d.kineticFriction);
-        }
-    }
-    if (take(SceneFileAvatarSize, d.avatarSize))
-        avatar.LoadAvatarSizeFile(d.avatarSize, true);
-    // The garment and its cloth state; it may re-size the body to the one it
-    // was saved on.
-    const bool poseTaken = (current || d.version < 4) && take(SceneFilePose, d.avatarPose);
-    if (take(SceneFileGarment, d.garment))
-        OpenGarment(parts, d.garment, editor, false, clothId, true, 0);
-    // The pose after every re-size (each keeps only the joints' rotations),
-    // then the cloth's collision data for the body as it now stands.
-    if (poseTaken) {
-        avatar.LoadPoseFile(d.avatarPose, false, current ? 1 : 0);
+    // The project's own pose is the one it was saved in; a garment's is
+    // applied only when the project carries none.
+    const bool ownPose = !avatar.pose.isEmpty();
+    ApplyAvatarSet(parts, avatar, false, nullptr, [&] {
+        if (project.garment && TakeItem(library, SceneFileGarment, d.garment))
+            ApplyGarment(parts, *project.garment, d.garment, editor, false, clothId, !ownPose, 0);
+        for (const QString& prop : props)
+            OpenSceneProp(parts, prop, d.scenePropParameters);
+        if (TakeItem(library, SceneFileMotion, d.animation))
+            OpenAnimation(parts, d.animation, d.pointCacheShapeName, d.animationParameters, true, true);
+    });
+    if (ownPose) {
         if (ClothController* cloth = library.GetClothController())
             cloth->InitializeCollision(true);
-    }
-    if (NamesItemFile(d.sceneProps)) {
-        for (const QString& prop : d.sceneProps.split(QStringLiteral(", "))) {
-            if (NamesItemFile(prop) && QFileInfo::exists(prop))
-                OpenSceneProp(parts, prop, d.scenePropParameters);
-        }
-    }
-    if (take(SceneFileMotion, d.animation))
-        OpenAnimation(parts, d.animation, d.pointCacheShapeName, d.animationParameters, true);
-    if (d.version >= 4) {
-        if (take(SceneFilePan, d.pans))
-            library.ReadPanFile(d.pans);
-        if (take(SceneFileArrangement, d.arrangementPoints))
-            library.ReadArrangementFile(d.arrangementPoints);
     }
 }
 

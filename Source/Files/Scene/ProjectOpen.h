@@ -1,20 +1,46 @@
-// The project open on the scene root's parts: a project read whole
-// (ReadProject) applied in one order. SceneGraph::ApplyProject calls it.
+// The project open on the scene root's parts, in two steps: the project
+// read whole (ReadProjectWhole) while the scene stays as it is, then, once
+// the caller has cleared what the project replaces, its items handed to
+// their opens (OpenProjectItems). SceneGraph::ReadProject and
+// SceneGraph::ApplyProject call them.
 #pragma once
 
+#include "Files/Project/ProjectRead.h"
+#include "Files/Scene/AvatarSetOpen.h"
+#include "Files/Scene/GarmentOpen.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace Tandrel {
 
 class PatternEditor;
-struct ProjectRead;
 struct SceneParts;
 
-// The items of a project read whole, in this order: the import settings,
-// the avatar model, its accessories and skin properties, its size, its
-// pose, the garment with its cloth state (a re-size to the garment's body
-// is followed by the garment's pose), the scene props, the motion, the pans
-// and the arrangement points.
-void ApplyProject(const SceneParts& parts, ProjectRead& read, PatternEditor* editor, QString& clothId);
+// A project read whole: the archive, its description and avatar set
+// (ReadProject), every item's file found, and every member the open
+// applies read by the reader that applies it.
+struct ProjectOpening {
+    ProjectRead read;
+    AvatarSetMembers avatar;
+    std::unique_ptr<GarmentRead> garment;
+};
+
+// Reads the project at path and every member its open will apply: the
+// avatar model, its accessories, size file and pose, the garment and the
+// motion. False, with a message naming the reason (for a member: which one
+// is damaged), when any of it does not read; nothing of the scene and
+// nothing in the working folder has changed then.
+bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project);
+
+// The project's items into the scene, its files moved into the working
+// folder first, in this order: the import settings, the avatar model, its
+// accessories and skin values, its size, the arrangement surfaces and
+// points, the garment with its cloth state (which may re-size the body to
+// the one it was saved on), the scene props, the motion at the time it was
+// saved at, and last the pose the project was saved in, with the cloth's
+// collision data for the body as it then stands.
+void OpenProjectItems(const SceneParts& parts, ProjectOpening& project, PatternEditor* editor, QString& clothId);
 
 } // namespace Tandrel

@@ -190,6 +190,9 @@ public:
     // before anything is added: a damaged or newer file is reported and the
     // controller keeps what it had.
     bool LoadAnimFile(const QString& path, JointNameMap& joints);
+    // Why LoadAnimFile would refuse the file (translated; empty when it
+    // reads whole). Nothing is added or reported.
+    static QString CheckAnimFile(const QString& path);
     // The text form of the motions (the body of the motion file); the
     // caller holds the file, the numbers are written with ".".
     bool WriteText(FILE* file) const;
@@ -202,6 +205,10 @@ private:
     template <typename Remove> void RemoveInstances(Remove remove);
     bool WriteAnimFile(FILE* file) const;
     bool ReadAnimFile(FILE* file, std::vector<AnimationInstance>& read, float times[3], bool& loop,
+        unsigned& version, JointNameMap& joints);
+    // The file at path read whole into read, times and loop; the reason it
+    // is refused, or empty.
+    QString ReadWholeAnimFile(const QString& path, std::vector<AnimationInstance>& read, float times[3], bool& loop,
         unsigned& version, JointNameMap& joints);
 
     float m_StartTime = -1.0f;

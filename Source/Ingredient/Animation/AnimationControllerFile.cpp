@@ -26,6 +26,9 @@ constexpr int32_t kArticulatedType = 0;
 constexpr int32_t kDeformableType = 1;
 constexpr unsigned kFirstVersionWithTimes = 2;
 constexpr unsigned kFirstVersionWithSpareByte = 3;
+// A version number this far beyond the present one is damage, not a file
+// of a newer program.
+constexpr unsigned kLargestNewerVersion = 1000;
 // An instance: start time, type and the smallest record (a count).
 constexpr int64_t kMinInstanceBytes = 4 + 4 + 4;
 // "AnimationInstanceStartTime: 0" and a record end, then the shortest
@@ -126,37 +129,42 @@ bool AnimationController::ReadAnimFile(FILE* file, std::vector<AnimationInstance
     return true;
 }
 
-bool AnimationController::LoadAnimFile(const QString& path, JointNameMap& joints)
+QString AnimationController::ReadWholeAnimFile(const QString& path, std::vector<AnimationInstance>& read,
+    float times[3], bool& loop, unsigned& version, JointNameMap& joints)
 {
     QString tempPath;
     MakeTempFileName(path, tempPath);
     bool wasGzipped = false;
     FILE* file = OpenPossiblyGzippedFile(path, tempPath, wasGzipped, false);
-    if (!file) {
-        ShowMessage(path);
-        return false;
-    }
-    const auto close = [&] {
-        std::fclose(file);
-        if (wasGzipped)
-            QFile::remove(tempPath);
-    };
-    uint32_t version = 0;
-    const bool hasVersion = ReadUInt32(file, version);
-    if (hasVersion && version > AnimFileVersion) {
-        ShowProgressBar(false);
-        ShowMessage(TranslatedText("Failed to load because this file was created by higher version."));
-        close();
-        return false;
-    }
+    if (!file)
+        return path;
+    uint32_t stored = 0;
+    const bool hasVersion = ReadUInt32(file, stored);
+    version = stored;
+    QString refusal;
+    if (hasVersion && version > AnimFileVersion && version <= kLargestNewerVersion)
+        refusal = TranslatedText("Failed to load because this file was created by higher version.");
+    else if (!hasVersion || version < 1 || version > AnimFileVersion
+        || !ReadAnimFile(file, read, times, loop, version, joints))
+        refusal = TranslatedText("The animation file is damaged and could not be loaded: %1").arg(path);
+    std::fclose(file);
+    if (wasGzipped)
+        QFile::remove(tempPath);
+    if (!refusal.isEmpty())
+        DeleteAnimations(read);
+    return refusal;
+}
+
+bool AnimationController::LoadAnimFile(const QString& path, JointNameMap& joints)
+{
     std::vector<AnimationInstance> read;
     float times[3] = {m_StartTime, m_EndTime, m_CurrentTime};
     bool loop = m_Loop;
-    const bool ok = hasVersion && version >= 1 && ReadAnimFile(file, read, times, loop, version, joints);
-    close();
-    if (!ok) {
-        DeleteAnimations(read);
-        ShowMessage(TranslatedText("The animation file is damaged and could not be loaded: %1").arg(path));
+    unsigned version = 0;
+    const QString refusal = ReadWholeAnimFile(path, read, times, loop, version, joints);
+    if (!refusal.isEmpty()) {
+        ShowProgressBar(false);
+        ShowMessage(refusal);
         return false;
     }
     m_StartTime = times[0];
@@ -172,6 +180,19 @@ bool AnimationController::LoadAnimFile(const QString& path, JointNameMap& joints
     }
     g_Library.GetFileRecord(SceneFileMotion).SetFile(path);
     return true;
+}
+
+QString AnimationController::CheckAnimFile(const QString& path)
+{
+    AnimationController scratch;
+    std::vector<AnimationInstance> read;
+    float times[3] = {};
+    bool loop = false;
+    unsigned version = 0;
+    JointNameMap none;
+    const QString refusal = scratch.ReadWholeAnimFile(path, read, times, loop, version, none);
+    DeleteAnimations(read);
+    return refusal;
 }
 
 bool AnimationController::WriteText(FILE* file) const

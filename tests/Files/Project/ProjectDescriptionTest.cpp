@@ -95,7 +95,6 @@ TEST(ProjectDescription, TheWrittenTextOpensWithTheVersionAndReadsBackWhole)
     EXPECT_TRUE(d.embedded[ProjectItemGarment]);
     // The avatar set names the size and the arrangement files.
     EXPECT_FALSE(d.embedded[ProjectItemAvatarSize]);
-    EXPECT_FALSE(d.avatarSetRead);
 }
 
 TEST(ProjectDescription, Version6RecordsCarryTheirValuesAndFlags)
@@ -245,52 +244,6 @@ TEST(ProjectDescription, MissingOrDamagedRecordsAreRefusedWithTheirMessage)
     QByteArray barInPath = Version6();
     barInPath.replace("walk__.zpac", "walk|1.zpac");
     EXPECT_FALSE(Read(barInPath).ok);
-}
-
-TEST(ProjectDescription, TheAvatarSetNamesTheAvatarItemsAndEmbedsThemAll)
-{
-    const QByteArray set = "Version: 1|^^|Model: body.dae|^^|ModelParameter: 10.000000 0 0 2 1 0 0 1|^^|"
-                           "Property: 2.500000 0.300000 0.200000|^^|Size: body.avs|^^|Pose: NULL|^^|"
-                           "ArrangementBV: body.pan|^^|ArrangementPoint: body.arr|^^|Accessory: 0 hair.obj|^^|"
-                           "Accessory: 1 NULL|^^|Accessory: 2 right.obj|^^|";
-    ProjectDescription d = Read(Version6()).description;
-    const char* message = nullptr;
-    ASSERT_TRUE(ReadAvatarSetDescription(set, d, message)) << message;
-    EXPECT_EQ(d.avatarModel, QStringLiteral("body.dae"));
-    EXPECT_FLOAT_EQ(d.avatarParameters.scale, 10.0f);
-    EXPECT_EQ(d.avatarParameters.fromY, 2);
-    EXPECT_TRUE(d.avatarParameters.invertZ);
-    EXPECT_FLOAT_EQ(d.skinOffset, 2.5f);
-    EXPECT_FLOAT_EQ(d.staticFriction, 0.3f);
-    EXPECT_FLOAT_EQ(d.kineticFriction, 0.2f);
-    EXPECT_EQ(d.avatarSize, QStringLiteral("body.avs"));
-    EXPECT_EQ(d.avatarPose, QStringLiteral("NULL"));
-    EXPECT_EQ(d.pans, QStringLiteral("body.pan"));
-    EXPECT_EQ(d.arrangementPoints, QStringLiteral("body.arr"));
-    EXPECT_EQ(d.hair, QStringLiteral("hair.obj"));
-    EXPECT_EQ(d.leftShoe, QStringLiteral("NULL"));
-    EXPECT_EQ(d.rightShoe, QStringLiteral("right.obj"));
-    EXPECT_TRUE(d.avatarSetRead);
-    for (const bool flag : d.embedded)
-        EXPECT_TRUE(flag);
-
-    struct Case {
-        QByteArray text;
-        std::string message;
-    };
-    const Case failures[] = {
-        {"", "Failed to read AVT File"},
-        {"Version: 1|^^|Model: body.dae|^^|Property: 1 1 1|^^|", "Failed to read ModelParameter"},
-        {"Version: 1|^^|Model: body.dae|^^|ModelParameter: 1 0 0 1 5 0 0 0|^^|", "Failed to read ModelParameter"},
-        {"Version: 1|^^|Model: body.dae|^^|ModelParameter: 1 0 0 1 2 0 0 0|^^|Size: x|^^|",
-            "Failed to read Property"},
-    };
-    for (const Case& c : failures) {
-        ProjectDescription other;
-        EXPECT_FALSE(ReadAvatarSetDescription(c.text, other, message)) << c.text.constData();
-        EXPECT_EQ(std::string(message != nullptr ? message : ""), c.message) << c.text.constData();
-        EXPECT_FALSE(other.avatarSetRead);
-    }
 }
 
 TEST(ProjectDescription, OnlyBareNamesAndStorableValuesPass)

@@ -212,7 +212,7 @@ TEST_F(ProjectFiles, RefusedDescriptionsTouchNoItem)
         {"name outside the archive", packed("escaping", escaping),
             {QStringLiteral("Failed to load the Project(.ZPrj) file because Invalid format File")}},
         {"no version line", packed("noversion", "ClothModel: walk__.zpac|^^|"),
-            {QStringLiteral("Failed to read ZPrj File Version - ") + GetTempFolderPath() + QStringLiteral("walk.osw")}},
+            {QStringLiteral("Failed to read ZPrj File Version - ")}},
         {"avatar set missing", packed("noset", withSet),
             {QStringLiteral("Failed to load AVT file")}},
         {"missing file", Temp("missing.ZPrj"), {QStringLiteral("Failed to open ZPrj file - ") + Temp("missing.ZPrj")}},
@@ -220,7 +220,18 @@ TEST_F(ProjectFiles, RefusedDescriptionsTouchNoItem)
     for (const Case& c : cases) {
         MessageBoxes().Clear();
         EXPECT_FALSE(LoadProject(c.path)) << c.name;
-        EXPECT_EQ(MessageTexts(), c.messages) << c.name;
+        std::vector<QString> texts = MessageTexts();
+        // The description is named where it was unpacked: in a folder of
+        // the open's own inside the working folder.
+        const QString unpacked = texts.size() == 1 && texts[0].startsWith(QLatin1String("Failed to read ZPrj"))
+            ? texts[0].mid(texts[0].indexOf(QLatin1String(" - ")) + 3)
+            : QString();
+        if (!unpacked.isEmpty()) {
+            EXPECT_TRUE(unpacked.startsWith(GetTempFolderPath()) && unpacked.endsWith(QLatin1String("/walk.osw")))
+                << unpacked.toStdString();
+            texts[0].chop(unpacked.size());
+        }
+        EXPECT_EQ(texts, c.messages) << c.name;
         EXPECT_EQ(GarmentRecord(), QStringLiteral("/garments/current.pac")) << c.name;
         EXPECT_EQ(Editor().GetPatternList().Size(), 2u) << c.name;
     }

@@ -8,10 +8,12 @@
 
 #include "AvatarDialogs/DialogAvatarEditor.h"
 #include "Cloth/ClothController.h"
+#include "Cloth/ClothMeasures.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
 #include "Gui/Shell/ScriptedDialogs.h"
+#include "MainWindow/SceneTakes.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Scene/Library.h"
 #include "MainWindow/TandrelKeldar.h"
@@ -25,6 +27,7 @@
 #include "Views/View3D.h"
 #include "Views/View3DWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -44,6 +47,10 @@ protected:
     static constexpr int kStartupWaitMs = 300000;
     // What the view timer's next ticks do, awaited.
     static constexpr int kTickWaitMs = TimerTicks::kWaitMs;
+    // Settled: the fastest vertex under this speed (mm/s) at this many
+    // checks in a row, each after the view timer has stepped the cloth again.
+    static constexpr float kSettleSpeed = 25.0f;
+    static constexpr int kSettleChecks = 5;
 
     void SetUp() override
     {
@@ -129,6 +136,31 @@ protected:
     // Some ticks of the running view timer, each run to its end: counted,
     // not timed, so a loaded machine waits for as many.
     void Ticks(int count) { EXPECT_TRUE(m_Ticks->Wait(count)) << "fewer than " << count << " ticks of the view timer ran"; }
+    // The simulation switched on by its tool button, the cloth watched at
+    // each new step of the view timer until it rests (its fastest vertex
+    // under 25 mm/s at five steps in a row), and switched off.
+    void SimulateUntilSettled(int boundMs = kStartupWaitMs)
+    {
+        Window().action_SimStop->trigger();
+        ASSERT_TRUE(Window().GetView3DWidget()->GetScene()->IsSimulating());
+        int calm = 0;
+        ASSERT_NE(Tandrel::g_Library.GetClothController(), nullptr);
+        std::vector<vec3> last = Tandrel::g_Library.GetClothController()->m_Positions;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const Tandrel::ClothController* cloth = Tandrel::g_Library.GetClothController();
+                if (cloth == nullptr || Scene().IsDraping() || LargestDistance(cloth->m_Positions, last) == 0.0f)
+                    return false;
+                last = cloth->m_Positions;
+                calm = Tandrel::MaxClothSpeed(*cloth) < kSettleSpeed ? calm + 1 : 0;
+                return calm >= kSettleChecks;
+            },
+            boundMs);
+        Window().action_SimStop->trigger();
+        ASSERT_FALSE(Scene().IsSimulating());
+        ASSERT_TRUE(settled) << "the cloth still moves at "
+                             << Tandrel::MaxClothSpeed(*Tandrel::g_Library.GetClothController()) << " mm/s";
+    }
 
     QTemporaryDir m_Runtime;
     ScriptedDialogs m_Dialogs;

@@ -4,11 +4,14 @@
 // stops a command, the remembered folders and the project save; and, on
 // the program as it starts, a damaged project refused, project saves that
 // fail naming what they miss, a project saved after another copy ran and
-// ended, the undo of the start-up load and a reopened project's motion.
+// ended, the undo of the start-up load, a reopened project's motion, pose
+// and time, a refused garment's title and a set without its skin values.
 #include "MainWindow/BuiltWindow.h"
+#include "MainWindow/SceneTakes.h"
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/SkinController.h"
+#include "Cloth/ClothMeasures.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
@@ -32,6 +35,7 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -41,9 +45,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <random>
 
 using TandrelTest::BuiltWindow;
+using TandrelTest::Distance;
+using TandrelTest::JointDistance;
+using TandrelTest::Joints;
+using TandrelTest::LargestDistance;
+using TandrelTest::TakeJoints;
 
 namespace {
 
@@ -531,8 +542,6 @@ TEST_F(FileCommands, TheGarmentSaveWithoutPatternsSaysSoAndAsksNothing)
     EXPECT_TRUE(HasMessage(QStringLiteral("Failed to save because there are no patterns")));
 }
 
-// The program as it starts, on the start-up project (woman_west in the
-// sample skirt).
 class StartedFiles : public TandrelTest::StartedProgram {
 protected:
     void SetUp() override
@@ -599,6 +608,51 @@ protected:
     {
         return QDir(m_Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
+    // The archive unpacked into a folder of its own, its members in archive
+    // order: a fixture's parts, changed and packed again by Pack.
+    QStringList Unpack(const QString& archive, const QString& folder)
+    {
+        const QString copy = InFolder(folder) + QLatin1Char('/') + QFileInfo(archive).fileName();
+        QStringList members;
+        if (!QDir().mkpath(InFolder(folder)) || !QFile::copy(archive, copy)
+            || !Tandrel::UnzipArchive(copy, members, false))
+            return {};
+        QFile::remove(copy);
+        return members;
+    }
+    static QString Member(const QStringList& members, const QString& suffix)
+    {
+        for (const QString& member : members) {
+            if (member.endsWith(suffix))
+                return member;
+        }
+        return {};
+    }
+    bool Pack(const QString& archive, const QStringList& members)
+    {
+        QFile::remove(archive);
+        return Tandrel::ZipFiles(archive, members);
+    }
+    static QByteArray Noise(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        QByteArray noise(4096, '\0');
+        for (char& byte : noise)
+            byte = static_cast<char>(random() % 256);
+        // Neither a zip nor a gzip file.
+        noise[0] = 'x';
+        return noise;
+    }
+    // Every file of the program's working folder, where the loaded scene's
+    // files are, with its bytes.
+    static std::map<QString, QByteArray> WorkingFiles()
+    {
+        std::map<QString, QByteArray> files;
+        for (const QFileInfo& file : QDir(Tandrel::GetTempFolderPath()).entryInfoList(QDir::Files))
+            files[file.fileName()] = Bytes(file.absoluteFilePath());
+        return files;
+    }
+    static QString RecordName(Tandrel::SceneFile file) { return g_Library.GetFileRecord(file).FileName(); }
 
     QTemporaryDir m_Folder;
     int m_Unpacks = 0;
@@ -606,25 +660,54 @@ protected:
 
 TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
 {
-    std::mt19937 random(57);
-    QByteArray noise(4096, '\0');
-    for (char& byte : noise)
-        byte = static_cast<char>(random() % 256);
-    noise[0] = 'x';
+    const QByteArray noise = Noise(57);
     const QString text = InFolder(QStringLiteral("notes.osw"));
     ASSERT_TRUE(Write(text, QByteArray("not a scene description")));
     const QString archive = InFolder(QStringLiteral("full.zip"));
     ASSERT_TRUE(Tandrel::ZipFiles(archive, {text}));
     const QByteArray zipped = Bytes(archive);
 
+    // Beside the text that is no description, a member named like the
+    // loaded model.
+    const QString model = g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath();
+    ASSERT_TRUE(QFileInfo::exists(model)) << model.toStdString();
+    ASSERT_TRUE(QDir().mkpath(InFolder(QStringLiteral("alike"))));
+    const QString alike = InFolder(QStringLiteral("alike/")) + QFileInfo(model).fileName();
+    ASSERT_TRUE(Write(alike, noise));
+    ASSERT_TRUE(Pack(archive, {text, alike}));
+    const QByteArray besideModel = Bytes(archive);
+
+    // The loaded scene saved as a project, then its garment, and the model
+    // inside its avatar set, made random bytes.
+    const QString saved = InFolder(QStringLiteral("saved.ZPrj"));
+    SaveProject(saved);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    QStringList members = Unpack(saved, QStringLiteral("garment"));
+    ASSERT_FALSE(Member(members, QStringLiteral("__.zpac")).isEmpty());
+    ASSERT_TRUE(Write(Member(members, QStringLiteral("__.zpac")), noise));
+    ASSERT_TRUE(Pack(archive, members));
+    const QByteArray badGarment = Bytes(archive);
+    members = Unpack(saved, QStringLiteral("model"));
+    const QStringList set = Unpack(Member(members, QStringLiteral("__.avt")), QStringLiteral("model-set"));
+    ASSERT_TRUE(Write(Member(set, QStringLiteral("/") + QFileInfo(model).fileName()), noise));
+    ASSERT_TRUE(Pack(Member(members, QStringLiteral("__.avt")), set));
+    ASSERT_TRUE(Pack(archive, members));
+    const QByteArray badModel = Bytes(archive);
+
+    const QString damaged = QStringLiteral("Failed to load the Project(.ZPrj) file because its %1 is damaged.");
     const struct {
         const char* name;
         QByteArray bytes;
-        const char* message;
+        QString message;
     } cases[] = {
-        {"random bytes", noise, "Failed to read ZPrj File Version - "},
-        {"an archive cut short", zipped.left(zipped.size() / 2), "Failed to open ZPrj file - "},
-        {"an archive of a text that is no description", zipped, "Failed to read ZPrj File Version - "},
+        {"random bytes", noise, QStringLiteral("Failed to read ZPrj File Version - ")},
+        {"an archive cut short", zipped.left(zipped.size() / 2), QStringLiteral("Failed to open ZPrj file - ")},
+        {"an archive of a text that is no description", zipped, QStringLiteral("Failed to read ZPrj File Version - ")},
+        {"a text that is no description beside a member named like the loaded model", besideModel,
+            QStringLiteral("Failed to read ZPrj File Version - ")},
+        {"a garment of random bytes", badGarment, damaged.arg(QStringLiteral("garment \"saved__.zpac\""))},
+        {"an avatar model of random bytes", badModel,
+            damaged.arg(QStringLiteral("avatar model \"%1\"").arg(QFileInfo(model).fileName()))},
     };
     const std::size_t patterns = Editor().GetPatternList().Size();
     ASSERT_GT(patterns, 0u);
@@ -635,6 +718,8 @@ TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
     ASSERT_FALSE(avatar.isEmpty());
     const std::size_t skinVertices = g_Library.GetAvatar().GetMainSkinController()->m_Positions.size();
     const QString title = Window().GetTitleText();
+    const std::map<QString, QByteArray> working = WorkingFiles();
+    ASSERT_EQ(working.count(QFileInfo(model).fileName()), 1u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString project = InFolder(QStringLiteral("damaged.ZPrj"));
@@ -642,14 +727,53 @@ TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
         m_Dialogs.Clear();
         m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
         OpenProject(project);
-        EXPECT_TRUE(HasMessageStarting(QLatin1String(c.message)));
+        EXPECT_TRUE(HasMessageStarting(c.message));
         EXPECT_EQ(AvatarName(), avatar);
         EXPECT_EQ(g_Library.GetAvatar().GetMainSkinController()->m_Positions.size(), skinVertices);
         EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
         ASSERT_EQ(Cloth(), cloth) << "the garment's cloth stays";
         EXPECT_EQ(Cloth()->m_Positions.size(), positions.size());
         EXPECT_EQ(Window().GetTitleText(), title);
+        // The files the loaded scene names where they were, as they were.
+        for (const auto& [name, bytes] : working)
+            EXPECT_TRUE(Bytes(Tandrel::GetTempFolderPath() + name) == bytes) << name.toStdString();
     }
+
+    // The scene as it stands saves and opens again.
+    const QString again = InFolder(QStringLiteral("again.ZPrj"));
+    SaveProject(again);
+    ASSERT_TRUE(QFileInfo::exists(again));
+    m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+    Window().action_NewFile->trigger();
+    ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
+    m_Dialogs.Clear();
+    OpenProject(again);
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    EXPECT_EQ(AvatarName(), avatar);
+    EXPECT_EQ(g_Library.GetAvatar().GetMainSkinController()->m_Positions.size(), skinVertices);
+    EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
+    ASSERT_NE(Cloth(), nullptr);
+    EXPECT_EQ(Cloth()->m_Positions.size(), positions.size());
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("again.ZPrj"));
+}
+
+// A garment that is refused keeps the title, which names the project the
+// loaded garment came with.
+TEST_F(StartedFiles, ARefusedGarmentLeavesTheTitle)
+{
+    const QString title = Window().GetTitleText();
+    ASSERT_TRUE(title.endsWith(QLatin1String(".ZPrj"))) << title.toStdString();
+    const QString startup = Tandrel::GetApplicationDirPath() + QStringLiteral("Tandrel.ZPrj");
+    const QByteArray whole = Bytes(startup);
+    ASSERT_FALSE(whole.isEmpty());
+    const QString cut = InFolder(QStringLiteral("cut.zpac"));
+    ASSERT_TRUE(Write(cut, whole.left(whole.size() / 2)));
+    const std::size_t patterns = Editor().GetPatternList().Size();
+    PickFile(cut);
+    Window().action_FileLoadCloth->trigger();
+    EXPECT_TRUE(HasMessageStarting(QStringLiteral("Failed to load ZPac file")));
+    EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
+    EXPECT_EQ(Window().GetTitleText(), title);
 }
 
 TEST_F(StartedFiles, UndoRightAfterStartTakesPatternsAndClothTogetherAndRedoBringsBothBack)
@@ -903,6 +1027,143 @@ TEST_F(StartedFiles, AReopenedProjectsAnimationHasARangeHoldingItsInstancesAndPl
         EXPECT_LE(motion.GetCurrentTime(), end + 1e-4f);
         Window().actionAnimation_Play->trigger();
         Window().actionChange_to_Simulation_Mode->trigger();
+    }
+}
+
+// A project saved with a BVH motion played to 1 s and the cloth simulated on
+// that pose opens with every joint where it was, the time line at the time
+// it was saved at and the cloth no deeper in the body; and the pose saved
+// with the avatar wins over the one a garment package brings.
+TEST_F(StartedFiles, AReopenedProjectShowsThePoseAndTheTimeItWasSavedIn)
+{
+    Tandrel::AnimationController& motion = g_Library.GetMotion();
+    ImportShippedMotion();
+    ASSERT_TRUE(motion.HasMotion());
+    Window().actionChange_to_Animation_Mode->trigger();
+    Window().actionGo_to_Start->trigger();
+    const Joints atStart = TakeJoints();
+    if (!motion.IsActive())
+        Window().actionAnimation_Play->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() >= 1.0f; }, kStartupWaitMs));
+    Window().actionAnimation_Play->trigger();
+    Window().actionChange_to_Simulation_Mode->trigger();
+    ASSERT_GT(Distance(TakeJoints(), atStart).farthest, 10.0f) << "the motion moved the avatar";
+    // The motion holds still while the cloth settles on its pose.
+    if (motion.IsAllMotionEnabled())
+        Window().action_MotionStart->trigger();
+    ASSERT_FALSE(motion.IsAllMotionEnabled());
+
+    // The cloth simulated on the pose of 1 s until it rests.
+    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled());
+
+    const Joints saved = TakeJoints();
+    const float savedTime = motion.GetCurrentTime();
+    ASSERT_GE(savedTime, 1.0f);
+    const int savedInside = Tandrel::CountVerticesInsideSkins(*Cloth(), 0.0f);
+    const std::vector<vec3> savedSkin = g_Library.GetAvatar().GetMainSkinController()->m_Positions;
+    const std::vector<vec3> savedCloth = Cloth()->m_Positions;
+    const QString project = InFolder(QStringLiteral("at-one-second.ZPrj"));
+    SaveProject(project);
+    ASSERT_TRUE(QFileInfo::exists(project));
+
+    // The pose at the start of the motion, saved with the garment alone;
+    // that package put in place of the project's.
+    m_Dialogs.Answer(QStringLiteral("The cloth simulation has been off. Do you want to start the simulation?"),
+        QDialogButtonBox::No);
+    Window().action_MotionStart->trigger();
+    ASSERT_TRUE(motion.IsAllMotionEnabled());
+    Window().actionGo_to_Start->trigger();
+    Window().action_MotionStart->trigger();
+    Window().actionChange_to_Animation_Mode->trigger();
+    Window().actionChange_to_Simulation_Mode->trigger();
+    ASSERT_GT(Distance(TakeJoints(), saved).farthest, 10.0f);
+    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+        static_cast<DialogPacFileSave&>(dialog).m_ButtonGroup->button(2)->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const QString package = InFolder(QStringLiteral("at-start.zpac"));
+    PickFile(package);
+    Window().action_FileSaveCloth->trigger();
+    ASSERT_TRUE(QFileInfo::exists(package));
+    QStringList members = Unpack(project, QStringLiteral("other-pose"));
+    const QString projectPackage = Member(members, QStringLiteral("__.zpac"));
+    ASSERT_FALSE(projectPackage.isEmpty());
+    ASSERT_TRUE(Write(projectPackage, Bytes(package)));
+    const QString otherPose = InFolder(QStringLiteral("other-pose.ZPrj"));
+    ASSERT_TRUE(Pack(otherPose, members));
+
+    for (const QString& path : {project, otherPose}) {
+        SCOPED_TRACE(path.toStdString());
+        m_Dialogs.Clear();
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        Window().action_NewFile->trigger();
+        ASSERT_EQ(Cloth(), nullptr);
+        OpenProject(path);
+        ASSERT_NE(Cloth(), nullptr);
+        const JointDistance distance = Distance(TakeJoints(), saved);
+        EXPECT_EQ(distance.moved, 0) << "of " << saved.world.size() << " joints, by up to " << distance.farthest
+                                     << " mm";
+        EXPECT_NEAR(motion.GetCurrentTime(), savedTime, 1e-4f);
+        // The skin as it was, to the pose file's six decimals, and the
+        // cloth as it was.
+        EXPECT_LE(LargestDistance(g_Library.GetAvatar().GetMainSkinController()->m_Positions, savedSkin), 0.01f);
+        EXPECT_EQ(Cloth()->m_Positions, savedCloth);
+        // A cloth vertex over a fold of the skin counts as inside by its
+        // nearest triangle, which that rounding may change: one in a
+        // hundred may.
+        EXPECT_LE(Tandrel::CountVerticesInsideSkins(*Cloth(), 0.0f), savedInside + savedInside / 100 + 1);
+    }
+}
+
+// A set without its skin values ("Property") opens whole, alone and inside
+// a project: the size and pose it names after them come with it.
+TEST_F(StartedFiles, ASetWithoutItsSkinValuesOpensAloneAndInsideAProject)
+{
+    const QString startup = Tandrel::GetApplicationDirPath() + QStringLiteral("Tandrel.ZPrj");
+    QStringList members = Unpack(startup, QStringLiteral("project"));
+    const QString setArchive = Member(members, QStringLiteral("__.avt"));
+    QStringList set = Unpack(setArchive, QStringLiteral("set"));
+    ASSERT_FALSE(set.isEmpty());
+    QByteArray descriptor = Bytes(set.first());
+    const qsizetype property = descriptor.indexOf("Property: ");
+    ASSERT_GE(property, 0);
+    descriptor.remove(property, descriptor.indexOf("|^^|", property) + 4 - property);
+    ASSERT_TRUE(Write(set.first(), descriptor));
+    // Not the file of the loaded model, which an avatar file does not load
+    // again.
+    const QString model = Member(set, QStringLiteral(".dae"));
+    QFile modelFile(model);
+    ASSERT_TRUE(modelFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(modelFile.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+    modelFile.close();
+    ASSERT_TRUE(Pack(setArchive, set));
+    const QString alone = InFolder(QStringLiteral("without-property.avt"));
+    ASSERT_TRUE(QFile::copy(setArchive, alone));
+    const QString inProject = InFolder(QStringLiteral("without-property.ZPrj"));
+    ASSERT_TRUE(Pack(inProject, members));
+
+    const QString size = RecordName(Tandrel::SceneFileAvatarSize);
+    const QString pose = RecordName(Tandrel::SceneFilePose);
+    ASSERT_TRUE(size.endsWith(QLatin1String(".avs"))) << size.toStdString();
+    const std::size_t patterns = Editor().GetPatternList().Size();
+    const struct {
+        const char* name;
+        QString path;
+        QAction* action;
+    } opens[]
+        = {{"alone", alone, Window().action_LoadAvatar}, {"in a project", inProject, Window().actionOpen_Project}};
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.name);
+        m_Dialogs.Clear();
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        PickFile(open.path);
+        open.action->trigger();
+        EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+        EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
+        EXPECT_EQ(RecordName(Tandrel::SceneFileAvatarSize), size);
+        EXPECT_EQ(RecordName(Tandrel::SceneFilePose), pose);
+        EXPECT_TRUE(g_Library.GetAvatar().HasSizePresets());
+        EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
     }
 }
 

@@ -5,14 +5,16 @@
 // the garment synchronised, its pieces put on the avatar's arrangement
 // points, simulated until it settles, a pattern's fabric changed in the
 // Fabric panel (undone and redone), a BVH motion imported and scrubbed on
-// the time line, simulated again until it settles, the garment and the
-// project saved, then twice File New and an open (the garment alone, then
-// the project), each giving back the saved body pose and the cloth resting
-// on it, and the cloth exported as OBJ. Every step
+// the time line, simulated again with the motion held there until it
+// settles, the garment and the project saved, then twice File New and an
+// open (the garment alone, then the project), each giving back the saved
+// body pose and the cloth resting on it (the project also the time line),
+// and the cloth exported as OBJ. Every step
 // goes through a menu action, a tool button, a dialog's widgets or mouse
 // events on the views; the file dialogs are answered by the program's own
 // modal-dialog hook. State is read only to aim the clicks and to check the
 // results, and every step leaves a picture "whole-job-NN-<step>.png".
+#include "MainWindow/SceneTakes.h"
 #include "MainWindow/StartedProgram.h"
 
 #include "AnimationEditor/AnimationEditor.h"
@@ -60,7 +62,12 @@
 namespace {
 
 using Tandrel::g_Library;
+using TandrelTest::Distance;
+using TandrelTest::JointDistance;
+using TandrelTest::Joints;
+using TandrelTest::LargestDistance;
 using TandrelTest::StartedProgram;
+using TandrelTest::TakeJoints;
 
 // The pattern pieces (mm): two panels of a straight skirt, each a little
 // more than half round the hips, the seams pulling them close to the body.
@@ -68,18 +75,10 @@ constexpr double kPanelWidth = 460.0;
 constexpr double kPanelHeight = 420.0;
 // A coarse particle distance (mm) keeps the sanitized run short.
 constexpr double kParticleDistance = 30.0;
-// Settled: the fastest vertex under this speed (mm/s) at this many checks
-// in a row, each after the view timer has stepped the cloth again.
-constexpr float kSettleSpeed = 25.0f;
-constexpr int kSettleChecks = 5;
 // A loaded machine takes its time; the wait ends as soon as the cloth rests.
 constexpr int kSimulationWaitMs = 240000;
 // Sewn points this close (mm) count as closed, as the draping test has it.
 constexpr float kSeamTolerance = 5.0f;
-// A reopened joint is where it was saved: its world matrix's axes to this
-// much, its origin to this many mm (the pose file keeps six decimals).
-constexpr float kJointAxisTolerance = 1e-3f;
-constexpr float kJointOriginTolerance = 0.05f;
 // The depth (mm) behind the skin that counts a cloth vertex as deep inside.
 constexpr float kMovedBodyDepth = 1.0f;
 // Reopened seams close as they were saved, to this many mm.
@@ -105,14 +104,6 @@ std::pair<float, float> SkinExtent()
     return {bottom, top};
 }
 
-float LargestDistance(const std::vector<vec3>& a, const std::vector<vec3>& b)
-{
-    float largest = 0.0f;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        largest = std::max(largest, (a[i] - b[i]).Length());
-    return largest;
-}
-
 // Where an arrangement point sits in the scene (its disk's centre).
 bool PointPosition(const Tandrel::Arrangement& point, vec3& position)
 {
@@ -126,50 +117,12 @@ bool PointPosition(const Tandrel::Arrangement& point, vec3& position)
     return false;
 }
 
-// Every joint of the avatar's skeleton and where it is in the scene.
-struct Joints {
-    std::vector<QString> names;
-    std::vector<mat4> world;
-};
-
-Joints TakeJoints()
-{
-    Joints joints;
-    std::vector<Tandrel::Transformer3D*> nodes;
-    if (Tandrel::Transformer3D* root = g_Library.GetAvatar().GetSkinRoot())
-        root->CollectUnskippedNodes(nodes);
-    for (Tandrel::Transformer3D* node : nodes) {
-        joints.names.push_back(node->GetName());
-        joints.world.push_back(node->GetWorldMatrix());
-    }
-    return joints;
-}
-
-// Joints whose world matrix moved from the saved one, and the largest move
-// of an origin (mm).
+// The reopened joints where they were saved.
 void ExpectSameJoints(const Joints& saved)
 {
-    const Joints opened = TakeJoints();
-    ASSERT_EQ(opened.names, saved.names);
-    int moved = 0;
-    float farthest = 0.0f;
-    QString farthestName;
-    for (std::size_t i = 0; i < saved.world.size(); ++i) {
-        const mat4& a = saved.world[i];
-        const mat4& b = opened.world[i];
-        float axes = 0.0f;
-        for (int k = 0; k < 12; ++k)
-            axes = std::max(axes, std::fabs(a[k] - b[k]));
-        const float origin = (vec3(a[12], a[13], a[14]) - vec3(b[12], b[13], b[14])).Length();
-        if (axes > kJointAxisTolerance || origin > kJointOriginTolerance)
-            ++moved;
-        if (origin > farthest) {
-            farthest = origin;
-            farthestName = saved.names[i];
-        }
-    }
-    EXPECT_EQ(moved, 0) << "of " << saved.world.size() << " joints; farthest " << farthestName.toStdString() << " by "
-                        << farthest << " mm";
+    const JointDistance distance = Distance(TakeJoints(), saved);
+    EXPECT_EQ(distance.moved, 0) << "of " << saved.world.size() << " joints; farthest "
+                                 << distance.farthestName.toStdString() << " by " << distance.farthest << " mm";
 }
 
 class WholeJob : public StartedProgram {
@@ -334,29 +287,6 @@ protected:
         for (const vec3& p : cloth->m_Positions)
             lowest = std::min(lowest, p.y);
         EXPECT_GT(lowest, bottom + 0.2f * (top - bottom)) << "the skirt slid down the legs";
-    }
-
-    // The simulation switched on by its tool button, the cloth watched at
-    // each new step of the view timer until it rests, and switched off.
-    void SimulateUntilSettled()
-    {
-        Window().action_SimStop->trigger();
-        ASSERT_TRUE(Scene().IsSimulating());
-        int calm = 0;
-        std::vector<vec3> last = Cloth()->m_Positions;
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                const Tandrel::ClothController* cloth = Cloth();
-                if (cloth == nullptr || Scene().IsDraping() || LargestDistance(cloth->m_Positions, last) == 0.0f)
-                    return false;
-                last = cloth->m_Positions;
-                calm = Tandrel::MaxClothSpeed(*cloth) < kSettleSpeed ? calm + 1 : 0;
-                return calm >= kSettleChecks;
-            },
-            kSimulationWaitMs);
-        Window().action_SimStop->trigger();
-        ASSERT_FALSE(Scene().IsSimulating());
-        ASSERT_TRUE(settled) << "the cloth still moves at " << Tandrel::MaxClothSpeed(*Cloth()) << " mm/s";
     }
 
     QTemporaryDir m_Folder;
@@ -560,7 +490,7 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     Shot("arranged");
 
     // 10: simulated until the cloth rests.
-    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled());
+    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled(kSimulationWaitMs));
     ExpectOnTheBody("draped");
     Shot("simulated");
 
@@ -622,14 +552,21 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
         [&] { return LargestDistance(avatar.GetMainSkinController()->m_Positions, skinAtStart) > 1.0f; }, kTickWaitMs))
         << "the avatar takes the motion's pose at " << motion.GetCurrentTime() << " s";
     Shot("motion");
-    Window().actionGo_to_Start->trigger();
     Window().actionChange_to_Simulation_Mode->trigger();
     ASSERT_EQ(Tandrel::g_RunMode, 1);
+    // Play Motion off: the avatar keeps the pose the time line gave it,
+    // which is neither the model's own nor the motion's first, so only the
+    // pose saved with the avatar brings it back.
+    if (motion.IsAllMotionEnabled())
+        Window().action_MotionStart->trigger();
+    ASSERT_FALSE(motion.IsAllMotionEnabled());
 
     // 13: simulated again until the cloth rests on the body as the motion
     // left it.
-    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled());
+    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled(kSimulationWaitMs));
     ASSERT_NE(Cloth(), nullptr);
+    const float savedTime = motion.GetCurrentTime();
+    ASSERT_GT(savedTime, motion.GetStartTime());
     // How far the cloth that followed the moved body is behind its skin is
     // the simulation's; the reopened garment must sit no deeper.
     const int savedDeep = Tandrel::CountVerticesInsideSkins(*Cloth(), kMovedBodyDepth);
@@ -688,6 +625,7 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
             [&] {
                 PickFile(project);
                 Window().actionOpen_Project->trigger();
+                EXPECT_NEAR(motion.GetCurrentTime(), savedTime, 1e-4f) << "the time line where it was saved";
             }},
     };
     for (const auto& row : reopenings) {
