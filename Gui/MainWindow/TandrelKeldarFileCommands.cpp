@@ -113,7 +113,7 @@ bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
     if (format == kFormatPac || format == kFormatPacWithTextures) {
         written = SavePacFile(path, format == kFormatPacWithTextures);
         if (written)
-            g_Library.GetAvatar().SavePoseFile(CompanionPath(path, QStringLiteral("pos")));
+            g_Library.GetAvatar().SavePoseFileSaying(CompanionPath(path, QStringLiteral("pos")));
     } else if (format == kFormatZpac) {
         // The package carries the pose and the images.
         written = SaveZpacFile(path);

@@ -146,7 +146,7 @@ void TandrelKeldar::SaveFamily(int kind, const QString& path, const QString& fol
         return;
     case FileKindPose:
         store("CurrentPoseFilePath");
-        g_Library.GetAvatar().SavePoseFile(path);
+        g_Library.GetAvatar().SavePoseFileSaying(path);
         return;
     case FileKindMotion:
         store("CurrentMotionFilePath");

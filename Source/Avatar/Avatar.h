@@ -275,7 +275,11 @@ public:
     void WritePacxAvatarElement(QXmlStreamWriter& writer, const QString& avatarName) const;
 
     // --- Pose and motion files (AvatarPoseFiles.cpp) ---
-    void SavePoseFile(const QString& path);
+    // False when the file could not be written; an avatar without a
+    // skeleton has no pose and writes nothing.
+    bool SavePoseFile(const QString& path);
+    // The same for a pose the user saves: a failure is said.
+    bool SavePoseFileSaying(const QString& path);
     // Applies the pose, or with asAnimation returns a transition to it
     // (the caller owns it). Mode 1 applies the stored offsets from the
     // stored base pose on top of the avatar's rest pose.

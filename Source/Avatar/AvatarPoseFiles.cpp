@@ -8,6 +8,7 @@
 #include "Common/Compression.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
+#include "Common/ZipArchive.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 #include "Ingredient/Animation/JointNameMap.h"
@@ -42,10 +43,10 @@ PoseRecord RecordOf(Transformer3D* node, const mat4& local)
 
 } // namespace
 
-void Avatar::SavePoseFile(const QString& path)
+bool Avatar::SavePoseFile(const QString& path)
 {
     if (!m_SkinRoot || !m_RestSkeleton)
-        return;
+        return true;
     std::vector<Transformer3D*> current;
     std::vector<Transformer3D*> base;
     m_SkinRoot->CollectUnskippedNodes(current);
@@ -66,6 +67,15 @@ void Avatar::SavePoseFile(const QString& path)
     });
     if (saved)
         g_Library.GetFileRecord(SceneFilePose).SetFile(path);
+    return saved;
+}
+
+bool Avatar::SavePoseFileSaying(const QString& path)
+{
+    if (SavePoseFile(path))
+        return true;
+    ShowMessage(WriteFailureText(Translated("Failed to save the Pose file"), path));
+    return false;
 }
 
 ArticulatedBodyAnimation* Avatar::LoadPoseFile(const QString& path, bool asAnimation, int mode)

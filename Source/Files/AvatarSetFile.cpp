@@ -315,7 +315,11 @@ QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)
     std::map<SceneFile, TDFileInfo> kept;
     for (SceneFile file : written)
         kept[file] = library.GetFileRecord(file);
-    const auto add = [&members, &required](const QString& file, bool ok, QString& name) {
+    // A companion whose writer failed: the set would not reopen as it is.
+    QString unwritten;
+    const auto add = [&members, &required, &unwritten](const QString& file, bool ok, QString& name) {
+        if (!ok && unwritten.isEmpty())
+            unwritten = file;
         if (ok && QFileInfo::exists(file)) {
             members.append(file);
             required.append(file);
@@ -326,12 +330,17 @@ QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)
         add(companion("__.arr"), library.WriteArrangementFile(companion("__.arr")), set.arrangementPoint);
     if (IsSet(kept[SceneFilePan]))
         add(companion("__.pan"), library.WritePanFile(companion("__.pan")), set.arrangementBV);
-    if (IsSet(kept[SceneFileAvatarSize]))
-        add(companion("__.avs"), avatar.SaveAvatarSizeFile(companion("__.avs")), set.size);
-    avatar.SavePoseFile(companion("__.pos"));
-    add(companion("__.pos"), true, set.pose);
+    // The size writer says itself why a grid cannot be written; the set is
+    // then saved without a size file, as before.
+    if (IsSet(kept[SceneFileAvatarSize]) && avatar.SaveAvatarSizeFile(companion("__.avs")))
+        add(companion("__.avs"), true, set.size);
+    add(companion("__.pos"), avatar.SavePoseFile(companion("__.pos")), set.pose);
     for (SceneFile file : written)
         library.GetFileRecord(file) = kept[file];
+    if (!unwritten.isEmpty()) {
+        ReportSaveFailure(member, WriteFailureText(failure, unwritten), MessageBoxWarning);
+        return QString();
+    }
 
     set.parameters = library.GetAvatarImport();
     set.hasProperties = true;

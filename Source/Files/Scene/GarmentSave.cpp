@@ -162,7 +162,13 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
         ShowProgressBar(false);
         return false;
     }
-    parts.library.GetAvatar().SavePoseFile(posePath);
+    if (!parts.library.GetAvatar().SavePoseFile(posePath)) {
+        QFile::remove(garmentPath);
+        ReportSaveFailure(
+            member, WriteFailureText(Translated("Failed to save ZPac file"), posePath), MessageBoxInformation);
+        ShowProgressBar(false);
+        return false;
+    }
 
     // The garment and the pose the cloth was draped on (none without an
     // avatar) are what the package is. A picture that cannot be read only

@@ -88,19 +88,24 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     }
     if (!choices.sceneProps.isEmpty())
         items[QStringLiteral("SceneProp")] = choices.sceneProps.join(QStringLiteral(", "));
+    // A scene prop whose file is gone is saved without, and named.
+    QStringList propsGone;
     if (embedded("SceneProp")) {
         QStringList propNames;
         for (const QString& prop : choices.sceneProps) {
-            if (!QFileInfo(prop).isFile())
+            if (prop.isEmpty() || prop == null)
                 continue;
+            if (!QFileInfo(prop).isFile()) {
+                propsGone.append(prop);
+                continue;
+            }
             pack.append(prop);
             propNames.append(QFileInfo(prop).fileName());
             const QString material = ReplaceSuffix(prop, QStringLiteral("mtl"));
             if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material))
                 pack.append(material);
         }
-        if (!propNames.isEmpty())
-            items[QStringLiteral("SceneProp")] = propNames.join(QStringLiteral(", "));
+        items[QStringLiteral("SceneProp")] = propNames.isEmpty() ? null : propNames.join(QStringLiteral(", "));
     }
     AnimationController& motion = library.GetMotion();
     if (choices.emptyAnimation || motion.GetInstanceCount() > 0) {
@@ -124,7 +129,7 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     }
     if (items[QStringLiteral("Animation")] != null)
         library.GetFileRecord(SceneFileMotion).SetFile(null);
-    ReportLeftOut(nullptr, report.leftOut + leftOut);
+    ReportLeftOut(nullptr, report.leftOut + propsGone + leftOut);
     return true;
 }
 

@@ -53,6 +53,9 @@ void DeleteTransformerTree(Transformer3D*& node)
 {
     if (!node)
         return;
+    // A node deletes no children: a COLLADA prop's meshes hang below it, and
+    // their shapes would stay referenced.
+    node->DeleteChildrenRecursive();
     node->DetachFromParent();
     delete node;
     node = nullptr;

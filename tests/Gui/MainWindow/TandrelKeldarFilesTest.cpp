@@ -20,6 +20,7 @@
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/Animation.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Content/Texture.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "MainWindow/FileKinds.h"
@@ -551,6 +552,21 @@ protected:
         m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
     }
     QString InFolder(const QString& name) const { return m_Folder.filePath(name); }
+    // A copy of a COLLADA prop imported by File › Import › Scene Prop, its
+    // options accepted.
+    QString ImportBoxProp()
+    {
+        const QString prop = InFolder(QStringLiteral("box.dae"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TANDREL_TEST_DATA_DIR "/avatar/box.dae"), prop));
+        PickFile(prop);
+        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
+            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dialog.result();
+        });
+        m_Dialogs.Clear();
+        Window().actionEnvironment->trigger();
+        return prop;
+    }
     static Tandrel::ClothController* Cloth() { return g_Library.GetClothController(); }
     static QString AvatarName()
     {
@@ -825,8 +841,8 @@ TEST_F(StartedFiles, AProjectSaveWhoseMemberCannotBeMadeFailsNamingItAndLeavesTh
 
     // The model the avatar was read from (unpacked from the start-up
     // project into the program's temporary folder) is gone for a while;
-    // then, with it back, a folder stands where the package's garment file
-    // is written.
+    // then, with it back, a folder stands where the package's garment file,
+    // then its pose, is written.
     const QString model = g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath();
     ASSERT_TRUE(model.startsWith(Tandrel::GetTempFolderPath())) << model.toStdString();
     const QString working = Tandrel::GetTempFolderPath() + QStringLiteral("scene__.pac");
@@ -838,16 +854,18 @@ TEST_F(StartedFiles, AProjectSaveWhoseMemberCannotBeMadeFailsNamingItAndLeavesTh
         {"the model gone", model, "Failed to save AVT file\nThis file is missing - "},
         {"a folder at the package's garment file", working,
             "Failed to save Pac file\nThis file could not be written - "},
+        {"a folder at the package's pose file", Tandrel::GetTempFolderPath() + QStringLiteral("scene__.zpac.pos"),
+            "Failed to save ZPac file\nThis file could not be written - "},
     };
     const QString aside = m_Runtime.filePath(QStringLiteral("model.aside"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool blocked
-            = c.member == model ? QFile::rename(model, aside) : QDir().mkpath(working + QStringLiteral("/inside"));
+            = c.member == model ? QFile::rename(model, aside) : QDir().mkpath(c.member + QStringLiteral("/inside"));
         ASSERT_TRUE(blocked);
         m_Dialogs.Clear();
         SaveProject(project);
-        const bool restored = c.member == model ? QFile::rename(aside, model) : QDir(working).removeRecursively();
+        const bool restored = c.member == model ? QFile::rename(aside, model) : QDir(c.member).removeRecursively();
 
         EXPECT_EQ(Bytes(project), before) << "the old project stays";
         EXPECT_EQ(m_Dialogs.MessageTexts(),
@@ -1165,6 +1183,61 @@ TEST_F(StartedFiles, ASetWithoutItsSkinValuesOpensAloneAndInsideAProject)
         EXPECT_TRUE(g_Library.GetAvatar().HasSizePresets());
         EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
     }
+}
+
+int ShapesInUse()
+{
+    int used = 0;
+    for (const Tandrel::MatShape* shape : g_Library.GetMatShapes())
+        used += shape->GetReferenceCount() > 0 ? 1 : 0;
+    return used;
+}
+
+// A scene prop whose file went away after it was loaded: the project is
+// saved without it and says so, and reopens without a word.
+TEST_F(StartedFiles, AProjectSavedAfterAScenePropsFileWentNamesItAndReopensWithoutIt)
+{
+    const int shapes = ShapesInUse();
+    const QString prop = ImportBoxProp();
+    ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    ASSERT_GT(ShapesInUse(), shapes);
+    ASSERT_TRUE(QFile::remove(prop));
+
+    const QString project = InFolder(QStringLiteral("with-prop.ZPrj"));
+    SaveProject(project);
+    EXPECT_EQ(m_Dialogs.MessageTexts(),
+        std::vector<QString> {QStringLiteral("Saved without these files, which could not be read:\n") + prop});
+    ASSERT_TRUE(QFileInfo::exists(project));
+    m_Dialogs.Clear();
+    OpenProject(project);
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
+    EXPECT_TRUE(g_Library.GetKeyedFileRecords().empty());
+    // The prop's meshes went with it.
+    EXPECT_EQ(ShapesInUse(), shapes);
+}
+
+// Edit › Clear Scenes/Props lets go of the meshes below a COLLADA prop.
+TEST_F(StartedFiles, ClearingAColladaPropLetsGoOfItsMeshes)
+{
+    const int shapes = ShapesInUse();
+    ImportBoxProp();
+    ASSERT_GT(ShapesInUse(), shapes);
+    Window().actionClear_Scenes_Props->trigger();
+    EXPECT_EQ(ShapesInUse(), shapes);
+}
+
+// A pose saved where it cannot be written says so.
+TEST_F(StartedFiles, APoseSaveThatCannotBeWrittenSaysSo)
+{
+    const QString pose = InFolder(QStringLiteral("taken.pos"));
+    ASSERT_TRUE(QDir().mkpath(pose + QStringLiteral("/inside")));
+    m_Dialogs.Clear();
+    PickFile(pose);
+    Window().action_FileSavePose->trigger();
+    EXPECT_EQ(m_Dialogs.MessageTexts(),
+        std::vector<QString> {QStringLiteral("Failed to save the Pose file\nThis file could not be written - ") + pose});
+    EXPECT_TRUE(QFileInfo(pose).isDir());
 }
 
 } // namespace

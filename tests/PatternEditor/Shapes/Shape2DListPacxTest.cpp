@@ -25,7 +25,7 @@ PacxInternalShape Triangle(std::uint32_t gid, float offset, bool hole = true)
     record.hole = hole;
     record.transform[6] = 100.0f;
     const vec2 a(offset, 0), b(offset + 10, 0), c(offset, 10);
-    const std::int32_t first = static_cast<std::int32_t>(gid) * 10;
+    const std::uint32_t first = gid * 10;
     record.lines = {
         {first + 1, Line::STRAIGHT, {a, b}}, {first + 2, Line::STRAIGHT, {b, c}}, {first + 3, Line::STRAIGHT, {c, a}}};
     return record;
