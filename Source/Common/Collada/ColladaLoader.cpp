@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QXmlStreamReader>
 
 using namespace Tandrel;
@@ -68,18 +69,50 @@ QString DomFailureReason(const QString& path)
     return Translated("The file could not be read as a COLLADA 1.4.1 document.");
 }
 
-// The document parser of the DOM library does not come back from some inputs
-// that are not well-formed XML; such a file never reaches it. A file that
-// cannot be opened is left to the library, which refuses it.
-bool IsWellFormedXmlOrUnreadable(const QString& path)
+// What the loader reads of the document's own text before the library
+// parses it. The library's parser does not come back from some inputs that
+// are not well-formed XML, so such a file never reaches it (a file that
+// cannot be opened is left to the library, which refuses it). And the
+// library keeps nothing of an <image>'s reference that is no URI (one with
+// backslashes, as Windows tools write them): its text is kept here by the
+// image's id, the first image of an id winning.
+struct DocumentText {
+    bool wellFormed = true;
+    QHash<QString, QString> imageReferences;
+};
+
+DocumentText ReadDocumentText(const QString& path)
 {
+    DocumentText document;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return true;
+        return document;
     QXmlStreamReader reader(&file);
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
+    int depth = 0;
+    int imageDepth = -1;
+    QString imageId;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth == imageDepth)
+                imageDepth = -1;
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (reader.name() == QLatin1String("image")) {
+                imageDepth = depth;
+                imageId = reader.attributes().value(QLatin1String("id")).toString();
+            } else if (depth == imageDepth + 1 && reader.name() == QLatin1String("init_from")) {
+                // Reads through the element's end.
+                const QString reference = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                --depth;
+                if (!imageId.isEmpty() && !document.imageReferences.contains(imageId))
+                    document.imageReferences.insert(imageId, reference);
+            }
+        }
+    }
+    document.wellFormed = !reader.hasError();
+    return document;
 }
 
 } // namespace
@@ -103,6 +136,7 @@ void ColladaLoader::ClearMaps()
     m_ControllerMap.clear();
     m_MaterialMap.clear();
     m_NodePath.clear();
+    m_ImageReferences.clear();
 }
 
 mat4 ColladaLoader::MatrixFromRowMajor(const double* values) const
@@ -146,9 +180,11 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
             Translated("The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae "
                        "document."));
     }
-    if (!IsWellFormedXmlOrUnreadable(path))
+    DocumentText text = ReadDocumentText(path);
+    if (!text.wellFormed)
         return FailLoad(
             uri, "Load failed: the file is not well-formed XML\n", Translated("The file is not well-formed XML."));
+    m_ImageReferences = std::move(text.imageReferences);
     const daeInt result = m_DAE->load(uri.c_str());
     if (result != DAE_OK && result != DAE_ERR_COLLECTION_ALREADY_EXISTS)
         return FailLoad(uri, "Load failed in COLLADA DOM\n", DomFailureReason(path));

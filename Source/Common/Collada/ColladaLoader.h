@@ -15,6 +15,7 @@
 
 #include "Common/Vector.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,7 @@ class domCommon_float_or_param_type;
 class domCommon_transparent_type;
 class domController;
 class domGeometry;
+class domImage;
 class domInputLocal;
 class domInputLocalOffset;
 class domInstance_controller;
@@ -156,6 +158,8 @@ private:
     void ReadTransparency(ColladaDOM141::domCommon_transparent_type* transparent,
         ColladaDOM141::domCommon_float_or_param_type* transparency, Tandrel::Material* material);
     Tandrel::Texture* CreateTexture(ColladaDOM141::domCommon_color_or_texture_type_complexType* channel, int kind);
+    // The path an <image> names; empty for none or one that is no file.
+    QString PicturePath(ColladaDOM141::domImage* image) const;
     bool FindFloat4Param(const std::string& ref, vec4& values);
     bool FindFloatParam(const std::string& ref, float& value);
     daeElement* FindParam(const std::string& ref);
@@ -197,6 +201,9 @@ private:
     // The pictures the document names that were found nowhere, said in one
     // message once the document is loaded.
     QStringList m_MissingPictures;
+    // The text of each <image>'s reference by the image's id, as the
+    // document has it, for references the library could not keep.
+    QHash<QString, QString> m_ImageReferences;
     std::map<const ColladaDOM141::domSource*, Tandrel::Source*> m_SourceMap;
     std::map<const ColladaDOM141::domSource*, int32_t> m_SourceIndexMap;
     std::map<const ColladaDOM141::domGeometry*, Tandrel::Shape*> m_GeometryMap;

@@ -16,6 +16,8 @@
 #include "Ingredient/Scene/Library.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -157,6 +159,38 @@ bool MaxTextureAmount(const ColorChannel::domTexture* texture, float& amount)
         }
     }
     return false;
+}
+
+constexpr const char* kNotAFileLine = "Only images with a \"file\" scheme URI are supported in this version\n";
+
+// A picture reference as the document's text has it, read as a path with
+// backslashes taken as separators; a relative one is resolved against the
+// document's folder, and a drive path is kept as written (its name is
+// looked up beside the document). Empty for none or a scheme other than
+// "file".
+QString PathOfReference(QString reference, const QString& folder)
+{
+    reference.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Two letters at least: "C:" is a drive.
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    if (const QRegularExpressionMatch match = scheme.match(reference); match.hasMatch()) {
+        if (match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) {
+            g_Logger.Print(kNotAFileLine);
+            return QString();
+        }
+        reference.remove(0, match.capturedLength());
+        // "file:///x" names /x; tools also put "file://" before a relative
+        // or a drive path.
+        if (reference.startsWith(QLatin1String("//")))
+            reference.remove(0, 2);
+    }
+    reference = QUrl::fromPercentEncoding(reference.toUtf8());
+    if (reference.isEmpty()) {
+        g_Logger.Print("Could not locate image for texture\n");
+        return QString();
+    }
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/"));
+    return QDir::cleanPath(drive.match(reference).hasMatch() ? reference : QDir(folder).filePath(reference));
 }
 
 } // namespace
@@ -473,16 +507,12 @@ Texture* ColladaLoader::CreateTexture(domCommon_color_or_texture_type_complexTyp
         g_Logger.Print("Could not locate image for texture\n");
         return nullptr;
     }
-    const daeURI& uri = image->getInit_from()->getValue();
-    if (uri.scheme() != "file") {
-        g_Logger.Print("Only images with a \"file\" scheme URI are supported in this version\n");
-        return nullptr;
-    }
     // The picture is opened where the document says (a relative reference
     // is resolved against the document), else found by its name beside the
     // document, for a document moved with its pictures.
-    const std::string native = cdom::uriToNativePath(uri.str(), cdom::getSystemType());
-    const QString stored = QDir::cleanPath(QString::fromLocal8Bit(native.c_str()));
+    const QString stored = PicturePath(image);
+    if (stored.isEmpty())
+        return nullptr;
     const QString path = FindStoredFile(stored, m_FolderPath, NamedPictureFolders(m_FolderPath));
     if (path.isEmpty() && !stored.isEmpty() && !m_MissingPictures.contains(stored))
         m_MissingPictures.append(stored);
@@ -498,6 +528,21 @@ Texture* ColladaLoader::CreateTexture(domCommon_color_or_texture_type_complexTyp
     g_Library.AddTexture(texture);
     g_Logger.Print("Texture Creation OK (%s)\n", path.toLocal8Bit().constData());
     return texture;
+}
+
+QString ColladaLoader::PicturePath(domImage* image) const
+{
+    const daeURI& uri = image->getInit_from()->getValue();
+    // The library keeps nothing of a reference that is no URI (one with
+    // backslashes, say): the document's own text names the picture.
+    if (uri.originalStr().empty())
+        return PathOfReference(m_ImageReferences.value(Text(image->getId())), m_FolderPath);
+    if (uri.scheme() != "file") {
+        g_Logger.Print(kNotAFileLine);
+        return QString();
+    }
+    const std::string native = cdom::uriToNativePath(uri.str(), cdom::getSystemType());
+    return QDir::cleanPath(QString::fromLocal8Bit(native.c_str()));
 }
 
 void ColladaLoader::BindMaterial(domBind_material* binding, MatShape* matShape)

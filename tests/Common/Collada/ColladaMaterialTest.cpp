@@ -258,3 +258,58 @@ TEST_F(ColladaMaterial, PicturesBelowAndAboveTheDocumentAreFoundAndAMissingOneIs
     ASSERT_NE(LatestTexture("phong", TextureKindDiffuse), nullptr);
     EXPECT_NE(Node(QStringLiteral("quad")), nullptr);
 }
+
+// A picture named as Windows tools write it, with backslashes (the DOM keeps
+// no such reference), is read where the reference's own text says, with a
+// file scheme or without, else found by its name beside the document; one
+// found nowhere is named once.
+TEST_F(ColladaMaterial, APictureNamedWithBackslashesIsReadOrNamedOnce)
+{
+    struct Case {
+        const char* reference;
+        const char* picture; // where the picture lies under the folder; null for nowhere
+        const char* found; // the path it is read from, or named by when found nowhere
+    };
+    const Case cases[] = {
+        {"..\\pics\\red.png", "pics/red.png", "pics/red.png"},
+        {"file://..\\pics\\red.png", "pics/red.png", "pics/red.png"},
+        {"..\\pics\\red.png", nullptr, "pics/red.png"},
+        {"C:\\Art\\pics\\red.png", "model/pics/red.png", "model/pics/red.png"},
+        // Letters beyond ASCII are no URI either.
+        {"pics/r\u00f8d.png", "model/pics/r\u00f8d.png", "model/pics/r\u00f8d.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QFile fixture(ColladaFixture("backslash/model/triangle.dae"));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        QByteArray text = fixture.readAll();
+        ASSERT_TRUE(text.contains("<init_from>..\\pics\\red.png</init_from>"));
+        text.replace(
+            "<init_from>..\\pics\\red.png</init_from>", QByteArray("<init_from>") + c.reference + "</init_from>");
+        ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("model"))));
+        const QString document = folder.filePath(QStringLiteral("model/triangle.dae"));
+        QFile written(document);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(text);
+        written.close();
+        if (c.picture)
+            CopyPicture("backslash/pics/red.png", folder.filePath(QString::fromUtf8(c.picture)));
+        const QString expected = folder.filePath(QString::fromUtf8(c.found));
+
+        TandrelTest::MessageBoxes().Clear();
+        ASSERT_NE(Load(document), nullptr);
+        ASSERT_NE(Node(QStringLiteral("triangle")), nullptr);
+        const Texture* red = LatestTexture("red", TextureKindDiffuse);
+        if (c.picture) {
+            EXPECT_TRUE(TandrelTest::MessageTexts().empty());
+            ASSERT_NE(red, nullptr);
+            EXPECT_EQ(red->GetImagePath(), expected);
+        } else {
+            EXPECT_EQ(red, nullptr);
+            EXPECT_EQ(
+                TandrelTest::MessageTexts(), std::vector<QString> {NamedFilesNotFoundMessage(document, {expected})});
+        }
+    }
+}
