@@ -2,8 +2,13 @@
 // accessory ".dae" models): the input is the file, loaded with skins made
 // for unskinned shapes, at unit scale and not as an accessory, as a body
 // model is. The loaded tree is deleted and a motion it placed on the scene
-// root's motion controller removed. Seeds: the documents of seeds/collada/.
+// root's motion controller removed. Seeds: the documents of seeds/collada/,
+// whose pictures name the picture of PictureFiles.h relative to the input's
+// folder ("../scratch/pictures/seed.png", with either separator); it is made
+// before the first input, so that inputs reach the picture lookup and the
+// image reader.
 #include "FuzzTarget.h"
+#include "PictureFiles.h"
 
 #include "Avatar/Avatar.h"
 #include "Common/Collada/ColladaLoader.h"
@@ -13,6 +18,7 @@ namespace {
 
 void Run(const std::uint8_t* data, std::size_t size)
 {
+    TandrelFuzz::PictureFolder();
     const QString path = TandrelFuzz::WriteInputFile(data, size, QStringLiteral("model.dae"));
     {
         ColladaLoader loader;

@@ -1,7 +1,8 @@
 // The textile coordination file (PatternEditor::LoadTextileCoordinationFile)
 // applied to the seed garment's patterns; the input is the file. Its image
 // paths may name the picture of PictureFiles.h, by its whole path or
-// relative to the input's folder.
+// relative to the input's folder; it is made before the first input, so
+// that inputs reach the picture lookup and the image reader.
 #include "FuzzTarget.h"
 #include "PictureFiles.h"
 #include "ReadScope.h"
@@ -19,6 +20,7 @@ namespace {
 
 void Run(const std::uint8_t* data, std::size_t size)
 {
+    TandrelFuzz::PictureFolder();
     TandrelFuzz::EditorScope scope;
     scope.ReadSeedGarment(false);
     const QString path = TandrelFuzz::WriteInputFile(data, size, QStringLiteral("coordination.tco"));
