@@ -507,7 +507,17 @@ void DialogAvatarEditor::OnSelectAvatar(QListWidgetItem* item)
     Tandrel::View3DBase* scene = mainFrame ? mainFrame->GetView3D() : nullptr;
     if (!scene)
         return;
-    scene->LoadAvatar(path, 1.0f, false, 0, 1, 2, false, false, false, false);
+    // A picture always loads its set. The avatar's model record would
+    // refuse it ("No Avatar!!!") as already loaded when the scene's model
+    // has the same name, size and time as the set's, as a project's copy of
+    // a shipped model does; the record is set aside for the load (a model
+    // that replaces the avatar renews every record) and comes back when
+    // nothing was loaded.
+    Tandrel::TDFileInfo& model = Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel);
+    const Tandrel::TDFileInfo loadedModel = model;
+    model.SetFile(QLatin1String(kNone));
+    if (!scene->LoadAvatar(path, 1.0f, false, 0, 1, 2, false, false, false, false))
+        model = loadedModel;
     // An avatar file names itself; a model loaded as the avatar becomes the
     // set the avatar came from.
     Tandrel::TDFileInfo& set = Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileAvatar);

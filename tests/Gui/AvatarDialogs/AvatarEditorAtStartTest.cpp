@@ -1,8 +1,11 @@
 // The avatar editor at the program's own start: shown on its style page
 // beside the main window (never modal, so the window keeps working) with
 // fresh settings, and kept hidden at the next start once the user ticked
-// "Don't show again" and pressed OK.
+// "Don't show again" and pressed OK; the picture of the avatar the start-up
+// project brought loads her set.
 #include "MainWindow/StartedProgram.h"
+
+#include "Avatar/Avatar.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -54,4 +57,37 @@ TEST_F(AvatarEditorAtStart, AFirstStartShowsItAndDontShowAgainWithOkHidesItFromT
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_FALSE(m_AvatarEditorShownAtStart);
     EXPECT_TRUE(Window().GetAvatarEditor()->DialogOpenCheckBox->isChecked());
+}
+
+// The start-up project's avatar is a copy of the shipped woman_west model
+// with the same name, size and time; her picture still loads her whole set
+// (hair and shoes too) in place of the project's avatar.
+TEST_F(AvatarEditorAtStart, ThePictureOfTheStartUpAvatarLoadsHerSetWithNoWarning)
+{
+    const auto record = [](Tandrel::SceneFile file) { return Tandrel::g_Library.GetFileRecord(file).FilePath(); };
+    ASSERT_EQ(QFileInfo(record(Tandrel::SceneFileAvatarModel)).fileName(), QStringLiteral("woman_west.dae"));
+    ASSERT_EQ(record(Tandrel::SceneFileAccessory0), QStringLiteral("NULL"));
+    DialogAvatarEditor& editor = *Window().GetAvatarEditor();
+    Window().action_AvatarStyle->setChecked(false);
+    Window().action_AvatarStyle->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QListWidget& avatars = *editor.avatarListWidget;
+    const int row = 1;
+    ASSERT_EQ(QFileInfo(avatars.item(row)->whatsThis()).fileName(), QStringLiteral("woman_west_V0_2_4.avt"));
+
+    m_Dialogs.Clear();
+    avatars.scrollToItem(avatars.item(row));
+    const QPoint centre = avatars.visualItemRect(avatars.item(row)).center();
+    QTest::mouseClick(avatars.viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(avatars.viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    EXPECT_EQ(record(Tandrel::SceneFileAvatar), Tandrel::GetApplicationDirPath() + avatars.item(row)->whatsThis());
+    EXPECT_EQ(QFileInfo(record(Tandrel::SceneFileAvatarModel)).fileName(), QStringLiteral("woman_west.dae"));
+    EXPECT_EQ(QFileInfo(record(Tandrel::SceneFileAccessory0)).fileName(), QStringLiteral("woman_west_base_hair.dae"));
+    EXPECT_EQ(QFileInfo(record(Tandrel::SceneFileAccessory1)).fileName(), QStringLiteral("shoes_l.dae"));
+    EXPECT_EQ(QFileInfo(record(Tandrel::SceneFilePose)).fileName(), QStringLiteral("woman_west_V0_2_4__.pos"));
+    const Tandrel::Transformer3D* skinRoot = Tandrel::g_Library.GetAvatar().GetSkinRoot();
+    ASSERT_NE(skinRoot, nullptr);
+    EXPECT_EQ(skinRoot->GetChildren().Size(), 1u) << "in place of the project's avatar";
+    EXPECT_TRUE(avatars.item(row)->isSelected());
 }
