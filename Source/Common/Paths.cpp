@@ -64,11 +64,20 @@ bool MakePrivateFolder(const QString& path)
     return mkdir(native.constData(), kPrivateMode) == 0 && chmod(native.constData(), kPrivateMode) == 0;
 }
 
+// The system's temporary folder, or "/tmp" when the one named (TMPDIR) is
+// not a folder: QDir::tempPath() is then empty or a file, and the names
+// made from it would lie at the filesystem's root or in the current folder.
+QString SystemTempFolder()
+{
+    const QString system = QDir::tempPath();
+    return !system.isEmpty() && QFileInfo(system).isDir() ? system : QStringLiteral("/tmp");
+}
+
 // The system's temporary folder + "trevik3d-" + a process id: each running
 // copy has a folder of its own, which no other copy's close removes.
 QString TempFolderOf(qint64 processId)
 {
-    return QDir::tempPath() + QLatin1Char('/') + QLatin1String(kTempFolderName) + QLatin1Char('-')
+    return SystemTempFolder() + QLatin1Char('/') + QLatin1String(kTempFolderName) + QLatin1Char('-')
         + QString::number(processId);
 }
 
@@ -157,13 +166,22 @@ void RemoveEndedCopiesTempFolders()
     // "trevik3d-<id>", or the fallback "trevik3d-<id>-XXXXXX".
     static const QRegularExpression name(
         QStringLiteral("^%1-([0-9]{1,10})(-[^/]*)?$").arg(QLatin1String(kTempFolderName)));
-    const QDir temp(QDir::tempPath());
+    const QString system = SystemTempFolder();
+    if (!QFileInfo(system).isDir())
+        return;
+    const QDir temp(system);
     for (const QString& entry : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QRegularExpressionMatch match = name.match(entry);
         const QString folder = temp.filePath(entry);
         if (match.hasMatch() && HasEnded(match.captured(1).toLongLong()) && IsOwnFolder(folder))
             QDir(folder).removeRecursively();
     }
+}
+
+QString TempFolderUnmadeText()
+{
+    return QCoreApplication::translate("Paths", "The temporary folder %1 cannot be made.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(GetTempFolderPath())));
 }
 
 QString ReplaceSuffix(const QString& path, const QString& newSuffix)

@@ -17,7 +17,8 @@ void GetFileName(const QString& path, QString& fileName);
 void GetDirectoryPath(const QString& path, QString& folder);
 QString GetApplicationDirPath();
 // This running copy's private temporary folder, with a trailing "/": the
-// system's temporary folder + "trevik3d-" + the process id, owned by the
+// system's temporary folder ("/tmp" when TMPDIR names no folder) +
+// "trevik3d-" + the process id, owned by the
 // user and closed to everyone else (mode 0700), made afresh when it is
 // missing or open to others and emptied at its first use in the process
 // (of what an ended copy with the same id left). The path is returned even
@@ -27,8 +28,12 @@ QString GetTempFolderPath();
 // close).
 void RemoveTempFolder();
 // Removes the temporary folders of this user's copies that no longer run
-// (no process has their id), with everything in them (at a start).
+// (no process has their id), with everything in them (at a start). Only
+// the system's temporary folder is looked in.
 void RemoveEndedCopiesTempFolders();
+// "The temporary folder … cannot be made.", naming this copy's temporary
+// folder: what an open or save says that has nowhere to make its files.
+QString TempFolderUnmadeText();
 // Makes the folder owned by the user and closed to everyone else (mode
 // 0700) when it is missing, and makes it afresh when it is ours but open to
 // others. False when the path is not such a folder afterwards (held by

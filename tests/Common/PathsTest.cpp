@@ -170,6 +170,46 @@ TEST(Paths, EachCopyHasAFolderOfItsOwnAndAStartRemovesOnlyThoseOfCopiesThatEnded
         qputenv("TMPDIR", oldTemp);
 }
 
+TEST(Paths, ASystemTemporaryFolderThatIsNoFolderFallsBackToTmpAndNothingElseIsLookedIn)
+{
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QString oldCurrent = QDir::currentPath();
+    QTemporaryDir here;
+    ASSERT_TRUE(here.isValid());
+    Touch(here.filePath(QStringLiteral("a file")));
+    const std::vector<qint64> ended = EndedProcessIds(2);
+    // An ended copy's folder where the start is made from, and one in the
+    // fallback, which a start removes.
+    const QString beside = here.filePath(QStringLiteral("trevik3d-%1/note.txt").arg(ended[0]));
+    const QString own = QStringLiteral("/tmp/trevik3d-") + QString::number(getpid()) + QLatin1Char('/');
+    const QString cases[] = {here.filePath(QStringLiteral("missing")), here.filePath(QStringLiteral("a file"))};
+    for (const QString& system : cases) {
+        SCOPED_TRACE(system.toStdString());
+        qputenv("TMPDIR", QFile::encodeName(system));
+        ASSERT_TRUE(QDir::setCurrent(here.path()));
+        Touch(beside);
+        QTemporaryDir endedCopy(QStringLiteral("/tmp/trevik3d-%1-XXXXXX").arg(ended[1]));
+        ASSERT_TRUE(endedCopy.isValid());
+        endedCopy.setAutoRemove(false);
+
+        EXPECT_EQ(GetTempFolderPath().toStdString(), own.toStdString());
+        EXPECT_TRUE(IsPrivate(own.chopped(1)));
+        RemoveEndedCopiesTempFolders();
+        EXPECT_TRUE(QFileInfo::exists(beside)) << "nothing outside the temporary folder is removed";
+        EXPECT_FALSE(QFileInfo::exists(endedCopy.path()));
+        EXPECT_EQ(
+            TempFolderUnmadeText(), QStringLiteral("The temporary folder %1 cannot be made.").arg(own.chopped(1)));
+        RemoveTempFolder();
+        EXPECT_FALSE(QFileInfo::exists(own));
+        QDir(endedCopy.path()).removeRecursively();
+        ASSERT_TRUE(QDir::setCurrent(oldCurrent));
+    }
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+}
+
 TEST(Paths, RemoveFolderFailsWhileSubFoldersRemain)
 {
     QTemporaryDir dir;

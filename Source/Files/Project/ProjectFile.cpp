@@ -46,11 +46,11 @@ bool NamesSameFile(const QString& first, const QString& second)
     return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
 }
 
-ProjectCompanions ProjectCompanionPaths(const QString& projectPath)
+ProjectCompanions ProjectCompanionPaths(const QString& projectPath, const QString& folder)
 {
     // Only a final ".zprj" goes; the same letters earlier in the name stay.
     const QString suffix = QStringLiteral(".zprj");
-    QString base = projectPath;
+    QString base = folder + QFileInfo(projectPath).fileName();
     if (base.endsWith(suffix, Qt::CaseInsensitive))
         base.chop(suffix.size());
     ProjectCompanions companions;

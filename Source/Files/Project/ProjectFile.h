@@ -1,5 +1,5 @@
 // The project archive (".ZPrj"): the names of the files a project save
-// writes beside it, and the writer of the scene description and the
+// packs into it, and the writer of the scene description and the
 // archive. The loader is SceneGraph::LoadProject.
 #pragma once
 
@@ -10,16 +10,17 @@
 
 namespace Tandrel {
 
-// The files of a project save, beside the project: its name without a
-// final ".zprj" (in any case) followed by ".osw", "__.avt", "__.zpac" and
-// "__.anm". None of them is ever the project itself.
+// The files of a project save, in the folder (ending with a separator)
+// where the save makes them, named as the archive stores them: the
+// project's file name without a final ".zprj" (in any case) followed by
+// ".osw", "__.avt", "__.zpac" and "__.anm".
 struct ProjectCompanions {
     QString description;
     QString avatarSet;
     QString package;
     QString animation;
 };
-ProjectCompanions ProjectCompanionPaths(const QString& projectPath);
+ProjectCompanions ProjectCompanionPaths(const QString& projectPath, const QString& folder);
 
 // Whether two paths name one file: the same absolute path, or, for files
 // that exist, the same file under two names. (Unlike comparing QFileInfo,

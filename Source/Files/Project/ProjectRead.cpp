@@ -117,6 +117,10 @@ bool ReadProject(const QString& path, ProjectRead& read)
 {
     read = ProjectRead();
     read.folder = std::make_unique<StagingFolder>();
+    if (!read.folder->IsValid()) {
+        ShowMessage(TempFolderUnmadeText());
+        return false;
+    }
     QString descriptionPath = path;
     bool emptyArchive = false;
     if (IsZipArchive(path, emptyArchive)) {

@@ -197,6 +197,10 @@ bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, Avat
     // The archive's members wait in a folder of their own until the set is
     // read whole; a plain descriptor names files in the working folder.
     StagingFolder staging;
+    if (!staging.IsValid()) {
+        ShowMessage(TempFolderUnmadeText());
+        return false;
+    }
     QString folder = GetTempFolderPath();
     QStringList unpacked;
     QString descriptor = path;

@@ -140,6 +140,8 @@ bool OpenGarment(const SceneParts& parts, const QString& path, PatternEditor* ed
             Refuse(garment.Refusal());
         else
             FinishProgress();
+        if (!garment.HasFolder())
+            ShowMessage(TempFolderUnmadeText());
         return false;
     }
     return ApplyGarment(parts, garment, path, editor, merge, clothId, loadPose, poseMode, posePath);

@@ -32,6 +32,9 @@ public:
     // Why it is refused (untranslated): damaged or written by a newer
     // program. Null when it reads, and for a file that is not there.
     const char* Refusal() const { return m_Refusal; }
+    // False when the folder to unpack into could not be made: nothing was
+    // read.
+    bool HasFolder() const { return m_Folder.IsValid(); }
 
 private:
     friend bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& path, PatternEditor* editor,

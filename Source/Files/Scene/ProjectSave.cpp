@@ -1,5 +1,5 @@
-// The project save: the companion files beside the project, then the
-// archive.
+// The project save: the companion files in a folder of the save's own,
+// then the archive.
 #include "Files/Scene/ProjectSave.h"
 
 #include "Common/ErrorReport.h"
@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace Tandrel {
 
@@ -32,7 +33,26 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
 {
     Library& library = parts.library;
     const QString null = QStringLiteral("NULL");
-    const ProjectCompanions companions = ProjectCompanionPaths(path);
+    std::map<SceneFile, TDFileInfo> kept;
+    for (SceneFile record : kMovedRecords)
+        kept[record] = library.GetFileRecord(record);
+    // An empty reason: the part that failed has said why.
+    const auto fail = [&](const QString& reason) {
+        for (const auto& [record, info] : kept)
+            library.GetFileRecord(record) = info;
+        if (!reason.isEmpty())
+            ShowMessage(ProjectSaveFailureText(path) + QLatin1Char('\n') + reason);
+        return false;
+    };
+
+    // The companions are made in a folder of this save's own, under the
+    // names the archive stores, and go with it, saved or not: beside the
+    // target a person's files of those names stay untouched.
+    QTemporaryDir work(GetTempFolderPath() + QStringLiteral("project-save-XXXXXX"));
+    if (!work.isValid())
+        return fail(TempFolderUnmadeText());
+    const QString workProject = work.filePath(QFileInfo(path).fileName());
+    const ProjectCompanions companions = ProjectCompanionPaths(path, work.path() + QLatin1Char('/'));
     std::map<QString, QString> items {{QStringLiteral("LinkFile"), companions.description},
         {QStringLiteral("PointCache"), library.GetPointCacheShapeName()}};
     std::map<QString, int> flags;
@@ -44,37 +64,17 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     const auto embedded = [&flags](const char* key) { return flags[QLatin1String(key)] != 0; };
     QStringList pack {companions.description};
 
-    // The companions this save wrote: they go again, saved or not.
-    QStringList written;
-    const auto removeWritten = [&written, &path] {
-        for (const QString& companion : written) {
-            if (!NamesSameFile(companion, path))
-                QFile::remove(companion);
-        }
-    };
-    std::map<SceneFile, TDFileInfo> kept;
-    for (SceneFile record : kMovedRecords)
-        kept[record] = library.GetFileRecord(record);
-    // An empty reason: the part that failed has said why.
-    const auto fail = [&](const QString& reason) {
-        removeWritten();
-        for (const auto& [record, info] : kept)
-            library.GetFileRecord(record) = info;
-        if (!reason.isEmpty())
-            ShowMessage(ProjectSaveFailureText(path) + QLatin1Char('\n') + reason);
-        return false;
-    };
-
     MemberSaveReport report;
     if (choices.avatarSet) {
-        const QString avatarSet = SaveAvatarSetFile(path, &report);
+        const QString avatarSet = SaveAvatarSetFile(workProject, &report);
         if (avatarSet.isEmpty()) {
             return fail(report.failure.isEmpty()
                     ? WriteFailureText(
                         QCoreApplication::translate("AvatarSetFile", "Failed to save AVT file"), companions.avatarSet)
                     : report.failure);
         }
-        written.append(avatarSet);
+        // The set was written for the project, not for its working copy.
+        library.GetFileRecord(SceneFileAvatar).SetFile(path);
         items[QStringLiteral("Avatar")] = avatarSet;
         if (embedded("Avatar"))
             pack.append(avatarSet);
@@ -82,7 +82,6 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     if (choices.garment) {
         if (!SaveGarmentPackage(parts, companions.package, &report))
             return fail(report.failure);
-        written.append(companions.package);
         items[QStringLiteral("Cloth")] = companions.package;
         pack.append(companions.package);
     }
@@ -111,7 +110,6 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     if (choices.emptyAnimation || motion.GetInstanceCount() > 0) {
         if (!motion.SaveAnimFile(companions.animation, choices.animationWholeRange))
             return fail(QString());
-        written.append(companions.animation);
         items[QStringLiteral("Animation")] = companions.animation;
         pack.append(companions.animation);
     }
@@ -119,7 +117,6 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     QStringList leftOut;
     if (!SaveProjectFile(path, items, flags, pack, &leftOut))
         return fail(QString());
-    removeWritten();
     // The garment and the animation now live in the project only: their
     // records name no file, never the companions just deleted.
     if (items[QStringLiteral("Cloth")] != null) {

@@ -15,9 +15,9 @@ namespace Tandrel {
 
 // What a project save writes and packs.
 struct ProjectSaveChoices {
-    // The avatar set written beside the project and named in it.
+    // The avatar set written for the project and named in it.
     bool avatarSet = true;
-    // The garment package written beside the project and named in it.
+    // The garment package written for the project and named in it.
     bool garment = true;
     // The scene-prop files; those that exist are packed when embedded. The
     // project names them ", "-joined, by file name when packed; a single
@@ -33,10 +33,12 @@ struct ProjectSaveChoices {
 };
 
 // The project: the scene description, the avatar set, the garment package,
-// the scene-prop files and the animation file packed into path. The avatar
-// set, the package and the animation file are written beside the project
-// for this save and removed again, whether or not it succeeds; only what
-// this save wrote is ever packed. Saved, the garment and motion records
+// the scene-prop files and the animation file packed into path. The
+// description, the avatar set, the package and the animation file are made
+// in a folder of this save's own inside the temporary folder and removed
+// with it, whether or not it succeeds: beside path nothing but path itself
+// is written (atomically), and nothing there is removed; only what this
+// save wrote is ever packed. Saved, the garment and motion records
 // name no file and the garment counts as saved; files left out (pictures,
 // MTL files that cannot be read) are named in one message. False when the
 // project was not saved: one message names the member that could not be

@@ -68,25 +68,24 @@ TEST(ProjectCompanions, OnlyAFinalProjectSuffixIsReplacedInAnyCase)
         const char* project;
         const char* base;
     };
+    // Made in the save's own folder, whatever the project's folder is called.
     const Case cases[] = {
-        {"/p/walk.ZPrj", "/p/walk"},
-        {"/p/walk.zprj", "/p/walk"},
-        {"/p/walk.ZPRJ", "/p/walk"},
-        {"/p/walk.zprj.ZPrj", "/p/walk.zprj"},
-        {"/p/walk.ZPrj.bak", "/p/walk.ZPrj.bak"},
-        {"/p.zprj/walk", "/p.zprj/walk"},
-        {"/p/walk", "/p/walk"},
+        {"/p/walk.ZPrj", "/w/walk"},
+        {"/p/walk.zprj", "/w/walk"},
+        {"/p/walk.ZPRJ", "/w/walk"},
+        {"/p/walk.zprj.ZPrj", "/w/walk.zprj"},
+        {"/p/walk.ZPrj.bak", "/w/walk.ZPrj.bak"},
+        {"/p.zprj/walk", "/w/walk"},
+        {"/p/walk", "/w/walk"},
     };
     for (const Case& c : cases) {
-        const ProjectCompanions companions = ProjectCompanionPaths(QString::fromLatin1(c.project));
+        const ProjectCompanions companions
+            = ProjectCompanionPaths(QString::fromLatin1(c.project), QStringLiteral("/w/"));
         const QString base = QString::fromLatin1(c.base);
         EXPECT_EQ(companions.description, base + QStringLiteral(".osw")) << c.project;
         EXPECT_EQ(companions.avatarSet, base + QStringLiteral("__.avt")) << c.project;
         EXPECT_EQ(companions.package, base + QStringLiteral("__.zpac")) << c.project;
         EXPECT_EQ(companions.animation, base + QStringLiteral("__.anm")) << c.project;
-        for (const QString& companion :
-            {companions.description, companions.avatarSet, companions.package, companions.animation})
-            EXPECT_FALSE(NamesSameFile(companion, QString::fromLatin1(c.project))) << c.project;
     }
     // Missing files are one file only under one path.
     EXPECT_TRUE(NamesSameFile(QStringLiteral("/p/./walk.osw"), QStringLiteral("/p/walk.osw")));

@@ -5,7 +5,8 @@
 // status is "Failed", and so is a command line the gate refuses; a failed
 // batch exits non-zero. "-e" quits once the images a size change made wait
 // for are written. Without printed boxes and with the avatar editor left
-// to show at start, the README's batch still ends by itself.
+// to show at start, the README's batch still ends by itself. A TMPDIR that
+// names no folder removes nothing in the folder the batch starts from.
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
 #include "Shell/ProgramServices.h"
@@ -88,6 +89,8 @@ protected:
 
         QProcess program;
         program.setProcessEnvironment(environment);
+        if (!m_StartFolder.isEmpty())
+            program.setWorkingDirectory(m_StartFolder);
         program.start(
             QStringLiteral(TANDREL_PROGRAM_PATH), QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options);
         EXPECT_TRUE(program.waitForStarted(10000));
@@ -137,6 +140,8 @@ protected:
     QString m_Token;
     // Set for the program's runs on top of the test's own environment.
     std::vector<std::pair<QString, QString>> m_ExtraEnvironment;
+    // The folder the program's runs start in; the test's own when empty.
+    QString m_StartFolder;
 };
 
 TEST_F(BatchRun, TheProgramRendersTheEightImagesOfTheGarmentWritesCompletedAndQuits)
@@ -279,6 +284,35 @@ TEST_F(BatchRun, ACommandLineTheGateRefusesSaysWhyWritesFailedAndEndsNonZero)
     }
     EXPECT_TRUE(QFileInfo::exists(fresh + QStringLiteral("/Tandrel Keldar 2/AccessToken")))
         << "the first start made the token file";
+}
+
+// TMPDIR naming a folder that is not there, as a script may pass it: the
+// batch takes /tmp, where it removes what ended copies left, and a folder
+// named like an ended copy's in the folder it was started from stays.
+TEST_F(BatchRun, ATemporaryFolderThatIsNotThereLeavesTheFolderTheBatchStartsFromAlone)
+{
+    // No process ever has this id (Linux's largest pid_max).
+    const QString endedCopy = QStringLiteral("trevik3d-4194304");
+    m_StartFolder = m_State.path() + QStringLiteral("/start");
+    const QString note = m_StartFolder + QLatin1Char('/') + endedCopy + QStringLiteral("/note.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(note).path()));
+    QFile written(note);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write("a person's note") == 15);
+    written.close();
+    QTemporaryDir inTmp(QStringLiteral("/tmp/") + endedCopy + QStringLiteral("-XXXXXX"));
+    ASSERT_TRUE(inTmp.isValid());
+    const QString missing = m_State.path() + QStringLiteral("/no-such-folder");
+    m_ExtraEnvironment = {{QStringLiteral("TMPDIR"), missing}};
+    WriteStaleStatus(Status(), "completed");
+
+    RunBatch(SampleSkirt());
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_EQ(ImageCount(), 8);
+    QFile kept(note);
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == "a person's note")
+        << "the start removed a folder of the folder it was started from";
+    EXPECT_FALSE(QFileInfo::exists(inTmp.path())) << "the start looked for ended copies' folders in /tmp";
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 } // namespace

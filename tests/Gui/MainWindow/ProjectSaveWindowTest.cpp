@@ -1,0 +1,269 @@
+// The project save through File › Save As › Project, on the program as it
+// starts, into a folder that holds a person's own files named like the
+// files the save makes: they stay as they were whether the save fails or
+// succeeds, nothing else is left beside the project, and the project opens
+// as saved. And the opens and the save when this copy's temporary folder
+// cannot be made: each says so and changes nothing.
+#include "MainWindow/SceneTakes.h"
+#include "MainWindow/StartedProgram.h"
+
+#include "Common/Paths.h"
+#include "Common/ZipArchive.h"
+#include "PatternEditor/Patterns/Pattern.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+
+#include <unistd.h>
+
+using Tandrel::g_Library;
+using TandrelTest::Distance;
+using TandrelTest::Joints;
+using TandrelTest::LargestDistance;
+using TandrelTest::TakeJoints;
+
+namespace {
+
+const char* const kSaveQuestion = "File not saved. Do you want to save?";
+
+// Texts one a line, as a failed check shows them.
+std::string Lines(const std::vector<QString>& texts)
+{
+    QStringList lines(texts.begin(), texts.end());
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+class ProjectSaveWindow : public TandrelTest::StartedProgram {
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+    }
+    QString InFolder(const QString& name) const { return m_Folder.filePath(name); }
+
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
+    }
+    // Every file and folder under the folder, by its path there, with its
+    // bytes (none for a folder).
+    static std::map<QString, QByteArray> Entries(const QString& folder)
+    {
+        std::map<QString, QByteArray> entries;
+        QDirIterator all(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (all.hasNext()) {
+            const QFileInfo entry(all.next());
+            entries[QDir(folder).relativeFilePath(entry.filePath())]
+                = entry.isDir() ? QByteArray() : Bytes(entry.filePath());
+        }
+        return entries;
+    }
+    static QStringList Names(const std::map<QString, QByteArray>& entries)
+    {
+        QStringList names;
+        for (const auto& [name, bytes] : entries)
+            names.append(name);
+        return names;
+    }
+    // The archive's member names, unpacked into a folder of their own.
+    QStringList MemberNames(const QString& archive)
+    {
+        const QString folder = m_Runtime.filePath(QStringLiteral("members-%1").arg(++m_Unpacks)) + QLatin1Char('/');
+        QStringList members;
+        EXPECT_TRUE(QDir().mkpath(folder) && Tandrel::UnzipArchiveInto(archive, folder, members));
+        QStringList names;
+        for (const QString& member : members)
+            names.append(QFileInfo(member).fileName());
+        return names;
+    }
+    static QString AvatarName()
+    {
+        const Tandrel::Transformer3D* root = g_Library.GetAvatar().GetSkinRoot();
+        return root != nullptr && !root->GetChildren().IsEmpty() ? root->GetChildren()[0]->GetName() : QString();
+    }
+    QStringList PatternNames()
+    {
+        QStringList names;
+        for (const Tandrel::Pattern* pattern : Editor().GetPatternList())
+            names.append(pattern->GetName());
+        return names;
+    }
+    static std::vector<vec3> ClothPositions()
+    {
+        const Tandrel::ClothController* cloth = g_Library.GetClothController();
+        return cloth != nullptr ? cloth->m_Positions : std::vector<vec3>();
+    }
+
+    QTemporaryDir m_Folder;
+    int m_Unpacks = 0;
+};
+
+TEST_F(ProjectSaveWindow, APersonsFilesNamedLikeWhatTheSaveMakesStayWhetherItFailsOrSucceeds)
+{
+    // What the save makes (the description, the avatar set, the package,
+    // the animation, and the files made to build them), and a few others.
+    const char* const own[] = {"job.osw", "job__.avt", "job__.zpac", "job__.anm", "job.acs", "job__.pos", "job__.pac",
+        "job__.zpac.pos", "job.png", "notes.txt"};
+    const struct {
+        const char* name;
+        // A folder stands where the project is to be written.
+        bool blocked;
+    } cases[] = {{"a folder named like the project", true}, {"a save that succeeds", false}};
+    ASSERT_FALSE(PatternNames().isEmpty());
+    ASSERT_FALSE(AvatarName().isEmpty());
+    // The scene as the project was saved.
+    std::vector<vec3> positions;
+    Joints joints;
+    const QStringList working = Names(Entries(Tandrel::GetTempFolderPath()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = InFolder(QLatin1String(c.name));
+        for (const char* name : own)
+            Write(folder + QLatin1Char('/') + QLatin1String(name), QByteArray("the person's own ") + name);
+        const QString project = folder + QStringLiteral("/job.ZPrj");
+        if (c.blocked)
+            Write(project + QStringLiteral("/inside.txt"), "kept");
+        const std::map<QString, QByteArray> before = Entries(folder);
+        positions = ClothPositions();
+        joints = TakeJoints();
+        ASSERT_FALSE(positions.empty());
+        m_Dialogs.Clear();
+        SaveProject(project);
+
+        std::map<QString, QByteArray> after = Entries(folder);
+        if (c.blocked) {
+            ASSERT_EQ(m_Dialogs.MessageTexts().size(), 1u);
+            EXPECT_TRUE(
+                m_Dialogs.MessageTexts().front().startsWith(QStringLiteral("Failed to save ZPrj file - ") + project))
+                << m_Dialogs.MessageTexts().front().toStdString();
+        } else {
+            EXPECT_EQ(Lines(m_Dialogs.MessageTexts()), "");
+            EXPECT_TRUE(QFileInfo(project).isFile());
+            after.erase(QStringLiteral("job.ZPrj"));
+        }
+        EXPECT_EQ(Names(after).join(QLatin1Char(' ')).toStdString(), Names(before).join(QLatin1Char(' ')).toStdString())
+            << "nothing else is left beside the project";
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(after[name] == bytes) << name.toStdString() << " is as the person left it";
+        // The save's own folder went with it.
+        EXPECT_EQ(Names(Entries(Tandrel::GetTempFolderPath())).join(QLatin1Char(' ')).toStdString(),
+            working.join(QLatin1Char(' ')).toStdString());
+    }
+
+    // The saved project opens as it was saved, its members its own.
+    const QString project = InFolder(QStringLiteral("a save that succeeds/job.ZPrj"));
+    EXPECT_EQ(MemberNames(project),
+        (QStringList {QStringLiteral("job.osw"), QStringLiteral("job__.avt"), QStringLiteral("job__.zpac"),
+            QStringLiteral("job__.anm")}));
+    const QStringList patterns = PatternNames();
+    const QString avatar = AvatarName();
+    m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+    Window().action_NewFile->trigger();
+    ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
+    m_Dialogs.Clear();
+    OpenProject(project);
+    EXPECT_EQ(Lines(m_Dialogs.MessageTexts()), "");
+    EXPECT_EQ(PatternNames(), patterns);
+    EXPECT_EQ(AvatarName(), avatar);
+    EXPECT_EQ(LargestDistance(ClothPositions(), positions), 0.0f);
+    EXPECT_EQ(Distance(TakeJoints(), joints).moved, 0);
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("job.ZPrj"));
+}
+
+// The system's temporary folder set to a folder whose path is so long that
+// no folder can be made inside it, for as long as the object lives.
+class UnmakeableTemporaryFolder {
+public:
+    explicit UnmakeableTemporaryFolder(const QString& base)
+        : m_Old(qgetenv("TMPDIR"))
+    {
+        // A path holds at most PATH_MAX - 1 bytes; this copy's folder adds
+        // "/trevik3d-" and the process id.
+        constexpr int kLength = 4090;
+        QString deep = base;
+        while (deep.size() < kLength)
+            deep += QLatin1Char('/') + QString(std::min<qsizetype>(200, kLength - deep.size() - 1), QLatin1Char('d'));
+        m_Made = QDir().mkpath(deep);
+        qputenv("TMPDIR", QFile::encodeName(deep));
+    }
+    UnmakeableTemporaryFolder(const UnmakeableTemporaryFolder&) = delete;
+    UnmakeableTemporaryFolder& operator=(const UnmakeableTemporaryFolder&) = delete;
+    ~UnmakeableTemporaryFolder()
+    {
+        if (m_Old.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_Old);
+    }
+    bool IsMade() const { return m_Made; }
+
+private:
+    QByteArray m_Old;
+    bool m_Made = false;
+};
+
+TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChangesNothing)
+{
+    const QString project = InFolder(QStringLiteral("sound.ZPrj"));
+    SaveProject(project);
+    ASSERT_TRUE(QFileInfo(project).isFile());
+    const QByteArray saved = Bytes(project);
+    const QString target = InFolder(QStringLiteral("other.ZPrj"));
+    const QStringList patterns = PatternNames();
+    ASSERT_FALSE(patterns.isEmpty());
+    const QString avatar = AvatarName();
+    ASSERT_FALSE(avatar.isEmpty());
+    const Tandrel::ClothController* cloth = g_Library.GetClothController();
+    const QString title = Window().GetTitleText();
+
+    UnmakeableTemporaryFolder temporary(m_Runtime.filePath(QStringLiteral("deep")));
+    ASSERT_TRUE(temporary.IsMade());
+    const QString folder = QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(getpid());
+    ASSERT_FALSE(QFileInfo::exists(Tandrel::GetTempFolderPath()));
+    const QString unmade = QStringLiteral("The temporary folder %1 cannot be made.").arg(folder);
+    const struct {
+        const char* name;
+        QAction* action;
+        QString file;
+        QString message;
+    } cases[] = {
+        {"File > Open Project", Window().actionOpen_Project, project, unmade},
+        {"File > Load Cloth", Window().action_FileLoadCloth,
+            Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac"), unmade},
+        {"File > Load Avatar", Window().action_LoadAvatar,
+            Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT/woman_east_V0_1_9.avt"), unmade},
+        {"File > Save As > Project", Window().actionSave_Project, target,
+            QStringLiteral("Failed to save ZPrj file - ") + target + QLatin1Char('\n') + unmade},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFileInfo::exists(c.file) || c.file == target) << c.file.toStdString();
+        m_Dialogs.Clear();
+        PickFile(c.file);
+        c.action->trigger();
+        EXPECT_EQ(Lines(m_Dialogs.MessageTexts()), c.message.toStdString());
+        EXPECT_EQ(PatternNames(), patterns);
+        EXPECT_EQ(AvatarName(), avatar);
+        EXPECT_EQ(g_Library.GetClothController(), cloth);
+        EXPECT_EQ(Window().GetTitleText(), title);
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(Bytes(project) == saved);
+}
+
+} // namespace
