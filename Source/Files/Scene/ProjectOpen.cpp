@@ -1,7 +1,7 @@
-// A project into the scene: the project read (ReadProject), each item's
-// file found inside the archive or on disk and every member read through;
-// then every item whose file changed since its last load handed to its
-// open, in one order.
+// A project into the scene: the archive and its description read
+// (ReadProjectArchive), each item's file found inside the archive or on
+// disk and every member read through; then every item whose file changed
+// since its last load handed to its open, in one order.
 #include "Files/Scene/ProjectOpen.h"
 
 #include "Avatar/Avatar.h"
@@ -179,7 +179,7 @@ bool CheckMotion(const ProjectDescription& d, DamagedMember& damaged)
 
 bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project)
 {
-    if (!ReadProject(path, project.read))
+    if (!ReadProjectArchive(path, project.read))
         return false;
     ProjectRead& read = project.read;
     ProjectDescription& d = read.description;
