@@ -93,6 +93,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/ClothRecordingTest.cpp
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/OctaneWindow.h
+  Gui/MainWindow/ProjectOpenWindowTest.cpp
   Gui/MainWindow/StandInRenderer.h
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
@@ -101,6 +102,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
+  Gui/MainWindow/StartedFiles.h
   Gui/MainWindow/StartedProgram.h
   Gui/MainWindow/SceneTakes.h
   Gui/MainWindow/TandrelKeldarStartupTest.cpp
