@@ -339,7 +339,13 @@ bool IsGarmentFileOutsideTemp(TDFileInfo info)
     if (!isGarment)
         return false;
     const QString folder = info.Folder() + QLatin1Char('/');
-    return folder != GetTempFolderPath() && folder != QLatin1String("./");
+    return !IsInTempFolder(info.FilePath()) && folder != QLatin1String("./");
+}
+
+bool IsInTempFolder(const QString& path)
+{
+    const QString temp = QDir::cleanPath(QFileInfo(GetTempFolderPath()).absoluteFilePath()) + QLatin1Char('/');
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(temp);
 }
 
 bool IsBareFileName(const QString& name)

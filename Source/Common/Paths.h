@@ -85,9 +85,12 @@ QString FindStoredFile(const QString& stored, const QString& base, const QString
 // were found nowhere, each as the file stores it.
 QString NamedFilesNotFoundMessage(const QString& file, const QStringList& stored);
 
+// Whether the file lies in the temporary folder or a folder under it, where
+// the opens keep what they unpacked.
+bool IsInTempFolder(const QString& path);
 // True for a garment file (".zpac", ".pac", ".pacx" in any case) that lies
-// neither in the temporary folder nor nowhere ("./"), so that saving may
-// write over it in place.
+// neither in the temporary folder (or under it) nor nowhere ("./"), so that
+// saving may write over it in place.
 bool IsGarmentFileOutsideTemp(TDFileInfo info);
 
 } // namespace Tandrel

@@ -1,15 +1,10 @@
 #include "Files/StagingFolder.h"
 
 #include "Common/Paths.h"
-#include "Ingredient/Content/ImageLibrary.h"
-#include "Ingredient/Scene/Library.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace Tandrel {
 
@@ -30,34 +25,18 @@ QString StagingFolder::SubFolder(const QString& name) const
     return Path() + name + QLatin1Char('/');
 }
 
-void StagingFolder::MoveIntoWorkingFolder(const QStringList& kept)
+void StagingFolder::Keep(const QStringList& spent)
 {
     if (!IsValid())
         return;
-    const QString working = GetTempFolderPath();
-    QDirIterator files(m_Folder.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QFileInfo file(files.next());
-        const QString source = file.absoluteFilePath();
-        if (std::any_of(kept.begin(), kept.end(),
-                [&source](const QString& keep) { return QFileInfo(keep).absoluteFilePath() == source; }))
-            continue;
-        const QString target = working + file.fileName();
-        QFile::remove(target);
-        if (QFile::rename(source, target))
-            m_Moved[source] = target;
+    m_Folder.setAutoRemove(false);
+    const QString folder = QDir(m_Folder.path()).absolutePath() + QLatin1Char('/');
+    for (const QString& file : spent) {
+        // Only a file of this folder: the working folder holds the loaded
+        // scene's files too.
+        if (!file.isEmpty() && QFileInfo(file).absoluteFilePath().startsWith(folder))
+            QFile::remove(file);
     }
-    for (Image* image : g_Library.GetImages()) {
-        const auto moved = m_Moved.find(QFileInfo(image->GetPath()).absoluteFilePath());
-        if (moved != m_Moved.end())
-            image->SetFilePath(moved->second);
-    }
-}
-
-QString StagingFolder::Moved(const QString& path) const
-{
-    const auto moved = m_Moved.find(QFileInfo(path).absoluteFilePath());
-    return moved == m_Moved.end() ? path : moved->second;
 }
 
 } // namespace Tandrel

@@ -1,17 +1,16 @@
 // A folder of its own, inside the program's working folder
-// (GetTempFolderPath), for the files an open unpacks. The loaded scene
-// names its files in the working folder by their bare names; an open that
-// is refused unpacked nothing there, so they stay as they were. Once the
-// open is accepted its files move into the working folder, and the images
-// already read from them follow. The folder and what is left in it go with
-// the object.
+// (GetTempFolderPath), for the files an open unpacks. An open that is
+// refused unpacked nothing anywhere else, so the files of the loaded scene
+// stay as they were. Once the open is taken the folder stays in the working
+// folder as the opened archive's own (Keep): its files stay where they were
+// unpacked, so that no member of one archive ever replaces a member of
+// another of the same name, and the images already read from them keep
+// their paths. Otherwise the folder and what is in it go with the object.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <map>
 
 namespace Tandrel {
 
@@ -29,17 +28,13 @@ public:
     // separator; empty when it cannot be made.
     QString SubFolder(const QString& name) const;
 
-    // Every file of the folder and its subfolders but those kept into the
-    // working folder, in place of a file of the same name there; every
-    // image of the scene root read from one of them is pointed at its new
-    // place. A file that cannot be moved stays where it is.
-    void MoveIntoWorkingFolder(const QStringList& kept = {});
-    // Where a file of the folder went; any other path as it is.
-    QString Moved(const QString& path) const;
+    // The open is taken: the folder outlives the object, with every file
+    // in it but the spent ones (read already and named by nothing of the
+    // scene), which are removed.
+    void Keep(const QStringList& spent = {});
 
 private:
     QTemporaryDir m_Folder;
-    std::map<QString, QString> m_Moved;
 };
 
 } // namespace Tandrel

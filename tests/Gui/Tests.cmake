@@ -94,6 +94,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/OctaneWindow.h
   Gui/MainWindow/ProjectSaveWindowTest.cpp
+  Gui/MainWindow/ProjectOpenWindowTest.cpp
   Gui/MainWindow/StandInRenderer.h
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
@@ -102,6 +103,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
+  Gui/MainWindow/StartedFiles.h
   Gui/MainWindow/StartedProgram.h
   Gui/MainWindow/SceneTakes.h
   Gui/MainWindow/TandrelKeldarStartupTest.cpp

@@ -28,11 +28,6 @@ bool Exists(const QString& path)
     return QFileInfo(path).exists();
 }
 
-bool InTempFolder(const QString& path)
-{
-    return QFileInfo(path).path() + QLatin1Char('/') == Tandrel::GetTempFolderPath();
-}
-
 } // namespace
 
 const char* const DialogProjectSaveUi::kUntitledGarment = "untitle_clothFile.zpac";
@@ -246,7 +241,8 @@ void DialogProjectSaveUi::OnStateChangedSaveFile(int state)
         const QString garment = g_Library.GetFileRecord(Tandrel::SceneFileGarment).FilePath();
         const bool refused = cleared
             && (!Exists(garment) || (m_MainFrame != nullptr && m_MainFrame->IsModified())
-                || QFileInfo(garment).fileName() == QLatin1String(kUntitledGarment) || InTempFolder(garment));
+                || QFileInfo(garment).fileName() == QLatin1String(kUntitledGarment)
+                || Tandrel::IsInTempFolder(garment));
         m_ClothBlocked = refused;
         if (refused)
             Tandrel::ShowMessage(tr("Current Garment file doesn't exist in this path. You need to check on \"Save in "
@@ -255,7 +251,7 @@ void DialogProjectSaveUi::OnStateChangedSaveFile(int state)
         bool refused = false;
         if (cleared) {
             for (const auto& [id, record] : g_Library.GetKeyedFileRecords()) {
-                if (!Exists(record.FilePath()) || InTempFolder(record.FilePath()))
+                if (!Exists(record.FilePath()) || Tandrel::IsInTempFolder(record.FilePath()))
                     refused = true;
             }
         }
@@ -267,7 +263,8 @@ void DialogProjectSaveUi::OnStateChangedSaveFile(int state)
         const QString animation = g_Library.GetFileRecord(Tandrel::SceneFileMotion).FilePath();
         const bool refused = cleared
             && ((!Exists(animation) && g_Library.GetMotion().HasClothAnimation())
-                || QFileInfo(animation).fileName() == QLatin1String(kUntitledAnimation) || InTempFolder(animation));
+                || QFileInfo(animation).fileName() == QLatin1String(kUntitledAnimation)
+                || Tandrel::IsInTempFolder(animation));
         m_AnimationBlocked = refused;
         if (refused)
             Tandrel::ShowMessage(tr("Current Animation file doesn't exist in this path. You need to check on \"Save "

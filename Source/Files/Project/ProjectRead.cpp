@@ -113,7 +113,7 @@ bool ReadProjectAvatarSet(ProjectRead& read)
 
 } // namespace
 
-bool ReadProject(const QString& path, ProjectRead& read)
+bool ReadProjectArchive(const QString& path, ProjectRead& read)
 {
     read = ProjectRead();
     read.folder = std::make_unique<StagingFolder>();

@@ -35,6 +35,6 @@ struct ProjectRead {
 // Reads the project at path (an archive, or a plain scene description).
 // False when it cannot be: every refusal but an archive without entries is
 // reported with its message.
-bool ReadProject(const QString& path, ProjectRead& read);
+bool ReadProjectArchive(const QString& path, ProjectRead& read);
 
 } // namespace Tandrel

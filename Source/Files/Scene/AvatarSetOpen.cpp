@@ -68,12 +68,6 @@ QByteArray ReadDescriptor(const QString& path, bool& opened)
 
 } // namespace
 
-void AvatarSetMembers::Follow(const StagingFolder& folder)
-{
-    for (QString* path : {&model, &hair, &leftShoe, &rightShoe, &size, &pans, &points, &pose})
-        *path = folder.Moved(*path);
-}
-
 void ResolveAvatarSet(const AvatarSet& set, const QString& folder, AvatarSetMembers& members)
 {
     members.parameters = set.parameters;
@@ -234,8 +228,7 @@ bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, Avat
             DamagedMemberText(Translated("Failed to load the avatar file because its %1 \"%2\" is damaged."), damaged));
         return false;
     }
-    staging.MoveIntoWorkingFolder();
-    members.Follow(staging);
+    staging.Keep();
     ApplyAvatarSet(parts, members, add, loaded);
     library.GetFileRecord(SceneFileAvatar).SetFile(path);
     return true;

@@ -15,8 +15,6 @@
 
 namespace Tandrel {
 
-class StagingFolder;
-
 // What an avatar file brought into the scene: the paths of its model and of
 // the accessories that were loaded (empty for those that were not) and
 // whether its size file was.
@@ -49,9 +47,6 @@ struct AvatarSetMembers {
 
     std::unique_ptr<AvatarModelRead> modelRead;
     PoseFile poseRead;
-
-    // Every path to where the folder moved its file.
-    void Follow(const StagingFolder& folder);
 };
 
 // A member that would not load: what it is, its file and the reader's
@@ -90,8 +85,8 @@ bool ApplyAvatarSet(const SceneParts& parts, AvatarSetMembers& members, bool add
 // An avatar file: its descriptor and members read whole (a damaged one is
 // refused with a message before anything changes; a model that is the one
 // loaded gives "No Avatar!!!"), then applied. An archive is unpacked into
-// a folder of its own and its files join the working folder only once
-// read. True when the model was loaded.
+// a folder of its own, which stays in the working folder only once the set
+// is read whole. True when the model was loaded.
 bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, AvatarSetLoad* loaded = nullptr);
 // OpenAvatarFile in place of the avatar, the avatar's display kept.
 bool OpenAvatarSet(const SceneParts& parts, const QString& path, AvatarSetLoad& loaded);

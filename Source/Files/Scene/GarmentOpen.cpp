@@ -154,15 +154,10 @@ bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& 
         return false;
     ShowProgressBar(true);
     SetProgress(Translated("Loading Cloth"), 1);
-    // The garment is taken: the images a package brought join the working
-    // folder, where the garment's textures find theirs by name; the garment
-    // and its pose stay in the package's own folder and go with it.
+    // A package's textures find their images beside the garment as read, in
+    // the package's own folder.
     FILE* file = garment.m_File;
-    QString readPath = garment.m_ReadPath;
-    if (garment.m_Kind == GarmentFileZip) {
-        garment.m_Folder.MoveIntoWorkingFolder({garment.m_ReadPath, garment.m_PosePath});
-        readPath = GetTempFolderPath() + QFileInfo(garment.m_ReadPath).fileName();
-    }
+    const QString& readPath = garment.m_ReadPath;
     const GarmentFile::Header& header = garment.m_Header;
     const std::uint32_t version = header.version;
 
@@ -290,9 +285,12 @@ bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& 
         library.GetFileRecord(SceneFileGarment).SetFile(path);
         editor->MarkSaved();
     }
-    // Read once: the garment is spent.
+    // Read once: the garment is spent. A package's folder stays with the
+    // images the garment now names; its garment file and pose go.
     std::fclose(garment.m_File);
     garment.m_File = nullptr;
+    if (garment.m_Kind == GarmentFileZip)
+        garment.m_Folder.Keep({garment.m_ReadPath, garment.m_PosePath});
     FinishProgress();
     return true;
 }

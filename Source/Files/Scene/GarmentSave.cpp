@@ -15,8 +15,8 @@
 #include "PatternEditor/Editor/PatternEditor.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -146,16 +146,19 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
             member->failure = WriteFailureText(Translated("Failed to save Pac file"), path);
         return false;
     }
-    QString working;
-    MakeTempCopyPath(path, working);
+    // The working files carry the names the package stores (the garment
+    // and the pose after the package's stem), in a folder of their own:
+    // the working folder holds the loaded scene's files, an avatar set's
+    // pose of the same name among them.
+    const QString failure = Translated("Failed to save ZPac file");
+    QTemporaryDir work(GetTempFolderPath() + QStringLiteral("package-XXXXXX"));
+    if (!work.isValid()) {
+        ReportSaveFailure(member, WriteFailureText(failure, work.path()), MessageBoxInformation);
+        return false;
+    }
+    const QString working = work.filePath(QFileInfo(path).fileName());
     const QString garmentPath = WithSuffix(working, QStringLiteral("pac"));
-    // The pose is named after the whole package: in a project the avatar
-    // set beside it names its own pose after the project's stem, and the
-    // two must not share a name.
-    const QString posePath = working + QStringLiteral(".pos");
-    // A pose left from an earlier save must not be packed when the avatar
-    // writes none now.
-    QFile::remove(posePath);
+    const QString posePath = WithSuffix(working, QStringLiteral("pos"));
     if (!WriteGarment(parts, garmentPath)) {
         ReportSaveFailure(
             member, WriteFailureText(Translated("Failed to save Pac file"), garmentPath), MessageBoxInformation);
@@ -163,9 +166,7 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
         return false;
     }
     if (!parts.library.GetAvatar().SavePoseFile(posePath)) {
-        QFile::remove(garmentPath);
-        ReportSaveFailure(
-            member, WriteFailureText(Translated("Failed to save ZPac file"), posePath), MessageBoxInformation);
+        ReportSaveFailure(member, WriteFailureText(failure, posePath), MessageBoxInformation);
         ShowProgressBar(false);
         return false;
     }
@@ -185,17 +186,12 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
     }
     QString missing;
     QStringList leftOut;
-    const QString failure = Translated("Failed to save ZPac file");
     const bool packed = ZipFilesInPlace(path, files, required, &missing, &leftOut);
     if (!packed) {
         ReportSaveFailure(member,
             missing.isEmpty() ? WriteFailureText(failure, path) : SaveFailureText(failure, missing),
             MessageBoxInformation);
     }
-    // Only the two working files go; an image is never deleted, whatever
-    // its name.
-    QFile::remove(garmentPath);
-    QFile::remove(posePath);
     FinishProgress();
     if (!packed)
         return false;

@@ -1,7 +1,7 @@
-// A project into the scene: the project read (ReadProject), each item's
-// file found inside the archive or on disk and every member read through;
-// then every item whose file changed since its last load handed to its
-// open, in one order.
+// A project into the scene: the archive and its description read
+// (ReadProjectArchive), each item's file found inside the archive or on
+// disk and every member read through; then every item whose file changed
+// since its last load handed to its open, in one order.
 #include "Files/Scene/ProjectOpen.h"
 
 #include "Avatar/Avatar.h"
@@ -179,7 +179,7 @@ bool CheckMotion(const ProjectDescription& d, DamagedMember& damaged)
 
 bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project)
 {
-    if (!ReadProject(path, project.read))
+    if (!ReadProjectArchive(path, project.read))
         return false;
     ProjectRead& read = project.read;
     ProjectDescription& d = read.description;
@@ -211,16 +211,10 @@ void OpenProjectItems(const SceneParts& parts, ProjectOpening& project, PatternE
     ProjectDescription& d = project.read.description;
     AvatarSetMembers& avatar = project.avatar;
     StoreImportSettings(library, d, avatar.parameters);
-    // The project is taken: its files join the working folder, where the
-    // scene names its files.
-    StagingFolder& folder = *project.read.folder;
-    folder.MoveIntoWorkingFolder();
-    avatar.Follow(folder);
-    d.garment = folder.Moved(d.garment);
-    d.animation = folder.Moved(d.animation);
-    QStringList props = ScenePropFiles(d);
-    for (QString& prop : props)
-        prop = folder.Moved(prop);
+    // The project is taken: its folder stays in the working folder, each
+    // archive's members apart, where the scene names them.
+    project.read.folder->Keep();
+    const QStringList props = ScenePropFiles(d);
 
     // The project's own pose is the one it was saved in; a garment's is
     // applied only when the project carries none.

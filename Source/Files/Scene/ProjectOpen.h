@@ -19,7 +19,7 @@ class PatternEditor;
 struct SceneParts;
 
 // A project read whole: the archive, its description and avatar set
-// (ReadProject), every item's file found, and every member the open
+// (ReadProjectArchive), every item's file found, and every member the open
 // applies read by the reader that applies it.
 struct ProjectOpening {
     ProjectRead read;

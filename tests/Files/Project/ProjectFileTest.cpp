@@ -126,7 +126,10 @@ TEST_F(ProjectFiles, TheGarmentComesBackAndIsNotLoadedAgainWhileUnchanged)
     EXPECT_TRUE(MessageTexts().empty());
     ExpectSame(Picture(), saved, "project");
     EXPECT_EQ(ClothId, QStringLiteral("skirt-id"));
-    EXPECT_EQ(GarmentRecord(), GetTempFolderPath() + QStringLiteral("walk__.zpac"));
+    // The package stays where the open unpacked the project, a folder of
+    // its own in the working folder.
+    EXPECT_TRUE(IsInTempFolder(GarmentRecord()) && GarmentRecord().endsWith(QLatin1String("/walk__.zpac")))
+        << GarmentRecord().toStdString();
     // The four links of the description; no avatar set gave the others.
     EXPECT_EQ(g_Library.GetProjectFlags(), (std::array<bool, 7> {true, false, true, true, true, false, false}));
 

@@ -8,6 +8,7 @@
 // and time, a refused garment's title and a set without its skin values.
 #include "MainWindow/BuiltWindow.h"
 #include "MainWindow/SceneTakes.h"
+#include "MainWindow/StartedFiles.h"
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/SkinController.h"
@@ -54,14 +55,14 @@ using TandrelTest::BuiltWindow;
 using TandrelTest::Distance;
 using TandrelTest::JointDistance;
 using TandrelTest::Joints;
+using TandrelTest::kSaveQuestion;
 using TandrelTest::LargestDistance;
+using TandrelTest::StartedFiles;
 using TandrelTest::TakeJoints;
 
 namespace {
 
 using Tandrel::g_Library;
-
-const char* const kSaveQuestion = "File not saved. Do you want to save?";
 
 int Count(const std::vector<TandrelTest::ScriptedDialogs::Run>& runs, const std::string& className)
 {
@@ -543,137 +544,6 @@ TEST_F(FileCommands, TheGarmentSaveWithoutPatternsSaysSoAndAsksNothing)
     EXPECT_TRUE(HasMessage(QStringLiteral("Failed to save because there are no patterns")));
 }
 
-class StartedFiles : public TandrelTest::StartedProgram {
-protected:
-    void SetUp() override
-    {
-        StartedProgram::SetUp();
-        ASSERT_TRUE(m_Folder.isValid());
-        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
-    }
-    QString InFolder(const QString& name) const { return m_Folder.filePath(name); }
-    // A copy of a COLLADA prop imported by File › Import › Scene Prop, its
-    // options accepted.
-    QString ImportBoxProp()
-    {
-        const QString prop = InFolder(QStringLiteral("box.dae"));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(TANDREL_TEST_DATA_DIR "/avatar/box.dae"), prop));
-        PickFile(prop);
-        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
-            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
-            return dialog.result();
-        });
-        m_Dialogs.Clear();
-        Window().actionEnvironment->trigger();
-        return prop;
-    }
-    static Tandrel::ClothController* Cloth() { return g_Library.GetClothController(); }
-    static QString AvatarName()
-    {
-        const Tandrel::Transformer3D* root = g_Library.GetAvatar().GetSkinRoot();
-        return root != nullptr && !root->GetChildren().IsEmpty() ? root->GetChildren()[0]->GetName() : QString();
-    }
-    bool HasMessageStarting(const QString& text) const
-    {
-        for (const QString& message : m_Dialogs.MessageTexts()) {
-            if (message.startsWith(text))
-                return true;
-        }
-        return false;
-    }
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static bool Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    }
-    // The shipped avatar set with hair and shoes, through File > Load Avatar.
-    void LoadAvatarWithHairAndShoes()
-    {
-        PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT/woman_east_V0_1_9.avt"));
-        Window().action_LoadAvatar->trigger();
-        for (const Tandrel::SceneFile accessory :
-            {Tandrel::SceneFileAccessory0, Tandrel::SceneFileAccessory1, Tandrel::SceneFileAccessory2}) {
-            const QString path = g_Library.GetFileRecord(accessory).FilePath();
-            ASSERT_TRUE(path.startsWith(Tandrel::GetTempFolderPath())) << path.toStdString();
-        }
-    }
-    // The archive's entries, unpacked into a folder of their own (never
-    // over the files of the loaded scene).
-    QStringList Unpacked(const QString& archive)
-    {
-        const QString folder = m_Runtime.filePath(QStringLiteral("unpacked-%1").arg(++m_Unpacks));
-        const QString copy = folder + QLatin1Char('/') + QFileInfo(archive).fileName();
-        QStringList entries;
-        EXPECT_TRUE(QDir().mkpath(folder) && QFile::copy(archive, copy));
-        EXPECT_TRUE(Tandrel::UnzipArchive(copy, entries, false)) << archive.toStdString();
-        return entries;
-    }
-    static QStringList Names(const QStringList& paths)
-    {
-        QStringList names;
-        for (const QString& path : paths)
-            names.append(QFileInfo(path).fileName());
-        return names;
-    }
-    QStringList FolderEntries() const
-    {
-        return QDir(m_Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    }
-    // The archive unpacked into a folder of its own, its members in archive
-    // order: a fixture's parts, changed and packed again by Pack.
-    QStringList Unpack(const QString& archive, const QString& folder)
-    {
-        const QString copy = InFolder(folder) + QLatin1Char('/') + QFileInfo(archive).fileName();
-        QStringList members;
-        if (!QDir().mkpath(InFolder(folder)) || !QFile::copy(archive, copy)
-            || !Tandrel::UnzipArchive(copy, members, false))
-            return {};
-        QFile::remove(copy);
-        return members;
-    }
-    static QString Member(const QStringList& members, const QString& suffix)
-    {
-        for (const QString& member : members) {
-            if (member.endsWith(suffix))
-                return member;
-        }
-        return {};
-    }
-    bool Pack(const QString& archive, const QStringList& members)
-    {
-        QFile::remove(archive);
-        return Tandrel::ZipFiles(archive, members);
-    }
-    static QByteArray Noise(unsigned seed)
-    {
-        std::mt19937 random(seed);
-        QByteArray noise(4096, '\0');
-        for (char& byte : noise)
-            byte = static_cast<char>(random() % 256);
-        // Neither a zip nor a gzip file.
-        noise[0] = 'x';
-        return noise;
-    }
-    // Every file of the program's working folder, where the loaded scene's
-    // files are, with its bytes.
-    static std::map<QString, QByteArray> WorkingFiles()
-    {
-        std::map<QString, QByteArray> files;
-        for (const QFileInfo& file : QDir(Tandrel::GetTempFolderPath()).entryInfoList(QDir::Files))
-            files[file.fileName()] = Bytes(file.absoluteFilePath());
-        return files;
-    }
-    static QString RecordName(Tandrel::SceneFile file) { return g_Library.GetFileRecord(file).FileName(); }
-
-    QTemporaryDir m_Folder;
-    int m_Unpacks = 0;
-};
-
 TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
 {
     const QByteArray noise = Noise(57);
@@ -735,7 +605,7 @@ TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
     const std::size_t skinVertices = g_Library.GetAvatar().GetMainSkinController()->m_Positions.size();
     const QString title = Window().GetTitleText();
     const std::map<QString, QByteArray> working = WorkingFiles();
-    ASSERT_EQ(working.count(QFileInfo(model).fileName()), 1u);
+    ASSERT_EQ(working.count(QDir(Tandrel::GetTempFolderPath()).relativeFilePath(model)), 1u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString project = InFolder(QStringLiteral("damaged.ZPrj"));
@@ -750,9 +620,11 @@ TEST_F(StartedFiles, ADamagedProjectIsRefusedBeforeAnythingLoadedChanges)
         ASSERT_EQ(Cloth(), cloth) << "the garment's cloth stays";
         EXPECT_EQ(Cloth()->m_Positions.size(), positions.size());
         EXPECT_EQ(Window().GetTitleText(), title);
-        // The files the loaded scene names where they were, as they were.
+        // The files the loaded scene names where they were, as they were,
+        // and nothing of the refused open left.
         for (const auto& [name, bytes] : working)
             EXPECT_TRUE(Bytes(Tandrel::GetTempFolderPath() + name) == bytes) << name.toStdString();
+        EXPECT_EQ(WorkingFiles().size(), working.size());
     }
 
     // The scene as it stands saves and opens again.
@@ -840,47 +712,42 @@ TEST_F(StartedFiles, AProjectSaveWhoseMemberCannotBeMadeFailsNamingItAndLeavesTh
     const QString title = Window().GetTitleText();
 
     // The model the avatar was read from (unpacked from the start-up
-    // project into the program's temporary folder) is gone for a while;
-    // then, with it back, a folder stands where the package's garment file,
-    // then its pose, is written.
+    // project into the program's temporary folder) is gone for a while.
     const QString model = g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath();
     ASSERT_TRUE(model.startsWith(Tandrel::GetTempFolderPath())) << model.toStdString();
-    const QString working = Tandrel::GetTempFolderPath() + QStringLiteral("scene__.pac");
-    const struct {
-        const char* name;
-        QString member;
-        const char* reason;
-    } cases[] = {
-        {"the model gone", model, "Failed to save AVT file\nThis file is missing - "},
-        {"a folder at the package's garment file", working,
-            "Failed to save Pac file\nThis file could not be written - "},
-        {"a folder at the package's pose file", Tandrel::GetTempFolderPath() + QStringLiteral("scene__.zpac.pos"),
-            "Failed to save ZPac file\nThis file could not be written - "},
-    };
     const QString aside = m_Runtime.filePath(QStringLiteral("model.aside"));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool blocked
-            = c.member == model ? QFile::rename(model, aside) : QDir().mkpath(c.member + QStringLiteral("/inside"));
-        ASSERT_TRUE(blocked);
-        m_Dialogs.Clear();
-        SaveProject(project);
-        const bool restored = c.member == model ? QFile::rename(aside, model) : QDir(c.member).removeRecursively();
+    ASSERT_TRUE(QFile::rename(model, aside));
+    m_Dialogs.Clear();
+    SaveProject(project);
+    const bool restored = QFile::rename(aside, model);
+    EXPECT_EQ(Bytes(project), before) << "the old project stays";
+    EXPECT_EQ(m_Dialogs.MessageTexts(),
+        std::vector<QString> {QStringLiteral("Failed to save ZPrj file - ") + project
+            + QStringLiteral("\nFailed to save AVT file\nThis file is missing - ") + model});
+    // Nothing of this save or the one before stays beside the project, and
+    // the scene is as it was.
+    EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("scene.ZPrj")});
+    EXPECT_EQ(GarmentRecord().FilePath(), garmentRecord);
+    EXPECT_EQ(g_Library.GetFileRecord(Tandrel::SceneFileAvatar).FilePath(), avatarRecord);
+    EXPECT_EQ(Window().GetTitleText(), title);
+    EXPECT_TRUE(Window().IsModified());
+    ASSERT_TRUE(restored);
 
-        EXPECT_EQ(Bytes(project), before) << "the old project stays";
-        EXPECT_EQ(m_Dialogs.MessageTexts(),
-            std::vector<QString> {QStringLiteral("Failed to save ZPrj file - ") + project + QLatin1Char('\n')
-                + QLatin1String(c.reason) + c.member});
-        // Nothing of this save or the one before stays beside the project,
-        // and the scene is as it was.
-        EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-            QStringList {QStringLiteral("scene.ZPrj")});
-        EXPECT_EQ(GarmentRecord().FilePath(), garmentRecord);
-        EXPECT_EQ(g_Library.GetFileRecord(Tandrel::SceneFileAvatar).FilePath(), avatarRecord);
-        EXPECT_EQ(Window().GetTitleText(), title);
-        EXPECT_TRUE(Window().IsModified());
-        EXPECT_TRUE(restored);
-    }
+    // The package makes its garment and pose in a folder of its own: what
+    // stands in the working folder under their names stops nothing and
+    // stays.
+    const QStringList taken {Tandrel::GetTempFolderPath() + QStringLiteral("scene__.pac"),
+        Tandrel::GetTempFolderPath() + QStringLiteral("scene__.pos"),
+        Tandrel::GetTempFolderPath() + QStringLiteral("scene__.zpac.pos")};
+    for (const QString& folder : taken)
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
+    m_Dialogs.Clear();
+    SaveProject(project);
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString> {});
+    EXPECT_FALSE(Window().IsModified());
+    for (const QString& folder : taken)
+        EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir()) << folder.toStdString();
 }
 
 TEST_F(StartedFiles, AnotherCopyThatRunsAndEndsLeavesThisCopysFilesAndTheProjectHoldsTheHairAndShoes)
@@ -940,7 +807,9 @@ TEST_F(StartedFiles, ASaveThatMissesAFileOfTheLoadedAvatarSaysWhichOnceAndLeaves
     LoadAvatarWithHairAndShoes();
     const QString temporary = Tandrel::GetTempFolderPath();
     const QString hair = g_Library.GetFileRecord(Tandrel::SceneFileAccessory0).FilePath();
-    const QString map = temporary + QStringLiteral("shoes_r.acc");
+    // Beside the shoe, where its avatar file was unpacked.
+    const QString map = QFileInfo(g_Library.GetFileRecord(Tandrel::SceneFileAccessory2).FilePath()).path()
+        + QStringLiteral("/shoes_r.acc");
     const QString model = g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath();
     ASSERT_TRUE(QFileInfo::exists(map));
     const QString project = InFolder(QStringLiteral("dressed.ZPrj"));
