@@ -119,6 +119,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Shell/BatchRunTest.cpp
   Gui/Shell/CommandLineTest.cpp
   Gui/Shell/DocumentationTest.cpp
+  Gui/Shell/DrapeRunTest.cpp
   Gui/Shell/ScriptedDialogs.h
   Gui/Shell/SingleInstancePeerTest.cpp
   Gui/Shell/StartupTest.cpp
@@ -131,6 +132,7 @@ target_link_libraries(TandrelShellTests PRIVATE TandrelGui Qt6::Test)
 target_include_directories(TandrelShellTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Gui)
 target_compile_definitions(TandrelShellTests PRIVATE TANDREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
   TANDREL_PROGRAM_PATH="$<TARGET_FILE:TandrelKeldar2>"
+  TANDREL_DRAPE_PATH="$<TARGET_FILE:TandrelDrape>"
   TANDREL_THREAD_WAITS_PROBE_PATH="$<TARGET_FILE:TandrelThreadWaitsProbe>")
 # The program's start as main runs it, with a child that shows what it
 # inherits.
@@ -138,8 +140,8 @@ add_executable(TandrelThreadWaitsProbe Gui/Shell/ThreadWaitsProbe.cpp ${CMAKE_SO
 target_include_directories(TandrelThreadWaitsProbe PRIVATE ${CMAKE_SOURCE_DIR}/Source)
 tandrel_warnings(TandrelThreadWaitsProbe)
 # The program reads its shaders, background and style sheet beside the test
-# program; the tests also start the program itself.
-add_dependencies(TandrelShellTests TandrelRuntimeData TandrelKeldar2 TandrelThreadWaitsProbe)
+# program; the tests also start the program and the headless drape.
+add_dependencies(TandrelShellTests TandrelRuntimeData TandrelKeldar2 TandrelDrape TandrelThreadWaitsProbe)
 
 # The whole job a new user does in the window, from the first start to the
 # exported cloth: a program of its own, since it starts the program.

@@ -9,10 +9,12 @@
 // garment package and the project), then clears the scene and opens each
 // file again: one line per file says "identical" or what came back
 // different (textures and prints with their placement included). Exits
-// with 1 when a step failed or a file differed.
+// with 1 when a step failed or a file differed. The temporary folder the
+// files passed through is removed at the end.
 #include "Common/TDGL.h"
 
 #include "Common/NumericLocale.h"
+#include "Common/Paths.h"
 #include "Ingredient/Scene/Library.h"
 #include "Simulation/Solver/ThreadWaits.h"
 
@@ -81,5 +83,7 @@ int main(int argc, char** argv)
     Tandrel::SetupNumericLocale();
     Tandrel::g_Library.InitScene();
     const QStringList arguments = QCoreApplication::arguments();
-    return DrapeAndCheckFiles(arguments.size() > 1 ? arguments[1] : QString::fromLatin1(DefaultOutput));
+    const int status = DrapeAndCheckFiles(arguments.size() > 1 ? arguments[1] : QString::fromLatin1(DefaultOutput));
+    Tandrel::RemoveTempFolder();
+    return status;
 }
