@@ -295,7 +295,14 @@ protected:
         stale.write(kStale);
         stale.close();
         m_Dialogs.Clear();
-
+        StartLater(options, Image());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return StatusWord() != kStale; }, kLaterStartWaitMs))
+            << "the handed line never ended";
+    }
+    // A later start with the options and an image of its own, run until the
+    // window took its line (this test's event loop answers for the window).
+    void StartLater(const QStringList& options, const QString& image)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Runtime.filePath(QStringLiteral("later-config")));
@@ -308,15 +315,12 @@ protected:
         later.setProcessEnvironment(environment);
         later.start(QStringLiteral(TANDREL_PROGRAM_PATH),
             QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options
-                + QStringList {QStringLiteral("-Save_Image"), Image(), QStringLiteral("-Save_Image_Size"),
-                    QStringLiteral("64 64")});
+                + QStringList {
+                    QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")});
         ASSERT_TRUE(later.waitForStarted(10000));
-        // The window answers in this test's event loop.
         ASSERT_TRUE(QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, kLaterStartWaitMs))
             << "the later start never ended";
         EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return StatusWord() != kStale; }, kLaterStartWaitMs))
-            << "the handed line never ended";
     }
     QString Status() const { return m_Runtime.filePath(QStringLiteral("status/workingstatus.txt")); }
     QString Image() const { return m_Runtime.filePath(QStringLiteral("handed.png")); }
@@ -417,6 +421,29 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAnsweredNoInTheWindowRunsAsItWould)
         EXPECT_EQ(quits.Count(), c.quits);
     }
     EXPECT_FALSE(QDir(temporary).exists()) << "removed by the quit";
+}
+
+TEST_F(HandedLine, ALineHandedWhileTheSaveQuestionIsOpenRunsAfterTheAnswer)
+{
+    const auto [before, edited] = DragFrontHemIn3D();
+    ASSERT_GT((edited - before).Length(), 5.0f);
+    const QString second = m_Runtime.filePath(QStringLiteral("second.png"));
+    QFile::remove(second);
+    bool secondRanInside = true;
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No, [&] {
+        StartLater({QStringLiteral("-o"), Skirt()}, second);
+        // Its line, taken by the window, is delivered: it must wait.
+        QCoreApplication::processEvents();
+        secondRanInside = QFileInfo::exists(second);
+    });
+    Hand({QStringLiteral("-clear")});
+    EXPECT_FALSE(secondRanInside);
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_TRUE(QFileInfo::exists(Image()));
+    EXPECT_TRUE(QTest::qWaitFor([&second] { return QFileInfo::exists(second); }, kLaterStartWaitMs))
+        << "the second line ran after the answer";
+    EXPECT_EQ(PatternNames(Editor()), QStringList({QStringLiteral("Front"), QStringLiteral("Back")}));
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion})) << "asked once";
 }
 
 TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoPutsItBack)

@@ -39,13 +39,18 @@ public:
     }
 
     // The button a message box with this text gets (Ok, Yes, No, Cancel).
-    void Answer(const QString& text, QDialogButtonBox::StandardButton button) { m_Answers[text] = button; }
-    // The same answer given in the box's own modal loop, clicked once the
-    // box is the active modal window.
-    void AnswerInItsLoop(const QString& text, QDialogButtonBox::StandardButton button)
+    void Answer(const QString& text, QDialogButtonBox::StandardButton button)
     {
         m_Answers[text] = button;
-        m_InItsLoop[text] = true;
+        m_WhileUp.erase(text);
+    }
+    // The same answer given in the box's own modal loop, clicked once the
+    // box is the active modal window; whileUp runs first, the box open.
+    void AnswerInItsLoop(
+        const QString& text, QDialogButtonBox::StandardButton button, std::function<void()> whileUp = {})
+    {
+        m_Answers[text] = button;
+        m_WhileUp[text] = whileUp ? std::move(whileUp) : [] {};
     }
     // What a dialog of this class does in place of its modal loop.
     void Act(const std::string& className, std::function<int(QDialog&)> action)
@@ -75,8 +80,8 @@ private:
             const auto answer = m_Answers.find(text);
             if (answer == m_Answers.end())
                 return QDialog::Rejected;
-            if (m_InItsLoop[text])
-                return ClickInItsLoop(*box, answer->second);
+            if (const auto whileUp = m_WhileUp.find(text); whileUp != m_WhileUp.end())
+                return ClickInItsLoop(*box, answer->second, whileUp->second);
             if (QAbstractButton* button = box->GetButtonBox()->button(answer->second))
                 button->click();
             return box->result();
@@ -90,7 +95,8 @@ private:
     static constexpr int kBoxUpWaitMs = 60000;
     static constexpr int kPollMs = 10;
 
-    static int ClickInItsLoop(DialogMessageBox& box, QDialogButtonBox::StandardButton answer)
+    static int ClickInItsLoop(
+        DialogMessageBox& box, QDialogButtonBox::StandardButton answer, const std::function<void()>& whileUp)
     {
         QAbstractButton* button = box.GetButtonBox()->button(answer);
         if (button == nullptr) {
@@ -103,6 +109,7 @@ private:
         QObject::connect(&poll, &QTimer::timeout, &box, [&] {
             if (box.isVisible() && QApplication::activeModalWidget() == &box) {
                 poll.stop();
+                whileUp();
                 button->click();
             } else if (deadline.hasExpired()) {
                 poll.stop();
@@ -116,7 +123,7 @@ private:
 
     std::vector<Run> m_Runs;
     std::map<QString, QDialogButtonBox::StandardButton> m_Answers;
-    std::map<QString, bool> m_InItsLoop;
+    std::map<QString, std::function<void()>> m_WhileUp;
     std::map<std::string, std::function<int(QDialog&)>> m_Actions;
     Tandrel::ModalDialogHookScope m_Scope;
 };
