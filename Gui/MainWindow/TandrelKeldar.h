@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <QList>
 
@@ -132,8 +133,12 @@ public:
     void ImportDxf(const QString& path, bool merge, float scale, float pointCountControl, bool swapLines, int format,
         bool partnerSync);
     void ExportDxf(const QString& path, bool swapLines);
-    // The garment emptied without asking; the avatar and props stay.
+    // The garment emptied without asking, and the window no longer marked
+    // modified; the avatar and props stay.
     void ResetScene();
+    // File > New: the save question, then the new document; false when it
+    // was cancelled and nothing changed.
+    bool NewDocument();
     // The XML garment identifiers in use, handed to the XML reader and
     // writer so that identifiers stay unique.
     const std::vector<std::int32_t>& GetPacxGids() const { return m_PacxGids; }
@@ -458,11 +463,17 @@ public:
 
 private:
     struct CommandLineValues;
-    void RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values);
+    // False when the option stopped the line: nothing after it runs.
+    bool RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values);
     void ApplyCommandLineValues(CommandLineValues& values);
     // The steps of the options that act at once; a load that fails marks
-    // the batch failed.
-    void OpenFileFromMessage(const QString& path);
+    // the batch failed. False when the save question was cancelled.
+    bool OpenFileFromMessage(const QString& path);
+    // The new document of "-clear", "-o" and "-Load_Cloth".
+    bool NewDocumentFromMessage();
+    // The person kept the window's unsaved work: the line ends at the
+    // option without its quit, says so and leaves "Failed".
+    void StopCommandLine(const QString& option);
     // False, reported and marking the batch failed, for a missing file.
     bool FileOfBatchExists(const QString& path);
     bool ImportPartnerFileFromMessage(const QString& path);
@@ -470,6 +481,8 @@ private:
     void LoadXmlGarmentFromMessage(const QString& path);
     // The message boxes printed from the first command line on.
     void BeginCommandLine();
+    // While a command line asks the save question (CommandLineQuestion).
+    class CommandLineQuestion;
     // Once no image job of the command line is left: its quit, or the
     // program's dialogs again.
     void EndCommandLine();
@@ -635,6 +648,10 @@ private:
     bool m_CommandLinePrintsBoxes = false;
     // "-e" waits for the end of its command line.
     bool m_QuitAfterCommandLine = false;
+    // A command line's save question is open in the window; the messages
+    // that arrive meanwhile run after it.
+    bool m_CommandLineAsks = false;
+    QStringList m_MessagesAfterQuestion;
     // The command line's status word: written, and "Failed".
     bool m_BatchStatusWritten = false;
     bool m_BatchStatusFailed = false;

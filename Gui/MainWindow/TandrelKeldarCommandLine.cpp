@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -102,8 +103,44 @@ struct TandrelKeldar::CommandLineValues {
     QString garmentPath;
 };
 
+// The save question of a command line, for its lifetime. When the line
+// printed its boxes only because it runs, a person is at the window and the
+// unsaved work is theirs: the window's own box asks them. A later start's
+// message that arrives while the box is open runs after it.
+class TandrelKeldar::CommandLineQuestion {
+public:
+    explicit CommandLineQuestion(TandrelKeldar& window)
+        : m_Window(window)
+        , m_InWindow(window.m_CommandLinePrintsBoxes)
+    {
+        if (m_InWindow)
+            Tandrel::ShowMessageBoxesAfterCommandLine();
+        m_Window.m_CommandLineAsks = true;
+    }
+    CommandLineQuestion(const CommandLineQuestion&) = delete;
+    CommandLineQuestion& operator=(const CommandLineQuestion&) = delete;
+    ~CommandLineQuestion()
+    {
+        m_Window.m_CommandLineAsks = false;
+        if (m_InWindow)
+            Tandrel::PrintMessageBoxesForCommandLine();
+        TandrelKeldar* window = &m_Window;
+        for (const QString& message : std::exchange(m_Window.m_MessagesAfterQuestion, {}))
+            QMetaObject::invokeMethod(
+                window, [window, message] { window->AppMessage(message); }, Qt::QueuedConnection);
+    }
+
+private:
+    TandrelKeldar& m_Window;
+    const bool m_InWindow;
+};
+
 void TandrelKeldar::AppMessage(const QString& message)
 {
+    if (m_CommandLineAsks) {
+        m_MessagesAfterQuestion.append(message);
+        return;
+    }
     const QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
     if (fields.size() < 2)
         return;
@@ -115,8 +152,12 @@ void TandrelKeldar::AppMessage(const QString& message)
     m_BatchLoadFailed = false;
     m_BatchStatusWritten = false;
     // A value is examined as an option too on the next pass.
-    for (qsizetype i = 1; i < fields.size(); ++i)
-        RunCommandLineOption(fields[i], fields.value(i + 1), values);
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (!RunCommandLineOption(fields[i], fields.value(i + 1), values)) {
+            StopCommandLine(fields[i]);
+            return;
+        }
+    }
     ApplyCommandLineValues(values);
     EndCommandLine();
 }
@@ -136,9 +177,12 @@ void TandrelKeldar::EndCommandLine()
         return;
     if (m_QuitAfterCommandLine) {
         m_QuitAfterCommandLine = false;
-        // Quitting, the boxes stay printed: the close asks again.
+        // Quitting, the boxes stay printed: the close asks again, and its
+        // printed question takes the answer already given, No.
         if (QuitFromMessage())
             return;
+        StopCommandLine(QLatin1String(Tandrel::kQuitOption));
+        return;
     }
     m_CommandLineRunning = false;
     if (m_CommandLinePrintsBoxes)
@@ -146,10 +190,26 @@ void TandrelKeldar::EndCommandLine()
     m_CommandLinePrintsBoxes = false;
 }
 
-void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values)
+void TandrelKeldar::StopCommandLine(const QString& option)
+{
+    m_QuitAfterCommandLine = false;
+    WriteCommandLineStatus(false);
+    EndCommandLine();
+    Tandrel::ShowMessage(tr("The command line stopped at \"%1\": the save question was cancelled, so the unsaved "
+                            "changes are kept.")
+                             .arg(option));
+}
+
+bool TandrelKeldar::NewDocumentFromMessage()
+{
+    const CommandLineQuestion question(*this);
+    return NewDocument();
+}
+
+bool TandrelKeldar::RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values)
 {
     if (option == QLatin1String("-o") || option == QLatin1String("-Load_Cloth")) {
-        OpenFileFromMessage(value);
+        return OpenFileFromMessage(value);
     } else if (option == QLatin1String("-r")) {
         LoadXmlGarmentFromMessage(value);
     } else if (option == QLatin1String("-s")) {
@@ -158,7 +218,8 @@ void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
         if (editor != nullptr && !editor->GetPatternList().IsEmpty() && !SaveGarment(value, kZippedGarmentKind, false))
             m_BatchLoadFailed = true;
     } else if (option == QLatin1String("-clear")) {
-        OnFileNew();
+        if (!NewDocumentFromMessage())
+            return false;
         RefreshSceneTree();
     } else if (option == QLatin1String(Tandrel::kQuitOption)) {
         // Once the images the line asks for are written.
@@ -192,6 +253,7 @@ void TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
     } else if (option == QLatin1String("-Hide_Avatar")) {
         values.hideAvatar = true;
     }
+    return true;
 }
 
 void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
@@ -285,9 +347,10 @@ bool TandrelKeldar::StartSizeMorph(const CommandLineValues& values)
     return true;
 }
 
-void TandrelKeldar::OpenFileFromMessage(const QString& path)
+bool TandrelKeldar::OpenFileFromMessage(const QString& path)
 {
-    OnFileNew();
+    if (!NewDocumentFromMessage())
+        return false;
     const QString ending = path.right(4);
     const auto is = [&ending](const char* kind) { return ending.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0; };
     // The partner and PacX readers say themselves what they cannot read;
@@ -300,18 +363,19 @@ void TandrelKeldar::OpenFileFromMessage(const QString& path)
             m_BatchLoadFailed = true;
         }
         RefreshSceneTree();
-        return;
+        return true;
     }
     if (is(".amx")) {
         if (!ImportPartnerFileFromMessage(path))
             m_BatchLoadFailed = true;
-        return;
+        return true;
     }
     if (is("pacx"))
         LoadPacxFromMessage(path);
     else if (garment && FileOfBatchExists(path) && !OpenGarmentFile(path, false, true, 0))
         m_BatchLoadFailed = true;
     RefreshSceneTree();
+    return true;
 }
 
 bool TandrelKeldar::FileOfBatchExists(const QString& path)
@@ -384,7 +448,11 @@ bool TandrelKeldar::QuitFromMessage()
 {
     RefreshViewsAndStopTimer();
     Tandrel::ShowProgressBar(false);
-    const bool quit = AskSaveChanges() != Tandrel::MessageBoxCancel;
+    bool quit = false;
+    {
+        const CommandLineQuestion question(*this);
+        quit = AskSaveChanges() != Tandrel::MessageBoxCancel;
+    }
     if (quit) {
         // A line without images leaves its word too: what it loaded and
         // saved.

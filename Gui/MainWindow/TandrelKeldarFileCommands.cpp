@@ -192,6 +192,8 @@ void TandrelKeldar::ResetScene()
 {
     using namespace Tandrel;
     g_Library.GetFileRecord(SceneFileGarment).SetFile(kNull);
+    // What the person agreed to leave unsaved is gone with the garment.
+    SetModified(false);
     ShowGarmentTitle();
     if (PatternEditor* editor = Get2DPatternEditor())
         editor->NewDocument();
@@ -218,13 +220,20 @@ void TandrelKeldar::RefreshAvatarEditor(bool byDefaultSetting)
 
 void TandrelKeldar::OnFileNew()
 {
+    NewDocument();
+}
+
+bool TandrelKeldar::NewDocument()
+{
     if (m_View3DWidget == nullptr || m_View2DWidget == nullptr || Get2DPatternEditor() == nullptr)
-        return;
+        return true;
     RefreshViewsAndStopTimer();
     Tandrel::ShowProgressBar(false);
-    if (AskSaveChanges() != Tandrel::MessageBoxCancel)
+    const bool agreed = AskSaveChanges() != Tandrel::MessageBoxCancel;
+    if (agreed)
         ResetScene();
     RefreshViewsAndStartTimer();
+    return agreed;
 }
 
 void TandrelKeldar::OnFileOpenProject()

@@ -89,6 +89,11 @@ void ShowMessageBoxesAfterCommandLine()
         SetMessageBoxBackend(&g_DialogMessages);
 }
 
+bool MessageBoxesArePrinted()
+{
+    return GetMessageBoxBackend() == &g_PrintedMessages;
+}
+
 void InstallDrawingServices(TDProgressBar* progressBar, QWidget* mainWindow)
 {
     ShapeSceneHooks shapeHooks = Shape2D::SceneHooks();

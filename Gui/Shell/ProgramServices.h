@@ -37,6 +37,8 @@ void RemoveDialogMessageBoxes(MessageBoxBackend* previous);
 bool PrintMessageBoxesForCommandLine();
 // The program's dialogs again in place of the printed boxes.
 void ShowMessageBoxesAfterCommandLine();
+// The printed boxes are installed: nobody is there to click.
+bool MessageBoxesArePrinted();
 
 // The hooks that draw and the progress bar, owned by the main window.
 void InstallDrawingServices(TDProgressBar* progressBar, QWidget* mainWindow);

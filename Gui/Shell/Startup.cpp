@@ -188,6 +188,14 @@ bool RunUpdateCheck(UpdateService& service, int currentBuild)
     const std::optional<UpdateRelease> release = service.FetchLatest();
     if (!release || !IsAnnouncedRelease(*release, currentBuild))
         return false;
+    // Nobody may be there to click: the notice is printed like the boxes,
+    // and the start goes on.
+    if (MessageBoxesArePrinted()) {
+        std::fprintf(stderr, "Update Notification: %s %s\n", release->message.toLocal8Bit().constData(),
+            release->address.toString().toLocal8Bit().constData());
+        std::fflush(stderr);
+        return false;
+    }
     CheckToUpdate notice(release->kind, release->address, release->message);
     notice.SetExpectedSha256(release->sha256);
     RunModalDialog(notice);
@@ -284,8 +292,10 @@ bool Program::HandOverToRunningInstance()
         return false;
     }
     // The message holds the token: it is never printed.
-    if (!m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs))
-        std::fprintf(stderr, "The running program did not take the command line in time.\n");
+    if (!m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs)) {
+        std::fprintf(stderr, "The running program did not take the command line.\n");
+        FailBatchStart();
+    }
     return false;
 }
 

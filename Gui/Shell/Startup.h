@@ -2,10 +2,10 @@
 // the application object (TDSingleApplication, id "Only one Tandrel") and a
 // Program on it; Start runs every step up to the shown window (or ends
 // early, quietly or after a message, with exit code 0; a refused batch
-// command line says why, writes "Failed" and ends with
-// kFailedBatchExitCode); Exec runs the event loop (kFailedBatchExitCode
-// too when a command line quit it after a "Failed" status); the destructor
-// tears down in order. Tests run the same steps on
+// command line, or one the running instance did not take, says why, writes
+// "Failed" and ends with kFailedBatchExitCode); Exec runs the event loop
+// (kFailedBatchExitCode too when a command line quit it after a "Failed"
+// status); the destructor tears down in order. Tests run the same steps on
 // their own application object and peer.
 #pragma once
 
@@ -32,8 +32,8 @@ inline constexpr const char* kSingleInstanceId = "Only one Tandrel";
 // How long a later start waits for the running one to take its message.
 inline constexpr int kSecondStartTimeoutMs = 10000;
 // The exit code of a batch whose status is "Failed": a command line of
-// three or more entries the gate refused, or one that quit the program
-// after its loads or images failed.
+// three or more entries the gate refused or the running instance did not
+// take, or one that quit the program after its loads or images failed.
 inline constexpr int kFailedBatchExitCode = 1;
 
 // The two translation files' stems and the language code of the stored
@@ -54,7 +54,8 @@ QString ReadStyleSheet(const QString& path = StyleSheetPath());
 // OpenGL 1.1 to 1.3 on a compatibility context of an off-screen surface.
 bool HasOpenGL13();
 // Asks the service, shows the notice for an announced release and tells
-// whether the user took the update (start-up then ends).
+// whether the user took the update (start-up then ends). While the message
+// boxes are printed the notice is printed too, and the start goes on.
 bool RunUpdateCheck(UpdateService& service, int currentBuild);
 
 class Program {

@@ -120,6 +120,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Shell/CommandLineTest.cpp
   Gui/Shell/DocumentationTest.cpp
   Gui/Shell/DrapeRunTest.cpp
+  Gui/Shell/QuitCatcher.h
   Gui/Shell/ScriptedDialogs.h
   Gui/Shell/SingleInstancePeerTest.cpp
   Gui/Shell/StartupTest.cpp

@@ -70,7 +70,7 @@ protected:
     void StartProgram()
     {
         Tandrel::g_StartupPending = true;
-        m_Peer.emplace(QLatin1String(Tandrel::kSingleInstanceId), m_Runtime.path() + QStringLiteral("/peer"));
+        m_Peer.emplace(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
         m_Program.emplace(*qApp, &*m_Peer, qApp, QStringList {QStringLiteral("prog")});
         ASSERT_TRUE(m_Program->Start());
         m_Ticks.emplace(Scene().GetTimer());
@@ -95,6 +95,10 @@ protected:
         Tandrel::g_Library.Clear();
         Tandrel::g_Library.InitDefaults();
     }
+
+    // Where a later start of the program finds this one's peer when its
+    // session runtime folder is m_Runtime.
+    QString PeerFolder() const { return m_Runtime.path() + QStringLiteral("/tandrel-keldar-2"); }
 
     TandrelKeldar& Window() { return *m_Program->GetMainWindow(); }
     TitleFrame& Frame() { return *m_Program->GetTitleFrame(); }

@@ -8,6 +8,7 @@
 #include "Avatar/SkinController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
+#include "Gui/Shell/QuitCatcher.h"
 #include "Ingredient/Content/Camera.h"
 #include "Shell/AccessToken.h"
 #include "Support/Screenshots.h"
@@ -32,6 +33,7 @@ namespace {
 
 using TandrelTest::BuiltWindow;
 using TandrelTest::MessageBoxes;
+using TandrelTest::QuitCatcher;
 
 // Width, height and colour type from a PNG's header chunk.
 struct PngHeader {
@@ -73,31 +75,6 @@ void WriteText(const QString& path, const char* text)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
 }
-
-// Swallows the quit events posted to the application and counts them.
-class QuitCatcher : public QObject {
-public:
-    QuitCatcher() { QCoreApplication::instance()->installEventFilter(this); }
-    ~QuitCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int Count()
-    {
-        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
-        return m_Count;
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (object == QCoreApplication::instance() && event->type() == QEvent::Quit) {
-            ++m_Count;
-            return true;
-        }
-        return false;
-    }
-
-private:
-    int m_Count = 0;
-};
 
 class CommandLineWindow : public BuiltWindow {
 protected:
@@ -648,8 +625,11 @@ TEST_F(CommandLineWindow, QuitAsksToSaveAndCancelKeepsTheProgramRunning)
 
     MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
     Window().AppMessage(Message({QStringLiteral("-e")}));
-    EXPECT_EQ(
-        TandrelTest::MessageTexts(), std::vector<QString>({QStringLiteral("File not saved. Do you want to save?")}));
+    EXPECT_EQ(TandrelTest::MessageTexts(),
+        std::vector<QString>({QStringLiteral("File not saved. Do you want to save?"),
+            QStringLiteral("The command line stopped at \"-e\": the save question was cancelled, so the unsaved "
+                           "changes are kept.")}));
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("Failed"));
     EXPECT_EQ(quits.Count(), 0);
     EXPECT_TRUE(QFileInfo::exists(temporary + QStringLiteral("leftover.tmp")));
     EXPECT_TRUE(Window().isVisible());

@@ -13,23 +13,27 @@
 #include "Avatar/SkinController.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
+#include "Gui/Shell/QuitCatcher.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Pan.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Undo/UnReMovePatternsIn3D.h"
 #include "SceneTree/SelectTreeCtrl.h"
 #include "Shell/AccessToken.h"
+#include "Shell/CommandLine.h"
 #include "Shell/TDTitleBar.h"
 #include "Support/Screenshots.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeySequence>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -150,6 +154,36 @@ protected:
             type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
         QApplication::sendEvent(&viewport, &event);
     }
+    // Edit Pattern in 3D, and the front piece's hem, half way across,
+    // dragged 40 pixels down: an edit of the pattern. The piece's centre in
+    // the pattern window before and after.
+    std::pair<vec2, vec2> DragFrontHemIn3D()
+    {
+        Window().actionEdit_Pattern_in_3D->trigger();
+        EXPECT_EQ(Tandrel::g_RunMode, 2);
+        EXPECT_TRUE(Editor().IsReadyFor3DEdit()) << "the tool synchronised the garment";
+        const Tandrel::ClothController* cloth = g_Library.GetClothController();
+        if (cloth == nullptr || Editor().GetPatternList().IsEmpty()) {
+            ADD_FAILURE() << "no garment to edit";
+            return {};
+        }
+        Tandrel::Pattern& front = *Editor().GetPatternList()[0];
+        // The press takes the hem's edge.
+        vec3 hem(0, 1e9f, 0);
+        for (std::uint32_t i = 0; i < front.GetMeshVertexCount(); ++i) {
+            const vec3& p = cloth->m_Positions[front.GetParticleIndices()[i]];
+            if (std::fabs(p.x) < 40.0f && p.y < hem.y)
+                hem = p;
+        }
+        const QPoint press = WidgetPoint(hem) + QPoint(0, -2);
+        const vec2 before = front.GetBoundingBoxCenter();
+        Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+
+        for (int step = 1; step <= 4; ++step)
+            Mouse(QEvent::MouseMove, press + QPoint(0, 10 * step), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, press + QPoint(0, 40), Qt::NoButton);
+        return {before, front.GetBoundingBoxCenter()};
+    }
 };
 
 TEST_F(StartupProjectWindow, TheFirstPictureIsTheProjectsSkirtOnItsAvatarAndNothingElse)
@@ -225,29 +259,199 @@ TEST_F(StartupProjectWindow, ALaterStartsCommandLineWaitsForNoClickAndTheWindows
         std::vector<QString>({QStringLiteral("Failed to save because there are no patterns")}));
 }
 
+const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
+
+QString StoppedAt(const char* option)
+{
+    return QStringLiteral("The command line stopped at \"%1\": the save question was cancelled, so the unsaved "
+                          "changes are kept.")
+        .arg(QLatin1String(option));
+}
+
+// A later start of the program, whose command line is handed to this
+// window through the single-instance peer, each line ending with an image of
+// its own; the batch status file in the run's folder.
+class HandedLine : public StartupProjectWindow {
+protected:
+    static constexpr int kLaterStartWaitMs = 120000;
+
+    void SetUp() override
+    {
+        StartupProjectWindow::SetUp();
+        Tandrel::SettingsArea("Path").setValue(QStringLiteral("batchStatusFile"), Status());
+        // As the application object forwards the peer's messages to the
+        // window in the program.
+        QObject::connect(&*m_Peer, &Tandrel::SingleInstancePeer::MessageReceived, &Window(), &TandrelKeldar::AppMessage,
+            Qt::QueuedConnection);
+    }
+    // The later start ends once the window took the line; the window's
+    // answer is its status word.
+    void Hand(const QStringList& options)
+    {
+        QFile::remove(Image());
+        // The word an earlier batch left must not stand for this one.
+        QFile stale(Status());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Status()).path()) && stale.open(QIODevice::WriteOnly));
+        stale.write(kStale);
+        stale.close();
+        m_Dialogs.Clear();
+        StartLater(options, Image());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return StatusWord() != kStale; }, kLaterStartWaitMs))
+            << "the handed line never ended";
+    }
+    // A later start with the options and an image of its own, run until the
+    // window took its line (this test's event loop answers for the window).
+    void StartLater(const QStringList& options, const QString& image)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Runtime.filePath(QStringLiteral("later-config")));
+        environment.insert(QLatin1String(Tandrel::kAccessTokenVariable), Tandrel::ReadOrCreateAccessToken());
+        // Checked for what it hands over, not for the leaks of its toolkit.
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("detect_leaks=0"));
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        later.start(QStringLiteral(TANDREL_PROGRAM_PATH),
+            QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options
+                + QStringList {
+                    QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")});
+        ASSERT_TRUE(later.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, kLaterStartWaitMs))
+            << "the later start never ended";
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    }
+    QString Status() const { return m_Runtime.filePath(QStringLiteral("status/workingstatus.txt")); }
+    QString Image() const { return m_Runtime.filePath(QStringLiteral("handed.png")); }
+    QByteArray StatusWord() const
+    {
+        QFile word(Status());
+        return word.open(QIODevice::ReadOnly) ? word.readAll() : QByteArray();
+    }
+    static QString Skirt() { return Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac"); }
+
+    static constexpr const char* kStale = "stale";
+};
+
+TEST_F(HandedLine, ThatWouldDropUnsavedWorkAsksInTheWindowAndCancelStopsItKeepingEverything)
+{
+    const auto [before, edited] = DragFrontHemIn3D();
+    ASSERT_GT((edited - before).Length(), 5.0f);
+    ASSERT_TRUE(Window().IsModified());
+    const QStringList patterns = PatternNames(Editor());
+    const Tandrel::ClothController* cloth = g_Library.GetClothController();
+    const QString title = Window().GetTitleText();
+    const QString leftover = Tandrel::GetTempFolderPath() + QStringLiteral("leftover.tmp");
+    QFile file(leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::Cancel);
+    TandrelTest::QuitCatcher quits;
+    struct Case {
+        const char* option;
+        QStringList values;
+        // The images come before the quit; any other stop is before them.
+        bool imageWritten;
+    };
+    const Case cases[] = {
+        {"-clear", {}, false},
+        {"-o", {Skirt()}, false},
+        {"-Load_Cloth", {Skirt()}, false},
+        {"-e", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        Hand(QStringList(QLatin1String(c.option)) + c.values);
+        EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion, StoppedAt(c.option)}))
+            << "both in the window's own boxes";
+        EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+        EXPECT_EQ(QFileInfo::exists(Image()), c.imageWritten);
+        EXPECT_EQ(PatternNames(Editor()), patterns);
+        EXPECT_EQ(g_Library.GetClothController(), cloth);
+        ASSERT_FALSE(Editor().GetPatternList().IsEmpty());
+        EXPECT_EQ(Editor().GetPatternList()[0]->GetBoundingBoxCenter(), edited) << "the edit stays";
+        EXPECT_TRUE(Window().IsModified());
+        EXPECT_EQ(Window().GetTitleText(), title);
+        EXPECT_TRUE(QFileInfo::exists(leftover)) << "the temporary folder stays";
+        EXPECT_EQ(quits.Count(), 0);
+        EXPECT_TRUE(Frame().isVisible());
+    }
+}
+
+TEST_F(HandedLine, ThatWouldDropUnsavedWorkAnsweredNoInTheWindowRunsAsItWould)
+{
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No);
+    TandrelTest::QuitCatcher quits;
+    const QString temporary = Tandrel::GetTempFolderPath();
+    const QStringList skirt {QStringLiteral("Front"), QStringLiteral("Back")};
+    struct Case {
+        const char* name;
+        QStringList options;
+        bool unsavedEdit;
+        QStringList patterns;
+        QString title;
+        int quits;
+    };
+    const Case cases[] = {
+        {"-o", {QStringLiteral("-o"), Skirt()}, true, skirt, QStringLiteral("SampleSkirt.zpac"), 0},
+        {"-clear", {QStringLiteral("-clear")}, true, {}, QString(), 0},
+        {"-Load_Cloth, nothing unsaved", {QStringLiteral("-Load_Cloth"), Skirt()}, false, skirt,
+            QStringLiteral("SampleSkirt.zpac"), 0},
+        {"-e", {QStringLiteral("-e")}, true, skirt, QStringLiteral("SampleSkirt.zpac"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unsavedEdit) {
+            Ticks(2);
+            const auto [before, edited] = DragFrontHemIn3D();
+            ASSERT_GT((edited - before).Length(), 5.0f);
+            ASSERT_TRUE(Window().IsModified());
+        }
+        Hand(c.options);
+        EXPECT_EQ(
+            m_Dialogs.MessageTexts(), c.unsavedEdit ? std::vector<QString>({kSaveQuestion}) : std::vector<QString>())
+            << "asked in the window's own box";
+        EXPECT_EQ(StatusWord(), QByteArray("completed"));
+        EXPECT_TRUE(QFileInfo::exists(Image()));
+        EXPECT_EQ(PatternNames(Editor()), c.patterns);
+        EXPECT_EQ(Window().GetTitleText(), c.title);
+        // A new document is not modified; a quit leaves the scene as it was.
+        EXPECT_EQ(Window().IsModified(), c.quits > 0);
+        EXPECT_EQ(quits.Count(), c.quits);
+    }
+    EXPECT_FALSE(QDir(temporary).exists()) << "removed by the quit";
+}
+
+TEST_F(HandedLine, ALineHandedWhileTheSaveQuestionIsOpenRunsAfterTheAnswer)
+{
+    const auto [before, edited] = DragFrontHemIn3D();
+    ASSERT_GT((edited - before).Length(), 5.0f);
+    const QString second = m_Runtime.filePath(QStringLiteral("second.png"));
+    QFile::remove(second);
+    bool secondRanInside = true;
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No, [&] {
+        StartLater({QStringLiteral("-o"), Skirt()}, second);
+        // Its line, taken by the window, is delivered: it must wait.
+        QCoreApplication::processEvents();
+        secondRanInside = QFileInfo::exists(second);
+    });
+    Hand({QStringLiteral("-clear")});
+    EXPECT_FALSE(secondRanInside);
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_TRUE(QFileInfo::exists(Image()));
+    EXPECT_TRUE(QTest::qWaitFor([&second] { return QFileInfo::exists(second); }, kLaterStartWaitMs))
+        << "the second line ran after the answer";
+    EXPECT_EQ(PatternNames(Editor()), QStringList({QStringLiteral("Front"), QStringLiteral("Back")}));
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion})) << "asked once";
+}
+
 TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoPutsItBack)
 {
-    Window().actionEdit_Pattern_in_3D->trigger();
-    ASSERT_EQ(Tandrel::g_RunMode, 2);
-    ASSERT_TRUE(Editor().IsReadyFor3DEdit()) << "the tool synchronised the garment";
-    Tandrel::Pattern& front = *Editor().GetPatternList()[0];
-    const Tandrel::ClothController& cloth = *g_Library.GetClothController();
-    // The front piece's hem, half way across: the press takes its edge.
-    vec3 hem(0, 1e9f, 0);
-    for (std::uint32_t i = 0; i < front.GetMeshVertexCount(); ++i) {
-        const vec3& p = cloth.m_Positions[front.GetParticleIndices()[i]];
-        if (std::fabs(p.x) < 40.0f && p.y < hem.y)
-            hem = p;
-    }
-    const QPoint press = WidgetPoint(hem) + QPoint(0, -2);
-    const vec2 before = front.GetBoundingBoxCenter();
-
-    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        Mouse(QEvent::MouseMove, press + QPoint(0, 10 * step), Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, press + QPoint(0, 40), Qt::NoButton);
-    const vec2 moved = front.GetBoundingBoxCenter();
+    const auto [before, moved] = DragFrontHemIn3D();
     EXPECT_GT((moved - before).Length(), 5.0f) << "the pattern's hem follows the drag";
+    ASSERT_FALSE(Editor().GetPatternList().IsEmpty());
+    Tandrel::Pattern& front = *Editor().GetPatternList()[0];
 
     // Edit > Undo, the action of Ctrl+Z. (A key press would need the window
     // to stay active, which the test display shared with other test

@@ -10,6 +10,7 @@
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/SingleInstancePeer.h"
 #include "Shell/Startup.h"
 #include "Support/Screenshots.h"
 
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocalServer>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -243,6 +246,41 @@ TEST_F(BatchRun, TheReadmeBatchEndsByItselfWithItsStatusWhateverTheStartWouldSho
         if (!c.said.isEmpty()) {
             EXPECT_TRUE(ended.errors.contains(c.said)) << ended.errors.toStdString();
         }
+    }
+}
+
+// A later start whose running copy does not take its line: a copy that
+// holds the lock but whose socket is gone, and one too busy to answer.
+TEST_F(BatchRun, AHandOverTheRunningCopyDoesNotTakeSaysSoWritesFailedAndEndsNonZero)
+{
+    QString lockPath;
+    QString socketPath;
+    {
+        const Tandrel::SingleInstancePeer probe(
+            QLatin1String(Tandrel::kSingleInstanceId), m_State.path() + QStringLiteral("/tandrel-keldar-2"));
+        lockPath = probe.LockPath();
+        socketPath = probe.SocketPath();
+    }
+    QLockFile running(lockPath);
+    ASSERT_TRUE(running.tryLock(0));
+    struct Case {
+        const char* name;
+        bool listens;
+    };
+    for (const Case& c : {Case {"no socket", false}, Case {"a socket nobody answers", true}}) {
+        SCOPED_TRACE(c.name);
+        // Connections wait in its backlog, never read.
+        QLocalServer busy;
+        if (c.listens) {
+            ASSERT_TRUE(busy.listen(socketPath));
+        }
+        WriteStaleStatus(Status(), "Failed");
+        const Ended ended = RunProgram(Config(), m_Token, BatchOptions(SampleSkirt()));
+        EXPECT_EQ(ended.exitCode, Tandrel::kFailedBatchExitCode) << ended.errors.toStdString();
+        EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+        EXPECT_TRUE(ended.errors.contains("The running program did not take the command line."))
+            << ended.errors.toStdString();
+        EXPECT_EQ(ImageCount(), 0);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "Simulation/Solver/ThreadWaits.h"
 #include "Support/Screenshots.h"
 #include "Support/TestEnvironment.h"
+#include "Gui/Shell/QuitCatcher.h"
 #include "Gui/Shell/ScriptedDialogs.h"
 #include "Views/View3D.h"
 #include "Views/View3DWidget.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -370,6 +372,35 @@ TEST(StartupSteps, TheUpdateNoticeShowsOnlyForANewerBuildOfAnAnnouncedKind)
         return notice.result();
     });
     EXPECT_TRUE(Tandrel::RunUpdateCheck(service, 383));
+}
+
+// A start whose command line quits by itself while the update service
+// announces a newer build: nobody is there to click the notice.
+TEST_F(StartupFixture, AStartThatQuitsByItselfShowsNoUpdateNoticeAndEndsByItselfWithItsStatus)
+{
+    const QString status = m_Runtime.path() + QStringLiteral("/workingstatus.txt");
+    Tandrel::SettingsArea("Path").setValue(QStringLiteral("batchStatusFile"), status);
+    const QString image = m_Runtime.path() + QStringLiteral("/batch.png");
+    FakeUpdateService newer;
+    newer.m_Release = Release(999, 1);
+    Tandrel::g_StartupPending = true;
+    TandrelTest::QuitCatcher quits;
+    {
+        Tandrel::SingleInstancePeer peer(QLatin1String(Tandrel::kSingleInstanceId), PeerFolder());
+        Tandrel::Program program(*qApp, &peer, qApp,
+            {kProgram, m_Token, QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"),
+                QStringLiteral("64 64"), QStringLiteral("-e")});
+        program.SetUpdateService(&newer);
+        ASSERT_TRUE(program.Start());
+        EXPECT_EQ(newer.m_Asked, 1);
+        EXPECT_TRUE(m_Dialogs.Runs().empty()) << m_Dialogs.Runs().front().className;
+        EXPECT_TRUE(QTest::qWaitFor([&quits] { return quits.Count() > 0; }, 300000)) << "the line quit by itself";
+        EXPECT_TRUE(m_Dialogs.Runs().empty()) << m_Dialogs.Runs().front().className;
+    }
+    QFile word(status);
+    EXPECT_TRUE(word.open(QIODevice::ReadOnly));
+    EXPECT_EQ(word.readAll(), QByteArray("completed"));
+    EXPECT_TRUE(QFileInfo::exists(image));
 }
 
 // The whole start on the test display, as a user's first start.
