@@ -392,15 +392,15 @@ void TandrelKeldar::OpenCacheFamily(int kind, const QString& path, const QString
 void TandrelKeldar::OpenProjectFamily(const QString& path, QSettings& settings)
 {
     using namespace Tandrel;
-    // The whole path: the start-up project and the preferences read it.
-    settings.setValue(QStringLiteral("CurrentProjectFilePath"), path);
     // A project that does not read whole, every member its open applies
     // included, is refused before the scene is cleared: it changes nothing
-    // loaded.
+    // loaded, not the project the next project save proposes either.
     View3D& scene = *m_View3DWidget->GetScene();
     ProjectOpening project;
     if (!scene.ReadProject(path, project))
         return;
+    // The whole path: the start-up project and the preferences read it.
+    settings.setValue(QStringLiteral("CurrentProjectFilePath"), path);
     ResetScene();
     g_Library.ClearAnimationData();
     g_Library.ClearKeyedRecords();

@@ -288,6 +288,9 @@ public:
     ArticulatedBodyAnimation* ApplyPoseFile(const PoseFile& pose, const QString& path, bool asAnimation, int mode);
     void SaveMotionFile(const QString& path);
     bool LoadMotionFile(const QString& path, bool blend);
+    // Why LoadMotionFile would refuse the file as damaged (translated;
+    // empty when it reads or does not open). Changes nothing.
+    static QString CheckMotionFile(const QString& path);
 
     // --- Body models and pose operations (AvatarBodyModels.cpp) ---
     // The body segments from the weights of the "bodyShape_skin" skin of a

@@ -193,55 +193,67 @@ void Avatar::SaveMotionFile(const QString& path)
     });
 }
 
-bool Avatar::LoadMotionFile(const QString& path, bool blend)
+namespace {
+
+// The motion file's header and motions into the controller (which keeps
+// what it had unless the whole file reads); false for a file that opens
+// and is damaged. opened tells whether it opened.
+bool ReadMotionFile(const QString& path, JointNameMap& joints, AnimationController& motion, bool& opened)
 {
-    if (!m_SkinRoot)
-        return false;
     QString tempPath;
     MakeTempFileName(path, tempPath);
     bool unpacked = false;
     FILE* file = OpenPossiblyGzippedFile(path, tempPath, unpacked, true);
+    opened = file != nullptr;
     if (!file)
         return false;
-    auto close = [&] {
-        std::fclose(file);
-        if (unpacked)
-            QFile::remove(tempPath);
-    };
-
+    const CNumericLocaleScope cNumbers;
     int version = 0;
-    bool header = false;
-    {
-        const CNumericLocaleScope cNumbers;
-        char end[5] = {};
-        header = std::fscanf(file, "Tandrel Motion File Format %d", &version) == 1 && version >= 1
-            && version <= kLargestMotionVersion;
-        if (header && version == 1)
-            header = std::fscanf(file, "%*[\r]") >= 0 && std::fgetc(file) == '\n';
-        else if (header)
-            header = std::fread(end, 1, 4, file) == 4 && std::memcmp(end, "|^^|", 4) == 0;
-    }
-    if (!header) {
-        close();
-        ShowMessage(Translated("Failed to load the Motion file because this file is damaged."));
-        return false;
-    }
+    char end[5] = {};
+    bool read = std::fscanf(file, "Tandrel Motion File Format %d", &version) == 1 && version >= 1
+        && version <= kLargestMotionVersion;
+    if (read && version == 1)
+        read = std::fscanf(file, "%*[\r]") >= 0 && std::fgetc(file) == '\n';
+    else if (read)
+        read = std::fread(end, 1, 4, file) == 4 && std::memcmp(end, "|^^|", 4) == 0;
+    read = read && motion.ReadText(file, version, joints);
+    std::fclose(file);
+    if (unpacked)
+        QFile::remove(tempPath);
+    return read;
+}
 
+QString MotionDamagedText()
+{
+    return Translated("Failed to load the Motion file because this file is damaged.");
+}
+
+} // namespace
+
+bool Avatar::LoadMotionFile(const QString& path, bool blend)
+{
+    if (!m_SkinRoot)
+        return false;
     JointNameMap joints;
     CollectTransformersByName(m_SkinRoot, joints);
-    AnimationController& motion = g_Library.GetMotion();
-    bool read = false;
-    {
-        const CNumericLocaleScope cNumbers;
-        read = motion.ReadText(file, version, joints);
-    }
-    close();
-    if (!read) {
-        ShowMessage(Translated("Failed to load the Motion file because this file is damaged."));
+    bool opened = false;
+    if (!ReadMotionFile(path, joints, g_Library.GetMotion(), opened)) {
+        if (opened)
+            ShowMessage(MotionDamagedText());
         return false;
     }
     FinishMotionLoad(*this, path, blend);
     return true;
+}
+
+QString Avatar::CheckMotionFile(const QString& path)
+{
+    AnimationController scratch;
+    JointNameMap none;
+    bool opened = false;
+    const bool read = ReadMotionFile(path, none, scratch, opened);
+    scratch.DeleteAllInstances();
+    return opened && !read ? MotionDamagedText() : QString();
 }
 
 } // namespace Tandrel

@@ -16,6 +16,8 @@ target_sources(TandrelSource PRIVATE
   Common/GeometricTests.h
   Common/HeadlessMessageBackend.cpp
   Common/HeadlessMessageBackend.h
+  Common/HeldMessages.cpp
+  Common/HeldMessages.h
   Common/InputState.cpp
   Common/InputState.h
   Common/Logger.cpp

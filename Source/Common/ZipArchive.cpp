@@ -196,6 +196,18 @@ bool CopyIntoEntry(FILE* source, zipFile zip)
 
 } // namespace
 
+bool IsZipArchive(const QString& path, bool& empty)
+{
+    empty = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    // An archive of no entries is its end record alone.
+    empty = head == QByteArray("PK\x05\x06", 4);
+    return head.startsWith("PK");
+}
+
 bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFolder)
 {
     QString folder;

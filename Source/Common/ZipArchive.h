@@ -9,6 +9,10 @@
 
 namespace Tandrel {
 
+// True when the file starts as a zip archive does, damaged or not; empty
+// is set for an archive of no entries.
+bool IsZipArchive(const QString& path, bool& empty);
+
 // Writes every entry of the archive, in archive order, into the archive's
 // folder or (toTempFolder) the temporary folder; unpacked receives the full
 // path of every file written. Only the bare name of an entry is used, so

@@ -1,8 +1,7 @@
 // The scene description of a project (".osw") and the avatar set
 // descriptor a version 6 description names: the input is the text, read by
-// both readers. The loader's archive steps go through the zip target's
-// reader; what the loader resolves and loads afterwards are files of their
-// own targets.
+// both readers. The whole read step of an open, archive and members, is
+// the project_open target's.
 #include "FuzzTarget.h"
 
 #include "Files/AvatarSetFile.h"

@@ -13,6 +13,7 @@ tandrel_add_test_suite(TandrelCommonTests
   Common/GLContextTest.cpp
   Common/GLHelpersTest.cpp
   Common/GeometricTestsTest.cpp
+  Common/HeldMessagesTest.cpp
   Common/PathsTest.cpp
   Common/PerformanceTimerTest.cpp
   Common/SettingsStoreTest.cpp

@@ -1,6 +1,7 @@
 #include "Files/Mesh/VertexCacheLoader.h"
 
 #include "Common/ErrorReport.h"
+#include "Common/HeldMessages.h"
 #include "Files/Mesh/VertexCacheReaders.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
@@ -46,7 +47,31 @@ void AddToMotion(DeformableBodyAnimation* animation, Library& library)
     motion.SetCurrentTime(motion.GetStartTime());
 }
 
+VertexCacheResult ReadCache(
+    VertexCacheKind kind, const QString& path, const VertexCacheImport& settings, VertexCacheFrames& frames)
+{
+    switch (kind) {
+    case VertexCacheKind::Maya:
+        return ReadMayaCache(path, settings, frames);
+    case VertexCacheKind::PointCache2:
+        return ReadPointCache2(path, settings, frames);
+    case VertexCacheKind::Mdd:
+        break;
+    }
+    return ReadMdd(path, settings, frames);
+}
+
 } // namespace
+
+QString CheckVertexCache(VertexCacheKind kind, const QString& path, const VertexCacheImport& settings)
+{
+    VertexCacheImport anyCount = settings;
+    anyCount.m_VertexCount = -1;
+    VertexCacheFrames frames;
+    const HeldMessages held;
+    const VertexCacheResult result = ReadCache(kind, path, anyCount, frames);
+    return result.m_Read ? QString() : held.Text();
+}
 
 bool LoadVertexCache(
     VertexCacheKind kind, const QString& path, MatShape* target, const VertexCacheImport& asked, Library& library)
@@ -61,18 +86,7 @@ bool LoadVertexCache(
     VertexCacheImport settings = asked;
     settings.m_VertexCount = mesh ? static_cast<int64_t>(mesh->GetVertexCount()) : -1;
     VertexCacheFrames frames;
-    VertexCacheResult result;
-    switch (kind) {
-    case VertexCacheKind::Maya:
-        result = ReadMayaCache(path, settings, frames);
-        break;
-    case VertexCacheKind::PointCache2:
-        result = ReadPointCache2(path, settings, frames);
-        break;
-    case VertexCacheKind::Mdd:
-        result = ReadMdd(path, settings, frames);
-        break;
-    }
+    const VertexCacheResult result = ReadCache(kind, path, settings, frames);
     if (result.m_Opened)
         RecordImport(path, *target, asked, kind, library);
     if (!mesh || !result.m_Read)

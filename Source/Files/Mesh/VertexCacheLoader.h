@@ -22,5 +22,9 @@ enum class VertexCacheKind { Maya, PointCache2, Mdd };
 // vertex count takes the place of theirs. True when an animation was made.
 bool LoadVertexCache(
     VertexCacheKind kind, const QString& path, MatShape* target, const VertexCacheImport& settings, Library& library);
+// The cache read as LoadVertexCache reads it, onto any vertex count, with
+// nothing changed and no box shown: why the reader refused it (the text of
+// its boxes), or empty when it read or held no frame without a word.
+QString CheckVertexCache(VertexCacheKind kind, const QString& path, const VertexCacheImport& settings);
 
 } // namespace Tandrel

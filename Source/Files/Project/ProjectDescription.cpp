@@ -247,7 +247,7 @@ bool ReadOlderRecords(RecordReader& r, ProjectDescription& d)
 bool ReadVersion6Records(RecordReader& r, ProjectDescription& d)
 {
     return r.Link("Avatar link: ", d.embedded[ProjectItemAvatar])
-        && r.Path("AvatarModel: ", d.avatarModel, "Failed to read AVT File")
+        && r.Path("AvatarModel: ", d.avatarModel, "Failed to read AvatarModel path")
         && r.Link("Cloth link: ", d.embedded[ProjectItemGarment])
         && r.Path("ClothModel: ", d.garment, "Failed to read ClothModel path")
         && r.Link("SceneProp link: ", d.embedded[ProjectItemSceneProps])

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cstring>
 #include <vector>
 
 namespace Tandrel {
@@ -18,22 +20,13 @@ namespace {
 // is no description of ours.
 constexpr qint64 kLargestDescription = 1 << 20;
 const QString kNull = QStringLiteral("NULL");
+const char* const kNoVersion = "Failed to read ZPrj File Version - ";
+const char* const kNewerVersion = "Failed to load the Project file because this file was created by higher version.";
+const char* const kInvalidFormat = "Failed to load the Project(.ZPrj) file because Invalid format File";
 
 QString Translated(const char* text)
 {
     return QCoreApplication::translate("ProjectFile", text);
-}
-
-// True when the file starts as a zip archive does; an archive of no
-// entries is its end record alone.
-bool IsZipArchive(const QString& path, bool& empty)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
-    empty = head == QByteArray("PK\x05\x06", 4);
-    return head.startsWith("PK");
 }
 
 bool ReadDescription(const QString& path, QByteArray& text)
@@ -43,6 +36,19 @@ bool ReadDescription(const QString& path, QByteArray& text)
         return false;
     text = file.read(kLargestDescription + 1);
     return true;
+}
+
+// A description without its version line is no description; one newer
+// than this program is refused as such; one whose records stop early is
+// damaged, and the record that is missing follows on a line of its own.
+QString DescriptionRefusalText(const char* message, bool withPath, const QString& path)
+{
+    if (withPath)
+        return Translated(message) + path;
+    if (std::strcmp(message, kNewerVersion) == 0)
+        return Translated(message);
+    const QString reason = std::strcmp(message, kInvalidFormat) == 0 ? QString() : Translated(message);
+    return ProjectMemberDamagedText(Translated("description"), QFileInfo(path).fileName(), reason);
 }
 
 // Every name that is looked up among the archive's entries must be a bare
@@ -78,7 +84,7 @@ bool ReadProjectAvatarSet(ProjectRead& read)
     if (!NamesItemFile(d.avatarModel))
         return true;
     if (!IsBareFileName(d.avatarModel)) {
-        ShowMessage(Translated("Failed to load the Project(.ZPrj) file because Invalid format File"));
+        ShowMessage(Translated(kInvalidFormat));
         return false;
     }
     QString archive = GetTempFolderPath() + d.avatarModel;
@@ -87,23 +93,32 @@ bool ReadProjectAvatarSet(ProjectRead& read)
     if (const int index = named.IndexInFileList(read.entries); index < read.entries.size())
         archive = read.entries[index];
     d.avatarModel = kNull;
-    read.avatarSetFolder = read.folder->SubFolder(QStringLiteral("set"));
-    QStringList setEntries;
-    if (read.avatarSetFolder.isEmpty() || !UnzipArchiveInto(archive, read.avatarSetFolder, setEntries)
-        || setEntries.isEmpty()) {
+    const QString setName = QFileInfo(archive).fileName();
+    if (!QFileInfo(archive).isFile()) {
         ShowMessageBox(Translated("Failed to load AVT file"), MessageBoxWarning);
+        return false;
+    }
+    read.avatarSetFolder = read.folder->SubFolder(QStringLiteral("set"));
+    if (read.avatarSetFolder.isEmpty()) {
+        ShowMessage(TempFolderUnmadeText());
+        return false;
+    }
+    QStringList setEntries;
+    bool empty = false;
+    if (!IsZipArchive(archive, empty) || !UnzipArchiveInto(archive, read.avatarSetFolder, setEntries)
+        || setEntries.isEmpty()) {
+        ShowMessage(ProjectMemberDamagedText(Translated("avatar set"), setName, QString()));
         return false;
     }
     QByteArray text;
     // A descriptor that cannot be opened leaves the avatar unset.
     if (!ReadDescription(setEntries.first(), text))
         return true;
-    if (text.size() > kLargestDescription) {
-        ShowMessage(Translated("Failed to read AVT File"));
-        return false;
-    }
-    if (const char* refusal = AvatarSetRefusal(ReadAvatarSet(text, read.avatarSet))) {
-        ShowMessage(Translated(refusal));
+    const bool tooLarge = text.size() > kLargestDescription;
+    const char* refusal = tooLarge ? nullptr : AvatarSetRefusal(ReadAvatarSet(text, read.avatarSet));
+    if (tooLarge || refusal != nullptr) {
+        ShowMessage(
+            ProjectMemberDamagedText(Translated("avatar set"), setName, refusal ? Translated(refusal) : QString()));
         return false;
     }
     read.hasAvatarSet = true;
@@ -112,6 +127,13 @@ bool ReadProjectAvatarSet(ProjectRead& read)
 }
 
 } // namespace
+
+QString ProjectMemberDamagedText(const QString& role, const QString& file, const QString& reason)
+{
+    const QString message
+        = Translated("Failed to load the Project(.ZPrj) file because its %1 \"%2\" is damaged.").arg(role, file);
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
+}
 
 bool ReadProjectArchive(const QString& path, ProjectRead& read)
 {
@@ -143,17 +165,17 @@ bool ReadProjectArchive(const QString& path, ProjectRead& read)
     const char* message = nullptr;
     bool withPath = false;
     if (text.size() > kLargestDescription) {
-        message = "Failed to read ZPrj File Version - ";
+        message = kNoVersion;
         withPath = true;
     } else {
         ReadProjectDescription(text, d, message, withPath);
     }
     if (message != nullptr) {
-        ShowMessage(Translated(message) + (withPath ? descriptionPath : QString()));
+        ShowMessage(DescriptionRefusalText(message, withPath, descriptionPath));
         return false;
     }
     if (!HasOnlyBareEntryNames(d)) {
-        ShowMessage(Translated("Failed to load the Project(.ZPrj) file because Invalid format File"));
+        ShowMessage(Translated(kInvalidFormat));
         return false;
     }
     return d.version != ProjectDescription::CurrentVersion || ReadProjectAvatarSet(read);

@@ -37,4 +37,9 @@ struct ProjectRead {
 // reported with its message.
 bool ReadProjectArchive(const QString& path, ProjectRead& read);
 
+// The refusal of a project for one of its parts: "... its <role> "<file>"
+// is damaged.", and the reader's reason, when there is one, on a line of
+// its own. role is translated.
+QString ProjectMemberDamagedText(const QString& role, const QString& file, const QString& reason);
+
 } // namespace Tandrel

@@ -11,6 +11,7 @@
 #include "Files/Scene/SceneParts.h"
 #include "Ingredient/Animation/Animation.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/BvhData.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
@@ -104,6 +105,25 @@ void OpenAnimFile(Library& library, const QString& path, bool clothRange, bool a
     motion.SetTime(
         AnimationController::AllAnimations, motion.GetStartTime(), library.GetSimulationProperties().GetFrameTime());
     library.UpdateControllersOfType(ElementTypeSkinController, kSkinUpdateStep);
+}
+
+QString MotionRefusal(const QString& path, const AnimationParameters& import)
+{
+    const auto hasSuffix
+        = [&path](const char* suffix) { return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); };
+    if (hasSuffix(".anm"))
+        return AnimationController::CheckAnimFile(path);
+    if (hasSuffix(".mtn"))
+        return Avatar::CheckMotionFile(path);
+    if (hasSuffix(".bvh"))
+        return BvhData(path).IsLoaded() ? QString() : QStringLiteral("Failed to Load BVH!!!");
+    if (hasSuffix(".mdd"))
+        return CheckVertexCache(VertexCacheKind::Mdd, path, CacheImportOf(import));
+    if (hasSuffix(".pc2"))
+        return CheckVertexCache(VertexCacheKind::PointCache2, path, CacheImportOf(import));
+    if (hasSuffix(".mc"))
+        return CheckVertexCache(VertexCacheKind::Maya, path, CacheImportOf(import));
+    return QString();
 }
 
 void OpenAnimation(const SceneParts& parts, const QString& path, const QString& shapeName,

@@ -31,4 +31,9 @@ void OpenAnimFile(Library& library, const QString& path, bool clothRange, bool a
 void OpenAnimation(const SceneParts& parts, const QString& path, const QString& shapeName,
     const AnimationParameters& import, bool clothRange, bool atSavedTime = false);
 
+// Why OpenAnimation would refuse the file as damaged, read by the same
+// reader with nothing changed and no box shown; empty when it reads (or
+// is of no form OpenAnimation reads).
+QString MotionRefusal(const QString& path, const AnimationParameters& import);
+
 } // namespace Tandrel

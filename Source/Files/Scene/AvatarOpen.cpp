@@ -8,6 +8,7 @@
 #include "Cloth/ClothController.h"
 #include "Common/Collada/ColladaLoader.h"
 #include "Common/ErrorReport.h"
+#include "Common/HeldMessages.h"
 #include "Common/Paths.h"
 #include "Files/Mesh/ObjLoader.h"
 #include "Files/Mesh/StlLoader.h"
@@ -587,40 +588,78 @@ void OpenAccessory(const SceneParts& parts, const QString& path, const ModelPara
     ShowProgressBar(false);
 }
 
+namespace {
+
+// A scene prop read into a node "Scene Prop <id>" of its own, not in the
+// scene; null when it does not read, with the COLLADA reader's reason in
+// reason (none: it has shown its box) and an OBJ or STL reader's refusal in
+// meshRefusal when that is given (otherwise the reader shows it).
+Transformer3D* ReadSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters,
+    QString& reason, QString* meshRefusal)
+{
+    reason.clear();
+    auto* prop = new Transformer3D();
+    prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
+    bool read = false;
+    if (IsColladaName(path)) {
+        read = LoadCollada(parts, prop, path, false, parameters.scale, false, nullptr, &reason) != nullptr;
+    } else if (HasSuffix(path, ".obj") || HasSuffix(path, ".stl")) {
+        const MeshRead mesh = ReadMeshShape(path, parameters, true, meshRefusal);
+        read = mesh.shape != nullptr;
+        if (read)
+            prop->AddSceneObject(AddRenderShape(parts.library, mesh, QStringLiteral("Shape")));
+    }
+    if (read)
+        return prop;
+    DeleteSceneNode(parts, prop);
+    return nullptr;
+}
+
+} // namespace
+
+bool CheckSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters, QString& reason)
+{
+    reason.clear();
+    // A file of another kind is passed over by the open as well.
+    if (!IsColladaName(path) && !HasSuffix(path, ".obj") && !HasSuffix(path, ".stl"))
+        return true;
+    const HeldMessages held;
+    Transformer3D* prop = nullptr;
+    {
+        // What the file would bring to the motion controller goes with it.
+        MotionAside aside(parts.library);
+        QString refusal;
+        prop = ReadSceneProp(parts, path, parameters, reason, &refusal);
+        if (reason.isEmpty())
+            reason = refusal;
+        for (const AnimationInstance& instance : aside.Restore())
+            delete instance.m_Animation;
+    }
+    if (prop == nullptr) {
+        if (reason.isEmpty())
+            reason = held.Text();
+        return false;
+    }
+    DeleteSceneNode(parts, prop);
+    return true;
+}
+
 Transformer3D* OpenSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters)
 {
     parts.DropPick();
     Library& library = parts.library;
     ShowProgressBar(true);
-    const auto fail = [] {
+    QString reason;
+    Transformer3D* prop = ReadSceneProp(parts, path, parameters, reason, nullptr);
+    if (!prop) {
+        if (!reason.isEmpty()) {
+            ShowMessageBox(WithSupportAddress("Failed to Load Scene Prop. In order to solve this problem "
+                                              "quickly, please send us the file at",
+                               reason),
+                MessageBoxWarning);
+        }
         ShowProgressBar(false);
         return nullptr;
-    };
-    Transformer3D* prop = nullptr;
-    if (IsColladaName(path)) {
-        prop = new Transformer3D();
-        prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
-        QString reason;
-        if (!LoadCollada(parts, prop, path, false, parameters.scale, false, nullptr, &reason)) {
-            delete prop;
-            // Without a reason the reader has shown its own box.
-            if (!reason.isEmpty()) {
-                ShowMessageBox(WithSupportAddress("Failed to Load Scene Prop. In order to solve this problem "
-                                                  "quickly, please send us the file at",
-                                   reason),
-                    MessageBoxWarning);
-            }
-            return fail();
-        }
-    } else if (HasSuffix(path, ".obj") || HasSuffix(path, ".stl")) {
-        const MeshRead mesh = ReadMeshShape(path, parameters, true);
-        if (!mesh.shape)
-            return fail();
-        prop = new Transformer3D();
-        prop->SetName(QStringLiteral("Scene Prop %1").arg(prop->GetId()));
-        prop->AddSceneObject(AddRenderShape(library, mesh, QStringLiteral("Shape")));
-    } else {
-        return fail();
     }
     parts.root->AddChild(prop);
     library.AddKeyedFileRecord(prop->GetId(), path);

@@ -77,6 +77,10 @@ bool CheckAccessory(const SceneParts& parts, const QString& path, const ModelPar
 // A COLLADA, OBJ or STL file as a node "Scene Prop <id>" under the root;
 // null when it was not read.
 Transformer3D* OpenSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters);
+// Reads the scene prop as OpenSceneProp does and deletes what it read:
+// false, with the reader's reason (its boxes' texts when it gave none),
+// when it would not be read. The scene is not changed and no box shown.
+bool CheckSceneProp(const SceneParts& parts, const QString& path, const ModelParameters& parameters, QString& reason);
 // Removes the skins of the node's subtree from the cloth and the scene
 // root, then deletes the subtree and the node.
 void DeleteSceneNode(const SceneParts& parts, Transformer3D* node);

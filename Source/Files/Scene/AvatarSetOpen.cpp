@@ -114,6 +114,10 @@ bool ReadAvatarSetMembers(const SceneParts& parts, AvatarSetMembers& members, Da
         if (!reason.isEmpty())
             return Damaged(damaged, "avatar size file", members.size, reason);
     }
+    if (!members.pans.isEmpty() && !Library::IsReadablePanFile(members.pans))
+        return Damaged(damaged, "arrangement bounding volumes", members.pans, QString());
+    if (!members.points.isEmpty() && !Library::IsReadableArrangementFile(members.points))
+        return Damaged(damaged, "arrangement points", members.points, QString());
     if (!members.pose.isEmpty()) {
         switch (PoseFile::ReadFile(members.pose, members.poseRead)) {
         case PoseFile::ReadOk:
@@ -198,7 +202,15 @@ bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, Avat
     QString folder = GetTempFolderPath();
     QStringList unpacked;
     QString descriptor = path;
-    if (staging.IsValid() && UnzipArchiveInto(path, staging.Path(), unpacked)) {
+    bool empty = false;
+    if (IsZipArchive(path, empty)) {
+        // An archive cut short or with a damaged member is no descriptor.
+        if (empty)
+            return false;
+        if (!UnzipArchiveInto(path, staging.Path(), unpacked)) {
+            ShowMessage(Translated("Failed to load the avatar file because this file is damaged."));
+            return false;
+        }
         if (unpacked.isEmpty())
             return false;
         descriptor = unpacked.first();

@@ -65,7 +65,7 @@ struct DamagedMember {
 void ResolveAvatarSet(const AvatarSet& set, const QString& folder, AvatarSetMembers& members);
 // Reads every file ApplyAvatarSet will load with the readers it loads
 // them with: the model (kept for it), the accessories, the size file
-// against that model and the pose. False, with the first that would not
+// against that model, the arrangement surfaces and points and the pose. False, with the first that would not
 // load, otherwise. The scene is not changed.
 bool ReadAvatarSetMembers(const SceneParts& parts, AvatarSetMembers& members, DamagedMember& damaged);
 // A failure message of the form "... its <role> "<file name>" is damaged."
@@ -86,7 +86,8 @@ bool ApplyAvatarSet(const SceneParts& parts, AvatarSetMembers& members, bool add
 // refused with a message before anything changes; a model that is the one
 // loaded gives "No Avatar!!!"), then applied. An archive is unpacked into
 // a folder of its own, which stays in the working folder only once the set
-// is read whole. True when the model was loaded.
+// is read whole; one cut short or with a damaged member is refused as a
+// damaged file. True when the model was loaded.
 bool OpenAvatarFile(const SceneParts& parts, const QString& path, bool add, AvatarSetLoad* loaded = nullptr);
 // OpenAvatarFile in place of the avatar, the avatar's display kept.
 bool OpenAvatarSet(const SceneParts& parts, const QString& path, AvatarSetLoad& loaded);

@@ -7,6 +7,7 @@
 #include "Avatar/Avatar.h"
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
+#include "Common/HeldMessages.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
 #include "Files/Project/ProjectRead.h"
@@ -14,8 +15,6 @@
 #include "Files/Scene/AvatarOpen.h"
 #include "Files/Scene/GarmentOpen.h"
 #include "Files/Scene/SceneParts.h"
-#include "Ingredient/Animation/AnimationController.h"
-#include "Ingredient/Animation/BvhData.h"
 #include "Ingredient/Scene/Library.h"
 
 #include <QCoreApplication>
@@ -143,32 +142,50 @@ QStringList ScenePropFiles(const ProjectDescription& d)
     return files;
 }
 
-// The garment, read through into the opening.
+// The garment, read through into the opening. What its reader says while
+// it reads is its reason when it refuses the garment (a package that does
+// not unpack says only that), and shown as it would be when it reads.
 bool ReadGarment(ProjectOpening& project, DamagedMember& damaged)
 {
     const QString& garment = project.read.description.garment;
     if (!NamesItemFile(garment) || !QFileInfo::exists(garment))
         return true;
+    HeldMessages held;
     project.garment = std::make_unique<GarmentRead>(garment);
-    if (project.garment->IsRead())
+    if (project.garment->IsRead()) {
+        held.Release();
         return true;
+    }
     const char* refusal = project.garment->Refusal();
-    damaged = {Translated("garment"), QFileInfo(garment).fileName(), refusal ? Translated(refusal) : QString()};
+    QStringList reasons;
+    if (!held.Text().isEmpty())
+        reasons.append(held.Text());
+    if (refusal)
+        reasons.append(Translated(refusal));
+    damaged = {Translated("garment"), QFileInfo(garment).fileName(), reasons.join(QLatin1Char('\n'))};
     return false;
 }
 
-// The motion read through by its reader, for the forms that have one that
-// reads without loading: the animation file a project saves and a BVH.
+// Every scene prop the open will load, read through and let go.
+bool CheckSceneProps(const SceneParts& parts, const ProjectDescription& d, DamagedMember& damaged)
+{
+    for (const QString& prop : ScenePropFiles(d)) {
+        QString reason;
+        if (!CheckSceneProp(parts, prop, d.scenePropParameters, reason)) {
+            damaged = {Translated("scene prop"), QFileInfo(prop).fileName(), reason};
+            return false;
+        }
+    }
+    return true;
+}
+
+// The motion read through by its reader, whatever its form.
 bool CheckMotion(const ProjectDescription& d, DamagedMember& damaged)
 {
     const QString& motion = d.animation;
     if (!NamesItemFile(motion) || !QFileInfo::exists(motion))
         return true;
-    QString reason;
-    if (motion.endsWith(QLatin1String(".anm"), Qt::CaseInsensitive))
-        reason = AnimationController::CheckAnimFile(motion);
-    else if (motion.endsWith(QLatin1String(".bvh"), Qt::CaseInsensitive) && !BvhData(motion).IsLoaded())
-        reason = QStringLiteral("Failed to Load BVH!!!");
+    const QString reason = MotionRefusal(motion, d.animationParameters);
     if (reason.isEmpty())
         return true;
     damaged = {Translated("motion"), QFileInfo(motion).fileName(), reason};
@@ -194,14 +211,13 @@ bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpeni
     ResolveSceneItems(d, read.entries);
     DamagedMember damaged;
     if (ReadAvatarSetMembers(parts, project.avatar, damaged) && ReadGarment(project, damaged)
-        && CheckMotion(d, damaged))
+        && CheckSceneProps(parts, d, damaged) && CheckMotion(d, damaged))
         return true;
     // What was read goes before the message, so that the scene is as it
     // was while it shows.
     project.avatar.modelRead.reset();
     project.garment.reset();
-    ShowMessage(DamagedMemberText(
-        Translated("Failed to load the Project(.ZPrj) file because its %1 \"%2\" is damaged."), damaged));
+    ShowMessage(ProjectMemberDamagedText(damaged.role, damaged.file, damaged.reason));
     return false;
 }
 

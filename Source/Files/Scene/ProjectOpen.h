@@ -28,10 +28,11 @@ struct ProjectOpening {
 };
 
 // Reads the project at path and every member its open will apply: the
-// avatar model, its accessories, size file and pose, the garment and the
-// motion. False, with a message naming the reason (for a member: which one
-// is damaged), when any of it does not read; nothing of the scene and
-// nothing in the working folder has changed then.
+// avatar model, its accessories, size file, arrangement surfaces and
+// points and pose, the garment, the scene props and the motion. False,
+// with one message naming the reason (for a member: which one is damaged,
+// and why), when any of it does not read; nothing of the scene and nothing
+// in the working folder has changed then.
 bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project);
 
 // The project's items into the scene, its files moved into the working

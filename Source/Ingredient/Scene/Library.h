@@ -218,6 +218,9 @@ public:
     bool ReadPanFile(const QString& path);
     bool WriteArrangementFile(const QString& path);
     bool ReadArrangementFile(const QString& path);
+    // Whether the readers above would read the file whole; nothing changes.
+    static bool IsReadablePanFile(const QString& path);
+    static bool IsReadableArrangementFile(const QString& path);
     // Re-attaches every pan to the avatar's current skeleton, keeping its
     // relative frame; the avatar loaders call it after the skeleton changed.
     void UpdatePanAttachments();

@@ -7,6 +7,8 @@
 #include "Common/CNumericLocaleScope.h"
 #include "Common/Compression.h"
 #include "Common/Paths.h"
+#include "Ingredient/Content/Arrangement.h"
+#include "Ingredient/Content/Pan.h"
 #include "Ingredient/Scene/Library.h"
 
 #include <QFile>
@@ -83,6 +85,53 @@ template <typename List, typename T> bool ReplaceWhenRead(bool ok, List& list, s
     return ok;
 }
 
+// The pans of a pan file, attached to the joints; false, with those read
+// so far left for the caller, for a file that does not read whole.
+bool ReadPans(const QString& path, const Pan::JointMap& joints, std::vector<Pan*>& pans)
+{
+    return ReadPossiblyCompressed(path, true, [&joints, &pans](FILE* file) {
+        const CNumericLocaleScope numbers;
+        int version = 0;
+        if (std::fscanf(file, "Tandril Pan File Format %d", &version) != 1)
+            return false;
+        int count = -1;
+        if (version == 1) {
+            // The line breaks are skipped as white space.
+            if (std::fscanf(file, "%d", &count) != 1)
+                return false;
+        } else {
+            int end = -1;
+            if (std::fscanf(file, "|^^|%d|^^|%n", &count, &end) != 1 || end < 0)
+                return false;
+        }
+        if (!HasBytesFor(file, count, kMinPanRecordBytes))
+            return false;
+        return ReadNewItems(pans, count, [&](Pan& pan) { return pan.ReadText(file, version, joints); });
+    });
+}
+
+bool ReadArrangements(const QString& path, std::vector<Arrangement*>& arrangements)
+{
+    return ReadPossiblyCompressed(path, false, [&arrangements](FILE* file) {
+        int32_t version = 0;
+        int32_t count = -1;
+        if (!ReadInt32(file, version) || !ReadInt32(file, count) || version < 0)
+            return false;
+        const int64_t recordBytes = version >= 50 ? kMinArrangementRecordBytes : kMinArrangementTextRecordBytes;
+        if (!HasBytesFor(file, count, recordBytes))
+            return false;
+        return ReadNewItems(arrangements, count,
+            [&](Arrangement& arrangement) { return arrangement.Read(file, static_cast<unsigned>(version)); });
+    });
+}
+
+template <typename T> void DeleteItems(std::vector<T*>& items)
+{
+    for (T* item : items)
+        delete item;
+    items.clear();
+}
+
 } // namespace
 
 bool Library::WritePanFile(const QString& path)
@@ -103,33 +152,23 @@ bool Library::WritePanFile(const QString& path)
 bool Library::ReadPanFile(const QString& path)
 {
     std::vector<Pan*> pans;
-    const bool ok = ReadPossiblyCompressed(path, true, [this, &pans](FILE* file) {
-        const CNumericLocaleScope numbers;
-        int version = 0;
-        if (std::fscanf(file, "Tandril Pan File Format %d", &version) != 1)
-            return false;
-        int count = -1;
-        if (version == 1) {
-            // The line breaks are skipped as white space.
-            if (std::fscanf(file, "%d", &count) != 1)
-                return false;
-        } else {
-            int end = -1;
-            if (std::fscanf(file, "|^^|%d|^^|%n", &count, &end) != 1 || end < 0)
-                return false;
-        }
-        if (!HasBytesFor(file, count, kMinPanRecordBytes))
-            return false;
-        Pan::JointMap joints;
-        CollectAvatarJoints(joints);
-        return ReadNewItems(pans, count, [&](Pan& pan) { return pan.ReadText(file, version, joints); });
-    });
+    Pan::JointMap joints;
+    CollectAvatarJoints(joints);
+    const bool ok = ReadPans(path, joints, pans);
     const bool visible = ArePansVisible();
     if (!ReplaceWhenRead(ok, m_Pans, pans))
         return false;
     SetPansVisible(visible);
     m_FileRecords[SceneFilePan].SetFile(path);
     return true;
+}
+
+bool Library::IsReadablePanFile(const QString& path)
+{
+    std::vector<Pan*> pans;
+    const bool ok = ReadPans(path, Pan::JointMap(), pans);
+    DeleteItems(pans);
+    return ok;
 }
 
 bool Library::WriteArrangementFile(const QString& path)
@@ -148,23 +187,21 @@ bool Library::WriteArrangementFile(const QString& path)
 bool Library::ReadArrangementFile(const QString& path)
 {
     std::vector<Arrangement*> arrangements;
-    const bool ok = ReadPossiblyCompressed(path, false, [&arrangements](FILE* file) {
-        int32_t version = 0;
-        int32_t count = -1;
-        if (!ReadInt32(file, version) || !ReadInt32(file, count) || version < 0)
-            return false;
-        const int64_t recordBytes = version >= 50 ? kMinArrangementRecordBytes : kMinArrangementTextRecordBytes;
-        if (!HasBytesFor(file, count, recordBytes))
-            return false;
-        return ReadNewItems(arrangements, count,
-            [&](Arrangement& arrangement) { return arrangement.Read(file, static_cast<unsigned>(version)); });
-    });
+    const bool ok = ReadArrangements(path, arrangements);
     const bool shown = AreArrangementsShown();
     if (!ReplaceWhenRead(ok, m_Arrangements, arrangements))
         return false;
     SetArrangementsShown(shown);
     m_FileRecords[SceneFileArrangement].SetFile(path);
     return true;
+}
+
+bool Library::IsReadableArrangementFile(const QString& path)
+{
+    std::vector<Arrangement*> arrangements;
+    const bool ok = ReadArrangements(path, arrangements);
+    DeleteItems(arrangements);
+    return ok;
 }
 
 void Library::UpdatePanAttachments()

@@ -220,7 +220,7 @@ TEST(ProjectDescription, MissingOrDamagedRecordsAreRefusedWithTheirMessage)
             "Failed to load the Project file because this file was created by higher version.", false},
         {"no cloth link", noLink, "Failed to load the Project(.ZPrj) file because Invalid format File", false},
         {"no avatar record", "OSW File Version: 6|^^|Avatar link: 1|^^|Cloth link: 1|^^|",
-            "Failed to read AVT File", false},
+            "Failed to read AvatarModel path", false},
         {"path stops at a caret", caretInPath, "Failed to read ClothModel path", false},
         {"path longer than a field", Version6("walk__.avt", longPath), "Failed to read ClothModel path", false},
         {"axis 3", axisOutOfRange, "Failed to load the Project(.ZPrj) file because Invalid format File", false},

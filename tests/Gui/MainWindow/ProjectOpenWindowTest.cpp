@@ -7,6 +7,8 @@
 #include "MainWindow/SceneTakes.h"
 #include "MainWindow/StartedFiles.h"
 
+#include "Avatar/SkinController.h"
+#include "Cloth/ClothController.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
@@ -84,6 +86,66 @@ protected:
     static bool WriteText(const QString& path, const char* text)
     {
         return QDir().mkpath(QFileInfo(path).path()) && Write(path, QByteArray(text));
+    }
+    // What the loaded scene is, for telling that a refused open changed
+    // none of it.
+    struct Loaded {
+        QString avatar;
+        std::size_t skinVertices = 0;
+        std::size_t patterns = 0;
+        const Tandrel::ClothController* cloth = nullptr;
+        std::size_t clothVertices = 0;
+        std::size_t props = 0;
+        std::size_t motions = 0;
+        std::size_t pans = 0;
+        std::size_t points = 0;
+        QString title;
+        std::map<QString, QByteArray> working;
+    };
+    Loaded TakeLoaded()
+    {
+        const Tandrel::SkinController* skin = g_Library.GetAvatar().GetMainSkinController();
+        return {AvatarName(), skin != nullptr ? skin->m_Positions.size() : 0, Editor().GetPatternList().Size(), Cloth(),
+            Cloth() != nullptr ? Cloth()->m_Positions.size() : 0, g_Library.GetKeyedFileRecords().size(),
+            g_Library.GetMotion().GetInstanceCount(), static_cast<std::size_t>(g_Library.GetPans().Count()),
+            static_cast<std::size_t>(g_Library.GetArrangements().Count()), Window().GetTitleText(), WorkingFiles()};
+    }
+    void ExpectLoaded(const Loaded& loaded)
+    {
+        const Loaded now = TakeLoaded();
+        EXPECT_EQ(now.avatar, loaded.avatar);
+        EXPECT_EQ(now.skinVertices, loaded.skinVertices);
+        EXPECT_EQ(now.patterns, loaded.patterns);
+        EXPECT_EQ(now.cloth, loaded.cloth) << "the garment's cloth stays";
+        EXPECT_EQ(now.clothVertices, loaded.clothVertices);
+        EXPECT_EQ(now.props, loaded.props);
+        EXPECT_EQ(now.motions, loaded.motions);
+        EXPECT_EQ(now.pans, loaded.pans);
+        EXPECT_EQ(now.points, loaded.points);
+        EXPECT_EQ(now.title, loaded.title);
+        // The files the loaded scene names where they were, as they were,
+        // and nothing of the refused open left.
+        for (const auto& [name, bytes] : loaded.working)
+            EXPECT_TRUE(now.working.count(name) == 1 && now.working.at(name) == bytes) << name.toStdString();
+        EXPECT_EQ(now.working.size(), loaded.working.size());
+    }
+    // The saved project's members with the description's record of that
+    // key given the value, and added are packed as a new project.
+    QString Repacked(const QString& saved, const QString& name, const QByteArray& key, const QString& value,
+        const QStringList& added = {})
+    {
+        QStringList members = Unpack(saved, name);
+        QByteArray description = Bytes(members.value(0));
+        const qsizetype at = description.indexOf(key);
+        const qsizetype end = at < 0 ? -1 : description.indexOf("|^^|", at);
+        EXPECT_GE(end, 0) << key.toStdString();
+        if (end >= 0)
+            description.replace(at, end - at, key + value.toLocal8Bit());
+        EXPECT_TRUE(Write(members.value(0), description));
+        members += added;
+        const QString project = InFolder(name + QStringLiteral(".ZPrj"));
+        EXPECT_TRUE(Pack(project, members));
+        return project;
     }
 };
 
@@ -215,6 +277,194 @@ TEST_F(ProjectOpens, APackageWhosePoseIsNamedAfterTheWholePackageOpensWithItsPos
     }
     ASSERT_EQ(posed.size(), 2u);
     EXPECT_EQ(Distance(posed[0], posed[1]).moved, 0);
+}
+
+// A saved project with a scene prop, each of whose members the open
+// reads only once the scene is cleared made damaged in turn: a motion in a
+// form other than the animation file, the scene prop, and the avatar set's
+// arrangement files. Each is refused as a whole in one box naming the
+// member, before anything loaded or anything in the working folder
+// changes.
+TEST_F(ProjectOpens, AProjectWithADamagedMotionScenePropOrArrangementFileIsRefusedBeforeAnythingChanges)
+{
+    ImportBoxProp();
+    ASSERT_EQ(g_Library.GetKeyedFileRecords().size(), 1u);
+    const QString saved = InFolder(QStringLiteral("p.ZPrj"));
+    SaveProject(saved);
+    ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    const QStringList members = Unpack(saved, QStringLiteral("saved"));
+    ASSERT_EQ(Names(members).mid(0, 4),
+        (QStringList {QStringLiteral("p.osw"), QStringLiteral("p__.avt"), QStringLiteral("p__.zpac"),
+            QStringLiteral("box.dae")}));
+
+    const QString parts = InFolder(QStringLiteral("parts"));
+    ASSERT_TRUE(QDir().mkpath(parts));
+    const auto part = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = parts + QLatin1Char('/') + name;
+        EXPECT_TRUE(Write(path, bytes));
+        return path;
+    };
+    // The avatar set with an arrangement file its descriptor names added.
+    const auto withSetMember = [&](const QString& name, const QByteArray& bytes) {
+        QStringList project = Unpack(saved, name);
+        const QString set = Member(project, QStringLiteral("/p__.avt"));
+        QStringList setMembers = Unpack(set, name + QStringLiteral("-set"));
+        setMembers.append(part(name, bytes));
+        EXPECT_TRUE(Pack(set, setMembers));
+        const QString path = InFolder(name + QStringLiteral(".ZPrj"));
+        EXPECT_TRUE(Pack(path, project));
+        return path;
+    };
+    const QByteArray cutCache = QByteArray("POINTCACHE2\0\1\0\0\0", 16);
+    const QByteArray cutMdd = QByteArray("\0\0\0\2", 4);
+    const QByteArray badMotion = QByteArray("Tandrel Motion File Format 2|^^|not a motion");
+    const QByteArray animation = "Animation: ";
+    const QString damaged = QStringLiteral("Failed to load the Project(.ZPrj) file because its %1 \"%2\" is damaged.");
+    const QString cache = QStringLiteral("Failed to load the cache file because it is damaged.");
+    const struct {
+        const char* name;
+        QString project;
+        QString message;
+    } cases[] = {
+        {"a point cache cut short",
+            Repacked(saved, QStringLiteral("pc2"), animation, QStringLiteral("walk.pc2"),
+                {part(QStringLiteral("walk.pc2"), cutCache)}),
+            damaged.arg(QStringLiteral("motion"), QStringLiteral("walk.pc2")) + QLatin1Char('\n') + cache},
+        {"an MDD cache cut short",
+            Repacked(saved, QStringLiteral("mdd"), animation, QStringLiteral("walk.mdd"),
+                {part(QStringLiteral("walk.mdd"), cutMdd)}),
+            damaged.arg(QStringLiteral("motion"), QStringLiteral("walk.mdd")) + QLatin1Char('\n') + cache},
+        {"a motion file of no motion",
+            Repacked(saved, QStringLiteral("mtn"), animation, QStringLiteral("walk.mtn"),
+                {part(QStringLiteral("walk.mtn"), badMotion)}),
+            damaged.arg(QStringLiteral("motion"), QStringLiteral("walk.mtn"))
+                + QStringLiteral("\nFailed to load the Motion file because this file is damaged.")},
+        {"a scene prop of random bytes",
+            [&] {
+                QStringList project = Unpack(saved, QStringLiteral("prop"));
+                EXPECT_TRUE(Write(Member(project, QStringLiteral("/box.dae")), Noise(61)));
+                const QString path = InFolder(QStringLiteral("prop.ZPrj"));
+                EXPECT_TRUE(Pack(path, project));
+                return path;
+            }(),
+            damaged.arg(QStringLiteral("scene prop"), QStringLiteral("box.dae"))},
+        {"arrangement surfaces of random bytes", withSetMember(QStringLiteral("p__.pan"), Noise(62)),
+            damaged.arg(QStringLiteral("arrangement bounding volumes"), QStringLiteral("p__.pan"))},
+        {"arrangement points of random bytes", withSetMember(QStringLiteral("p__.arr"), Noise(63)),
+            damaged.arg(QStringLiteral("arrangement points"), QStringLiteral("p__.arr"))},
+    };
+    const Loaded loaded = TakeLoaded();
+    ASSERT_NE(loaded.cloth, nullptr);
+    ASSERT_FALSE(loaded.avatar.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Dialogs.Clear();
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        OpenProject(c.project);
+        ASSERT_EQ(m_Dialogs.MessageTexts().size(), 1u);
+        EXPECT_TRUE(m_Dialogs.MessageTexts().front().startsWith(c.message))
+            << m_Dialogs.MessageTexts().front().toStdString();
+        ExpectLoaded(loaded);
+    }
+
+    // The project as saved opens.
+    Reopen(saved);
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    EXPECT_EQ(g_Library.GetKeyedFileRecords().size(), 1u);
+    EXPECT_EQ(Window().GetTitleText(), QStringLiteral("p.ZPrj"));
+}
+
+// Damaged avatar files and projects, each opened through File › Open:
+// every one is refused in one box that says what is damaged, and a refused
+// project leaves File › Save As › Project proposing the project loaded.
+TEST_F(ProjectOpens, EachDamagedFileSaysWhatIsDamagedInOneBoxAndTheSaveProposesTheLoadedProject)
+{
+    const QString loadedProject = InFolder(QStringLiteral("loaded.ZPrj"));
+    SaveProject(loadedProject);
+    Reopen(loadedProject);
+    ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    ASSERT_EQ(Window().GetTitleText(), QStringLiteral("loaded.ZPrj"));
+
+    // An avatar file, whole, cut short and with a member whose bytes no
+    // longer match its checksum.
+    const QString shipped = Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT/woman_west_V0_2_4.avt");
+    const QByteArray avatarFile = Bytes(shipped);
+    ASSERT_GT(avatarFile.size(), 1000);
+    QByteArray flipped = avatarFile;
+    // Inside the model's deflated data, which fills most of the file.
+    const qsizetype middle = flipped.size() / 2;
+    flipped[middle] = static_cast<char>(flipped[middle] ^ 0x55);
+    const QStringList members = Unpack(loadedProject, QStringLiteral("members"));
+    const QString package = Member(members, QStringLiteral("/loaded__.zpac"));
+    const QByteArray packageBytes = Bytes(package);
+    const auto projectWith = [&](const QString& name, const QString& member, const QByteArray& bytes) {
+        QStringList project = Unpack(loadedProject, name);
+        EXPECT_TRUE(Write(Member(project, member), bytes));
+        const QString path = InFolder(name + QStringLiteral(".ZPrj"));
+        EXPECT_TRUE(Pack(path, project));
+        return path;
+    };
+    const QByteArray description = Bytes(members.value(0));
+    const qsizetype avatarRecord = description.indexOf("AvatarModel: ");
+    ASSERT_GT(avatarRecord, 0);
+
+    const QString damagedAvatar = QStringLiteral("Failed to load the avatar file because this file is damaged.");
+    const QString damaged = QStringLiteral("Failed to load the Project(.ZPrj) file because its %1 \"%2\" is damaged.");
+    const struct {
+        const char* name;
+        QAction* action;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"an avatar file cut short", Window().action_LoadAvatar,
+            [&] {
+                const QString path = InFolder(QStringLiteral("cut.avt"));
+                EXPECT_TRUE(Write(path, avatarFile.left(avatarFile.size() / 2)));
+                return path;
+            }(),
+            damagedAvatar},
+        {"an avatar file with a damaged member", Window().action_LoadAvatar,
+            [&] {
+                const QString path = InFolder(QStringLiteral("flipped.avt"));
+                EXPECT_TRUE(Write(path, flipped));
+                return path;
+            }(),
+            damagedAvatar},
+        {"a project whose package is cut short", Window().actionOpen_Project,
+            projectWith(QStringLiteral("package"), QStringLiteral("/loaded__.zpac"),
+                packageBytes.left(packageBytes.size() / 2)),
+            damaged.arg(QStringLiteral("garment"), QStringLiteral("loaded__.zpac"))
+                + QStringLiteral("\nFailed to load ZPac file")},
+        {"a project whose avatar set is cut short", Window().actionOpen_Project,
+            [&] {
+                const QByteArray set = Bytes(Member(members, QStringLiteral("/loaded__.avt")));
+                return projectWith(QStringLiteral("set"), QStringLiteral("/loaded__.avt"), set.left(set.size() / 2));
+            }(),
+            damaged.arg(QStringLiteral("avatar set"), QStringLiteral("loaded__.avt"))},
+        {"a project whose description stops before its avatar record", Window().actionOpen_Project,
+            projectWith(QStringLiteral("description"), QStringLiteral("/loaded.osw"), description.left(avatarRecord)),
+            damaged.arg(QStringLiteral("description"), QStringLiteral("loaded.osw"))
+                + QStringLiteral("\nFailed to read AvatarModel path")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Dialogs.Clear();
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        PickFile(c.path);
+        c.action->trigger();
+        EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString> {c.message});
+        EXPECT_EQ(Window().GetTitleText(), QStringLiteral("loaded.ZPrj"));
+
+        // File › Save As › Project, cancelled: the name it proposes.
+        QString proposed;
+        m_Dialogs.Act("QFileDialog", [&proposed](QDialog& dialog) {
+            const QStringList selected = static_cast<QFileDialog&>(dialog).selectedFiles();
+            proposed = selected.isEmpty() ? QString() : selected.front();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        Window().actionSave_Project->trigger();
+        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("loaded.ZPrj")) << proposed.toStdString();
+    }
 }
 
 } // namespace

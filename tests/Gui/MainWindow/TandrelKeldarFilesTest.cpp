@@ -402,6 +402,14 @@ TEST_F(FileCommands, AProjectOpenStoresTheWholePathOtherFamiliesTheFolder)
 {
     const QString project = InFolder(QStringLiteral("scene.ZPrj"));
     PickFile(project);
+    Window().OnFileSaveProject();
+    ASSERT_TRUE(QFileInfo::exists(project));
+    // A project that is refused is not stored.
+    const QString missing = InFolder(QStringLiteral("missing.ZPrj"));
+    PickFile(missing);
+    Window().OnFileOpenProject();
+    EXPECT_EQ(PathSetting("CurrentProjectFilePath"), m_Folder.path() + QLatin1Char('/'));
+    PickFile(project);
     Window().OnFileOpenProject();
     EXPECT_EQ(PathSetting("CurrentProjectFilePath"), project);
     PickFile(InFolder(QStringLiteral("walk.anm")));
