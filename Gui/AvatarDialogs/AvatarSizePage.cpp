@@ -587,7 +587,7 @@ void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
     avatar.SetSizeMorphTarget(target, static_cast<float>(SizeMorphFrameCount()));
     avatar.SetSizeMorphActive(true);
     Tandrel::View3DBase* view = m_MainFrame->GetView3D();
-    view->SetSizeMorphStartsMotion(false);
+    view->SetSizeMorphOfCommandLine(false);
     // Switching on again would stop a drape that is running.
     if (!view->IsSimulating())
         view->SetSimulating(true);

@@ -216,6 +216,14 @@ void TandrelKeldar::RefreshAvatarEditor(bool byDefaultSetting)
     m_AvatarEditor->UpdateSizeTable();
 }
 
+void TandrelKeldar::RefreshSizePages()
+{
+    for (AvatarSizePage* page : findChildren<AvatarSizePage*>()) {
+        if (page->isVisible())
+            page->UpdateSizeTable();
+    }
+}
+
 void TandrelKeldar::OnFileNew()
 {
     if (m_View3DWidget == nullptr || m_View2DWidget == nullptr || Get2DPatternEditor() == nullptr)

@@ -134,6 +134,8 @@ void TandrelKeldar::OpenFileByKind(int kind, bool merge)
     // The dialog's event loop leaves the window compositor's context current.
     m_View3DWidget->makeCurrent();
     OpenFamily(kind, merge, path, fileFolder, settings);
+    // The body may have the opened file's size now.
+    RefreshSizePages();
     settings.setValue(QLatin1String(Tandrel::kLastFilePathKey), fileFolder);
 
     RefreshViews();
