@@ -264,6 +264,9 @@ void View3DBase::PlayAnimationTick()
     }
     if (motion.GetCurrentTime() != timeBefore && m_MainFrame)
         m_MainFrame->UpdateAnimationEditor();
+    // Ended, Play is released: one click plays again, after Go to Start.
+    if (!motion.m_Loop && motion.IsAtEnd())
+        motion.SetEnabled(false);
     Redraw(true);
 }
 

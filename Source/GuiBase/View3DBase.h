@@ -288,7 +288,8 @@ private:
     // runs; nobody may be there to start the simulation. A job is the
     // command line's.
     void StepWithoutSimulation();
-    // Animation mode: one tick of playback.
+    // Animation mode: one tick of playback; at the end of a time line that
+    // does not loop the playback ends.
     void PlayAnimationTick();
     // One step of the avatar's animated size change; false when none is
     // active. The end of one the command line started starts the motion
