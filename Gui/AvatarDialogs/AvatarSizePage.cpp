@@ -574,6 +574,7 @@ std::vector<float> AvatarSizePage::SizeChangeStart()
 void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
 {
     Avatar& avatar = TheAvatar();
+    MarkSizeChanged();
     if (start.empty()) {
         // The instant change wins over a morph still on its way.
         avatar.SetSizeMorphActive(false);
@@ -591,6 +592,12 @@ void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
     // Switching on again would stop a drape that is running.
     if (!view->IsSimulating())
         view->SetSimulating(true);
+}
+
+void AvatarSizePage::MarkSizeChanged()
+{
+    if (m_MainFrame)
+        m_MainFrame->MarkSceneChanged(Tandrel::MainFrameBase::SceneChangeSize);
 }
 
 void AvatarSizePage::RequestRedraw()

@@ -155,6 +155,10 @@ void View3D::OnRecordAnimation()
     if (overwrite)
         motion.RemoveClothAnimations();
     Tandrel::ToggleClothRecording(*this, record);
+    if (record && motion.IsRecording()) {
+        if (Tandrel::MainFrameBase* frame = GetMainFrame())
+            frame->MarkSceneChanged(Tandrel::MainFrameBase::SceneChangeRecording);
+    }
     if (record) {
         if (!motion.IsAnyMotionEnabled())
             motion.SetPauseStartTime(recording.GetCurrentTime());
