@@ -307,10 +307,13 @@ void TandrelKeldar::UpdateSizeChangeHint()
 {
     const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
     const bool waiting = scene != nullptr && scene->IsSizeChangeWaiting();
+    // Most ticks neither wait nor end a wait: they make no text.
+    if (!waiting && !m_SizeChangeHintShown)
+        return;
     const QString hint = SizeChangeWaitsHint();
     if (waiting && statusBar()->currentMessage() != hint)
         statusBar()->showMessage(hint);
-    else if (!waiting && m_SizeChangeHintShown && statusBar()->currentMessage() == hint)
+    else if (!waiting && statusBar()->currentMessage() == hint)
         statusBar()->clearMessage();
     m_SizeChangeHintShown = waiting;
 }
