@@ -574,6 +574,7 @@ std::vector<float> AvatarSizePage::SizeChangeStart()
 void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
 {
     Avatar& avatar = TheAvatar();
+    MarkSizeChanged();
     if (start.empty()) {
         // The instant change wins over a morph still on its way.
         avatar.SetSizeMorphActive(false);
@@ -587,10 +588,16 @@ void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
     avatar.SetSizeMorphTarget(target, static_cast<float>(SizeMorphFrameCount()));
     avatar.SetSizeMorphActive(true);
     Tandrel::View3DBase* view = m_MainFrame->GetView3D();
-    view->SetSizeMorphStartsMotion(false);
+    view->SetSizeMorphOfCommandLine(false);
     // Switching on again would stop a drape that is running.
     if (!view->IsSimulating())
         view->SetSimulating(true);
+}
+
+void AvatarSizePage::MarkSizeChanged()
+{
+    if (m_MainFrame)
+        m_MainFrame->MarkSceneChanged(Tandrel::MainFrameBase::SceneChangeSize);
 }
 
 void AvatarSizePage::RequestRedraw()

@@ -209,6 +209,8 @@ private:
     // it to the new size with the cloth simulating.
     std::vector<float> SizeChangeStart();
     void FollowSizeChange(const std::vector<float>& start);
+    // The body's new size is unsaved work until a garment or project save.
+    void MarkSizeChanged();
     void SetEnabledGroups(bool enabled);
     void ShowTargets();
     void LinkSizeWidgets(bool on);

@@ -211,6 +211,8 @@ private:
     // reset (with byDefaultSetting, only while its "default setting" box
     // is off), its sizes refreshed.
     void RefreshAvatarEditor(bool byDefaultSetting);
+    // Every size page on the screen shows the body as it now is.
+    void RefreshSizePages();
 
     std::vector<std::int32_t> m_PacxGids;
     std::uint32_t m_PacxGidCounter = 0;
@@ -532,6 +534,13 @@ private:
     // simulation is off.
     QString MotionWithClothHint() const;
     void UpdateMotionHint(bool hasMotion);
+    // While the size page's change waits for the cloth to simulate, the
+    // status line says so and names the command that goes on with it.
+    QString SizeChangeWaitsHint() const;
+    void UpdateSizeChangeHint();
+    // "Garment \u203a Simulate (Space)": the menus' titles and the action's
+    // text as the window shows them, with the action's shortcut.
+    static QString CommandPath(std::initializer_list<const QMenu*> menus, const QAction* action);
 
     // Context menus (TandrelKeldarContextMenus.cpp).
     void BuildPopupMenus();
@@ -633,6 +642,7 @@ private:
     unsigned m_MotionListRevision = 0;
     std::vector<const Tandrel::Animation*> m_ToldMotions;
     bool m_MotionHintOnButton = false;
+    bool m_SizeChangeHintShown = false;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;

@@ -340,7 +340,7 @@ bool TandrelKeldar::StartSizeMorph(const CommandLineValues& values)
         return false;
     View3D* scene = m_View3DWidget->GetScene();
     scene->SetSimulating(true);
-    scene->SetSizeMorphStartsMotion(true);
+    scene->SetSizeMorphOfCommandLine(true);
     avatar.SetSizeMorphTarget(sizes, static_cast<float>(FrameCount(values.morphFrameCount)));
     avatar.SetSizeMorphActive(true);
     avatar.CollectMeasurements(kSizeMorphUnit);

@@ -87,7 +87,13 @@ int TandrelKeldar::AskSaveChanges()
     else
         saved = AskFormatAndSave();
     // Unsaved work is never dropped silently: a cancelled form question or
-    // a failed write stops the caller as Cancel does.
+    // a failed write stops the caller as Cancel does, and so does a cloth
+    // recording, which the garment does not hold.
+    if (saved && (GetUnsavedSceneChanges() & SceneChangeRecording) != 0) {
+        ShowMessage(tr("The garment is saved, its cloth recording is not: %1 keeps the recording.")
+                        .arg(CommandPath({menu_File, menu_SaveFile}, actionSave_Project)));
+        saved = false;
+    }
     return saved ? MessageBoxYes : MessageBoxCancel;
 }
 
@@ -120,6 +126,8 @@ bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
     }
     if (!written)
         return false;
+    // The garment holds the body's measurements.
+    MarkSceneSaved(SceneChangeSize);
     Save3DScreenImage(CompanionPath(path, QStringLiteral("png")));
     SetTitleText(FileNameOf(path));
     return true;
@@ -141,8 +149,12 @@ bool TandrelKeldar::OpenGarmentFile(
         path, Get2DPatternEditor(), merge, ClothId, loadPose, poseMode, posePath);
     // A refused garment leaves the title as it was, which may name the
     // project the garment came with.
-    if (loaded && !merge)
+    if (loaded && !merge) {
         ShowGarmentTitle();
+        // Its cloth, its recording gone with the old one's, and the body
+        // at its size, as saved; the person was asked before.
+        MarkSceneSaved(SceneChangeAll);
+    }
     return loaded;
 }
 
@@ -204,6 +216,8 @@ void TandrelKeldar::ResetScene()
         m_View3DWidget->GetScene()->Redraw(false);
     }
     DisableMotions();
+    // A new scene: what was unsaved was asked about.
+    MarkSceneSaved(SceneChangeAll);
 }
 
 void TandrelKeldar::RefreshAvatarEditor(bool byDefaultSetting)
@@ -216,6 +230,14 @@ void TandrelKeldar::RefreshAvatarEditor(bool byDefaultSetting)
     }
     m_AvatarEditor->showEvent(nullptr);
     m_AvatarEditor->UpdateSizeTable();
+}
+
+void TandrelKeldar::RefreshSizePages()
+{
+    for (AvatarSizePage* page : findChildren<AvatarSizePage*>()) {
+        if (page->isVisible())
+            page->UpdateSizeTable();
+    }
 }
 
 void TandrelKeldar::OnFileNew()

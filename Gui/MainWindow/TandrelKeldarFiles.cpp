@@ -133,7 +133,16 @@ void TandrelKeldar::OpenFileByKind(int kind, bool merge)
     }
     // The dialog's event loop leaves the window compositor's context current.
     m_View3DWidget->makeCurrent();
+    Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+    const bool playing = motion.IsActive();
     OpenFamily(kind, merge, path, fileFolder, settings);
+    // In animation mode the motion controller's switch is the playback,
+    // which a loader's reset turns on: only a motion opened to play starts
+    // it.
+    if (Tandrel::g_RunMode == 0 && !playing && kind != Tandrel::FileKindMotion)
+        motion.SetEnabled(false);
+    // The body may have the opened file's size now.
+    RefreshSizePages();
     settings.setValue(QLatin1String(Tandrel::kLastFilePathKey), fileFolder);
 
     RefreshViews();

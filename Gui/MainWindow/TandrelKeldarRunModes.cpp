@@ -268,6 +268,7 @@ void TandrelKeldar::UpdateToolBar()
     }
 
     UpdateMotionHint(hasMotion);
+    UpdateSizeChangeHint();
     actionAnimation_Play->setChecked(motion.IsActive());
     action_RecordAnimation->setChecked(motion.IsRecording());
     actionRepeat->setChecked(motion.m_Loop);
@@ -275,14 +276,46 @@ void TandrelKeldar::UpdateToolBar()
         m_AnimationEditor->FollowInstanceList();
 }
 
-QString TandrelKeldar::MotionWithClothHint() const
+QString TandrelKeldar::CommandPath(std::initializer_list<const QMenu*> menus, const QAction* action)
 {
-    QString command = menu_3DCloth->title() + QStringLiteral(" \u203a ") + action_SimStop->text();
+    QString command;
+    for (const QMenu* menu : menus)
+        command += menu->title() + QStringLiteral(" \u203a ");
+    command += action->text();
     command.remove(QLatin1Char('&'));
-    const QString key = action_SimStop->shortcut().toString(QKeySequence::NativeText);
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
     if (!key.isEmpty())
         command += QStringLiteral(" (%1)").arg(key);
-    return tr("%1 plays the motion with the cloth.").arg(command);
+    return command;
+}
+
+QString TandrelKeldar::MotionWithClothHint() const
+{
+    return tr("%1 plays the motion with the cloth.").arg(CommandPath({menu_3DCloth}, action_SimStop));
+}
+
+QString TandrelKeldar::SizeChangeWaitsHint() const
+{
+    const QString simulate = CommandPath({menu_3DCloth}, action_SimStop);
+    if (InSimulationMode())
+        return tr("The size change waits for the simulation: %1 goes on with it.").arg(simulate);
+    return tr("The size change waits for the simulation: %1, then %2, goes on with it.")
+        .arg(CommandPath({}, actionChange_to_Simulation_Mode), simulate);
+}
+
+void TandrelKeldar::UpdateSizeChangeHint()
+{
+    const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    const bool waiting = scene != nullptr && scene->IsSizeChangeWaiting();
+    // Most ticks neither wait nor end a wait: they make no text.
+    if (!waiting && !m_SizeChangeHintShown)
+        return;
+    const QString hint = SizeChangeWaitsHint();
+    if (waiting && statusBar()->currentMessage() != hint)
+        statusBar()->showMessage(hint);
+    else if (!waiting && statusBar()->currentMessage() == hint)
+        statusBar()->clearMessage();
+    m_SizeChangeHintShown = waiting;
 }
 
 void TandrelKeldar::UpdateMotionHint(bool hasMotion)

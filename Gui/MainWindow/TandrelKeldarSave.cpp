@@ -157,7 +157,8 @@ void TandrelKeldar::SaveFamily(int kind, const QString& path, const QString& fol
         // is saved.
         SaveOption range;
         RunModalDialog(range);
-        scene.SaveAnimationFile(path, range.EntireRegion->isChecked());
+        if (scene.SaveAnimationFile(path, range.EntireRegion->isChecked()))
+            MarkSceneSaved(SceneChangeRecording);
         store("CurrentAnimationFilePath");
         return;
     }
@@ -280,6 +281,8 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
     choices.emptyAnimation = true;
     choices.animationWholeRange = false;
     settings.setValue(QStringLiteral("CurrentProjectFilePath"), folder);
-    if (Tandrel::SaveProject(GarmentParts(), path, choices))
+    if (Tandrel::SaveProject(GarmentParts(), path, choices)) {
+        MarkSceneSaved(SceneChangeAll);
         ShowProjectTitle(path);
+    }
 }

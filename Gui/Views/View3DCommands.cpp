@@ -109,8 +109,12 @@ void View3D::OnPlaySimulationAndAnimation()
 void View3D::OnClickedPlayButton()
 {
     Tandrel::AnimationController& motion = g_Library.GetMotion();
-    motion.SetEnabled(IsActionChecked("actionAnimation_Play"));
-    motion.SetMotionEnabled(motion.IsAnyMotionEnabled());
+    const bool play = IsActionChecked("actionAnimation_Play");
+    motion.SetEnabled(play);
+    // A cloth recording plays back with the motions it was recorded on,
+    // which a recording that ran to the motion's end switched off.
+    const bool withRecording = play && Tandrel::g_RunMode == 0 && motion.HasClothAnimation();
+    motion.SetMotionEnabled(withRecording || motion.IsAnyMotionEnabled());
     if (motion.IsActive() && motion.m_RealTime)
         motion.RestartTimer();
 }
@@ -151,6 +155,10 @@ void View3D::OnRecordAnimation()
     if (overwrite)
         motion.RemoveClothAnimations();
     Tandrel::ToggleClothRecording(*this, record);
+    if (record && motion.IsRecording()) {
+        if (Tandrel::MainFrameBase* frame = GetMainFrame())
+            frame->MarkSceneChanged(Tandrel::MainFrameBase::SceneChangeRecording);
+    }
     if (record) {
         if (!motion.IsAnyMotionEnabled())
             motion.SetPauseStartTime(recording.GetCurrentTime());

@@ -128,6 +128,10 @@ public:
     // LengthUnit code), into the body in millimetres, then collects them
     // in that unit. Fewer values change nothing and give false.
     bool SetMeasurements(const std::vector<float>& values, int unit);
+    // A size a file saved: SetMeasurements, then the height and waist
+    // targets are the body's own, as a preset's choice makes them, so that
+    // the size page shows the size the body has.
+    bool SetSavedMeasurements(const std::vector<float>& values, int unit);
     // The body's measurements converted into the unit, in vector order.
     void CollectMeasurements(int unit);
     const std::vector<float>& GetCollectedMeasurements() const { return m_MorphCurrent; }
@@ -247,7 +251,10 @@ public:
     static const QStringList& MeasurementKeys();
     // Fits the skeleton to the body, rebuilds the main skin's rest shape
     // segment by segment and keeps the current pose; false, changing
-    // nothing, without size data or with incomplete size data.
+    // nothing, without size data or with incomplete size data. A size set
+    // by anything but the size morph's own step ends a morph on its way:
+    // the body has the size it was given, and the morph would take it
+    // back.
     bool UpdateSize();
     // The segment's vertices in the frame of its joint, blended from the
     // presets around it; an index outside the segments leaves the list.
@@ -337,6 +344,8 @@ private:
     float m_MorphProgress = 0.0f;
     bool m_MorphActive = false;
     float m_MorphFrameCount = 1.0f;
+    // Set while StepSizeMorph resizes the body.
+    bool m_MorphStepping = false;
     std::vector<int> m_RootJointIds;
     std::vector<int> m_ModelRootIds;
     Transformer3D* m_RestSkeleton = nullptr;

@@ -233,6 +233,16 @@ bool Avatar::SetMeasurements(const std::vector<float>& values, int unit)
     return UpdateSize();
 }
 
+bool Avatar::SetSavedMeasurements(const std::vector<float>& values, int unit)
+{
+    if (values.size() < static_cast<size_t>(MeasurementCount))
+        return false;
+    const bool rebuilt = SetMeasurements(values, unit);
+    m_TargetHeight = m_Body.GetHeight();
+    m_TargetWaist = m_Body.GetWaistWidth();
+    return rebuilt;
+}
+
 void Avatar::CollectMeasurements(int unit)
 {
     m_MorphCurrent.clear();
@@ -283,6 +293,8 @@ bool Avatar::IsSizeDataComplete() const
 
 bool Avatar::UpdateSize()
 {
+    if (!m_MorphStepping)
+        m_MorphActive = false;
     if (!HasSizePresets() || !IsSizeDataComplete())
         return false;
     CapturePoseOffsets();
@@ -487,7 +499,9 @@ bool Avatar::StepSizeMorph(float frameCount)
     for (size_t i = 0; i < m_MorphTarget.size() && i < m_MorphCurrent.size(); ++i)
         m_MorphCurrent[i] += (m_MorphTarget[i] - m_MorphCurrent[i]) * p;
     // SetMeasurements reads the values before it collects them anew.
+    m_MorphStepping = true;
     SetMeasurements(m_MorphCurrent, UnitCentimetre);
+    m_MorphStepping = false;
     m_MorphProgress += 1.0f / frameCount;
     return true;
 }

@@ -109,7 +109,7 @@ float ReadOrKeepFloat(QSettings& settings, const char* key, float current)
 
 bool MainFrameBase::IsModified()
 {
-    if (m_Modified)
+    if (IsMarkedModified())
         return true;
     View2DBase* view = GetView2D();
     const PatternEditor* editor = view ? view->GetPatternEditor() : nullptr;

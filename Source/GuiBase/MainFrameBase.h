@@ -97,9 +97,24 @@ public:
     // Remakes the pattern window's avatar outline in the views' context.
     virtual void UpdateAvatarOutline() { }
 
-    void SetModified(bool modified) { m_Modified = modified; }
+    // Changes of the scene that the pattern editor's undo positions do not
+    // see, each kept until a save that writes it, or a new scene or an
+    // open the person was asked about: the avatar's size (a garment or a
+    // project save keeps it) and a cloth recording (a project or an
+    // animation save).
+    enum SceneChange { SceneChangeSize = 1, SceneChangeRecording = 2, SceneChangeOther = 4, SceneChangeAll = 7 };
+    void MarkSceneChanged(int changes) { m_SceneChanges |= changes; }
+    void MarkSceneSaved(int changes) { m_SceneChanges &= ~changes; }
+    int GetUnsavedSceneChanges() const { return m_SceneChanges; }
+    void SetModified(bool modified)
+    {
+        if (modified)
+            MarkSceneChanged(SceneChangeOther);
+        else
+            MarkSceneSaved(SceneChangeAll);
+    }
     // The window itself counts as modified, whatever the editor holds.
-    bool IsMarkedModified() const { return m_Modified; }
+    bool IsMarkedModified() const { return m_SceneChanges != 0; }
 
     // --- Garment and project saves (MainFrameBaseSceneSaves.cpp: thin
     // calls into Files/Scene/GarmentSave and ProjectSave). Each file is written beside its
@@ -192,7 +207,7 @@ public:
         uint64_t start, uint64_t end, const MeshExportOptions& options);
 
 private:
-    bool m_Modified = false;
+    int m_SceneChanges = 0;
 };
 
 // The program-wide main window, set at start-up (null before and in tests

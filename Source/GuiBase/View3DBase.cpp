@@ -113,12 +113,20 @@ void View3DBase::OnTimer()
         } else if (IsMotionPlayable()) {
             PlayAnimationTick();
         }
-        // The body reaches the size the page shows whether or not the
-        // cloth simulates; a stopped cloth stays where it is.
-        if (StepSizeMorph())
+        // Where no cloth waits for it the body reaches the size the page
+        // shows.
+        if (!IsSizeChangeWaiting() && StepSizeMorph())
             Redraw(true);
     }
     WriteStatusLine();
+}
+
+bool View3DBase::IsSizeChangeWaiting() const
+{
+    if (!g_Library.GetAvatar().IsSizeMorphActive() || m_SizeMorphOfCommandLine || m_ImageSave.pending)
+        return false;
+    const ClothController* cloth = g_Library.GetClothController();
+    return cloth && cloth->GetVertexCount() > 0 && !(IsSimulationMode(g_RunMode) && cloth->IsActive());
 }
 
 void View3DBase::RunDeferredStartup()
@@ -198,9 +206,9 @@ bool View3DBase::StepSizeMorph()
     // What the batch loaded plays once the avatar has its new size; a size
     // page's change leaves the motion as the user set it.
     AnimationController& motion = g_Library.GetMotion();
-    if (m_SizeMorphStartsMotion && motion.GetInstanceCount() > 0)
+    if (m_SizeMorphOfCommandLine && motion.GetInstanceCount() > 0)
         motion.SetEnabled(true);
-    m_SizeMorphStartsMotion = false;
+    m_SizeMorphOfCommandLine = false;
     return true;
 }
 
@@ -256,6 +264,9 @@ void View3DBase::PlayAnimationTick()
     }
     if (motion.GetCurrentTime() != timeBefore && m_MainFrame)
         m_MainFrame->UpdateAnimationEditor();
+    // Ended, Play is released: one click plays again, after Go to Start.
+    if (!motion.m_Loop && motion.IsAtEnd())
+        motion.SetEnabled(false);
     Redraw(true);
 }
 

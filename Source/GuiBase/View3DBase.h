@@ -156,10 +156,15 @@ public:
     void SetImageSaveRequest(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& secondPath, int distanceOffset, int heightOffset);
     const ImageSaveRequest& GetImageSaveRequest() const { return m_ImageSave; }
-    // Whether the end of the avatar's present size change starts the
-    // motion controller's playback: on for the command line's size change,
-    // off for the size page's.
-    void SetSizeMorphStartsMotion(bool starts) { m_SizeMorphStartsMotion = starts; }
+    // Whether the avatar's present size change is the command line's: it
+    // steps on every tick, whatever its cloth does, so that it arrives
+    // before the line's images, and its end starts the motion controller's
+    // playback. The size page's change leaves the motion as it is.
+    void SetSizeMorphOfCommandLine(bool commandLine) { m_SizeMorphOfCommandLine = commandLine; }
+    // The size page's change waits with a garment on the body while the
+    // cloth does not simulate: grown under a still cloth, the body would
+    // come out through it. It goes on when the cloth simulates again.
+    bool IsSizeChangeWaiting() const;
     // The render frame lock of the 3D viewport (the output frame's aspect);
     // returns the flag now set.
     bool SetShowRenderFrame(bool show);
@@ -280,9 +285,11 @@ private:
     // A tick whose cloth does not simulate (none, stopped, or animation
     // mode) while an image job is pending: the motion, the skins and the
     // size change step on, so that the job reaches what it waits for and
-    // runs; nobody may be there to start the simulation.
+    // runs; nobody may be there to start the simulation. A job is the
+    // command line's.
     void StepWithoutSimulation();
-    // Animation mode: one tick of playback.
+    // Animation mode: one tick of playback; at the end of a time line that
+    // does not loop the playback ends.
     void PlayAnimationTick();
     // One step of the avatar's animated size change; false when none is
     // active. The end of one the command line started starts the motion
@@ -333,7 +340,7 @@ private:
     int m_ViewHeight = 0;
     int m_ViewWidth = 0;
     ImageSaveRequest m_ImageSave;
-    bool m_SizeMorphStartsMotion = false;
+    bool m_SizeMorphOfCommandLine = false;
     vec3 m_PressRayOrigin;
     vec3 m_PressRayDir;
     float m_PhaseTimes[6] = {0, 0, 0, 0, 0, 0};

@@ -99,6 +99,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarCommandLineTest.cpp
   Gui/MainWindow/TandrelKeldarCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarConnectionsTest.cpp
+  Gui/MainWindow/TandrelKeldarFileCommandsTest.cpp
   Gui/MainWindow/TandrelKeldarFilesTest.cpp
   Gui/MainWindow/TandrelKeldarLanguageTest.cpp
   Gui/MainWindow/TandrelKeldarMenusTest.cpp

@@ -266,7 +266,7 @@ bool ApplyGarment(const SceneParts& parts, GarmentRead& garment, const QString& 
     // pose goes after it), then the cloth's collision data for the body as
     // it now stands.
     if (avatar.HasSizePresets() && !savedMeasurements.empty())
-        avatar.SetMeasurements(savedMeasurements, UnitCentimetre);
+        avatar.SetSavedMeasurements(savedMeasurements, UnitCentimetre);
     const QString& pose = garment.m_PosePath.isEmpty() ? posePath : garment.m_PosePath;
     if (loadPose && hasAvatar && !pose.isEmpty() && QFile::exists(pose))
         avatar.LoadPoseFile(pose, false, poseMode);

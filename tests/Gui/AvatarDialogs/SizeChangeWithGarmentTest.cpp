@@ -4,19 +4,27 @@
 // ticks with the cloth simulating, so that the skin carries the skirt, which
 // ends outside the body and still at the hips; a second change while it
 // grows heads for both. Without a garment the size changes at once. The
-// simulation switched off while the skin grows leaves the cloth at rest and
-// the skin still reaches the size the page shows, and the change's end does
-// not start the motion.
+// simulation switched off while the skin grows leaves the body waiting
+// under the still skirt, and the status line says so; the change goes on
+// when the cloth simulates again, or at once when the garment goes, and
+// its end does not start the motion. A garment, an avatar or a project
+// opened while the skin grows ends the change: the body keeps the opened
+// size and the page shows it.
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
 #include "AvatarDialogs/DialogAvatarSizingController.h"
 #include "Cloth/ClothMeasures.h"
+#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Support/Screenshots.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
 #include <QDoubleSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -40,6 +48,12 @@ constexpr double kWiderBy = 4.0;
 // their targets (share of them).
 constexpr float kHeightTolerance = 0.03f;
 constexpr double kGirthTolerance = 0.01;
+// Ticks a waiting or ended change is watched for.
+constexpr int kWatchedTicks = 20;
+
+const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
+const QString kWaitsForSimulation
+    = QStringLiteral("The size change waits for the simulation: Garment \u203a Simulate (Space) goes on with it.");
 
 enum class Door { AvatarEditorPage, SizeEditor };
 
@@ -61,6 +75,27 @@ Extent ExtentOf(const std::vector<vec3>& positions)
 Extent SkinExtent()
 {
     return ExtentOf(g_Library.GetAvatar().GetMainSkinController()->m_Positions);
+}
+
+float SkinHeight()
+{
+    const Extent skin = SkinExtent();
+    return skin.top - skin.bottom;
+}
+
+// The body's 25 measurements (cm).
+std::vector<float> Measurements()
+{
+    Tandrel::Avatar& avatar = g_Library.GetAvatar();
+    avatar.CollectMeasurements(3);
+    return avatar.GetCollectedMeasurements();
+}
+
+void ExpectMeasurementsNear(const std::vector<float>& reached, const std::vector<float>& expected, float tolerance)
+{
+    ASSERT_EQ(reached.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(reached[i], expected[i], tolerance) << "measurement " << i << " (cm)";
 }
 
 class SizePageProgram : public StartedProgram {
@@ -90,6 +125,21 @@ protected:
         QTest::keyClicks(&box, QString::number(value, 'f', 1));
         QTest::keyClick(&box, Qt::Key_Return);
     }
+    // The page's Height ten centimetres up, then the skin watched until it
+    // has begun to grow with the cloth simulating; the typed height (cm).
+    double StartGrowing(AvatarSizePage& page)
+    {
+        QDoubleSpinBox& height = *page.doubleSpinBoxHeight;
+        const double typed = height.value() + kTallerBy;
+        const float before = SkinHeight();
+        Type(height, typed);
+        EXPECT_TRUE(g_Library.GetAvatar().IsSizeMorphActive());
+        EXPECT_TRUE(Scene().IsSimulating());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SkinHeight() > before + 2.0f; }, kStartupWaitMs));
+        EXPECT_TRUE(g_Library.GetAvatar().IsSizeMorphActive()) << "the change is still on its way";
+        return typed;
+    }
+    QString StatusMessage() { return Window().statusBar()->currentMessage(); }
 };
 
 class SizeChangeWithGarment : public SizePageProgram, public ::testing::WithParamInterface<Door> {
@@ -151,6 +201,7 @@ TEST_P(SizeChangeWithGarment, TheSkinCarriesTheSkirtToATypedHeightAndHipAndWitho
     Shot("follow-size-after");
 
     // Without a garment the skin takes the size at once.
+    m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
     Window().action_NewFile->trigger();
     ASSERT_EQ(g_Library.GetClothController(), nullptr);
     const double back = height.value() - kTallerBy;
@@ -166,9 +217,13 @@ INSTANTIATE_TEST_SUITE_P(BothDoors, SizeChangeWithGarment,
         return info.param == Door::AvatarEditorPage ? "AvatarEditorPage" : "SizeEditor";
     });
 
-using SizeChangeStopped = SizePageProgram;
+// What lets the waiting change go on: Simulate pressed again, or the
+// garment gone (File > New).
+enum class GoesOn { SimulateAgain, GarmentGone };
 
-TEST_F(SizeChangeStopped, SimulateOffDuringTheChangeStillBringsTheTypedSizeTheSkirtStaysAndTheMotionStaysPut)
+class SizeChangeStopped : public SizePageProgram, public ::testing::WithParamInterface<GoesOn> { };
+
+TEST_P(SizeChangeStopped, SimulateOffKeepsTheBodyUnderTheStillSkirtAndTheChangeGoesOnWithTheSimulationOrWithoutTheGarment)
 {
     Tandrel::Avatar& avatar = g_Library.GetAvatar();
     ASSERT_TRUE(avatar.HasSizePresets());
@@ -188,39 +243,46 @@ TEST_F(SizeChangeStopped, SimulateOffDuringTheChangeStillBringsTheTypedSizeTheSk
     const std::size_t clothVertices = cloth->m_Positions.size();
 
     AvatarSizePage& page = OpenPage(Door::AvatarEditorPage);
-    QDoubleSpinBox& height = *page.doubleSpinBoxHeight;
-    const double typed = height.value() + kTallerBy;
-    const float skinBefore = SkinExtent().top - SkinExtent().bottom;
-    Type(height, typed);
-    ASSERT_TRUE(avatar.IsSizeMorphActive());
-    ASSERT_TRUE(Scene().IsSimulating());
+    const double typed = StartGrowing(page);
     const std::vector<float> target = avatar.GetSizeMorphTarget();
     ASSERT_EQ(target.size(), 25u);
 
-    // Simulate pressed once the skin has begun to grow, well within the
-    // change's frames.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return SkinExtent().top - SkinExtent().bottom > skinBefore + 2.0f; }, kStartupWaitMs));
+    // Simulate pressed half way: the body waits under the still skirt.
     Window().action_SimStop->trigger();
     ASSERT_FALSE(Scene().IsSimulating());
-    ASSERT_TRUE(avatar.IsSizeMorphActive()) << "stopped before the change ended";
+    const float halfWay = SkinHeight();
+    const std::vector<vec3> stillSkirt = cloth->m_Positions;
+    Ticks(kWatchedTicks);
+    EXPECT_TRUE(avatar.IsSizeMorphActive()) << "the change waits";
+    EXPECT_FLOAT_EQ(SkinHeight(), halfWay) << "the body grew under the still skirt";
+    EXPECT_EQ(cloth->m_Positions, stillSkirt);
+    const int insideWaiting = Tandrel::CountVerticesInsideSkins(*cloth, kInsideDepth);
+    EXPECT_LT(insideWaiting, kInsideShare * static_cast<double>(clothVertices))
+        << insideWaiting << " of " << clothVertices << " cloth vertices inside the waiting body";
+    EXPECT_EQ(StatusMessage(), kWaitsForSimulation);
 
+    if (GetParam() == GoesOn::SimulateAgain) {
+        Window().action_SimStop->trigger();
+        ASSERT_TRUE(Scene().IsSimulating());
+    } else {
+        m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
+        Window().action_NewFile->trigger();
+        ASSERT_EQ(g_Library.GetClothController(), nullptr);
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !avatar.IsSizeMorphActive(); }, kStartupWaitMs))
-        << "the change goes on with the cloth at rest";
-    avatar.CollectMeasurements(3);
-    const std::vector<float> reached = avatar.GetCollectedMeasurements();
-    ASSERT_EQ(reached.size(), target.size());
-    for (std::size_t i = 0; i < target.size(); ++i)
-        EXPECT_NEAR(reached[i], target[i], 0.01f) << "measurement " << i << " (cm)";
-    EXPECT_DOUBLE_EQ(height.value(), typed) << "the page shows the size the body has";
+        << "the change goes on";
+    ExpectMeasurementsNear(Measurements(), target, 0.01f);
+    EXPECT_DOUBLE_EQ(page.doubleSpinBoxHeight->value(), typed) << "the page shows the size the body has";
     const Extent skin = SkinExtent();
     EXPECT_NEAR(skin.top - skin.bottom, typed * 10.0, kHeightTolerance * typed * 10.0);
+    Ticks(kWatchedTicks);
+    EXPECT_NE(StatusMessage(), kWaitsForSimulation) << "the hint goes with the wait";
+    EXPECT_EQ(motion.GetCurrentTime(), motionTime) << "the motion moved while Play Motion was off";
+    EXPECT_FALSE(Window().action_MotionStart->isChecked());
+    if (GetParam() != GoesOn::SimulateAgain)
+        return;
 
-    // Simulated again: the skirt stays on the grown body, and the motion,
-    // with Play Motion off, does not move.
-    Window().action_SimStop->trigger();
-    ASSERT_TRUE(Scene().IsSimulating());
-    Ticks(20);
+    // The skirt stays on the grown body.
     EXPECT_EQ(g_Library.GetClothController(), cloth);
     EXPECT_EQ(cloth->m_Positions.size(), clothVertices);
     const Extent skirt = ExtentOf(cloth->m_Positions);
@@ -229,8 +291,120 @@ TEST_F(SizeChangeStopped, SimulateOffDuringTheChangeStillBringsTheTypedSizeTheSk
     const int inside = Tandrel::CountVerticesInsideSkins(*cloth, kInsideDepth);
     EXPECT_LT(inside, kInsideShare * static_cast<double>(clothVertices))
         << inside << " of " << clothVertices << " cloth vertices inside the body";
-    EXPECT_EQ(motion.GetCurrentTime(), motionTime) << "the motion moved while Play Motion was off";
-    EXPECT_FALSE(Window().action_MotionStart->isChecked());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, SizeChangeStopped, ::testing::Values(GoesOn::SimulateAgain, GoesOn::GarmentGone),
+    [](const ::testing::TestParamInfo<GoesOn>& info) {
+        return info.param == GoesOn::SimulateAgain ? "SimulateAgain" : "GarmentGone";
+    });
+
+// What is opened while the skin grows: a garment or a project saved before
+// the change, or another shipped avatar.
+enum class Opened { Garment, Avatar, Project };
+
+class OpenDuringSizeChange : public SizePageProgram, public ::testing::WithParamInterface<Opened> {
+protected:
+    QString InFolder(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
+    // File > Save As > Garment, as a zipped garment.
+    void SaveGarment(const QString& path)
+    {
+        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        PickFile(path);
+        Window().action_FileSaveCloth->trigger();
+    }
+    // The file saved now, before the change; empty for the avatar, which
+    // is a shipped one.
+    QString SaveBeforeTheChange()
+    {
+        switch (GetParam()) {
+        case Opened::Garment:
+            SaveGarment(InFolder("before.zpac"));
+            return InFolder("before.zpac");
+        case Opened::Project:
+            SaveProject(InFolder("before.ZPrj"));
+            return InFolder("before.ZPrj");
+        case Opened::Avatar:
+            break;
+        }
+        return QString();
+    }
+    void Open(const QString& saved)
+    {
+        switch (GetParam()) {
+        case Opened::Garment:
+            PickFile(saved);
+            Window().action_FileLoadCloth->trigger();
+            return;
+        case Opened::Project:
+            OpenProject(saved);
+            return;
+        case Opened::Avatar: {
+            const QDir folder(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT"));
+            const QStringList sets = folder.entryList({QStringLiteral("man_west*.avt")}, QDir::Files);
+            ASSERT_FALSE(sets.isEmpty());
+            PickFile(folder.filePath(sets.first()));
+            Window().action_LoadAvatar->trigger();
+            return;
+        }
+        }
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+TEST_P(OpenDuringSizeChange, EndsTheChangeTheBodyKeepsTheOpenedSizeAndThePageShowsIt)
+{
+    ASSERT_TRUE(m_Folder.isValid());
+    Tandrel::Avatar& avatar = g_Library.GetAvatar();
+    ASSERT_TRUE(avatar.HasSizePresets());
+    ASSERT_NE(g_Library.GetClothController(), nullptr) << "the start-up skirt";
+    const std::vector<float> saved = Measurements();
+    const QString file = SaveBeforeTheChange();
+    ASSERT_TRUE(file.isEmpty() || QFileInfo::exists(file)) << file.toStdString();
+
+    AvatarSizePage& page = OpenPage(Door::AvatarEditorPage);
+    const double typed = StartGrowing(page);
+    m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
+    ASSERT_NO_FATAL_FAILURE(Open(file));
+    ASSERT_TRUE(avatar.HasSizePresets());
+    ASSERT_NE(g_Library.GetClothController(), nullptr);
+    EXPECT_FALSE(avatar.IsSizeMorphActive()) << "the open ended the change";
+    const std::vector<float> opened = Measurements();
+    if (GetParam() != Opened::Avatar)
+        ExpectMeasurementsNear(opened, saved, 0.01f);
+
+    // Simulated on, a change still on its way would go on. The tool bar
+    // shows the cloth's state from the next tick on.
+    Ticks(2);
+    if (!Window().action_SimStop->isChecked())
+        Window().action_SimStop->trigger();
+    ASSERT_TRUE(Scene().IsSimulating());
+    Ticks(kWatchedTicks);
+    ExpectMeasurementsNear(Measurements(), opened, 1e-3f);
+    EXPECT_FALSE(avatar.IsSizeMorphActive());
+
+    const Tandrel::Body& body = avatar.GetBody();
+    EXPECT_NEAR(page.doubleSpinBoxHeight->value(), body.GetHeight() / 10.0f, 0.05) << "typed " << typed;
+    struct Shown {
+        const char* box;
+        float (Tandrel::Body::*value)() const; // mm
+    };
+    const Shown shown[] = {{"doubleSpinBoxToNeck", &Tandrel::Body::GetHeightToNeck},
+        {"doubleSpinBoxHip", &Tandrel::Body::GetHipWidth}, {"doubleSpinBoxWaist", &Tandrel::Body::GetWaistWidth}};
+    for (const Shown& entry : shown) {
+        const auto* spin = page.findChild<QDoubleSpinBox*>(QLatin1String(entry.box));
+        ASSERT_NE(spin, nullptr) << entry.box;
+        EXPECT_NEAR(spin->value(), (body.*entry.value)() / 10.0f, 0.01) << entry.box;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOpen, OpenDuringSizeChange,
+    ::testing::Values(Opened::Garment, Opened::Avatar, Opened::Project),
+    [](const ::testing::TestParamInfo<Opened>& info) {
+        return info.param == Opened::Garment ? "Garment" : info.param == Opened::Avatar ? "Avatar" : "Project";
+    });
 
 } // namespace

@@ -10,11 +10,16 @@
 // it, and then one recorded in succession, play back the same way: the
 // cloth follows the recording that holds the time shown. Undo and Redo of the
 // start-up open give back the recording and the motion's rows, and the
-// project saved afterwards keeps the recording.
+// project saved afterwards keeps the recording. A recording that ran to the
+// motion's end plays back in animation mode with the body moving as it was
+// recorded; a playback that reaches the end releases Play, so that after Go
+// to Start one click plays; a project opened in animation mode does not
+// start playing.
 #include "MainWindow/StartedProgram.h"
 
 #include "AnimationEditor/AnimationEditor.h"
 #include "AnimationEditor/TimeLineCell.h"
+#include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
 #include "Common/TDFileInfo.h"
 #include "Ingredient/Animation/AnimationController.h"
@@ -28,6 +33,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -438,4 +444,77 @@ TEST_F(ClothRecording, UndoAndRedoOfTheOpenGiveBackTheRecordingAndTheMotionRowsA
         EXPECT_NEAR(reopened.animation->GetFrameTimes()[k] + reopened.start, times[k] + recording.start, 1e-5f);
         EXPECT_LE(LargestDistance(StoredFrame(*reopened.animation, k), frames[k]), 1e-4f) << k;
     }
+}
+
+TEST_F(ClothRecording, PlayInAnimationModeMovesTheBodyAsRecordedAndAtItsEndReleasesPlaySoThatOneClickPlaysAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    Tandrel::AnimationController& motion = Motion();
+    const Tandrel::SkinController* skin = g_Library.GetAvatar().GetMainSkinController();
+    ASSERT_NE(skin, nullptr);
+    // The skin as each recording tick left it, at the motion's time then.
+    std::vector<float> skinTimes;
+    std::vector<std::vector<vec3>> skins;
+    const QMetaObject::Connection watch = QObject::connect(Scene().GetTimer(), &QTimer::timeout, [&] {
+        if (!motion.IsRecording() || (!skinTimes.empty() && motion.GetCurrentTime() <= skinTimes.back()))
+            return;
+        skinTimes.push_back(motion.GetCurrentTime());
+        skins.push_back(skin->m_Positions);
+    });
+    Window().action_RecordAnimation->trigger();
+    ASSERT_TRUE(motion.IsRecording());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !motion.IsRecording(); }, kStartupWaitMs));
+    QObject::disconnect(watch);
+    ASSERT_GE(skinTimes.size(), 30u);
+    ASSERT_FALSE(motion.IsAnyMotionEnabled()) << "the recording's end switched the motions off";
+    const Recording recording = FindRecording();
+    ASSERT_NE(recording.animation, nullptr);
+    const Frames recordedSkin {skinTimes, [&skins](uint32_t k) { return skins[k]; }, 0.0f};
+
+    Window().actionChange_to_Animation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    // Played from frames in the sway, where the body stands otherwise than
+    // at the recording's end (the transition before it holds the pose).
+    ASSERT_NO_FATAL_FAILURE(PlayFromFrames({{"Frame Stepping", 2.0f}, {"Real Time", 2.2f}},
+        [&](float t) { return RecordedAt(recording, t); },
+        [&](float now) {
+            EXPECT_LE(LargestDistance(skin->m_Positions, BlendedAt(recordedSkin, now)), 1.0f)
+                << "the body as it was recorded at " << now;
+            // A body left standing as the recording ended would not be.
+            EXPECT_GT(LargestDistance(BlendedAt(recordedSkin, now), skins.back()), 1.0f)
+                << "the recorded body at " << now << " stands as at the recording's end";
+        }));
+
+    // Played to the end, the playback ends and Play is released.
+    ASSERT_NO_FATAL_FAILURE(ClickTimeLine(motion.GetEndTime() - 0.5f));
+    Window().actionAnimation_Play->trigger();
+    ASSERT_TRUE(motion.IsActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !motion.IsActive(); }, kStartupWaitMs)) << "the playback ends";
+    EXPECT_FLOAT_EQ(motion.GetCurrentTime(), motion.GetEndTime());
+    Ticks(2);
+    EXPECT_FALSE(Window().actionAnimation_Play->isChecked());
+    // Go to Start stays there; one click plays.
+    Window().actionGo_to_Start->trigger();
+    const float start = motion.GetCurrentTime();
+    Ticks(5);
+    EXPECT_EQ(motion.GetCurrentTime(), start) << "nothing plays by itself";
+    Window().actionAnimation_Play->trigger();
+    EXPECT_TRUE(Window().actionAnimation_Play->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > start + 0.3f; }, kStartupWaitMs))
+        << "one click plays";
+    Window().actionAnimation_Play->trigger();
+    ASSERT_FALSE(motion.IsActive());
+
+    // Saved, then opened in animation mode: the playback stays stopped.
+    const QString project = m_Folder.filePath(QStringLiteral("played.ZPrj"));
+    SaveProject(project);
+    ASSERT_TRUE(QFileInfo::exists(project));
+    OpenProject(project);
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    ASSERT_NE(FindRecording().animation, nullptr);
+    const float opened = motion.GetCurrentTime();
+    Ticks(5);
+    EXPECT_FALSE(motion.IsActive()) << "the open started the playback";
+    EXPECT_EQ(motion.GetCurrentTime(), opened);
+    EXPECT_FALSE(Window().actionAnimation_Play->isChecked());
 }
