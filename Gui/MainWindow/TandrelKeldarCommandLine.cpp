@@ -154,11 +154,14 @@ void TandrelKeldar::AppMessage(const QString& message)
     // A value is examined as an option too on the next pass.
     for (qsizetype i = 1; i < fields.size(); ++i) {
         if (!RunCommandLineOption(fields[i], fields.value(i + 1), values)) {
+            RefreshSizePages();
             StopCommandLine(fields[i]);
             return;
         }
     }
     ApplyCommandLineValues(values);
+    // The body may have an opened file's size now.
+    RefreshSizePages();
     EndCommandLine();
 }
 

@@ -18,6 +18,7 @@
 #include "Cloth/ClothMeasures.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Shell/AccessToken.h"
 #include "Support/Screenshots.h"
 
 #include <QDir>
@@ -299,8 +300,9 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SizeChangeStopped, ::testing::Values(GoesOn::
     });
 
 // What is opened while the skin grows: a garment or a project saved before
-// the change, or another shipped avatar.
-enum class Opened { Garment, Avatar, Project };
+// the change, another shipped avatar, or the garment by a command line
+// handed to the window ("-o").
+enum class Opened { Garment, Avatar, Project, HandedGarment };
 
 class OpenDuringSizeChange : public SizePageProgram, public ::testing::WithParamInterface<Opened> {
 protected:
@@ -321,6 +323,7 @@ protected:
     {
         switch (GetParam()) {
         case Opened::Garment:
+        case Opened::HandedGarment:
             SaveGarment(InFolder("before.zpac"));
             return InFolder("before.zpac");
         case Opened::Project:
@@ -337,6 +340,10 @@ protected:
         case Opened::Garment:
             PickFile(saved);
             Window().action_FileLoadCloth->trigger();
+            return;
+        case Opened::HandedGarment:
+            Window().AppMessage(QStringLiteral("prog^") + Tandrel::ReadOrCreateAccessToken()
+                + QStringLiteral("^-o^") + saved + QLatin1Char('^'));
             return;
         case Opened::Project:
             OpenProject(saved);
@@ -402,9 +409,19 @@ TEST_P(OpenDuringSizeChange, EndsTheChangeTheBodyKeepsTheOpenedSizeAndThePageSho
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOpen, OpenDuringSizeChange,
-    ::testing::Values(Opened::Garment, Opened::Avatar, Opened::Project),
+    ::testing::Values(Opened::Garment, Opened::Avatar, Opened::Project, Opened::HandedGarment),
     [](const ::testing::TestParamInfo<Opened>& info) {
-        return info.param == Opened::Garment ? "Garment" : info.param == Opened::Avatar ? "Avatar" : "Project";
+        switch (info.param) {
+        case Opened::Garment:
+            return "Garment";
+        case Opened::Avatar:
+            return "Avatar";
+        case Opened::Project:
+            return "Project";
+        case Opened::HandedGarment:
+            break;
+        }
+        return "HandedGarment";
     });
 
 } // namespace
