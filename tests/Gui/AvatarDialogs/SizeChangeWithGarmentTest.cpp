@@ -261,6 +261,8 @@ TEST_P(SizeChangeStopped, SimulateOffKeepsTheBodyUnderTheStillSkirtAndTheChangeG
     EXPECT_LT(insideWaiting, kInsideShare * static_cast<double>(clothVertices))
         << insideWaiting << " of " << clothVertices << " cloth vertices inside the waiting body";
     EXPECT_EQ(StatusMessage(), kWaitsForSimulation);
+    if (GetParam() == GoesOn::SimulateAgain)
+        TandrelTest::SaveScreenshot(Frame().grab().toImage(), QStringLiteral("size-change-waits"));
 
     if (GetParam() == GoesOn::SimulateAgain) {
         Window().action_SimStop->trigger();
@@ -284,6 +286,7 @@ TEST_P(SizeChangeStopped, SimulateOffKeepsTheBodyUnderTheStillSkirtAndTheChangeG
         return;
 
     // The skirt stays on the grown body.
+    TandrelTest::SaveScreenshot(Frame().grab().toImage(), QStringLiteral("size-change-went-on"));
     EXPECT_EQ(g_Library.GetClothController(), cloth);
     EXPECT_EQ(cloth->m_Positions.size(), clothVertices);
     const Extent skirt = ExtentOf(cloth->m_Positions);
