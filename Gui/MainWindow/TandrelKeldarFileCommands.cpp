@@ -204,8 +204,6 @@ void TandrelKeldar::ResetScene()
 {
     using namespace Tandrel;
     g_Library.GetFileRecord(SceneFileGarment).SetFile(kNull);
-    // What the person agreed to leave unsaved is gone with the garment.
-    SetModified(false);
     ShowGarmentTitle();
     if (PatternEditor* editor = Get2DPatternEditor())
         editor->NewDocument();
@@ -216,7 +214,8 @@ void TandrelKeldar::ResetScene()
         m_View3DWidget->GetScene()->Redraw(false);
     }
     DisableMotions();
-    // A new scene: what was unsaved was asked about.
+    // A new scene: what the person agreed to leave unsaved is gone, and the
+    // window is no longer marked modified.
     MarkSceneSaved(SceneChangeAll);
 }
 

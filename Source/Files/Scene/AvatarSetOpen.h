@@ -65,8 +65,9 @@ struct DamagedMember {
 void ResolveAvatarSet(const AvatarSet& set, const QString& folder, AvatarSetMembers& members);
 // Reads every file ApplyAvatarSet will load with the readers it loads
 // them with: the model (kept for it), the accessories, the size file
-// against that model, the arrangement surfaces and points and the pose. False, with the first that would not
-// load, otherwise. The scene is not changed.
+// against that model, the arrangement surfaces and points and the pose.
+// False, with the first that would not load, otherwise. The scene is not
+// changed.
 bool ReadAvatarSetMembers(const SceneParts& parts, AvatarSetMembers& members, DamagedMember& damaged);
 // A failure message of the form "... its <role> "<file name>" is damaged."
 // from a translated text with %1 for the role and %2 for the name; the

@@ -35,7 +35,7 @@ struct ProjectOpening {
 // in the working folder has changed then.
 bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project);
 
-// The project's items into the scene, its files moved into the working
+// The project's items into the scene, its folder kept in the working
 // folder first, in this order: the import settings, the avatar model, its
 // accessories and skin values, its size, the arrangement surfaces and
 // points, the garment with its cloth state (which may re-size the body to

@@ -69,6 +69,13 @@ template <typename T, typename Read> bool ReadNewItems(std::vector<T*>& items, i
     return true;
 }
 
+template <typename T> void DeleteItems(std::vector<T*>& items)
+{
+    for (T* item : items)
+        delete item;
+    items.clear();
+}
+
 // After a whole read the owning list deletes its old items and takes the
 // new ones; after a failed one the new ones are deleted and the list stays.
 template <typename List, typename T> bool ReplaceWhenRead(bool ok, List& list, std::vector<T*>& items)
@@ -77,11 +84,10 @@ template <typename List, typename T> bool ReplaceWhenRead(bool ok, List& list, s
         list.Clear();
         for (T* item : items)
             list.PushBack(item);
+        items.clear();
     } else {
-        for (T* item : items)
-            delete item;
+        DeleteItems(items);
     }
-    items.clear();
     return ok;
 }
 
@@ -123,13 +129,6 @@ bool ReadArrangements(const QString& path, std::vector<Arrangement*>& arrangemen
         return ReadNewItems(arrangements, count,
             [&](Arrangement& arrangement) { return arrangement.Read(file, static_cast<unsigned>(version)); });
     });
-}
-
-template <typename T> void DeleteItems(std::vector<T*>& items)
-{
-    for (T* item : items)
-        delete item;
-    items.clear();
 }
 
 } // namespace
