@@ -153,7 +153,7 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
     const QString failure = Translated("Failed to save ZPac file");
     QTemporaryDir work(GetTempFolderPath() + QStringLiteral("package-XXXXXX"));
     if (!work.isValid()) {
-        ReportSaveFailure(member, WriteFailureText(failure, work.path()), MessageBoxInformation);
+        ReportSaveFailure(member, TempFolderUnmadeText(), MessageBoxInformation);
         return false;
     }
     const QString working = work.filePath(QFileInfo(path).fileName());

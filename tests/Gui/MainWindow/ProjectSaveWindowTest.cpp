@@ -8,6 +8,7 @@
 #include "MainWindow/StartedProgram.h"
 
 #include "Common/Paths.h"
+#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Common/ZipArchive.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <map>
@@ -224,6 +226,11 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
     ASSERT_TRUE(QFileInfo(project).isFile());
     const QByteArray saved = Bytes(project);
     const QString target = InFolder(QStringLiteral("other.ZPrj"));
+    const QString package = InFolder(QStringLiteral("other.zpac"));
+    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    });
     const QStringList patterns = PatternNames();
     ASSERT_FALSE(patterns.isEmpty());
     const QString avatar = AvatarName();
@@ -249,10 +256,11 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
             Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT/woman_east_V0_1_9.avt"), unmade},
         {"File > Save As > Project", Window().actionSave_Project, target,
             QStringLiteral("Failed to save ZPrj file - ") + target + QLatin1Char('\n') + unmade},
+        {"File > Save As > Garment, zipped", Window().action_FileSaveCloth, package, unmade},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QFileInfo::exists(c.file) || c.file == target) << c.file.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(c.file) || c.file == target || c.file == package) << c.file.toStdString();
         m_Dialogs.Clear();
         PickFile(c.file);
         c.action->trigger();
@@ -263,6 +271,7 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
         EXPECT_EQ(Window().GetTitleText(), title);
     }
     EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(package));
     EXPECT_TRUE(Bytes(project) == saved);
 }
 
