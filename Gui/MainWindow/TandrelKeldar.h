@@ -120,6 +120,9 @@ public:
     // 0 saved or nothing to save, 1 No, 2 Cancel (also when the form
     // question or the write failed).
     int AskSaveChanges() override;
+    // The last save question stopped its caller after a Yes: the garment
+    // was saved, its cloth recording could not be.
+    bool SaveQuestionKeptRecording() const { return m_SaveQuestionKeptRecording; }
     // Writes the garment in the editor's form (asOver) or the form of the
     // kind (0, 25, 26); the window title follows. False when nothing, or
     // not all of it, was written.
@@ -662,6 +665,7 @@ private:
     // that arrive meanwhile run after it.
     bool m_CommandLineAsks = false;
     QStringList m_MessagesAfterQuestion;
+    bool m_SaveQuestionKeptRecording = false;
     // The command line's status word: written, and "Failed".
     bool m_BatchStatusWritten = false;
     bool m_BatchStatusFailed = false;

@@ -74,6 +74,7 @@ bool TandrelKeldar::IsModified()
 int TandrelKeldar::AskSaveChanges()
 {
     using namespace Tandrel;
+    m_SaveQuestionKeptRecording = false;
     if (!IsModified())
         return MessageBoxYes;
     const int answer = ShowMessageBox(tr("File not saved. Do you want to save?"), MessageBoxYesNoCancel);
@@ -92,6 +93,7 @@ int TandrelKeldar::AskSaveChanges()
     if (saved && (GetUnsavedSceneChanges() & SceneChangeRecording) != 0) {
         ShowMessage(tr("The garment is saved, its cloth recording is not: %1 keeps the recording.")
                         .arg(CommandPath({menu_File, menu_SaveFile}, actionSave_Project)));
+        m_SaveQuestionKeptRecording = true;
         saved = false;
     }
     return saved ? MessageBoxYes : MessageBoxCancel;
@@ -248,6 +250,7 @@ bool TandrelKeldar::NewDocument()
 {
     if (m_View3DWidget == nullptr || m_View2DWidget == nullptr || Get2DPatternEditor() == nullptr)
         return true;
+    const Tandrel::WindowWorkScope work;
     RefreshViewsAndStopTimer();
     Tandrel::ShowProgressBar(false);
     const bool agreed = AskSaveChanges() != Tandrel::MessageBoxCancel;
@@ -259,6 +262,7 @@ bool TandrelKeldar::NewDocument()
 
 void TandrelKeldar::OnFileOpenProject()
 {
+    const Tandrel::WindowWorkScope work;
     if (m_View3DWidget != nullptr && m_View2DWidget != nullptr && Get2DPatternEditor() != nullptr) {
         RefreshViewsAndStopTimer();
         const int answer = AskSaveChanges();
@@ -271,6 +275,7 @@ void TandrelKeldar::OnFileOpenProject()
 
 void TandrelKeldar::OnFileSaveCloth()
 {
+    const Tandrel::WindowWorkScope work;
     Tandrel::PatternEditor* editor = Get2DPatternEditor();
     if (editor == nullptr || editor->GetPatternList().IsEmpty()) {
         Tandrel::ShowMessage(tr("Failed to save because there are no patterns"));

@@ -108,6 +108,7 @@ void TandrelKeldar::OpenFileByKind(int kind, bool merge)
     View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
     if (scene == nullptr)
         return;
+    const Tandrel::WindowWorkScope work;
     RefreshViewsAndStopTimer();
     Tandrel::SettingsArea settings("Path");
     const bool replacesGarment

@@ -100,16 +100,17 @@ public:
     // Changes of the scene that the pattern editor's undo positions do not
     // see, each kept until a save that writes it, or a new scene or an
     // open the person was asked about: the avatar's size (a garment or a
-    // project save keeps it) and a cloth recording (a project or an
-    // animation save).
-    enum SceneChange { SceneChangeSize = 1, SceneChangeRecording = 2, SceneChangeOther = 4, SceneChangeAll = 7 };
+    // project save keeps it), a cloth recording (a project or an
+    // animation save) and the avatar, its hair or shoes changed by the
+    // person (a project save).
+    enum SceneChange { SceneChangeSize = 1, SceneChangeRecording = 2, SceneChangeAvatar = 4, SceneChangeAll = 7 };
     void MarkSceneChanged(int changes) { m_SceneChanges |= changes; }
     void MarkSceneSaved(int changes) { m_SceneChanges &= ~changes; }
     int GetUnsavedSceneChanges() const { return m_SceneChanges; }
     void SetModified(bool modified)
     {
         if (modified)
-            MarkSceneChanged(SceneChangeOther);
+            MarkSceneChanged(SceneChangeAvatar);
         else
             MarkSceneSaved(SceneChangeAll);
     }
