@@ -157,6 +157,7 @@ void TandrelKeldar::OnChangeToolBarToSimulationMode()
     if (InSimulationMode())
         return;
     Tandrel::g_RunMode = 1;
+    m_View3DWidget->GetScene()->EndPlaybackMotions();
     Tandrel::AnimationController& motion = g_Library.GetMotion();
     motion.SetEnabled(true);
     // "Play Motion" mirrors the motions only from the next tick on: a motion

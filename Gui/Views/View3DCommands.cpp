@@ -112,9 +112,13 @@ void View3D::OnClickedPlayButton()
     const bool play = IsActionChecked("actionAnimation_Play");
     motion.SetEnabled(play);
     // A cloth recording plays back with the motions it was recorded on,
-    // which a recording that ran to the motion's end switched off.
-    const bool withRecording = play && Tandrel::g_RunMode == 0 && motion.HasClothAnimation();
-    motion.SetMotionEnabled(withRecording || motion.IsAnyMotionEnabled());
+    // which a recording that ran to the motion's end switched off; the
+    // playback's end switches them as they were.
+    if (play && Tandrel::g_RunMode == 0 && (motion.HasClothAnimation() || motion.IsAnyMotionEnabled()))
+        SwitchMotionsOnForPlayback();
+    else
+        motion.SetMotionEnabled(motion.IsAnyMotionEnabled());
+    EndPlaybackMotions();
     if (motion.IsActive() && motion.m_RealTime)
         motion.RestartTimer();
 }
@@ -236,6 +240,7 @@ void View3D::OnToggleMotionPlay()
     }
     motion.SetEnabled(on);
     motion.SetMotionEnabled(on);
+    KeepMotionSwitches();
     if (on && (Tandrel::g_RunMode == 1 || Tandrel::g_RunMode == 2) && !IsSimulating())
         SetSimulating(AskYes(tr("The cloth simulation has been off. Do you want to start the simulation?")));
 }

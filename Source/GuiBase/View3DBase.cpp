@@ -99,6 +99,9 @@ void View3DBase::OnTimer()
 {
     std::fill(std::begin(m_PhaseTimes), std::end(m_PhaseTimes), 0.0f);
     RunDeferredStartup();
+    // A playback stopped by another door (a handed line, a tool that left
+    // animation mode) gives the motions back too.
+    EndPlaybackMotions();
     ClothController* cloth = g_Library.GetClothController();
     if (IsSimulationMode(g_RunMode) && cloth && cloth->IsActive()) {
         StepSimulation(*cloth);
@@ -265,9 +268,25 @@ void View3DBase::PlayAnimationTick()
     if (motion.GetCurrentTime() != timeBefore && m_MainFrame)
         m_MainFrame->UpdateAnimationEditor();
     // Ended, Play is released: one click plays again, after Go to Start.
-    if (!motion.m_Loop && motion.IsAtEnd())
+    if (!motion.m_Loop && motion.IsAtEnd()) {
         motion.SetEnabled(false);
+        EndPlaybackMotions();
+    }
     Redraw(true);
+}
+
+void View3DBase::SwitchMotionsOnForPlayback()
+{
+    g_Library.GetMotion().SwitchMotionsOn(m_MotionsOnForPlayback);
+}
+
+void View3DBase::EndPlaybackMotions()
+{
+    AnimationController& motion = g_Library.GetMotion();
+    if (m_MotionsOnForPlayback.empty() || (g_RunMode == 0 && motion.IsActive()))
+        return;
+    motion.SwitchMotionsOff(m_MotionsOnForPlayback);
+    m_MotionsOnForPlayback.clear();
 }
 
 void View3DBase::WriteStatusLine()

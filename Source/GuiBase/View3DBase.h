@@ -161,6 +161,15 @@ public:
     // before the line's images, and its end starts the motion controller's
     // playback. The size page's change leaves the motion as it is.
     void SetSizeMorphOfCommandLine(bool commandLine) { m_SizeMorphOfCommandLine = commandLine; }
+    // Animation mode: Play switches every motion on, so that a cloth
+    // recording plays back with the motions it was recorded on.
+    void SwitchMotionsOnForPlayback();
+    // Once the playback has ended (the motion controller stopped, or the
+    // run mode left animation) the motions Play switched on are off again,
+    // as they were before Play.
+    void EndPlaybackMotions();
+    // The person set the motions' switch: the playback's end leaves it.
+    void KeepMotionSwitches() { m_MotionsOnForPlayback.clear(); }
     // The size page's change waits with a garment on the body while the
     // cloth does not simulate: grown under a still cloth, the body would
     // come out through it. It goes on when the cloth simulates again.
@@ -341,6 +350,8 @@ private:
     int m_ViewWidth = 0;
     ImageSaveRequest m_ImageSave;
     bool m_SizeMorphOfCommandLine = false;
+    // Element ids of the motions the playback's Play switched on.
+    std::vector<int> m_MotionsOnForPlayback;
     vec3 m_PressRayOrigin;
     vec3 m_PressRayDir;
     float m_PhaseTimes[6] = {0, 0, 0, 0, 0, 0};

@@ -276,6 +276,26 @@ void AnimationController::SetMotionEnabled(bool enabled)
     }
 }
 
+void AnimationController::SwitchMotionsOn(std::vector<int>& switchedOn)
+{
+    for (AnimationInstance& instance : m_Instances) {
+        Animation* animation = instance.m_Animation;
+        if (IsMotion(animation) && !animation->IsEnabled()) {
+            animation->SetEnabled(true);
+            switchedOn.push_back(animation->GetId());
+        }
+    }
+}
+
+void AnimationController::SwitchMotionsOff(std::span<const int> ids)
+{
+    for (AnimationInstance& instance : m_Instances) {
+        Animation* animation = instance.m_Animation;
+        if (IsMotion(animation) && std::find(ids.begin(), ids.end(), animation->GetId()) != ids.end())
+            animation->SetEnabled(false);
+    }
+}
+
 bool AnimationController::GetClothAnimationRange(unsigned& first, unsigned& last) const
 {
     for (const AnimationInstance& instance : m_Instances) {

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace Tandrel {
@@ -146,6 +147,12 @@ public:
     // At least one motion, and every motion enabled.
     bool IsAllMotionEnabled() const;
     void SetMotionEnabled(bool enabled);
+    // Switches on every motion that is off and appends its element id to
+    // switchedOn.
+    void SwitchMotionsOn(std::vector<int>& switchedOn);
+    // Switches off the motions of these element ids that the list still
+    // holds.
+    void SwitchMotionsOff(std::span<const int> ids);
     // The frame indices of the first cloth animation within the play
     // region; false when it has no frame there.
     bool GetClothAnimationRange(unsigned& first, unsigned& last) const;

@@ -14,7 +14,9 @@
 // motion's end plays back in animation mode with the body moving as it was
 // recorded; a playback that reaches the end releases Play, so that after Go
 // to Start one click plays; a project opened in animation mode does not
-// start playing.
+// start playing. However a playback ends, the motions are switched as they
+// were before Play, so that Simulate afterwards leaves the body as still as
+// the recording did.
 #include "MainWindow/StartedProgram.h"
 
 #include "AnimationEditor/AnimationEditor.h"
@@ -23,6 +25,7 @@
 #include "Cloth/ClothController.h"
 #include "Common/TDFileInfo.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
 #include "Support/ComboChoice.h"
 
@@ -214,6 +217,53 @@ protected:
         const int x = static_cast<int>((t - (*track)->GetTimeOffset()) * scale);
         ASSERT_LT(x, (*track)->width()) << "the time is in view";
         QTest::mouseClick(*track, Qt::LeftButton, {}, QPoint(x, 25));
+    }
+
+    // A press on the eye of instance i's row in the time line's labels.
+    void ClickEye(size_t i)
+    {
+        const QList<TimeLineCell*> cells = Window().GetAnimationEditor()->findChildren<TimeLineCell*>();
+        const auto layer = std::find_if(cells.begin(), cells.end(), [](TimeLineCell* c) { return !c->IsTrack(); });
+        ASSERT_NE(layer, cells.end());
+        ASSERT_TRUE((*layer)->isVisible());
+        constexpr int kRowHeight = 20; // the ruler strip, then one row per instance
+        const int y = kRowHeight * static_cast<int>(i + 1) + kRowHeight / 2;
+        ASSERT_LT(y, (*layer)->height()) << "the row is in view";
+        QTest::mouseClick(*layer, Qt::LeftButton, {}, QPoint(10, y));
+    }
+    // The list indices of the motions.
+    static std::vector<size_t> MotionInstances()
+    {
+        std::vector<size_t> found;
+        for (size_t i = 0; i < Motion().GetInstanceCount(); ++i) {
+            if (dynamic_cast<const Tandrel::ArticulatedBodyAnimation*>(Motion().GetInstance(i).m_Animation))
+                found.push_back(i);
+        }
+        return found;
+    }
+    // Each motion's switch, in list order.
+    static std::vector<bool> MotionSwitches()
+    {
+        std::vector<bool> switches;
+        for (const size_t i : MotionInstances())
+            switches.push_back(Motion().GetInstance(i).m_Animation->IsEnabled());
+        return switches;
+    }
+    // In simulation mode Simulate pressed for some ticks and released: how
+    // far the body's skin moved meanwhile (mm).
+    float BodyMoveUnderSimulate(int ticks)
+    {
+        const Tandrel::SkinController* skin = g_Library.GetAvatar().GetMainSkinController();
+        EXPECT_EQ(Tandrel::g_RunMode, 1);
+        Window().action_SimStop->trigger();
+        EXPECT_TRUE(Scene().IsSimulating());
+        Ticks(2);
+        const std::vector<vec3> before = skin->m_Positions;
+        Ticks(ticks);
+        const float moved = LargestDistance(before, skin->m_Positions);
+        Window().action_SimStop->trigger();
+        EXPECT_FALSE(Scene().IsSimulating());
+        return moved;
     }
 
     struct Playback {
@@ -517,4 +567,83 @@ TEST_F(ClothRecording, PlayInAnimationModeMovesTheBodyAsRecordedAndAtItsEndRelea
     EXPECT_FALSE(motion.IsActive()) << "the open started the playback";
     EXPECT_EQ(motion.GetCurrentTime(), opened);
     EXPECT_FALSE(Window().actionAnimation_Play->isChecked());
+}
+
+TEST_F(ClothRecording, HoweverAPlaybackEndsTheMotionsAreAsBeforePlaySoThatSimulateAfterItLeavesTheBodyStill)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    Tandrel::AnimationController& motion = Motion();
+    const Tandrel::SkinController* skin = g_Library.GetAvatar().GetMainSkinController();
+    ASSERT_NE(skin, nullptr);
+    Window().action_RecordAnimation->trigger();
+    ASSERT_TRUE(motion.IsRecording());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !motion.IsRecording(); }, kStartupWaitMs));
+    ASSERT_NE(FindRecording().animation, nullptr);
+    ASSERT_FALSE(motion.IsAnyMotionEnabled()) << "the recording's end switched the motions off";
+    const size_t motionCount = MotionInstances().size();
+    ASSERT_GE(motionCount, 2u) << "the sway and its transition";
+    constexpr int kSimulatedTicks = 10;
+    constexpr float kStill = 0.01f; // mm
+    EXPECT_LT(BodyMoveUnderSimulate(kSimulatedTicks), kStill) << "right after the recording";
+
+    const float from = 2.0f; // s, in the sway
+    const auto playAgain = [&] { Window().actionAnimation_Play->trigger(); };
+    // What Simulate does to the body afterwards.
+    enum Body { Still, Walks, NotTried };
+    const struct {
+        const char* end;
+        size_t motionsOnBefore; // the first ones in list order, switched on by their eyes
+        std::function<void()> endPlayback;
+        Body body;
+    } cases[] = {
+        {"Play again", 0, playAgain, Still},
+        {"the time line's end", 0,
+            [&] {
+                Window().actionGo_to_End->trigger();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !motion.IsActive(); }, kStartupWaitMs)) << "Play released";
+                // Where the motions could walk on.
+                ASSERT_NO_FATAL_FAILURE(ClickTimeLine(from));
+            },
+            Still},
+        {"Simulation mode", 0, [&] { Window().actionChange_to_Simulation_Mode->trigger(); }, Still},
+        // The switch to simulation mode gives every motion the state of
+        // "Play Motion", so this one stays in animation mode.
+        {"Play again, the first motion on before Play", 1, playAgain, NotTried},
+        {"Play again, every motion on before Play", motionCount, playAgain, Walks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        Window().actionChange_to_Animation_Mode->trigger();
+        ASSERT_EQ(Tandrel::g_RunMode, 0);
+        const std::vector<size_t> motions = MotionInstances();
+        for (size_t k = 0; k < c.motionsOnBefore; ++k) {
+            if (!motion.GetInstance(motions[k]).m_Animation->IsEnabled()) {
+                ASSERT_NO_FATAL_FAILURE(ClickEye(motions[k]));
+            }
+        }
+        const std::vector<bool> before = MotionSwitches();
+        ASSERT_EQ(std::count(before.begin(), before.end(), true), static_cast<std::ptrdiff_t>(c.motionsOnBefore));
+        ASSERT_NO_FATAL_FAILURE(ClickTimeLine(from));
+
+        // One click plays the recording back with its body.
+        Window().actionAnimation_Play->trigger();
+        ASSERT_TRUE(motion.IsActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > from + 0.1f; }, kStartupWaitMs));
+        const std::vector<vec3> playing = skin->m_Positions;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > from + 0.3f; }, kStartupWaitMs));
+        EXPECT_GT(LargestDistance(skin->m_Positions, playing), 1.0f) << "the body plays back";
+
+        ASSERT_NO_FATAL_FAILURE(c.endPlayback());
+        EXPECT_EQ(MotionSwitches(), before) << "the motions as before Play";
+        if (c.body == NotTried)
+            continue;
+        if (Tandrel::g_RunMode == 0)
+            Window().actionChange_to_Simulation_Mode->trigger();
+        const float moved = BodyMoveUnderSimulate(kSimulatedTicks);
+        if (c.body == Still) {
+            EXPECT_LT(moved, kStill) << "as right after the recording";
+        } else {
+            EXPECT_GT(moved, 1.0f) << "the motions on before Play walk on";
+        }
+    }
 }
