@@ -22,19 +22,6 @@ class ProjectFiles : public GarmentFixture {
 protected:
     bool LoadProject(const QString& path) { return View().LoadProject(path, &Editor(), ClothId); }
     QStringList FilesInFolder() const { return QDir(m_Folder.path()).entryList(QDir::Files, QDir::Name); }
-    // The bare names of the archive's entries, in archive order; the
-    // unpacked files are removed again.
-    static QStringList EntryNames(const QString& archive)
-    {
-        QStringList entries;
-        EXPECT_TRUE(UnzipArchive(archive, entries, true));
-        QStringList names;
-        for (const QString& entry : entries) {
-            names.append(QFileInfo(entry).fileName());
-            QFile::remove(entry);
-        }
-        return names;
-    }
     static QByteArray EntryText(const QString& archive, int index)
     {
         QStringList entries;
