@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -17,6 +18,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +36,7 @@ constexpr uLong kNameBufferSize = 260;
 constexpr int kUnzipBlockSize = 1024;
 constexpr size_t kZipBlockSize = 4086;
 constexpr int kDefaultMemoryLevel = 8;
+constexpr qint64 kCompareBlockSize = 1 << 16;
 
 enum class EntryResult { Unpacked, Failed, Stop };
 
@@ -180,6 +186,30 @@ FILE* OpenFileToPack(const QString& path)
     return file;
 }
 
+// False when either file cannot be read.
+bool HaveSameBytes(const QString& first, const QString& second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        const QByteArray block = a.read(kCompareBlockSize);
+        if (block.isEmpty() || block != b.read(kCompareBlockSize))
+            return false;
+    }
+    return true;
+}
+
+// "look.png" numbered 2 is "look-2.png"; a name without a suffix (or with
+// only a leading dot) takes the number at its end.
+QString NumberedName(const QString& name, int number)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > 0 ? dot : name.size();
+    return name.left(cut) + QLatin1Char('-') + QString::number(number) + name.mid(cut);
+}
+
 bool CopyIntoEntry(FILE* source, zipFile zip)
 {
     char buffer[kZipBlockSize] = {};
@@ -246,8 +276,42 @@ bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList
     return result;
 }
 
+QStringList ArchiveMemberNames(const QStringList& files)
+{
+    // No numbered name is one a listed file has of its own, so that a file
+    // whose name no other file has keeps it.
+    QSet<QString> taken;
+    for (const QString& file : files)
+        taken.insert(QFileInfo(file).fileName().toCaseFolded());
+    struct NamedFile {
+        QString path;
+        QString name;
+    };
+    // By folded bare name, the files of that name so far.
+    std::map<QString, std::vector<NamedFile>> holders;
+    QStringList names;
+    names.reserve(files.size());
+    for (const QString& file : files) {
+        const QString bare = QFileInfo(file).fileName();
+        std::vector<NamedFile>& sameName = holders[bare.toCaseFolded()];
+        const auto same = std::find_if(sameName.begin(), sameName.end(),
+            [&file](const NamedFile& holder) { return HaveSameBytes(holder.path, file); });
+        QString name = sameName.empty() ? bare : same != sameName.end() ? same->name : QString();
+        for (int number = 2; name.isEmpty(); ++number) {
+            const QString candidate = NumberedName(bare, number);
+            if (!taken.contains(candidate.toCaseFolded())) {
+                taken.insert(candidate.toCaseFolded());
+                name = candidate;
+            }
+        }
+        sameName.push_back({file, name});
+        names.append(name);
+    }
+    return names;
+}
+
 bool ZipFiles(const QString& archive, const QStringList& files, const QStringList& required, QString* missing,
-    QStringList* leftOut)
+    QStringList* leftOut, const QStringList& names)
 {
     // A member the archive cannot do without is looked for before anything
     // is written.
@@ -272,7 +336,12 @@ bool ZipFiles(const QString& archive, const QStringList& files, const QStringLis
     if (!zip)
         return false;
     bool ok = true;
+    QSet<QString> stored;
     for (qsizetype i = 0; i < files.size() && ok; ++i) {
+        const QString name = names.value(i, QFileInfo(files[i]).fileName());
+        // A named file whose name is stored already shares that member.
+        if (!names.isEmpty() && stored.contains(name))
+            continue;
         FILE* source = OpenFileToPack(files[i]);
         if (!source && required.contains(files[i])) {
             if (missing)
@@ -286,9 +355,9 @@ bool ZipFiles(const QString& archive, const QStringList& files, const QStringLis
             continue;
         }
         const zip_fileinfo date = EntryDate(modified[i]);
-        const QByteArray name = EncodeStoredText(QFileInfo(files[i]).fileName());
-        if (zipOpenNewFileInZip3(zip, name.constData(), &date, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0)
+        stored.insert(name);
+        if (zipOpenNewFileInZip3(zip, EncodeStoredText(name).constData(), &date, nullptr, 0, nullptr, 0, nullptr,
+                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0)
             != ZIP_OK) {
             std::fclose(source);
             zipClose(zip, nullptr);
@@ -307,12 +376,16 @@ bool ZipFiles(const QString& archive, const QStringList& files, const QStringLis
 }
 
 bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QStringList& required, QString* missing,
-    QStringList* leftOut)
+    QStringList* leftOut, const QStringList& names)
 {
     QStringList packed;
-    for (const QString& path : files) {
-        if (!IsSameFile(path, archive))
-            packed.append(path);
+    QStringList packedNames;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (IsSameFile(files[i], archive))
+            continue;
+        packed.append(files[i]);
+        if (i < names.size())
+            packedNames.append(names[i]);
     }
     QByteArray partial;
     FILE* placeholder = OpenAtomicSave(archive, partial, false);
@@ -321,7 +394,7 @@ bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QSt
     // The archive is written under the placeholder's name; the placeholder
     // itself takes no bytes and only carries the rename.
     QStringList left;
-    const bool ok = ZipFiles(QFile::decodeName(partial), packed, required, missing, &left);
+    const bool ok = ZipFiles(QFile::decodeName(partial), packed, required, missing, &left, packedNames);
     // Only what the archive now standing lacks.
     if (ok && leftOut)
         leftOut->append(left);

@@ -1,7 +1,8 @@
 // The zip archives of garment packages, projects and avatar sets: packing a
-// list of files under their bare names, and unpacking an archive beside
-// itself or into the program's temporary folder. The unpacked files belong
-// to the caller, who deletes them when done.
+// list of files under their bare names or under names that keep files of
+// one name apart, and unpacking an archive beside itself or into the
+// program's temporary folder. The unpacked files belong to the caller, who
+// deletes them when done.
 #pragma once
 
 #include <QString>
@@ -25,21 +26,33 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 // The same into the folder given (ending with a separator).
 bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList& unpacked);
 
+// The name each listed file takes in an archive that unpacks into one
+// folder, in list order. The first file of a bare name keeps it; a later
+// one with the bytes of an earlier one of that name shares that one's name
+// (and so one member); any other takes the name with "-2", "-3", ... before
+// its last suffix, the first that no listed file has ("look.png",
+// "look-2.png"). Names are compared without regard to case, as the file
+// system an archive is unpacked on may compare them. A file that cannot be
+// read (or is not written yet) shares no name.
+QStringList ArchiveMemberNames(const QStringList& files);
+
 // Creates the archive with one deflated entry per listed file, in list order,
-// named by the bare file name and dated with the file's last-modified time
-// (no later than SOURCE_DATE_EPOCH, seconds since 1970 in UTC, when that
+// named by names (the name of each file, in list order: files listed under
+// one name are one member, the first that can be read) or without names by
+// the bare file name, and dated with the file's last-modified time (no
+// later than SOURCE_DATE_EPOCH, seconds since 1970 in UTC, when that
 // variable is set, so that a build can make the same bytes again); a file
 // that cannot be opened is left out, and named in leftOut when given,
 // unless it is one of required, the members the archive cannot do without:
 // then the archive fails and missing (when given) receives that member's
 // path. False when the archive cannot be created or a read or write fails.
 bool ZipFiles(const QString& archive, const QStringList& files, const QStringList& required = {},
-    QString* missing = nullptr, QStringList* leftOut = nullptr);
+    QString* missing = nullptr, QStringList* leftOut = nullptr, const QStringList& names = {});
 // ZipFiles into a new file beside the archive, renamed over it only when
 // the whole archive was written; otherwise the old archive stays. A listed
 // file that is the archive itself is left out.
 bool ZipFilesInPlace(const QString& archive, const QStringList& files, const QStringList& required = {},
-    QString* missing = nullptr, QStringList* leftOut = nullptr);
+    QString* missing = nullptr, QStringList* leftOut = nullptr, const QStringList& names = {});
 // A save's failure message, followed, when a required member was missing,
 // by a line naming it.
 QString SaveFailureText(const QString& failure, const QString& missing);

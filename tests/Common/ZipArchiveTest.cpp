@@ -178,6 +178,88 @@ TEST_F(ZipArchiveTest, AMissingRequiredMemberFailsNamingItAndTheOldArchiveStays)
     EXPECT_EQ(SaveFailureText(QStringLiteral("Failed."), QString()), QStringLiteral("Failed."));
 }
 
+TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndIdenticalOnesShareOne)
+{
+    // A listed file: where it is and its bytes (none: no file there).
+    struct Listed {
+        const char* path;
+        const char* bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Listed> files;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"names no other file has are kept", {{"a/look.png", "A"}, {"b/cloth.png", "B"}}, {"look.png", "cloth.png"}},
+        {"another picture of a name is numbered", {{"a/look.png", "A"}, {"b/look.png", "B"}},
+            {"look.png", "look-2.png"}},
+        {"the same bytes share a name", {{"a/look.png", "A"}, {"b/look.png", "A"}}, {"look.png", "look.png"}},
+        {"a third of other bytes, a fourth like the second",
+            {{"a/look.png", "A"}, {"b/look.png", "B"}, {"c/look.png", "C"}, {"d/look.png", "B"}},
+            {"look.png", "look-2.png", "look-3.png", "look-2.png"}},
+        {"no number that a listed file has of its own",
+            {{"a/look.png", "A"}, {"b/look.png", "B"}, {"c/look-2.png", "C"}},
+            {"look.png", "look-3.png", "look-2.png"}},
+        {"names that differ in case only are one name",
+            {{"a/Look.png", "A"}, {"b/look.png", "B"}, {"c/LOOK-2.png", "C"}},
+            {"Look.png", "look-3.png", "LOOK-2.png"}},
+        {"the number goes before the last suffix",
+            {{"a/look.tar.gz", "A"}, {"b/look.tar.gz", "B"}, {"a/README", "A"}, {"b/README", "B"}},
+            {"look.tar.gz", "look.tar-2.gz", "README", "README-2"}},
+        {"a file that cannot be read shares no name",
+            {{"a/look.png", nullptr}, {"b/look.png", "B"}, {"c/look.png", nullptr}},
+            {"look.png", "look-2.png", "look-3.png"}},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDir root(m_Dir.filePath(QStringLiteral("case-%1").arg(++folder)));
+        QStringList files;
+        for (const Listed& listed : c.files) {
+            files.append(root.filePath(QLatin1String(listed.path)));
+            ASSERT_TRUE(root.mkpath(QFileInfo(files.last()).path()));
+            if (listed.bytes != nullptr)
+                WriteFileBytes(files.last(), listed.bytes);
+        }
+        EXPECT_EQ(ArchiveMemberNames(files), c.names);
+    }
+}
+
+TEST_F(ZipArchiveTest, FilesUnderTheirMemberNamesUnpackApartAndOneNameIsStoredOnce)
+{
+    ASSERT_TRUE(QDir(m_Dir.path()).mkpath(QStringLiteral("a")) && QDir(m_Dir.path()).mkpath(QStringLiteral("b"))
+        && QDir(m_Dir.path()).mkpath(QStringLiteral("c")));
+    WriteFileBytes(Path("a/look.png"), "first picture");
+    WriteFileBytes(Path("b/look.png"), "second picture");
+    WriteFileBytes(Path("c/look.png"), "first picture");
+    const QStringList files {Path("a/look.png"), Path("b/look.png"), Path("c/look.png")};
+    const QStringList names = ArchiveMemberNames(files);
+    const QString archive = Path("pack.zpac");
+    QStringList leftOut;
+    ASSERT_TRUE(ZipFilesInPlace(archive, files, {}, nullptr, &leftOut, names));
+    EXPECT_TRUE(leftOut.isEmpty());
+    const std::vector<StoredEntry> stored = ListArchive(archive);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].name, "look.png");
+    EXPECT_EQ(stored[1].name, "look-2.png");
+    QStringList unpacked;
+    ASSERT_TRUE(UnzipArchiveInto(archive, m_Target, unpacked));
+    EXPECT_EQ(unpacked, (QStringList {m_Target + QStringLiteral("look.png"), m_Target + QStringLiteral("look-2.png")}));
+    EXPECT_EQ(FileBytes(unpacked.value(0)), "first picture");
+    EXPECT_EQ(FileBytes(unpacked.value(1)), "second picture");
+
+    // Of the files listed under one name, the first that can be read is
+    // the member; the one that cannot is named as left out.
+    leftOut.clear();
+    ASSERT_TRUE(ZipFilesInPlace(archive, {Path("gone.png"), Path("b/look.png")}, {}, nullptr, &leftOut,
+        {QStringLiteral("look.png"), QStringLiteral("look.png")}));
+    EXPECT_EQ(leftOut, QStringList {Path("gone.png")});
+    ASSERT_EQ(ListArchive(archive).size(), 1u);
+    ASSERT_TRUE(UnzipArchiveInto(archive, m_Target, unpacked));
+    EXPECT_EQ(FileBytes(m_Target + QStringLiteral("look.png")), "second picture");
+}
+
 TEST_F(ZipArchiveTest, EmptyListGivesAnEmptyArchive)
 {
     const QString archive = Path("empty.zip");

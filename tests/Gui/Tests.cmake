@@ -93,6 +93,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/ClothRecordingTest.cpp
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/OctaneWindow.h
+  Gui/MainWindow/PackagePicturesWindowTest.cpp
   Gui/MainWindow/ProjectSaveWindowTest.cpp
   Gui/MainWindow/ProjectOpenWindowTest.cpp
   Gui/MainWindow/StandInRenderer.h

@@ -67,7 +67,7 @@ QString ProjectSaveFailureText(const QString& projectPath)
 }
 
 bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString>& items,
-    const std::map<QString, int>& flags, const QStringList& pack, QStringList* leftOut)
+    const std::map<QString, int>& flags, const QStringList& pack, QStringList* leftOut, const QStringList& names)
 {
     const QString failure = ProjectSaveFailureText(projectPath);
     ProjectDescription description;
@@ -105,13 +105,13 @@ bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString
     if (description.embedded[ProjectItemSceneProps])
         named.append(description.sceneProps.split(QStringLiteral(", ")));
     QStringList required {descriptionPath};
-    for (const QString& member : pack) {
-        const QString name = QFileInfo(member).fileName();
-        if (name != kNull && named.contains(name) && !required.contains(member))
-            required.append(member);
+    for (qsizetype i = 0; i < pack.size(); ++i) {
+        const QString name = names.value(i, QFileInfo(pack[i]).fileName());
+        if (name != kNull && named.contains(name) && !required.contains(pack[i]))
+            required.append(pack[i]);
     }
     QString missing;
-    const bool packed = ZipFilesInPlace(projectPath, pack, required, &missing, leftOut);
+    const bool packed = ZipFilesInPlace(projectPath, pack, required, &missing, leftOut, names);
     QFile::remove(descriptionPath);
     if (!packed)
         ShowMessage(SaveFailureText(failure, missing));

@@ -32,8 +32,10 @@ bool NamesSameFile(const QString& first, const QString& second);
 QString ProjectSaveFailureText(const QString& projectPath);
 
 // Writes the scene description at items["LinkFile"] and packs the list
-// (the description first) into the project. items holds "Avatar", "Cloth",
-// "SceneProp", "Animation" and "PointCache" ("NULL" for what the scene
+// (the description first) into the project, each file under its name in
+// names (ArchiveMemberNames, in list order) or without names under its own.
+// items holds "Avatar", "Cloth", "SceneProp" (the props by member name
+// when embedded), "Animation" and "PointCache" ("NULL" for what the scene
 // lacks), flags their embed flags. The import settings come from the scene
 // root. The description is removed again. False, reported, when the
 // description or the archive could not be written, or a listed file that
@@ -41,6 +43,7 @@ QString ProjectSaveFailureText(const QString& projectPath);
 // project stays. Another listed file that cannot be read is left out and
 // named in leftOut.
 bool SaveProjectFile(const QString& projectPath, const std::map<QString, QString>& items,
-    const std::map<QString, int>& flags, const QStringList& pack, QStringList* leftOut = nullptr);
+    const std::map<QString, int>& flags, const QStringList& pack, QStringList* leftOut = nullptr,
+    const QStringList& names = {});
 
 } // namespace Tandrel

@@ -18,7 +18,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace Tandrel {
 
@@ -62,6 +64,59 @@ std::set<Image*> GarmentImages(Library& library, PatternEditor& editor)
     editor.GetPatternList().CollectTextures(images);
     return images;
 }
+
+// The files of a package (the garment, the pose, then the garment's
+// pictures by path, so that one scene's pictures take the same names at
+// every save) and the names the package stores them under. While it lives,
+// the texture records of a picture stored under another name than its
+// file's name that member.
+class PackageMembers {
+public:
+    PackageMembers(const QStringList& ownFiles, const std::set<Image*>& images)
+        : m_Files(ownFiles)
+    {
+        std::vector<Image*> pictures(images.begin(), images.end());
+        std::sort(pictures.begin(), pictures.end(),
+            [](const Image* a, const Image* b) { return a->GetPath() < b->GetPath(); });
+        for (const Image* image : pictures) {
+            const QString& path = image->GetPath();
+            if (!path.isEmpty() && !m_Files.contains(path))
+                m_Files.append(path);
+        }
+        m_Names = ArchiveMemberNames(m_Files);
+        for (Image* image : pictures) {
+            const qsizetype at = m_Files.indexOf(image->GetPath());
+            if (at >= 0 && m_Names[at] != QFileInfo(image->GetPath()).fileName()) {
+                image->SetRecordName(m_Names[at]);
+                m_Renamed.push_back(image);
+            }
+        }
+    }
+    ~PackageMembers()
+    {
+        for (Image* image : m_Renamed)
+            image->SetRecordName(QString());
+    }
+    PackageMembers(const PackageMembers&) = delete;
+    PackageMembers& operator=(const PackageMembers&) = delete;
+
+    const QStringList& Files() const { return m_Files; }
+    const QStringList& Names() const { return m_Names; }
+    // A file the package goes without (a pose not written).
+    void Remove(const QString& file)
+    {
+        const qsizetype at = m_Files.indexOf(file);
+        if (at >= 0) {
+            m_Files.removeAt(at);
+            m_Names.removeAt(at);
+        }
+    }
+
+private:
+    QStringList m_Files;
+    QStringList m_Names;
+    std::vector<Image*> m_Renamed;
+};
 
 // The final suffix replaced, or added to a name that has none, so that two
 // working files of one name never coincide.
@@ -159,6 +214,9 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
     const QString working = work.filePath(QFileInfo(path).fileName());
     const QString garmentPath = WithSuffix(working, QStringLiteral("pac"));
     const QString posePath = WithSuffix(working, QStringLiteral("pos"));
+    // Pictures of one name from different folders are stored apart, and the
+    // garment names each by its member.
+    PackageMembers members({garmentPath, posePath}, GarmentImages(parts.library, *editor));
     if (!WriteGarment(parts, garmentPath)) {
         ReportSaveFailure(
             member, WriteFailureText(Translated("Failed to save Pac file"), garmentPath), MessageBoxInformation);
@@ -175,18 +233,14 @@ bool SaveGarmentPackage(const GarmentSaveParts& parts, const QString& path, Memb
     // avatar) are what the package is. A picture that cannot be read only
     // changes a look, and a user may not be able to get it back: the
     // package is saved without it and says so.
-    QStringList files {garmentPath};
+    QStringList required {garmentPath};
     if (QFileInfo::exists(posePath))
-        files.append(posePath);
-    const QStringList required = files;
-    for (const Image* image : GarmentImages(parts.library, *editor)) {
-        const QString& imagePath = image->GetPath();
-        if (!imagePath.isEmpty() && !files.contains(imagePath))
-            files.append(imagePath);
-    }
+        required.append(posePath);
+    else
+        members.Remove(posePath);
     QString missing;
     QStringList leftOut;
-    const bool packed = ZipFilesInPlace(path, files, required, &missing, &leftOut);
+    const bool packed = ZipFilesInPlace(path, members.Files(), required, &missing, &leftOut, members.Names());
     if (!packed) {
         ReportSaveFailure(member,
             missing.isEmpty() ? WriteFailureText(failure, path) : SaveFailureText(failure, missing),

@@ -4,9 +4,11 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
+#include "Common/StringIO.h"
 #include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
 #include "Files/AvatarSetFile.h"
+#include "Files/Mesh/ObjText.h"
 #include "Files/Project/ProjectFile.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Scene/Library.h"
@@ -17,6 +19,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace Tandrel {
 
 namespace {
@@ -26,6 +31,62 @@ constexpr const char* kProjectItems[] = {"Avatar", "Cloth", "SceneProp", "Animat
 // The records the companion saves set; a project that was not saved puts
 // them back.
 constexpr SceneFile kMovedRecords[] = {SceneFileAvatar, SceneFileMotion};
+constexpr char kMaterialLibrary[] = "mtllib";
+
+// The line naming member in place of the material file when it is an
+// "mtllib" line that names that file: the OBJ reader finds a library by
+// its bare name beside the OBJ.
+QByteArray LineNamingMember(const QByteArray& line, const QByteArray& material, const QByteArray& member)
+{
+    qsizetype at = 0;
+    while (at < line.size() && IsObjBlank(line[at]))
+        ++at;
+    const qsizetype value = at + static_cast<qsizetype>(sizeof kMaterialLibrary) - 1;
+    if (line.mid(at, value - at) != kMaterialLibrary || (value < line.size() && !IsObjBlank(line[value])))
+        return line;
+    const QByteArray stored = line.mid(value).trimmed();
+    const qsizetype cut = std::max(stored.lastIndexOf('/'), stored.lastIndexOf('\\'));
+    return stored.mid(cut + 1) == material ? line.left(value) + ' ' + member : line;
+}
+
+// The OBJ text with its material file, packed under another name, named by
+// that member; the rest as it was, line ends and all.
+QByteArray NamingMaterialMember(const QByteArray& obj, const QString& material, const QString& member)
+{
+    const QByteArray materialName = EncodeStoredText(material);
+    const QByteArray memberName = EncodeStoredText(member);
+    QByteArray text;
+    text.reserve(obj.size() + memberName.size());
+    for (qsizetype start = 0; start < obj.size();) {
+        qsizetype end = start;
+        while (end < obj.size() && !IsObjLineEnd(obj[end]))
+            ++end;
+        text += LineNamingMember(obj.mid(start, end - start), materialName, memberName);
+        start = end;
+        while (start < obj.size() && IsObjLineEnd(obj[start]))
+            ++start;
+        text += obj.mid(end, start - end);
+    }
+    return text;
+}
+
+// What packs the OBJ scene prop under its member: a copy at copy that
+// names the prop's material by its member; the prop itself when it cannot
+// be read (the archive says so); empty when the copy cannot be written.
+QString PropNamingMaterial(const QString& prop, const QString& material, const QString& member, const QString& copy)
+{
+    QFile source(prop);
+    const QByteArray obj = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    if (source.error() != QFileDevice::NoError)
+        return prop;
+    const QByteArray text = NamingMaterialMember(obj, QFileInfo(material).fileName(), member);
+    QFile target(copy);
+    if (!target.open(QIODevice::WriteOnly) || target.write(text) != text.size() || !target.flush())
+        return QString();
+    // The member is dated as the prop.
+    target.setFileTime(QFileInfo(prop).lastModified(), QFileDevice::FileModificationTime);
+    return copy;
+}
 
 } // namespace
 
@@ -87,10 +148,16 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     }
     if (!choices.sceneProps.isEmpty())
         items[QStringLiteral("SceneProp")] = choices.sceneProps.join(QStringLiteral(", "));
-    // A scene prop whose file is gone is saved without, and named.
+    // A scene prop whose file is gone is saved without, and named. Each
+    // packed prop at its place in the pack list, with its OBJ's MTL file
+    // (-1 for none).
     QStringList propsGone;
+    struct PackedProp {
+        qsizetype prop;
+        qsizetype material;
+    };
+    std::vector<PackedProp> packedProps;
     if (embedded("SceneProp")) {
-        QStringList propNames;
         for (const QString& prop : choices.sceneProps) {
             if (prop.isEmpty() || prop == null)
                 continue;
@@ -99,12 +166,13 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
                 continue;
             }
             pack.append(prop);
-            propNames.append(QFileInfo(prop).fileName());
+            packedProps.push_back({pack.size() - 1, -1});
             const QString material = ReplaceSuffix(prop, QStringLiteral("mtl"));
-            if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material))
+            if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material)) {
                 pack.append(material);
+                packedProps.back().material = pack.size() - 1;
+            }
         }
-        items[QStringLiteral("SceneProp")] = propNames.isEmpty() ? null : propNames.join(QStringLiteral(", "));
     }
     AnimationController& motion = library.GetMotion();
     if (choices.emptyAnimation || motion.GetInstanceCount() > 0) {
@@ -114,8 +182,31 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
         pack.append(companions.animation);
     }
 
+    // Files of one name from different folders (scene props, their MTL
+    // files) are stored apart; the description names each prop by its
+    // member, and an OBJ prop whose MTL file is stored under another name
+    // is packed as a copy that names that member.
+    const QStringList names = ArchiveMemberNames(pack);
+    if (embedded("SceneProp")) {
+        QStringList propNames;
+        for (const PackedProp& packed : packedProps) {
+            propNames.append(names[packed.prop]);
+            const qsizetype material = packed.material;
+            if (material < 0 || names[material] == QFileInfo(pack[material]).fileName())
+                continue;
+            const QString copy = work.filePath(QStringLiteral("prop-%1.obj").arg(packed.prop));
+            const QString packedProp = PropNamingMaterial(pack[packed.prop], pack[material], names[material], copy);
+            if (packedProp.isEmpty()) {
+                return fail(WriteFailureText(
+                    QCoreApplication::translate("ProjectFile", "Failed to save the scene prop"), copy));
+            }
+            pack[packed.prop] = packedProp;
+        }
+        items[QStringLiteral("SceneProp")] = propNames.isEmpty() ? null : propNames.join(QStringLiteral(", "));
+    }
+
     QStringList leftOut;
-    if (!SaveProjectFile(path, items, flags, pack, &leftOut))
+    if (!SaveProjectFile(path, items, flags, pack, &leftOut, names))
         return fail(QString());
     // The garment and the animation now live in the project only: their
     // records name no file, never the companions just deleted.

@@ -50,6 +50,12 @@ public:
     // Points the image at another copy of its file: the path and that
     // file's current modification time.
     void SetFilePath(const QString& path);
+    // What texture records name the image by: its path, or while a package
+    // that stores its file under another name is written (SetRecordName),
+    // that member name, so that the package opens with this picture.
+    const QString& GetRecordPath() const { return m_RecordName.isEmpty() ? m_Path : m_RecordName; }
+    // Empty returns the records to the path.
+    void SetRecordName(const QString& name) { m_RecordName = name; }
 
     uint32_t GetWidth() const { return m_Width; }
     uint32_t GetHeight() const { return m_Height; }
@@ -62,6 +68,7 @@ private:
     void FreePixels();
 
     QString m_Path; // absolute
+    QString m_RecordName; // bare; set only while a package is written
     QDateTime m_ModificationTime;
     uint32_t m_Width = 0; // as decoded, before any power-of-two rescaling
     uint32_t m_Height = 0;

@@ -168,7 +168,7 @@ void Texture::BindToUnit(int unit, cwc::glShader* shader)
 
 void Texture::WriteBinary(FILE* file) const
 {
-    WriteString(file, GetImagePath());
+    WriteString(file, m_Image ? m_Image->GetRecordPath() : QString());
     WriteInt32(file, m_Kind);
     WriteInt32(file, m_WrapS);
     WriteInt32(file, m_WrapT);

@@ -105,6 +105,7 @@ public:
     // nothing at all is done.
     void BindToUnit(int unit, cwc::glShader* shader);
 
+    // The image is named by its record path (Image::GetRecordPath).
     void WriteBinary(FILE* file) const;
     // The binary record from version 50, the text record before it. The
     // stored image name is looked up in the folder only (see Read in the

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 using namespace Tandrel;
 using namespace TandrelTest;
 
@@ -88,6 +90,19 @@ protected:
             g_Library.AddTexture(texture);
             pattern->SetTexture(texture, 0);
         }
+    }
+    // The scene emptied and the garment file or package, or the project,
+    // at the path loaded into it, with no message before it.
+    void Reload(const QString& path)
+    {
+        View().ClearCloth();
+        Editor().Clear();
+        g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("NULL"));
+        MessageBoxes().Clear();
+        if (path.endsWith(QLatin1String(".ZPrj")))
+            ASSERT_TRUE(View().LoadProject(path, &Editor(), ClothId));
+        else
+            Load(path);
     }
     // The skirt with its cloth, saved.
     std::string SavedSkirt(const char* name)
@@ -399,14 +414,8 @@ TEST_F(GarmentFiles, ATexturedPatternKeepsItsTextureAndItsPlacementInEveryForm)
 
     for (const char* name : {"moved/textured.pac", "packed/textured.zpac", "packed/textured.ZPrj"}) {
         SCOPED_TRACE(name);
-        View().ClearCloth();
-        Editor().Clear();
-        g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("NULL"));
         const QString path = Temp(name);
-        if (path.endsWith(QLatin1String(".ZPrj")))
-            ASSERT_TRUE(View().LoadProject(path, &Editor(), ClothId));
-        else
-            Load(path);
+        Reload(path);
         EXPECT_TRUE(MessageTexts().empty());
         ASSERT_EQ(Editor().GetPatternList().Size(), 2u);
         const Pattern* textured = nullptr;
@@ -442,32 +451,23 @@ TEST_F(GarmentFiles, ATexturedPatternKeepsItsTextureAndItsPlacementInEveryForm)
 
 TEST_F(GarmentFiles, TextureImagesTravelInThePackageOrIntoAFolderBesideTheFile)
 {
-    // Two images of one name in two folders, and one that is gone.
+    // Two copies of one image under one name in two folders, and one that
+    // is gone.
     const QString checker = DataFolder() + QStringLiteral("/Collada/textures/checker.png");
     ASSERT_TRUE(QDir().mkpath(Temp("a")) && QDir().mkpath(Temp("b")));
     ASSERT_TRUE(QFile::copy(checker, Temp("a/print.png")) && QFile::copy(checker, Temp("b/print.png")));
     TextureFrontAndBack(Temp("a/print.png"), Temp("b/print.png"));
     BuildCloth();
     ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("skirt.zpac")));
-    QStringList entries;
-    ASSERT_TRUE(UnzipArchive(Temp("skirt.zpac"), entries, true));
-    QStringList names;
-    for (const QString& entry : entries) {
-        names.append(QFileInfo(entry).fileName());
-        QFile::remove(entry);
-    }
-    EXPECT_EQ(names, (QStringList {QStringLiteral("skirt.tmp"), QStringLiteral("print.png"), QStringLiteral("print.png")}));
+    // The same bytes are one member.
+    EXPECT_EQ(EntryNames(Temp("skirt.zpac")), (QStringList {QStringLiteral("skirt.tmp"), QStringLiteral("print.png")}));
     // The images are the scene's: the package save never deletes them.
     EXPECT_TRUE(QFileInfo::exists(Temp("a/print.png")));
     EXPECT_TRUE(QFileInfo::exists(Temp("b/print.png")));
 
     ASSERT_TRUE(QFile::remove(Temp("b/print.png")));
     ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("skirt.zpac")));
-    entries.clear();
-    ASSERT_TRUE(UnzipArchive(Temp("skirt.zpac"), entries, true));
-    EXPECT_EQ(entries.size(), 2);
-    for (const QString& entry : entries)
-        QFile::remove(entry);
+    EXPECT_EQ(EntryNames(Temp("skirt.zpac")).size(), 2);
 
     // Copied beside a garment file, into the folder of its name without
     // the last suffix; the texture points at its copy.
@@ -475,6 +475,59 @@ TEST_F(GarmentFiles, TextureImagesTravelInThePackageOrIntoAFolderBesideTheFile)
     EXPECT_TRUE(QFileInfo::exists(Temp("shirt.final/print.png")));
     EXPECT_EQ(m_Garment->GetFront().GetTexture()->GetImage()->GetPath(), Temp("shirt.final/print.png"));
     EXPECT_TRUE(QFileInfo::exists(Temp("shirt.final.pac")));
+}
+
+// Different pictures of one name from two folders: the package stores them
+// apart and each pattern reopens with its own, from the package and from a
+// project, and saved again from what was opened they keep their names.
+TEST_F(GarmentFiles, PicturesOfOneNameFromTwoFoldersArePackedApartAndEachPatternReopensWithItsOwn)
+{
+    const QString textures = DataFolder() + QStringLiteral("/textures/");
+    ASSERT_TRUE(QDir().mkpath(Temp("a")) && QDir().mkpath(Temp("b")) && QDir().mkpath(Temp("saved")));
+    ASSERT_TRUE(QFile::copy(textures + QStringLiteral("fabric.png"), Temp("a/look.png")));
+    ASSERT_TRUE(QFile::copy(textures + QStringLiteral("print.png"), Temp("b/look.png")));
+    ASSERT_NE(FileBytes(Temp("a/look.png")), FileBytes(Temp("b/look.png")));
+    const QString frontName = m_Garment->GetFront().GetName();
+    TextureFrontAndBack(Temp("a/look.png"), Temp("b/look.png"));
+    BuildCloth();
+    const std::string frontPicture = FileBytes(Temp("a/look.png"));
+    const std::string backPicture = FileBytes(Temp("b/look.png"));
+    // The picture each pattern shows, by whether it is the front.
+    const auto shown = [&] {
+        std::map<bool, std::string> pictures;
+        for (const Pattern* pattern : Editor().GetPatternList()) {
+            const Texture* texture = pattern->GetTexture();
+            const Image* image = texture != nullptr ? texture->GetImage() : nullptr;
+            EXPECT_TRUE(image != nullptr && image->GetWidth() > 0) << pattern->GetName().toStdString();
+            pictures[pattern->GetName() == frontName] = image != nullptr ? FileBytes(image->GetPath()) : std::string();
+        }
+        return pictures;
+    };
+    const std::map<bool, std::string> saved {{true, frontPicture}, {false, backPicture}};
+    const auto members = [](const QString& package) {
+        QStringList names = EntryNames(package);
+        names.sort();
+        return names;
+    };
+    const QStringList apart {QStringLiteral("look-2.png"), QStringLiteral("look.png"), QStringLiteral("skirt.tmp")};
+
+    ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("skirt.zpac")));
+    EXPECT_EQ(members(Temp("skirt.zpac")), apart);
+    ASSERT_TRUE(m_Frame->SaveProject(Temp("saved/skirt.ZPrj")));
+    for (const char* name : {"skirt.zpac", "saved/skirt.ZPrj", "saved/skirt.zpac"}) {
+        SCOPED_TRACE(name);
+        const QString path = Temp(name);
+        Reload(path);
+        EXPECT_TRUE(MessageTexts().empty());
+        ASSERT_EQ(Editor().GetPatternList().Size(), 2u);
+        EXPECT_TRUE(shown() == saved);
+        // What was opened, saved again: the pictures now lie in one folder
+        // under the names they were stored with, and keep them.
+        if (path.endsWith(QLatin1String(".ZPrj"))) {
+            ASSERT_TRUE(m_Frame->SaveZpacFile(Temp("saved/skirt.zpac")));
+            EXPECT_EQ(members(Temp("saved/skirt.zpac")), apart);
+        }
+    }
 }
 
 TEST_F(GarmentFiles, APictureThatCannotBeReadIsLeftOutAndNamedAndWhatIsSavedOpensAsSaved)
@@ -503,15 +556,7 @@ TEST_F(GarmentFiles, APictureThatCannotBeReadIsLeftOutAndNamedAndWhatIsSavedOpen
 
     for (const char* name : {"saved/skirt.zpac", "saved/skirt.ZPrj"}) {
         SCOPED_TRACE(name);
-        View().ClearCloth();
-        Editor().Clear();
-        g_Library.GetFileRecord(SceneFileGarment).SetFile(QStringLiteral("NULL"));
-        MessageBoxes().Clear();
-        const QString path = Temp(name);
-        if (path.endsWith(QLatin1String(".ZPrj")))
-            ASSERT_TRUE(View().LoadProject(path, &Editor(), ClothId));
-        else
-            Load(path);
+        Reload(Temp(name));
         EXPECT_EQ(MessageTexts(), std::vector<QString> {});
         ASSERT_EQ(Editor().GetPatternList().Size(), 2u);
         QStringList pictures;

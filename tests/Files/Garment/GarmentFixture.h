@@ -1,7 +1,8 @@
 // The sample skirt in a headless main window on a set-up scene root, for
 // the garment and project file tests: the skirt meshed and its cloth built,
 // files written and loaded through the frame and its 3D view, a private
-// folder, and a picture of what a reload must give back.
+// folder, the names an archive holds, and a picture of what a reload must
+// give back.
 #pragma once
 
 #include "Avatar/ShippedAvatar.h"
@@ -9,6 +10,7 @@
 #include "Cloth/SampleGarment.h"
 #include "Common/Paths.h"
 #include "Common/Units.h"
+#include "Common/ZipArchive.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Ingredient/Scene/Library.h"
 #include "PatternEditor/Editor/PatternEditor.h"
@@ -16,6 +18,9 @@
 #include "Support/HeadlessMainFrame.h"
 #include "Support/TestEnvironment.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +80,20 @@ protected:
     void Load(const QString& path, bool merge = false, bool loadPose = false)
     {
         View().LoadGarment(path, &Editor(), merge, Tandrel::ClothId, loadPose, 0);
+    }
+
+    // The bare names of the archive's entries, in archive order; the
+    // unpacked files are removed again.
+    static QStringList EntryNames(const QString& archive)
+    {
+        QStringList entries;
+        EXPECT_TRUE(Tandrel::UnzipArchive(archive, entries, true));
+        QStringList names;
+        for (const QString& entry : entries) {
+            names.append(QFileInfo(entry).fileName());
+            QFile::remove(entry);
+        }
+        return names;
     }
 
     GarmentPicture Picture()

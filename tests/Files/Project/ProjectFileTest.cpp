@@ -7,11 +7,18 @@
 #include "Common/ZipArchive.h"
 #include "Files/Garment/GarmentFixture.h"
 #include "Files/Project/ProjectDescription.h"
+#include "Ingredient/Content/MatMesh.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Scene/ModelParameters.h"
+#include "Ingredient/Scene/Transformer3D.h"
 #include "Support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <map>
 
 using namespace Tandrel;
 using namespace TandrelTest;
@@ -22,19 +29,6 @@ class ProjectFiles : public GarmentFixture {
 protected:
     bool LoadProject(const QString& path) { return View().LoadProject(path, &Editor(), ClothId); }
     QStringList FilesInFolder() const { return QDir(m_Folder.path()).entryList(QDir::Files, QDir::Name); }
-    // The bare names of the archive's entries, in archive order; the
-    // unpacked files are removed again.
-    static QStringList EntryNames(const QString& archive)
-    {
-        QStringList entries;
-        EXPECT_TRUE(UnzipArchive(archive, entries, true));
-        QStringList names;
-        for (const QString& entry : entries) {
-            names.append(QFileInfo(entry).fileName());
-            QFile::remove(entry);
-        }
-        return names;
-    }
     static QByteArray EntryText(const QString& archive, int index)
     {
         QStringList entries;
@@ -296,4 +290,87 @@ TEST_F(ProjectFiles, AListedAvatarSetOrGarmentThatIsMissingFailsTheSaveNamingIt)
     EXPECT_TRUE(SaveProjectFile(
         Temp("walk.ZPrj"), {{QStringLiteral("LinkFile"), description}}, flags, {description, Temp("table.obj")}));
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+// OBJ scene props of one file name from two folders, each with an MTL file
+// of that name: what holds other bytes is stored apart and what holds the
+// same bytes once; opened, each prop has its own shape and material, and
+// what was opened saves under the same names again.
+TEST_F(ProjectFiles, ScenePropsOfOneNameAreStoredApartOrOnceByTheirBytesAndReopenAsSaved)
+{
+    const QByteArray fourFaces
+        = "mtllib chair.mtl\nv 0 0 0\nv 100 0 0\nv 0 100 0\nv 0 0 100\nusemtl paint\nf 1 2 3\nf 1 3 4\nf 1 4 2\n"
+          "f 2 4 3\n";
+    const QByteArray fiveFaces = "mtllib chair.mtl\nv 0 0 0\nv 200 0 0\nv 0 200 0\nv 0 0 200\nv 200 200 200\n"
+                                 "usemtl paint\nf 1 2 3\nf 1 3 4\nf 1 4 2\nf 2 4 3\nf 2 3 5\n";
+    const QByteArray red = "newmtl paint\nKd 1 0 0\n";
+    const QByteArray blue = "newmtl paint\nKd 0 0 1\n";
+    const vec4 redColour(1.0f, 0.0f, 0.0f, 1.0f);
+    const vec4 blueColour(0.0f, 0.0f, 1.0f, 1.0f);
+    struct Case {
+        const char* what;
+        QByteArray secondProp;
+        QByteArray secondMaterial;
+        QStringList members;
+        // By the faces of each prop opened, its colour.
+        std::multimap<std::uint32_t, vec4> shown;
+    };
+    const Case cases[] = {
+        {"another shape and material", fiveFaces, blue,
+            {QStringLiteral("chair-2.mtl"), QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"),
+                QStringLiteral("chair.obj")},
+            {{4, redColour}, {5, blueColour}}},
+        {"another shape, the same material", fiveFaces, red,
+            {QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"), QStringLiteral("chair.obj")},
+            {{4, redColour}, {5, redColour}}},
+        {"the same shape and material", fourFaces, red, {QStringLiteral("chair.mtl"), QStringLiteral("chair.obj")},
+            {{4, redColour}, {4, redColour}}},
+    };
+    const auto shown = [] {
+        std::multimap<std::uint32_t, vec4> colours;
+        for (const auto& [id, holder] : g_Library.GetKeyedObjects()) {
+            Transformer3D* root = holder != nullptr ? holder->m_Root : nullptr;
+            const auto* shape = root != nullptr && !root->GetSceneObjects().IsEmpty()
+                ? dynamic_cast<const MatShape*>(root->GetSceneObjects()[0])
+                : nullptr;
+            if (shape != nullptr && !shape->Meshes().IsEmpty())
+                colours.emplace(shape->GetPrimitiveCount(), shape->Meshes()[0]->GetMaterial()->GetDiffuse());
+        }
+        return colours;
+    };
+    const auto chairMembers = [](const QString& project) {
+        QStringList chairs = EntryNames(project).filter(QStringLiteral("chair"));
+        chairs.sort();
+        return chairs;
+    };
+    BuildCloth();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Temp("") + QStringLiteral("case-%1/").arg(++round);
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("a")) && QDir().mkpath(folder + QStringLiteral("b")));
+        WriteFileBytes(folder + QStringLiteral("a/chair.obj"), fourFaces.toStdString());
+        WriteFileBytes(folder + QStringLiteral("a/chair.mtl"), red.toStdString());
+        WriteFileBytes(folder + QStringLiteral("b/chair.obj"), c.secondProp.toStdString());
+        WriteFileBytes(folder + QStringLiteral("b/chair.mtl"), c.secondMaterial.toStdString());
+        g_Library.ClearKeyedRecords();
+        for (const char* prop : {"a/chair.obj", "b/chair.obj"})
+            ASSERT_NE(View().LoadSceneProp(folder + QLatin1String(prop), ModelParameters()), nullptr) << prop;
+        ASSERT_EQ(shown(), c.shown);
+
+        const QString project = folder + QStringLiteral("props.ZPrj");
+        const QString again = folder + QStringLiteral("again.ZPrj");
+        ASSERT_TRUE(m_Frame->SaveProject(project));
+        EXPECT_EQ(chairMembers(project), c.members);
+        for (const QString& path : {project, again}) {
+            g_Library.ClearKeyedRecords();
+            ASSERT_TRUE(LoadProject(path));
+            EXPECT_TRUE(MessageTexts().empty());
+            EXPECT_EQ(shown(), c.shown) << path.toStdString();
+            if (path == project) {
+                ASSERT_TRUE(m_Frame->SaveProject(again));
+                EXPECT_EQ(chairMembers(again), c.members);
+            }
+        }
+    }
 }

@@ -10,6 +10,10 @@
 #include "Common/Paths.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Common/ZipArchive.h"
+#include "Ingredient/Content/MatMesh.h"
+#include "Ingredient/Content/MatShape.h"
+#include "Ingredient/Content/Material.h"
+#include "Ingredient/Scene/Transformer3D.h"
 #include "PatternEditor/Patterns/Pattern.h"
 
 #include <QAction>
@@ -276,3 +280,80 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
 }
 
 } // namespace
+
+// Two OBJ scene props of one file name from different folders, each with an
+// MTL file of that name, imported through File › Open › Scene Prop: the
+// project stores each OBJ and its MTL apart, and opened again each prop has
+// its own shape with its own material.
+TEST_F(ProjectSaveWindow, ScenePropsOfOneNameFromDifferentFoldersReopenEachWithItsOwnMaterial)
+{
+    const struct {
+        const char* obj;
+        QByteArray text;
+        const char* mtl;
+        QByteArray material;
+        std::uint32_t faces;
+        vec4 colour;
+    } props[] = {
+        {"a/chair.obj",
+            "mtllib chair.mtl\nv 0 0 0\nv 100 0 0\nv 0 100 0\nv 0 0 100\nusemtl paint\n"
+            "f 1 2 3\nf 1 3 4\nf 1 4 2\nf 2 4 3\n",
+            "a/chair.mtl", "newmtl paint\nKd 1 0 0\n", 4, vec4(1.0f, 0.0f, 0.0f, 1.0f)},
+        // Named as a relative path, with CR LF line ends.
+        {"b/chair.obj",
+            "mtllib ./chair.mtl\r\nv 0 0 0\r\nv 200 0 0\r\nv 0 200 0\r\nv 0 0 200\r\nv 200 200 200\r\n"
+            "usemtl paint\r\nf 1 2 3\r\nf 1 3 4\r\nf 1 4 2\r\nf 2 4 3\r\nf 2 3 5\r\n",
+            "b/chair.mtl", "newmtl paint\r\nKd 0 0 1\r\n", 5, vec4(0.0f, 0.0f, 1.0f, 1.0f)},
+    };
+    // The faces and the colour of every scene prop of the scene.
+    const auto shown = [] {
+        std::map<std::uint32_t, vec4> colours;
+        for (const auto& [id, holder] : g_Library.GetKeyedObjects()) {
+            Tandrel::Transformer3D* root = holder != nullptr ? holder->m_Root : nullptr;
+            const auto* shape = root != nullptr && !root->GetSceneObjects().IsEmpty()
+                ? dynamic_cast<const Tandrel::MatShape*>(root->GetSceneObjects()[0])
+                : nullptr;
+            if (shape != nullptr && !shape->Meshes().IsEmpty())
+                colours[shape->GetPrimitiveCount()] = shape->Meshes()[0]->GetMaterial()->GetDiffuse();
+        }
+        return colours;
+    };
+    const std::size_t propsBefore = g_Library.GetKeyedObjects().size();
+    for (const auto& prop : props) {
+        Write(InFolder(QLatin1String(prop.obj)), prop.text);
+        Write(InFolder(QLatin1String(prop.mtl)), prop.material);
+        PickFile(InFolder(QLatin1String(prop.obj)));
+        m_Dialogs.Act("DialogImportOBJ", [](QDialog& dialog) {
+            static_cast<DialogImportOBJ&>(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dialog.result();
+        });
+        Window().actionEnvironment->trigger();
+    }
+    ASSERT_EQ(g_Library.GetKeyedObjects().size(), propsBefore + 2);
+    const std::map<std::uint32_t, vec4> imported = shown();
+    ASSERT_EQ(imported.size(), 2u);
+    for (const auto& prop : props)
+        ASSERT_EQ(imported.count(prop.faces), 1u) << prop.obj;
+
+    const QString project = InFolder(QStringLiteral("props.ZPrj"));
+    m_Dialogs.Clear();
+    SaveProject(project);
+    ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << Lines(m_Dialogs.MessageTexts());
+    const QStringList members = MemberNames(project);
+    for (const char* name : {"chair.obj", "chair.mtl", "chair-2.obj", "chair-2.mtl"})
+        EXPECT_EQ(members.count(QLatin1String(name)), 1)
+            << name << ": " << members.join(QLatin1Char(' ')).toStdString();
+
+    m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+    Window().action_NewFile->trigger();
+    m_Dialogs.Clear();
+    OpenProject(project);
+    EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << Lines(m_Dialogs.MessageTexts());
+    const std::map<std::uint32_t, vec4> reopened = shown();
+    for (const auto& prop : props) {
+        SCOPED_TRACE(prop.obj);
+        ASSERT_EQ(reopened.count(prop.faces), 1u);
+        EXPECT_EQ(reopened.at(prop.faces), prop.colour);
+        EXPECT_EQ(imported.at(prop.faces), prop.colour);
+    }
+}
