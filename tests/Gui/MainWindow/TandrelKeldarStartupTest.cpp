@@ -419,8 +419,12 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAsksInTheWindowAndCancelStopsItKeepin
     file.close();
     // While the box is up no word stands in the status file.
     bool wordWhileAsked = true;
-    m_Dialogs.AnswerInItsLoop(
-        kSaveQuestion, QDialogButtonBox::Cancel, [&] { wordWhileAsked = QFileInfo::exists(Status()); });
+    const char* option = nullptr;
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::Cancel, [&] {
+        wordWhileAsked = QFileInfo::exists(Status());
+        if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && option == QLatin1String("-e"))
+            TandrelTest::SaveScreenshot(*box, QStringLiteral("handed-line-quit-question"));
+    });
     TandrelTest::QuitCatcher quits;
     struct Case {
         const char* option;
@@ -439,6 +443,7 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAsksInTheWindowAndCancelStopsItKeepin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         wordWhileAsked = true;
+        option = c.option;
         Hand(QStringList(QLatin1String(c.option)) + c.values);
         EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion, StoppedAt(c.option)}))
             << "both in the window's own boxes";
