@@ -12,10 +12,24 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int kWidth = 397;
 constexpr int kHeight = 120;
+
+QString& QuestionNote()
+{
+    static QString note;
+    return note;
+}
+
+bool IsQuestion(int type)
+{
+    return type == Tandrel::MessageBoxYesNo || type == Tandrel::MessageBoxYesNoCancel;
+}
 
 } // namespace
 
@@ -42,9 +56,10 @@ DialogMessageBox::DialogMessageBox(const QString& text, int type, QWidget* paren
     m_MessageLabel->setIndent(-1);
     verticalLayout->addWidget(m_MessageLabel);
     verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    auto* bottomLabel = new QLabel(this);
-    bottomLabel->setObjectName(QStringLiteral("label_3"));
-    verticalLayout->addWidget(bottomLabel);
+    m_NoteLabel = new QLabel(this);
+    m_NoteLabel->setObjectName(QStringLiteral("label_3"));
+    m_NoteLabel->setWordWrap(true);
+    verticalLayout->addWidget(m_NoteLabel);
     auto* buttonRow = new QHBoxLayout();
     buttonRow->setObjectName(QStringLiteral("horizontalLayout_2"));
     buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -89,6 +104,14 @@ DialogMessageBox::DialogMessageBox(const QString& text, int type, QWidget* paren
     connect(m_ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+void DialogMessageBox::SetNote(const QString& note)
+{
+    m_NoteLabel->setText(note);
+    // A note takes lines of its own below the message.
+    if (!note.isEmpty())
+        resize(width(), std::max(height(), sizeHint().height()));
+}
+
 void DialogMessageBox::OnClicked(QAbstractButton* button)
 {
     // By the button's role, not its text, which a translation changes.
@@ -114,6 +137,18 @@ void DialogMessageBox::closeEvent(QCloseEvent* event)
 int DialogMessageBackend::Run(const QString& text, int type)
 {
     DialogMessageBox box(text, type);
+    if (IsQuestion(type))
+        box.SetNote(QuestionNote());
     Tandrel::RunModalDialog(box);
     return box.GetResult();
+}
+
+QuestionNoteScope::QuestionNoteScope(const QString& note)
+    : m_Previous(std::exchange(QuestionNote(), note))
+{
+}
+
+QuestionNoteScope::~QuestionNoteScope()
+{
+    QuestionNote() = std::move(m_Previous);
 }

@@ -1,6 +1,6 @@
 // The program's modal message box: a text under a title naming its kind,
-// with the kind's buttons, on a frameless dialog with the program's title
-// bar. Created, run (RunModalDialog), read and destroyed by its caller;
+// optionally a note beneath it, with the kind's buttons, on a frameless
+// dialog with the program's title bar. Created, run (RunModalDialog), read and destroyed by its caller;
 // every message of the program reaches it through ShowMessage and
 // ShowMessageBox once the main window has installed DialogMessageBackend.
 #pragma once
@@ -33,6 +33,10 @@ public:
     Tandrel::TitleBar* GetTitleBar() const { return m_TitleBar; }
     QDialogButtonBox* GetButtonBox() const { return m_ButtonBox; }
     QLabel* GetMessageLabel() const { return m_MessageLabel; }
+    // A second text beneath the message, wrapped: why the box came and
+    // what its answers lead to. Empty (the default) hides it.
+    void SetNote(const QString& note);
+    QLabel* GetNoteLabel() const { return m_NoteLabel; }
 
 public slots:
     void OnClicked(QAbstractButton* button);
@@ -45,11 +49,26 @@ private:
     int m_Result = 0;
     QDialogButtonBox* m_ButtonBox = nullptr;
     QLabel* m_MessageLabel = nullptr;
+    QLabel* m_NoteLabel = nullptr;
     Tandrel::TitleBar* m_TitleBar = nullptr;
 };
 
-// Runs every message box of the program as a DialogMessageBox.
+// Runs every message box of the program as a DialogMessageBox; a question
+// carries the note of the innermost QuestionNoteScope alive.
 class DialogMessageBackend : public Tandrel::MessageBoxBackend {
 public:
     int Run(const QString& text, int type) override;
+};
+
+// While one lives, every question box of the backend says its note beneath
+// the text; the printed boxes stay as they are. Scopes nest.
+class QuestionNoteScope {
+public:
+    explicit QuestionNoteScope(const QString& note);
+    QuestionNoteScope(const QuestionNoteScope&) = delete;
+    QuestionNoteScope& operator=(const QuestionNoteScope&) = delete;
+    ~QuestionNoteScope();
+
+private:
+    QString m_Previous;
 };

@@ -35,6 +35,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -427,11 +428,14 @@ public:
 
     // --- Command line, second-start messages, batch images (TandrelKeldarCommandLine.cpp) ---
 public slots:
-    // A command line: the program path and every argument, each followed
-    // by "^". A message whose entry 1 is not the access token is dropped
-    // without a word; otherwise its options act in order, then the avatar,
-    // garment, morph, size, pose, hide and image steps run in that order.
-    // The line runs until the images it stored in the 3D view are written:
+    // A command line handed over by a later start: the program path and
+    // every argument, each followed by "^". A message whose entry 1 is not
+    // the access token is dropped without a word; otherwise the status file
+    // is removed at once, and the line waits while the window runs a dialog
+    // or a command of its own (another line included), lines in the order
+    // they came. Then its options act in order, then the avatar, garment,
+    // morph, size, pose, hide and image steps run in that order. The line
+    // runs until the images it stored in the 3D view are written:
     // meanwhile the message boxes are printed on standard error, and "-e"
     // quits only then, leaving the status word in every case.
     void AppMessage(const QString& message);
@@ -446,9 +450,10 @@ public:
     // clamped to 1 ... the driver's largest viewport) with alpha, the eye
     // at (0, 920 - heightOffset, 3000 - distanceOffset). The targets and
     // the status file are removed first and the folder made; the status
-    // word is "completed" only when every image was written. Then the 3D
-    // view's image-save job is cleared, and the command line that stored
-    // it ends (its "-e" quits now).
+    // word, "completed" only when every image was written, follows now,
+    // or with the line's "-e" once its save question is answered. Then the
+    // 3D view's image-save job is cleared, and the command line that
+    // stored it ends (its "-e" quits now).
     void SaveBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& baseName, int distanceOffset, int heightOffset) override;
     // The 3D view with alpha into an image file (format from the suffix).
@@ -468,16 +473,23 @@ public:
 
 private:
     struct CommandLineValues;
+    // A line that passed the token test, taken (AppMessage) or the start's
+    // own (handed false): run now, or once the window's work has ended.
+    void TakeCommandLine(const QString& message, bool handed);
+    void RunWaitingLines();
+    void RunCommandLine(const QStringList& fields, bool handed);
     // False when the option stopped the line: nothing after it runs.
     bool RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values);
     void ApplyCommandLineValues(CommandLineValues& values);
     // The steps of the options that act at once; a load that fails marks
     // the batch failed. False when the save question was cancelled.
     bool OpenFileFromMessage(const QString& path);
-    // The new document of "-clear", "-o" and "-Load_Cloth".
-    bool NewDocumentFromMessage();
-    // The person kept the window's unsaved work: the line ends at the
-    // option without its quit, says so and leaves "Failed".
+    // The new document of "-clear", "-o" and "-Load_Cloth"; next says
+    // beneath a save question in the window what the line does then.
+    bool NewDocumentFromMessage(const QString& next);
+    // The person kept the window's unsaved work (Cancel, or a Yes that
+    // could not save the cloth recording): the line ends at the option
+    // without its quit, says why and leaves "Failed".
     void StopCommandLine(const QString& option);
     // False, reported and marking the batch failed, for a missing file.
     bool FileOfBatchExists(const QString& path);
@@ -491,8 +503,9 @@ private:
     // Once no image job of the command line is left: its quit, or the
     // program's dialogs again.
     void EndCommandLine();
-    // The status word first when no image wrote it; false when the save
-    // question was cancelled and the program goes on.
+    // The status word first when no image wrote it, then the quit posted,
+    // whose close asks nothing more; false when the save question stopped
+    // it and the program goes on.
     bool QuitFromMessage();
     // The images of SaveBatchImages, without ending the command line.
     void WriteBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
@@ -652,22 +665,27 @@ private:
     QWidget* m_3DPaneCentral = nullptr;
     QObject* m_Application = nullptr;
     QString m_CommandLineMessage;
-    // A load the last command-line message asked for failed: its batch
-    // images report "Failed".
-    bool m_BatchLoadFailed = false;
+    // A load, save or image the last command-line message asked for
+    // failed: its status word is "Failed".
+    bool m_BatchFailed = false;
     // A command line runs (from its message to its last stored image), and
     // it made the message boxes printed ones.
     bool m_CommandLineRunning = false;
     bool m_CommandLinePrintsBoxes = false;
     // "-e" waits for the end of its command line.
     bool m_QuitAfterCommandLine = false;
-    // A command line's save question is open in the window; the messages
-    // that arrive meanwhile run after it.
-    bool m_CommandLineAsks = false;
-    QStringList m_MessagesAfterQuestion;
+    // The lines taken while the window ran work of its own, oldest first.
+    struct WaitingLine {
+        QStringList fields;
+        bool handed = true;
+    };
+    std::deque<WaitingLine> m_WaitingLines;
+    // The running line came from a later start, not with this one.
+    bool m_CommandLineHanded = false;
+    // A line's quit was answered: the close it posted asks nothing more.
+    bool m_CloseAnswered = false;
     bool m_SaveQuestionKeptRecording = false;
-    // The command line's status word: written, and "Failed".
-    bool m_BatchStatusWritten = false;
+    // The command line's status word was "Failed".
     bool m_BatchStatusFailed = false;
     bool m_QuitAfterFailedBatch = false;
     QString m_TitleText;

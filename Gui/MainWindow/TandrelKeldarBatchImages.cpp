@@ -72,7 +72,6 @@ bool TandrelKeldar::WriteBatchStatus(const char* word)
 
 bool TandrelKeldar::WriteCommandLineStatus(bool completed)
 {
-    m_BatchStatusWritten = true;
     m_BatchStatusFailed = !completed;
     return WriteBatchStatus(completed ? kBatchCompleted : kBatchFailed);
 }
@@ -118,7 +117,10 @@ void TandrelKeldar::WriteBatchImages(const QString& path, int width, int height,
         allSaved = SaveImageAtomically(image, targets[i]) && allSaved;
     }
     // Images of a scene without what the batch asked to load are no result.
-    WriteCommandLineStatus(allSaved && !m_BatchLoadFailed);
+    m_BatchFailed = m_BatchFailed || !allSaved;
+    // A line that quits says its word once its save question is answered.
+    if (!m_QuitAfterCommandLine)
+        WriteCommandLineStatus(!m_BatchFailed);
     scene->ResetImageSaveRequest();
 }
 

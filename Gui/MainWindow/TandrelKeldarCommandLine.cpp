@@ -8,6 +8,8 @@
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Common/TDFileInfo.h"
+#include "Dialogs/DialogMessageBox.h"
+#include "Dialogs/ModalDialog.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Pacx/PacxFile.h"
 #include "Files/Pacx/PacxGarmentLoading.h"
@@ -25,10 +27,13 @@
 #include "Views/View3DWidget.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -105,52 +110,75 @@ struct TandrelKeldar::CommandLineValues {
 
 // The save question of a command line, for its lifetime. When the line
 // printed its boxes only because it runs, a person is at the window and the
-// unsaved work is theirs: the window's own box asks them. A later start's
-// message that arrives while the box is open runs after it.
+// unsaved work is theirs: the window's own box asks them, and says beneath
+// its text that a command line asks and what the line does next.
 class TandrelKeldar::CommandLineQuestion {
 public:
-    explicit CommandLineQuestion(TandrelKeldar& window)
-        : m_Window(window)
-        , m_InWindow(window.m_CommandLinePrintsBoxes)
+    CommandLineQuestion(TandrelKeldar& window, const QString& next)
+        : m_InWindow(window.m_CommandLinePrintsBoxes)
     {
-        if (m_InWindow)
-            Tandrel::ShowMessageBoxesAfterCommandLine();
-        m_Window.m_CommandLineAsks = true;
+        if (!m_InWindow)
+            return;
+        Tandrel::ShowMessageBoxesAfterCommandLine();
+        const QString asker = window.m_CommandLineHanded
+            ? tr("A command line handed over by another start of the program asks this.")
+            : tr("The command line the program was started with asks this.");
+        m_Note.emplace(asker + QLatin1Char('\n') + next);
     }
     CommandLineQuestion(const CommandLineQuestion&) = delete;
     CommandLineQuestion& operator=(const CommandLineQuestion&) = delete;
     ~CommandLineQuestion()
     {
-        m_Window.m_CommandLineAsks = false;
+        m_Note.reset();
         if (m_InWindow)
             Tandrel::PrintMessageBoxesForCommandLine();
-        TandrelKeldar* window = &m_Window;
-        for (const QString& message : std::exchange(m_Window.m_MessagesAfterQuestion, {}))
-            QMetaObject::invokeMethod(
-                window, [window, message] { window->AppMessage(message); }, Qt::QueuedConnection);
     }
 
 private:
-    TandrelKeldar& m_Window;
     const bool m_InWindow;
+    std::optional<QuestionNoteScope> m_Note;
 };
 
 void TandrelKeldar::AppMessage(const QString& message)
 {
-    if (m_CommandLineAsks) {
-        m_MessagesAfterQuestion.append(message);
-        return;
-    }
-    const QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
+    TakeCommandLine(message, true);
+}
+
+void TandrelKeldar::TakeCommandLine(const QString& message, bool handed)
+{
+    QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
     if (fields.size() < 2)
         return;
     const QString token = Tandrel::ReadOrCreateAccessToken();
     if (token.isEmpty() || !Tandrel::EqualsInConstantTime(fields[1], token))
         return;
+    // Until this line ends, no earlier line's word may stand for it.
+    QFile::remove(BatchStatusFilePath());
+    m_WaitingLines.push_back({std::move(fields), handed});
+    Tandrel::SetWindowWorkEndedHandler([this] { RunWaitingLines(); });
+    RunWaitingLines();
+}
+
+void TandrelKeldar::RunWaitingLines()
+{
+    // A line waits while the window runs a dialog or a command of its own,
+    // another line's included.
+    while (!m_WaitingLines.empty() && !Tandrel::IsWindowWorkRunning()) {
+        const WaitingLine line = std::move(m_WaitingLines.front());
+        m_WaitingLines.pop_front();
+        RunCommandLine(line.fields, line.handed);
+    }
+}
+
+void TandrelKeldar::RunCommandLine(const QStringList& fields, bool handed)
+{
+    const Tandrel::WindowWorkScope work;
+    // Whatever the line does, a close asks its own question again.
+    m_CloseAnswered = false;
     BeginCommandLine();
+    m_CommandLineHanded = handed;
     CommandLineValues values;
-    m_BatchLoadFailed = false;
-    m_BatchStatusWritten = false;
+    m_BatchFailed = false;
     // A value is examined as an option too on the next pass.
     for (qsizetype i = 1; i < fields.size(); ++i) {
         if (!RunCommandLineOption(fields[i], fields.value(i + 1), values)) {
@@ -180,8 +208,7 @@ void TandrelKeldar::EndCommandLine()
         return;
     if (m_QuitAfterCommandLine) {
         m_QuitAfterCommandLine = false;
-        // Quitting, the boxes stay printed: the close asks again, and its
-        // printed question takes the answer already given, No.
+        // Quitting, the boxes stay printed: nobody is asked anything more.
         if (QuitFromMessage())
             return;
         StopCommandLine(QLatin1String(Tandrel::kQuitOption));
@@ -198,14 +225,22 @@ void TandrelKeldar::StopCommandLine(const QString& option)
     m_QuitAfterCommandLine = false;
     WriteCommandLineStatus(false);
     EndCommandLine();
+    // A Yes that saved the garment but not its recording stops the line as
+    // Cancel does: going on would drop the recording.
+    if (SaveQuestionKeptRecording()) {
+        Tandrel::ShowMessage(tr("The command line stopped at \"%1\": the garment is saved, its cloth recording is "
+                                "not, and going on would lose the recording.")
+                                 .arg(option));
+        return;
+    }
     Tandrel::ShowMessage(tr("The command line stopped at \"%1\": the save question was cancelled, so the unsaved "
                             "changes are kept.")
                              .arg(option));
 }
 
-bool TandrelKeldar::NewDocumentFromMessage()
+bool TandrelKeldar::NewDocumentFromMessage(const QString& next)
 {
-    const CommandLineQuestion question(*this);
+    const CommandLineQuestion question(*this, next);
     return NewDocument();
 }
 
@@ -219,9 +254,11 @@ bool TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
         // The save says itself what it could not write.
         const Tandrel::PatternEditor* editor = Get2DPatternEditor();
         if (editor != nullptr && !editor->GetPatternList().IsEmpty() && !SaveGarment(value, kZippedGarmentKind, false))
-            m_BatchLoadFailed = true;
+            m_BatchFailed = true;
     } else if (option == QLatin1String("-clear")) {
-        if (!NewDocumentFromMessage())
+        if (!NewDocumentFromMessage(
+                tr("Then the garment is emptied: No empties it without saving, Cancel keeps it and stops the "
+                   "command line.")))
             return false;
         RefreshSceneTree();
     } else if (option == QLatin1String(Tandrel::kQuitOption)) {
@@ -264,7 +301,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
     View3D* scene = m_View3DWidget->GetScene();
     if (!values.avatarPath.isEmpty() && FileOfBatchExists(values.avatarPath)) {
         if (!scene->LoadAvatar(values.avatarPath, 1.0f, false, kAxisX, kAxisY, kAxisZ, false, false, false, false))
-            m_BatchLoadFailed = true;
+            m_BatchFailed = true;
         scene->Redraw(false);
         RefreshSceneTree();
     }
@@ -284,7 +321,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
         Tandrel::GetFileName(values.garmentPath, fileName);
         if (fileName != Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName()
             && !OpenGarmentFile(values.garmentPath, false, false, 0))
-            m_BatchLoadFailed = true;
+            m_BatchFailed = true;
         RefreshSceneTree();
     }
     // On the garment the options loaded: no option names a garment of its
@@ -294,7 +331,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
         if (Tandrel::PatternEditor* editor = Get2DPatternEditor(); editor != nullptr
             && FileOfBatchExists(values.textileCoordinationPath)
             && !editor->LoadTextileCoordinationFile(values.textileCoordinationPath))
-            m_BatchLoadFailed = true;
+            m_BatchFailed = true;
     }
     if (!values.garmentPath.isEmpty() || !values.textileCoordinationPath.isEmpty())
         m_View2DWidget->GetScene()->Redraw();
@@ -306,7 +343,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
         morphing = FileOfBatchExists(values.morphPath)
             && Tandrel::LoadAvatarShapeAsAnimation(values.morphPath, 1.0f, FrameCount(values.morphFrameCount), false,
                 kAxisX, kAxisY, kAxisZ, false, false, false);
-        m_BatchLoadFailed = m_BatchLoadFailed || !morphing;
+        m_BatchFailed = m_BatchFailed || !morphing;
     }
     const bool sizeMorphing = StartSizeMorph(values);
     const bool posePending = !values.posePath.isEmpty();
@@ -352,7 +389,9 @@ bool TandrelKeldar::StartSizeMorph(const CommandLineValues& values)
 
 bool TandrelKeldar::OpenFileFromMessage(const QString& path)
 {
-    if (!NewDocumentFromMessage())
+    if (!NewDocumentFromMessage(tr("Then %1 opens in place of the garment: No opens it without saving, Cancel keeps "
+                                   "the garment and stops the command line.")
+                                    .arg(QDir::toNativeSeparators(path))))
         return false;
     const QString ending = path.right(4);
     const auto is = [&ending](const char* kind) { return ending.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0; };
@@ -363,20 +402,20 @@ bool TandrelKeldar::OpenFileFromMessage(const QString& path)
     if (!is(".amx") && !is("pacx") && !garment) {
         if (FileOfBatchExists(path)) {
             Tandrel::ShowMessage(tr("This kind of file cannot be loaded as a garment - ") + path);
-            m_BatchLoadFailed = true;
+            m_BatchFailed = true;
         }
         RefreshSceneTree();
         return true;
     }
     if (is(".amx")) {
         if (!ImportPartnerFileFromMessage(path))
-            m_BatchLoadFailed = true;
+            m_BatchFailed = true;
         return true;
     }
     if (is("pacx"))
         LoadPacxFromMessage(path);
     else if (garment && FileOfBatchExists(path) && !OpenGarmentFile(path, false, true, 0))
-        m_BatchLoadFailed = true;
+        m_BatchFailed = true;
     RefreshSceneTree();
     return true;
 }
@@ -386,7 +425,7 @@ bool TandrelKeldar::FileOfBatchExists(const QString& path)
     if (QFileInfo(path).isFile())
         return true;
     Tandrel::ShowMessage(tr("File not found - ") + path);
-    m_BatchLoadFailed = true;
+    m_BatchFailed = true;
     return false;
 }
 
@@ -420,10 +459,10 @@ void TandrelKeldar::LoadPacxFromMessage(const QString& path)
     Tandrel::PacxFile document(editor, false);
     if (!document.Read(path)) {
         Tandrel::ShowMessage(QStringLiteral("Failed to load PacX file"));
-        m_BatchLoadFailed = true;
+        m_BatchFailed = true;
     }
     if (!Tandrel::LoadPacxGarment(document, document.version, editor, path, false))
-        m_BatchLoadFailed = true;
+        m_BatchFailed = true;
     ShowGarmentTitle();
 }
 
@@ -442,7 +481,7 @@ void TandrelKeldar::LoadXmlGarmentFromMessage(const QString& path)
         m_View3DWidget->GetScene()->Redraw(false);
         RefreshSceneTree();
     } else {
-        m_BatchLoadFailed = true;
+        m_BatchFailed = true;
     }
     RefreshViewsAndStartTimer();
 }
@@ -453,18 +492,23 @@ bool TandrelKeldar::QuitFromMessage()
     Tandrel::ShowProgressBar(false);
     bool quit = false;
     {
-        const CommandLineQuestion question(*this);
+        const CommandLineQuestion question(*this,
+            tr("Then the program quits: No closes the window without saving, Cancel keeps it open and stops the "
+               "command line."));
         quit = AskSaveChanges() != Tandrel::MessageBoxCancel;
     }
     if (quit) {
-        // A line without images leaves its word too: what it loaded and
-        // saved.
-        if (!m_BatchStatusWritten)
-            WriteCommandLineStatus(!m_BatchLoadFailed);
+        // The word of what the line loaded, saved and rendered.
+        WriteCommandLineStatus(!m_BatchFailed);
         m_QuitAfterFailedBatch = m_BatchStatusFailed;
-        Tandrel::RemoveTempFolder();
+        // The question is answered: the close of the quit asks it no more,
+        // and removes the working folder once the window has closed.
+        m_CloseAnswered = true;
         QObject* application = m_Application != nullptr ? m_Application : QCoreApplication::instance();
         QCoreApplication::postEvent(application, new QEvent(QEvent::Quit));
+        // Delivered after the quit: a close that comes later asks again.
+        QMetaObject::invokeMethod(
+            this, [this] { m_CloseAnswered = false; }, Qt::QueuedConnection);
     }
     RefreshViewsAndStartTimer();
     return quit;

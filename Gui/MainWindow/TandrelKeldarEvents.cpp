@@ -7,6 +7,7 @@
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Dialogs/DialogGraphicOption.h"
+#include "Dialogs/ModalDialog.h"
 #include "Ingredient/Scene/Library.h"
 #include "Views/GraphicsView.h"
 #include "Views/View2D.h"
@@ -20,6 +21,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
+
+#include <utility>
 
 Tandrel::View3DBase* TandrelKeldar::GetView3D()
 {
@@ -73,6 +76,8 @@ QMenu* TandrelKeldar::BuildWindowContextMenu()
 
 void TandrelKeldar::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The person chooses in the menu's own loop: a handed line waits.
+    const Tandrel::WindowWorkScope work;
     QMenu* menu = BuildWindowContextMenu();
     menu->exec(event->globalPos());
     delete menu;
@@ -80,25 +85,32 @@ void TandrelKeldar::contextMenuEvent(QContextMenuEvent* event)
 
 void TandrelKeldar::closeEvent(QCloseEvent* event)
 {
+    // The close is a command of the window: a handed line waits for its end.
+    const Tandrel::WindowWorkScope work;
+    // The quit of a line whose save question was answered asks no more.
+    const bool answered = std::exchange(m_CloseAnswered, false);
     Tandrel::View2DBase* view2D = GetView2D();
-    if (view2D == nullptr || view2D->GetPatternEditor() == nullptr) {
-        Tandrel::RemoveTempFolder();
-        event->accept();
-        return;
+    if (!answered && view2D != nullptr && view2D->GetPatternEditor() != nullptr) {
+        RefreshViewsAndStopTimer();
+        Tandrel::ShowProgressBar(false);
+        const bool cancelled = AskSaveChanges() == Tandrel::MessageBoxCancel;
+        RefreshViewsAndStartTimer();
+        if (cancelled) {
+            event->ignore();
+            return;
+        }
     }
-    RefreshViewsAndStopTimer();
-    Tandrel::ShowProgressBar(false);
-    if (AskSaveChanges() == Tandrel::MessageBoxCancel) {
-        event->ignore();
-    } else {
-        Tandrel::RemoveTempFolder();
-        event->accept();
-    }
-    RefreshViewsAndStartTimer();
+    // The window closes for good: its working folder goes, and the lines
+    // still waiting never run.
+    Tandrel::RemoveTempFolder();
+    m_WaitingLines.clear();
+    event->accept();
 }
 
 TandrelKeldar::~TandrelKeldar()
 {
+    // The waiting lines go with the window.
+    Tandrel::SetWindowWorkEndedHandler({});
     // The garment's cloth refers to the pattern editor's patterns: it goes
     // before the 2D view takes the editor with it.
     if (View3D* scene = m_View3DWidget->GetScene()) {

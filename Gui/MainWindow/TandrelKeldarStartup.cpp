@@ -48,9 +48,10 @@ void TandrelKeldar::LoadStartupProject()
     // and then UpdateWorldMatrix.
     if (Tandrel::Transformer3D* node = scene->GetRoot(); node != nullptr && node->GetParent() == nullptr)
         Tandrel::g_Library.GetRoot().AddChild(node);
-    // A command line acts on top of the start-up project.
+    // A command line acts on top of the start-up project; the start's own
+    // is no line handed from outside.
     if (!m_CommandLineMessage.isEmpty())
-        AppMessage(m_CommandLineMessage);
+        TakeCommandLine(m_CommandLineMessage, false);
     RebuildAllTrees(nullptr);
     m_View2DWidget->GetScene()->Redraw();
     scene->Redraw(false);

@@ -107,13 +107,6 @@ public:
     void MarkSceneChanged(int changes) { m_SceneChanges |= changes; }
     void MarkSceneSaved(int changes) { m_SceneChanges &= ~changes; }
     int GetUnsavedSceneChanges() const { return m_SceneChanges; }
-    void SetModified(bool modified)
-    {
-        if (modified)
-            MarkSceneChanged(SceneChangeAvatar);
-        else
-            MarkSceneSaved(SceneChangeAll);
-    }
     // The window itself counts as modified, whatever the editor holds.
     bool IsMarkedModified() const { return m_SceneChanges != 0; }
 

@@ -122,6 +122,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Shell/CommandLineTest.cpp
   Gui/Shell/DocumentationTest.cpp
   Gui/Shell/DrapeRunTest.cpp
+  Gui/Shell/KeyboardEdit.h
   Gui/Shell/QuitCatcher.h
   Gui/Shell/ScriptedDialogs.h
   Gui/Shell/SingleInstancePeerTest.cpp

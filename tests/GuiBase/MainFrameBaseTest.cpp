@@ -139,7 +139,7 @@ TEST(MainFrameBase, ModifiedFollowsTheEditorsSavedPositionOrTheWindowFlag)
     EXPECT_TRUE(frame.IsModified());
     editor.MarkSaved();
     EXPECT_FALSE(frame.IsModified());
-    frame.SetModified(true);
+    frame.MarkSceneChanged(MainFrameBase::SceneChangeAvatar);
     EXPECT_TRUE(frame.IsModified());
     frame.ReleaseEditor();
 }

@@ -3,6 +3,7 @@
 #include "Common/ErrorReport.h"
 #include "Dialogs/ModalDialog.h"
 #include "Dialogs/TitleBar.h"
+#include "Support/Screenshots.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -111,4 +112,39 @@ TEST(DialogMessageBox, ALongMessageDoesNotWrapAndTheBoxGrows)
     EXPECT_GE(box.GetMessageLabel()->width(), box.GetMessageLabel()->sizeHint().width());
     EXPECT_GT(box.width(), 397);
     box.hide();
+}
+
+TEST(DialogMessageBox, AQuestionAskedInsideANoteScopeSaysTheNoteBeneathItsText)
+{
+    const QString note = QStringLiteral("Someone else asks this.\nThen the program quits.");
+    struct Case {
+        int type;
+        bool noted;
+    };
+    const Case cases[] = {{3, true}, {2, true}, {0, false}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QString text;
+        QString shownNote;
+        bool beneath = false;
+        const QuestionNoteScope scope(note);
+        Ask(c.type, [&](DialogMessageBox& b) {
+            text = b.GetMessageLabel()->text();
+            shownNote = b.GetNoteLabel()->text();
+            beneath = b.GetNoteLabel()->geometry().top() >= b.GetMessageLabel()->geometry().bottom();
+            if (c.noted && c.type == 3)
+                TandrelTest::SaveScreenshot(b, QStringLiteral("message-box-with-note"));
+            b.reject();
+        });
+        EXPECT_EQ(text, QStringLiteral("Save the changes?")) << "the question keeps its text";
+        EXPECT_EQ(shownNote, c.noted ? note : QString());
+        EXPECT_TRUE(beneath);
+    }
+    // Outside the scope a question has no note.
+    QString after = QStringLiteral("unset");
+    Ask(3, [&](DialogMessageBox& b) {
+        after = b.GetNoteLabel()->text();
+        b.reject();
+    });
+    EXPECT_EQ(after, QString());
 }

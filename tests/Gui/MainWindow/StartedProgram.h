@@ -15,6 +15,7 @@
 #include "Gui/Shell/ScriptedDialogs.h"
 #include "MainWindow/SceneTakes.h"
 #include "GuiBase/View3DBase.h"
+#include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Scene/Library.h"
 #include "MainWindow/TandrelKeldar.h"
 #include "PatternEditor/Editor/PatternEditor.h"
@@ -124,6 +125,21 @@ protected:
             return dialog.result();
         });
         Window().action_ImportBVH->trigger();
+    }
+    // A short recording of the skirt with the shipped motion, through
+    // Record pressed twice (the motion's questions take the script's
+    // answers).
+    void Record()
+    {
+        ImportShippedMotion();
+        Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+        ASSERT_TRUE(motion.HasMotion());
+        Window().action_RecordAnimation->trigger();
+        ASSERT_TRUE(motion.IsRecording());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > 0.3f; }, kStartupWaitMs));
+        Window().action_RecordAnimation->trigger();
+        ASSERT_FALSE(motion.IsRecording());
+        ASSERT_TRUE(motion.HasClothAnimation());
     }
     // File > Save As > Project and File > Open Project, the file dialog
     // picking the path.

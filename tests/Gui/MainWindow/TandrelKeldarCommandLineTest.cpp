@@ -8,6 +8,7 @@
 #include "Avatar/SkinController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
+#include "Gui/Shell/KeyboardEdit.h"
 #include "Gui/Shell/QuitCatcher.h"
 #include "Ingredient/Content/Camera.h"
 #include "Shell/AccessToken.h"
@@ -15,6 +16,7 @@
 #include "Support/TimerTicks.h"
 #include "Views/GraphicsView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -263,7 +265,8 @@ TEST_F(CommandLineWindow, AMessageWithoutTheTokenIsDroppedWithoutAWord)
     ASSERT_GT(patterns, 0u);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(m_Status).path()));
     WriteText(m_Status, "completed");
-    Window().SetModified(true);
+    TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+    ASSERT_TRUE(Window().IsModified());
     const QStringList options {
         QStringLiteral("-clear"), QStringLiteral("-Save_Image"), Path("never.png"), QStringLiteral("-e")};
     QString wrongToken = m_Token;
@@ -620,13 +623,21 @@ TEST_F(CommandLineWindow, QuitAsksToSaveAndCancelKeepsTheProgramRunning)
     ShowWithStartupScene();
     const QString temporary = Tandrel::GetTempFolderPath();
     WriteText(temporary + QStringLiteral("leftover.tmp"), "x");
-    Window().SetModified(true);
-    QuitCatcher quits;
+    TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+    ASSERT_TRUE(Window().IsModified());
+    const QString question = QStringLiteral("File not saved. Do you want to save?");
+    // The application's quit closes the windows; the folder is looked at
+    // as the quit arrives.
+    bool folderAtQuit = false;
+    QuitCatcher quits([&] {
+        folderAtQuit = QDir(temporary).exists();
+        QApplication::closeAllWindows();
+    });
 
     MessageBoxes().SetAnswer(Tandrel::MessageBoxCancel);
     Window().AppMessage(Message({QStringLiteral("-e")}));
     EXPECT_EQ(TandrelTest::MessageTexts(),
-        std::vector<QString>({QStringLiteral("File not saved. Do you want to save?"),
+        std::vector<QString>({question,
             QStringLiteral("The command line stopped at \"-e\": the save question was cancelled, so the unsaved "
                            "changes are kept.")}));
     EXPECT_EQ(ReadText(m_Status), QStringLiteral("Failed"));
@@ -634,9 +645,15 @@ TEST_F(CommandLineWindow, QuitAsksToSaveAndCancelKeepsTheProgramRunning)
     EXPECT_TRUE(QFileInfo::exists(temporary + QStringLiteral("leftover.tmp")));
     EXPECT_TRUE(Window().isVisible());
 
+    // No quits with that answer: the close asks nothing more, and the
+    // working folder goes once the window has closed.
+    MessageBoxes().Clear();
     MessageBoxes().SetAnswer(Tandrel::MessageBoxNo);
     Window().AppMessage(Message({QStringLiteral("-e")}));
     EXPECT_EQ(quits.Count(), 1);
+    EXPECT_TRUE(folderAtQuit);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(TandrelTest::MessageTexts(), std::vector<QString>({question})) << "asked once";
     EXPECT_FALSE(QDir(temporary).exists());
 }
 

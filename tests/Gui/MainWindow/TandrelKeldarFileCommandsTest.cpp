@@ -40,20 +40,6 @@ protected:
             QStringLiteral("Avatar's motion has been stopped. Do you want to start the motion?"), QDialogButtonBox::Yes);
     }
 
-    // A short recording of the skirt with the shipped motion, through
-    // Record pressed twice.
-    void Record()
-    {
-        ImportShippedMotion();
-        Tandrel::AnimationController& motion = g_Library.GetMotion();
-        ASSERT_TRUE(motion.HasMotion());
-        Window().action_RecordAnimation->trigger();
-        ASSERT_TRUE(motion.IsRecording());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > 0.3f; }, kStartupWaitMs));
-        Window().action_RecordAnimation->trigger();
-        ASSERT_FALSE(motion.IsRecording());
-        ASSERT_TRUE(motion.HasClothAnimation());
-    }
     // Five centimetres more Height typed on the avatar editor's size page;
     // the skin grows to it with the skirt on.
     void ChangeSize()

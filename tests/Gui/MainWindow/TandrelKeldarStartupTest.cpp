@@ -13,6 +13,8 @@
 #include "Avatar/SkinController.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
+#include "Dialogs/Files/DialogPacFileSave.h"
+#include "Gui/Shell/KeyboardEdit.h"
 #include "Gui/Shell/QuitCatcher.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Pan.h"
@@ -26,6 +28,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDialog>
+#include <QFileDialog>
 #include <QFile>
 #include <QImage>
 #include <QKeySequence>
@@ -34,10 +38,12 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -268,6 +274,34 @@ QString StoppedAt(const char* option)
         .arg(QLatin1String(option));
 }
 
+QString StoppedForTheRecordingAt(const char* option)
+{
+    return QStringLiteral("The command line stopped at \"%1\": the garment is saved, its cloth recording is not, "
+                          "and going on would lose the recording.")
+        .arg(QLatin1String(option));
+}
+
+// Each piece's name and middle in the pattern window: what a person sees of
+// the garment.
+std::vector<std::pair<QString, vec2>> PatternPlaces(Tandrel::PatternEditor& editor)
+{
+    std::vector<std::pair<QString, vec2>> places;
+    for (Tandrel::Pattern* pattern : editor.GetPatternList())
+        places.emplace_back(pattern->GetName(), pattern->GetBoundingBoxCenter());
+    return places;
+}
+
+void ExpectSamePlaces(
+    const std::vector<std::pair<QString, vec2>>& now, const std::vector<std::pair<QString, vec2>>& expected)
+{
+    ASSERT_EQ(now.size(), expected.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        EXPECT_EQ(now[i].first, expected[i].first);
+        EXPECT_NEAR(now[i].second.x, expected[i].second.x, 0.01f) << i;
+        EXPECT_NEAR(now[i].second.y, expected[i].second.y, 0.01f) << i;
+    }
+}
+
 // A later start of the program, whose command line is handed to this
 // window through the single-instance peer, each line ending with an image of
 // its own; the batch status file in the run's folder.
@@ -288,16 +322,42 @@ protected:
     // answer is its status word.
     void Hand(const QStringList& options)
     {
+        LeaveStaleWord();
+        m_Dialogs.Clear();
+        StartLater(options, Image());
+        WaitForTheWord();
+    }
+    // What an earlier batch left: its word, and no image of this line.
+    void LeaveStaleWord()
+    {
         QFile::remove(Image());
-        // The word an earlier batch left must not stand for this one.
         QFile stale(Status());
         ASSERT_TRUE(QDir().mkpath(QFileInfo(Status()).path()) && stale.open(QIODevice::WriteOnly));
         stale.write(kStale);
         stale.close();
-        m_Dialogs.Clear();
-        StartLater(options, Image());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return StatusWord() != kStale; }, kLaterStartWaitMs))
+    }
+    // The window took the line: the earlier word is gone (or, ran at once,
+    // replaced).
+    bool Taken() const { return StatusWord() != kStale; }
+    void WaitForTheWord()
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                const QByteArray word = StatusWord();
+                return word == "completed" || word == "Failed";
+            },
+            kLaterStartWaitMs))
             << "the handed line never ended";
+    }
+    // The note beneath the save question the window showed last.
+    QString QuestionNote() const
+    {
+        QString note;
+        for (const TandrelTest::ScriptedDialogs::Run& run : m_Dialogs.Runs()) {
+            if (run.text == kSaveQuestion)
+                note = run.note;
+        }
+        return note;
     }
     // A later start with the options and an image of its own, run until the
     // window took its line (this test's event loop answers for the window).
@@ -321,6 +381,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, kLaterStartWaitMs))
             << "the later start never ended";
         EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    }
+    // A short recording, the motion's questions answered Yes.
+    void RecordShortly()
+    {
+        m_Dialogs.Answer(
+            QStringLiteral(
+                "Do you want to create Transition Animation from the current pose to the start of the motion?"),
+            QDialogButtonBox::Yes);
+        m_Dialogs.Answer(QStringLiteral("Avatar's motion has been stopped. Do you want to start the motion?"),
+            QDialogButtonBox::Yes);
+        Record();
     }
     QString Status() const { return m_Runtime.filePath(QStringLiteral("status/workingstatus.txt")); }
     QString Image() const { return m_Runtime.filePath(QStringLiteral("handed.png")); }
@@ -346,25 +417,41 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAsksInTheWindowAndCancelStopsItKeepin
     QFile file(leftover);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::Cancel);
+    // While the box is up no word stands in the status file.
+    bool wordWhileAsked = true;
+    const char* option = nullptr;
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::Cancel, [&] {
+        wordWhileAsked = QFileInfo::exists(Status());
+        if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && option == QLatin1String("-e"))
+            TandrelTest::SaveScreenshot(*box, QStringLiteral("handed-line-quit-question"));
+    });
     TandrelTest::QuitCatcher quits;
     struct Case {
         const char* option;
         QStringList values;
         // The images come before the quit; any other stop is before them.
         bool imageWritten;
+        // What the box says beneath its question that the line does next.
+        QString next;
     };
     const Case cases[] = {
-        {"-clear", {}, false},
-        {"-o", {Skirt()}, false},
-        {"-Load_Cloth", {Skirt()}, false},
-        {"-e", {}, true},
+        {"-clear", {}, false, QStringLiteral("Then the garment is emptied: No empties it without saving")},
+        {"-o", {Skirt()}, false, QStringLiteral("Then %1 opens in place of the garment").arg(Skirt())},
+        {"-Load_Cloth", {Skirt()}, false, QStringLiteral("Then %1 opens in place of the garment").arg(Skirt())},
+        {"-e", {}, true, QStringLiteral("Then the program quits: No closes the window without saving")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
+        wordWhileAsked = true;
+        option = c.option;
         Hand(QStringList(QLatin1String(c.option)) + c.values);
         EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion, StoppedAt(c.option)}))
             << "both in the window's own boxes";
+        EXPECT_TRUE(QuestionNote().startsWith(
+            QStringLiteral("A command line handed over by another start of the program asks this.\n")))
+            << QuestionNote().toStdString();
+        EXPECT_TRUE(QuestionNote().contains(c.next)) << QuestionNote().toStdString();
+        EXPECT_FALSE(wordWhileAsked) << "the earlier word was removed when the window took the line";
         EXPECT_EQ(StatusWord(), QByteArray("Failed"));
         EXPECT_EQ(QFileInfo::exists(Image()), c.imageWritten);
         EXPECT_EQ(PatternNames(Editor()), patterns);
@@ -381,7 +468,9 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAsksInTheWindowAndCancelStopsItKeepin
 
 TEST_F(HandedLine, ThatWouldDropUnsavedWorkAnsweredNoInTheWindowRunsAsItWould)
 {
-    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No);
+    bool wordWhileAsked = true;
+    m_Dialogs.AnswerInItsLoop(
+        kSaveQuestion, QDialogButtonBox::No, [&] { wordWhileAsked = QFileInfo::exists(Status()); });
     TandrelTest::QuitCatcher quits;
     const QString temporary = Tandrel::GetTempFolderPath();
     const QStringList skirt {QStringLiteral("Front"), QStringLiteral("Back")};
@@ -408,10 +497,14 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAnsweredNoInTheWindowRunsAsItWould)
             ASSERT_GT((edited - before).Length(), 5.0f);
             ASSERT_TRUE(Window().IsModified());
         }
+        wordWhileAsked = true;
         Hand(c.options);
         EXPECT_EQ(
             m_Dialogs.MessageTexts(), c.unsavedEdit ? std::vector<QString>({kSaveQuestion}) : std::vector<QString>())
             << "asked in the window's own box";
+        if (c.unsavedEdit) {
+            EXPECT_FALSE(wordWhileAsked) << "no earlier word while the question waits";
+        }
         EXPECT_EQ(StatusWord(), QByteArray("completed"));
         EXPECT_TRUE(QFileInfo::exists(Image()));
         EXPECT_EQ(PatternNames(Editor()), c.patterns);
@@ -420,7 +513,7 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAnsweredNoInTheWindowRunsAsItWould)
         EXPECT_EQ(Window().IsModified(), c.quits > 0);
         EXPECT_EQ(quits.Count(), c.quits);
     }
-    EXPECT_FALSE(QDir(temporary).exists()) << "removed by the quit";
+    EXPECT_TRUE(QDir(temporary).exists()) << "the caught quit closed no window, so the working folder stays";
 }
 
 TEST_F(HandedLine, ALineHandedWhileTheSaveQuestionIsOpenRunsAfterTheAnswer)
@@ -444,6 +537,179 @@ TEST_F(HandedLine, ALineHandedWhileTheSaveQuestionIsOpenRunsAfterTheAnswer)
         << "the second line ran after the answer";
     EXPECT_EQ(PatternNames(Editor()), QStringList({QStringLiteral("Front"), QStringLiteral("Back")}));
     EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion})) << "asked once";
+}
+
+// Where the person is when a later start hands its line.
+enum class PersonIn { ProjectSaveChooser, FileNewQuestion, ContextMenu };
+
+struct HandedDuringCase {
+    PersonIn in;
+    // "-o" with the sample skirt; else "-clear".
+    bool opens;
+};
+
+class HandedDuringADialog : public HandedLine, public ::testing::WithParamInterface<HandedDuringCase> {
+protected:
+    // A right click in an empty corner of the pattern window: its menu.
+    void OpenPatternWindowMenu()
+    {
+        QWidget& viewport = *Window().GetView2DWidget();
+        const QPoint corner(8, 8);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(corner), QPointF(viewport.mapToGlobal(corner)), Qt::RightButton,
+                type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&viewport, &event);
+        }
+    }
+};
+
+TEST_P(HandedDuringADialog, RunsOnlyOnceItHasClosedAndASaveInItWritesWhatThePersonSaw)
+{
+    const HandedDuringCase c = GetParam();
+    const QStringList line
+        = c.opens ? QStringList {QStringLiteral("-o"), Skirt()} : QStringList {QStringLiteral("-clear")};
+    // The garment as the person made it, moved at the pattern window's keys
+    // (the menu's case keeps the start-up garment: its right click would
+    // deselect the pieces, an edit of its own).
+    if (c.in != PersonIn::ContextMenu) {
+        TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+        ASSERT_TRUE(Window().IsModified());
+    }
+    const std::vector<std::pair<QString, vec2>> seen = PatternPlaces(Editor());
+    const QString project = m_Runtime.filePath(QStringLiteral("mine.ZPrj"));
+    // Saved as the person's project, nothing is left to ask about.
+    if (c.in == PersonIn::ProjectSaveChooser) {
+        SaveProject(project);
+        ASSERT_TRUE(QFileInfo::exists(project));
+        ASSERT_FALSE(Window().IsModified());
+    }
+
+    bool taken = false;
+    bool ranInside = true;
+    // Once: a line run inside would ask its own question, with this answer.
+    bool handed = false;
+    const auto handWhileUp = [&] {
+        if (std::exchange(handed, true))
+            return;
+        LeaveStaleWord();
+        StartLater(line, Image());
+        taken = QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs);
+        ranInside = QFileInfo::exists(Image()) || PatternPlaces(Editor()) != seen;
+    };
+    m_Dialogs.Clear();
+    switch (c.in) {
+    case PersonIn::ProjectSaveChooser:
+        // File > Save As > Project again; the line comes while its chooser
+        // is up (the later start's wait runs the event loop, as the
+        // chooser's own would), which then picks the project saved before.
+        m_Dialogs.Act("QFileDialog", [&](QDialog& dialog) {
+            handWhileUp();
+            static_cast<QFileDialog&>(dialog).selectFile(project);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        Window().actionSave_Project->trigger();
+        break;
+    case PersonIn::FileNewQuestion:
+        m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No, handWhileUp);
+        Window().action_NewFile->trigger();
+        break;
+    case PersonIn::ContextMenu: {
+        OpenPatternWindowMenu();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kLaterStartWaitMs));
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_FALSE(Window().IsModified());
+        handWhileUp();
+        // Escape, in the person's place.
+        menu->close();
+        break;
+    }
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(ranInside) << "the line ran inside the person's dialog";
+    WaitForTheWord();
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_TRUE(QFileInfo::exists(Image())) << "the line ran once the dialog had closed";
+    EXPECT_EQ(PatternNames(Editor()),
+        c.opens ? QStringList({QStringLiteral("Front"), QStringLiteral("Back")}) : QStringList());
+    EXPECT_EQ(m_Dialogs.MessageTexts(),
+        c.in == PersonIn::FileNewQuestion ? std::vector<QString>({kSaveQuestion}) : std::vector<QString>())
+        << "only the person's own question";
+    if (c.in == PersonIn::ProjectSaveChooser) {
+        OpenProject(project);
+        ExpectSamePlaces(PatternPlaces(Editor()), seen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, HandedDuringADialog,
+    ::testing::Values(HandedDuringCase {PersonIn::ProjectSaveChooser, false},
+        HandedDuringCase {PersonIn::ProjectSaveChooser, true}, HandedDuringCase {PersonIn::FileNewQuestion, false},
+        HandedDuringCase {PersonIn::FileNewQuestion, true}, HandedDuringCase {PersonIn::ContextMenu, false}),
+    [](const ::testing::TestParamInfo<HandedDuringCase>& info) {
+        std::string name;
+        switch (info.param.in) {
+        case PersonIn::ProjectSaveChooser:
+            name = "ProjectSaveChooser";
+            break;
+        case PersonIn::FileNewQuestion:
+            name = "FileNewQuestion";
+            break;
+        case PersonIn::ContextMenu:
+            name = "ContextMenu";
+            break;
+        }
+        return name + (info.param.opens ? "Open" : "Clear");
+    });
+
+TEST_F(HandedLine, AQuitAnsweredNoAsksOnceAndTheWorkingFolderGoesOnlyWithTheClosedWindow)
+{
+    TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+    ASSERT_TRUE(Window().IsModified());
+    const QString temporary = Tandrel::GetTempFolderPath();
+    ASSERT_TRUE(QDir(temporary).exists());
+    // The application's quit closes the windows, as in the program.
+    bool folderAtQuit = false;
+    TandrelTest::QuitCatcher quits([&] {
+        folderAtQuit = QDir(temporary).exists();
+        QApplication::closeAllWindows();
+    });
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No);
+    Hand({QStringLiteral("-e")});
+    EXPECT_TRUE(QTest::qWaitFor([&quits] { return quits.Count() > 0; }, kLaterStartWaitMs));
+    EXPECT_EQ(quits.Count(), 1);
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion})) << "asked once";
+    EXPECT_TRUE(folderAtQuit) << "kept until the window closed";
+    EXPECT_FALSE(Frame().isVisible()) << "the program ends";
+    EXPECT_FALSE(QDir(temporary).exists());
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+}
+
+TEST_F(HandedLine, AYesThatSavesTheGarmentButNotItsRecordingStopsTheLineAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(RecordShortly());
+    const QString garment = m_Runtime.filePath(QStringLiteral("answered.zpac"));
+    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    PickFile(garment);
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::Yes);
+    TandrelTest::QuitCatcher quits;
+    const QStringList patterns = PatternNames(Editor());
+    for (const char* option : {"-clear", "-e"}) {
+        SCOPED_TRACE(option);
+        QFile::remove(garment);
+        Hand({QLatin1String(option)});
+        const std::vector<QString> texts = m_Dialogs.MessageTexts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts.front(), kSaveQuestion);
+        EXPECT_EQ(texts.back(), StoppedForTheRecordingAt(option));
+        EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+        EXPECT_TRUE(QFileInfo::exists(garment)) << "the Yes saved the garment";
+        EXPECT_TRUE(g_Library.GetMotion().HasClothAnimation()) << "the recording stays";
+        EXPECT_EQ(PatternNames(Editor()), patterns);
+        EXPECT_EQ(quits.Count(), 0);
+        EXPECT_TRUE(Frame().isVisible());
+    }
 }
 
 TEST_F(StartupProjectWindow, EditPatternIn3DDragsAPatternsEdgeOnItsPieceAndUndoPutsItBack)

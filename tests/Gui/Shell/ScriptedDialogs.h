@@ -1,5 +1,6 @@
 // Plays the user's part in every modal dialog the program runs while it is
-// installed: records each dialog's class (and a message box's text), and
+// installed: records each dialog's class (and a message box's text and the
+// note beneath it), and
 // answers a message box by its text (Cancel, No, Yes), every other dialog
 // with reject unless a test gives it an action. A box answered in its own
 // loop runs modal as for a person, who clicks its button once it is up.
@@ -31,6 +32,7 @@ public:
     struct Run {
         std::string className;
         QString text;
+        QString note;
     };
 
     ScriptedDialogs()
@@ -76,7 +78,7 @@ private:
         const std::string className = dialog.metaObject()->className();
         if (auto* box = qobject_cast<DialogMessageBox*>(&dialog)) {
             const QString text = box->GetMessageLabel()->text();
-            m_Runs.push_back({className, text});
+            m_Runs.push_back({className, text, box->GetNoteLabel()->text()});
             const auto answer = m_Answers.find(text);
             if (answer == m_Answers.end())
                 return QDialog::Rejected;
@@ -86,7 +88,7 @@ private:
                 button->click();
             return box->result();
         }
-        m_Runs.push_back({className, QString()});
+        m_Runs.push_back({className, QString(), QString()});
         const auto action = m_Actions.find(className);
         return action == m_Actions.end() ? QDialog::Rejected : action->second(dialog);
     }

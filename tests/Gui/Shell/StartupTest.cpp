@@ -27,8 +27,11 @@
 #include "Simulation/Solver/ThreadWaits.h"
 #include "Support/Screenshots.h"
 #include "Support/TestEnvironment.h"
+#include "Gui/Shell/KeyboardEdit.h"
 #include "Gui/Shell/QuitCatcher.h"
 #include "Gui/Shell/ScriptedDialogs.h"
+#include "Views/View2D.h"
+#include "Views/View2DWidget.h"
 #include "Views/View3D.h"
 #include "Views/View3DWidget.h"
 
@@ -502,7 +505,10 @@ TEST_F(ProgramStart, ClosingAModifiedGarmentAsksAndCancelKeepsTheWindowAndTheTem
     QFile leftover(temporary + QStringLiteral("leftover.tmp"));
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.close();
-    Window().SetModified(true);
+    // The start-up project's garment, moved at the pattern window's keys.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Tandrel::g_StartupPending; }, 300000));
+    TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+    ASSERT_TRUE(Window().IsModified());
     const QString question = QStringLiteral("File not saved. Do you want to save?");
 
     m_Dialogs.Answer(question, QDialogButtonBox::Cancel);
