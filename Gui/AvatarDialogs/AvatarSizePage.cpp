@@ -627,7 +627,8 @@ void AvatarSizePage::LoadSizeFile()
     const QString path = ChooseAvatarSizingFile(this, TranslatedInDialog("Open File"), kSizeFileFilter, false);
     Avatar& avatar = TheAvatar();
     if (!path.isEmpty()) {
-        avatar.LoadAvatarSizeFile(path, true);
+        if (avatar.LoadAvatarSizeFile(path, true))
+            MarkSizeChanged();
         if (avatar.HasSizePresets()) {
             SetEnabledGroups(true);
             UpdateSizeTable();

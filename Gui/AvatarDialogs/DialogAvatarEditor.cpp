@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -49,6 +50,8 @@ const char* const kDefaultSetFolder = "Model/Avatar/Accessory/AVT/";
 const char* const kSetFilter = "AVT File (*.avt)";
 const char* const kRightShoeSuffix = "r.dae";
 const char* const kLeftShoeSuffix = "l.dae";
+
+using AccessoryFiles = std::array<QString, 3>;
 
 // One picture row: the folder of its pictures under ":/AvatarEditor/", the
 // normal picture (whose "O_" and "C_" twins are the active and selected
@@ -181,6 +184,15 @@ QString FileOfRow(const QListWidgetItem& item, bool mustExist)
         return QString();
     }
     return path;
+}
+
+// The files of the accessories on the avatar: hair, left and right shoe.
+AccessoryFiles LoadedAccessories()
+{
+    using Tandrel::g_Library;
+    return {g_Library.GetFileRecord(Tandrel::SceneFileAccessory0).FilePath(),
+        g_Library.GetFileRecord(Tandrel::SceneFileAccessory1).FilePath(),
+        g_Library.GetFileRecord(Tandrel::SceneFileAccessory2).FilePath()};
 }
 
 // Stores each selected row of the list and its file under the two keys of
@@ -478,11 +490,13 @@ bool DialogAvatarEditor::HasOneAvatar() const
     return root && root->GetChildren().Size() == 1;
 }
 
-void DialogAvatarEditor::AfterLoad()
+void DialogAvatarEditor::AfterLoad(bool changed)
 {
     Tandrel::MainFrameBase* mainFrame = GetMainFrame();
     if (!mainFrame)
         return;
+    if (changed)
+        mainFrame->MarkSceneChanged(Tandrel::MainFrameBase::SceneChangeAvatar);
     mainFrame->UpdateAvatarOutline();
     mainFrame->RebuildAllTrees(nullptr);
 }
@@ -516,14 +530,15 @@ void DialogAvatarEditor::OnSelectAvatar(QListWidgetItem* item)
     Tandrel::TDFileInfo& model = Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel);
     const Tandrel::TDFileInfo loadedModel = model;
     model.SetFile(QLatin1String(kNone));
-    if (!scene->LoadAvatar(path, 1.0f, false, 0, 1, 2, false, false, false, false))
+    const bool loaded = scene->LoadAvatar(path, 1.0f, false, 0, 1, 2, false, false, false, false);
+    if (!loaded)
         model = loadedModel;
     // An avatar file names itself; a model loaded as the avatar becomes the
     // set the avatar came from.
     Tandrel::TDFileInfo& set = Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileAvatar);
     if (Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileAvatarModel).FilePath() == path)
         set.SetFile(path);
-    AfterLoad();
+    AfterLoad(loaded);
 }
 
 void DialogAvatarEditor::OnSelectHair(QListWidgetItem* item)
@@ -536,8 +551,9 @@ void DialogAvatarEditor::OnSelectHair(QListWidgetItem* item)
     RememberSelectedRows(*hairListWidget, "TD_Hair_Index", "TD_Current_Hair_Path");
     Tandrel::MainFrameBase* mainFrame = GetMainFrame();
     if (Tandrel::View3DBase* scene = mainFrame ? mainFrame->GetView3D() : nullptr) {
+        const AccessoryFiles before = LoadedAccessories();
         scene->LoadAccessory(path, Tandrel::ModelParameters());
-        AfterLoad();
+        AfterLoad(LoadedAccessories() != before);
     }
 }
 
@@ -557,9 +573,10 @@ void DialogAvatarEditor::OnSelectShoes(QListWidgetItem* item)
     Tandrel::View3DBase* scene = mainFrame ? mainFrame->GetView3D() : nullptr;
     if (!scene)
         return;
+    const AccessoryFiles before = LoadedAccessories();
     for (const QString& path : {left, right}) {
         scene->LoadAccessory(path, Tandrel::ModelParameters());
-        AfterLoad();
+        AfterLoad(LoadedAccessories() != before);
     }
 }
 
@@ -638,7 +655,7 @@ void DialogAvatarEditor::LoadAvtFile(const QString& path)
         showEvent(nullptr);
         UpdateSizeTable();
     }
-    AfterLoad();
+    AfterLoad(true);
 }
 
 // ---- the size page's file buttons ----

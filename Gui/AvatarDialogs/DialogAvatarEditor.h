@@ -86,8 +86,9 @@ protected:
 private:
     void BuildStylePage();
     QWidget* BuildSizeTab();
-    // The avatar, hair or shoe just loaded reaches the 2D view and the trees.
-    void AfterLoad();
+    // The avatar, hair or shoe just loaded reaches the 2D view and the
+    // trees; changed, it counts as the person's unsaved change.
+    void AfterLoad(bool changed);
     // The scene's avatar node holds exactly one avatar.
     bool HasOneAvatar() const;
     // The first row of the list whose file has that name; -1 for none.

@@ -211,6 +211,17 @@ private:
     // The save-format question, then the garment save dialog of the form
     // chosen; true when the garment was written.
     bool AskFormatAndSave();
+    // A cloth recording the marks count as unsaved is in the scene.
+    bool HasUnsavedRecording() const;
+    // The save question before an open that would take an unsaved cloth
+    // recording out of the scene; false when Cancel stops the open.
+    bool AgreesToDropRecording();
+    // Clears the recording's mark once no recording is left in the scene,
+    // whatever removed it; allocates nothing (the view tick calls it).
+    void ForgetRemovedRecording();
+    // MarkSceneSaved after a save that wrote these changes; a size change
+    // still on its way stays unsaved, and the status line says so.
+    void MarkWrittenChangesSaved(int changes);
     // The avatar editor shows the avatar just loaded: its style choice
     // reset (with byDefaultSetting, only while its "default setting" box
     // is off), its sizes refreshed.
@@ -552,7 +563,11 @@ private:
     void UpdateMotionHint(bool hasMotion);
     // While the size page's change waits for the cloth to simulate, the
     // status line says so and names the command that goes on with it.
+    // After a save made before the change arrived it also says, until the
+    // change arrives, that the file holds the size reached so far.
     QString SizeChangeWaitsHint() const;
+    QString SizeSavedPartwayText() const;
+    void ShowSizeSavedPartway();
     void UpdateSizeChangeHint();
     // "Garment \u203a Simulate (Space)": the menus' titles and the action's
     // text as the window shows them, with the action's shortcut.
@@ -659,6 +674,7 @@ private:
     std::vector<const Tandrel::Animation*> m_ToldMotions;
     bool m_MotionHintOnButton = false;
     bool m_SizeChangeHintShown = false;
+    bool m_SizeSavedPartway = false;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;

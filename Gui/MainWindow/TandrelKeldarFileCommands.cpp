@@ -3,6 +3,7 @@
 // the garment opened into the scene and the DXF import and export.
 #include "MainWindow/TandrelKeldar.h"
 
+#include "Avatar/Avatar.h"
 #include "AvatarDialogs/DialogAvatarEditor.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
@@ -58,10 +59,17 @@ void DisableMotions()
         motion.SetMotionEnabled(false);
 }
 
+// A recording in progress or ended; allocates nothing, for the view tick.
+bool SceneHasRecording()
+{
+    return g_Library.GetClothRecording().HasClothAnimation() || g_Library.GetMotion().HasClothAnimation();
+}
+
 } // namespace
 
 bool TandrelKeldar::IsModified()
 {
+    ForgetRemovedRecording();
     if (IsMarkedModified())
         return true;
     const Tandrel::PatternEditor* editor = Get2DPatternEditor();
@@ -99,6 +107,36 @@ int TandrelKeldar::AskSaveChanges()
     return saved ? MessageBoxYes : MessageBoxCancel;
 }
 
+bool TandrelKeldar::HasUnsavedRecording() const
+{
+    return (GetUnsavedSceneChanges() & SceneChangeRecording) != 0 && SceneHasRecording();
+}
+
+void TandrelKeldar::ForgetRemovedRecording()
+{
+    // Whatever took the recording out of the scene (a merge, an import, a
+    // pose, a rebuilt cloth) took what was unsaved in it.
+    if ((GetUnsavedSceneChanges() & SceneChangeRecording) != 0 && !SceneHasRecording())
+        MarkSceneSaved(SceneChangeRecording);
+}
+
+bool TandrelKeldar::AgreesToDropRecording()
+{
+    return !HasUnsavedRecording() || AskSaveChanges() != Tandrel::MessageBoxCancel;
+}
+
+void TandrelKeldar::MarkWrittenChangesSaved(int changes)
+{
+    // A size change on its way is written as far as the body has grown, so
+    // that the cloth stays on the body: the change itself is not saved.
+    if ((changes & GetUnsavedSceneChanges() & SceneChangeSize) != 0
+        && Tandrel::g_Library.GetAvatar().IsSizeMorphActive()) {
+        changes &= ~SceneChangeSize;
+        ShowSizeSavedPartway();
+    }
+    MarkSceneSaved(changes);
+}
+
 bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
 {
     using namespace Tandrel;
@@ -129,7 +167,7 @@ bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
     if (!written)
         return false;
     // The garment holds the body's measurements.
-    MarkSceneSaved(SceneChangeSize);
+    MarkWrittenChangesSaved(SceneChangeSize);
     Save3DScreenImage(CompanionPath(path, QStringLiteral("png")));
     SetTitleText(FileNameOf(path));
     return true;

@@ -66,9 +66,10 @@ ModelParameters PlacementOf(const DialogImportOBJ& dialog)
     return placement;
 }
 
-void LoadAvatarModel(View3D& scene, const QString& path, const ModelParameters& p, bool merge)
+bool LoadAvatarModel(View3D& scene, const QString& path, const ModelParameters& p, bool merge)
 {
-    scene.LoadAvatar(path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, merge);
+    return scene.LoadAvatar(
+        path, p.scale, p.autoScale, p.fromX, p.fromY, p.fromZ, p.invertX, p.invertY, p.invertZ, merge);
 }
 
 void LoadShapeAsMorph(const QString& path, const ModelParameters& p, int frameCount)
@@ -85,6 +86,26 @@ void LoadPoseAnimation(const QString& path, int mode)
     if (motion == nullptr)
         return;
     PlayAsOnlyMotion(g_Library, motion);
+}
+
+// The opens that take a cloth recording out of the scene where the
+// garment-replacing opens' own question has not asked: a merged garment
+// replaces the cloth, the partner import the garment, and a pose, an
+// animation or a morph target plays as the only animation. (An OBJ or STL
+// import asks once its options say it is a morph target.)
+bool DropsRecording(int kind, bool merge)
+{
+    switch (kind) {
+    case FileKindGarment:
+        return merge;
+    case FileKindPartnerPattern:
+    case FileKindPose:
+    case FileKindAnimation:
+    case FileKindMorphTarget:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool AskTransition()
@@ -113,7 +134,12 @@ void TandrelKeldar::OpenFileByKind(int kind, bool merge)
     Tandrel::SettingsArea settings("Path");
     const bool replacesGarment
         = kind == Tandrel::FileKindGarment || kind == Tandrel::FileKindDxf || kind == Tandrel::FileKindXmlGarment;
-    if (replacesGarment && !merge && AskSaveChanges() == Tandrel::MessageBoxCancel) {
+    bool agreed = true;
+    if (replacesGarment && !merge)
+        agreed = AskSaveChanges() != Tandrel::MessageBoxCancel;
+    else if (DropsRecording(kind, merge))
+        agreed = AgreesToDropRecording();
+    if (!agreed) {
         RefreshViewsAndStartTimer();
         return;
     }
@@ -136,7 +162,13 @@ void TandrelKeldar::OpenFileByKind(int kind, bool merge)
     m_View3DWidget->makeCurrent();
     Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
     const bool playing = motion.IsActive();
+    const unsigned motionsBefore = motion.GetInstanceListRevision();
     OpenFamily(kind, merge, path, fileFolder, settings);
+    // An animation file that was read replaced every recording with its
+    // own, which its file keeps.
+    if (kind == Tandrel::FileKindAnimation && motion.GetInstanceListRevision() != motionsBefore)
+        MarkSceneSaved(SceneChangeRecording);
+    ForgetRemovedRecording();
     // In animation mode the motion controller's switch is the playback,
     // which a loader's reset turns on: only a motion opened to play starts
     // it.
@@ -280,8 +312,13 @@ void TandrelKeldar::OpenMeshFamily(
     View3D& scene = *m_View3DWidget->GetScene();
     const auto store = [&](const char* key) { settings.setValue(QLatin1String(key), folder); };
     const auto avatarList = [&] { UpdateAvatarOutline(); };
+    // An avatar the person loads is a change of the scene a project keeps.
+    const auto avatarLoaded = [this](bool loaded) {
+        if (loaded)
+            MarkSceneChanged(SceneChangeAvatar);
+    };
     if (kind == FileKindAvatar && EndsWith(path, ".avt")) {
-        scene.LoadAvatarFile(path, merge);
+        avatarLoaded(scene.LoadAvatarFile(path, merge));
         avatarList();
         store("CurrentAvatarFilePath");
         RebuildAllTrees(nullptr);
@@ -325,7 +362,7 @@ void TandrelKeldar::OpenMeshFamily(
     const int frameCount = dialog.ui_editFrameCount->value();
     switch (kind) {
     case FileKindAvatar:
-        LoadAvatarModel(scene, path, placement, merge);
+        avatarLoaded(LoadAvatarModel(scene, path, placement, merge));
         avatarList();
         store("CurrentAvatarFilePath");
         if (mode == DialogImportOBJ::LoadColladaAvatar)
@@ -343,7 +380,7 @@ void TandrelKeldar::OpenMeshFamily(
         break;
     case FileKindCollada:
         if (objectType == 0) {
-            LoadAvatarModel(scene, path, placement, merge);
+            avatarLoaded(LoadAvatarModel(scene, path, placement, merge));
             avatarList();
         } else {
             scene.LoadSceneProp(path, placement);
@@ -353,12 +390,14 @@ void TandrelKeldar::OpenMeshFamily(
     case FileKindObj:
     case FileKindStl:
         if (objectType == 0) {
-            LoadAvatarModel(scene, path, placement, merge);
+            avatarLoaded(LoadAvatarModel(scene, path, placement, merge));
             avatarList();
         } else if (objectType == 1) {
             scene.LoadSceneProp(path, placement);
-        } else {
+        } else if (AgreesToDropRecording()) {
             LoadShapeAsMorph(path, placement, frameCount);
+        } else {
+            return;
         }
         store(kind == FileKindObj ? "CurrentOBJFilePath" : "CurrentSTLFilePath");
         break;

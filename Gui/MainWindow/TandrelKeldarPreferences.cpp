@@ -94,6 +94,7 @@ void TandrelKeldar::OnClearAvatar()
             Tandrel::DeleteSceneNode3D(*view, accessory);
     }
     Tandrel::g_Library.ClearAnimationData();
+    MarkSceneChanged(SceneChangeAvatar);
     if (m_AvatarEditor != nullptr) {
         ResetAvatarStyleSettings();
         m_AvatarEditor->ClearListSelection();

@@ -270,6 +270,7 @@ void TandrelKeldar::UpdateToolBar()
 
     UpdateMotionHint(hasMotion);
     UpdateSizeChangeHint();
+    ForgetRemovedRecording();
     actionAnimation_Play->setChecked(motion.IsActive());
     action_RecordAnimation->setChecked(motion.IsRecording());
     actionRepeat->setChecked(motion.m_Loop);
@@ -298,24 +299,49 @@ QString TandrelKeldar::MotionWithClothHint() const
 QString TandrelKeldar::SizeChangeWaitsHint() const
 {
     const QString simulate = CommandPath({menu_3DCloth}, action_SimStop);
-    if (InSimulationMode())
-        return tr("The size change waits for the simulation: %1 goes on with it.").arg(simulate);
-    return tr("The size change waits for the simulation: %1, then %2, goes on with it.")
-        .arg(CommandPath({}, actionChange_to_Simulation_Mode), simulate);
+    const QString waits = InSimulationMode()
+        ? tr("The size change waits for the simulation: %1 goes on with it.").arg(simulate)
+        : tr("The size change waits for the simulation: %1, then %2, goes on with it.")
+              .arg(CommandPath({}, actionChange_to_Simulation_Mode), simulate);
+    return m_SizeSavedPartway ? SizeSavedPartwayText() + QLatin1Char(' ') + waits : waits;
+}
+
+QString TandrelKeldar::SizeSavedPartwayText() const
+{
+    return tr("Saved with the size the body has reached so far: the size change has not arrived and is not saved.");
+}
+
+void TandrelKeldar::ShowSizeSavedPartway()
+{
+    m_SizeSavedPartway = true;
+    const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    m_SizeChangeHintShown = scene != nullptr && scene->IsSizeChangeWaiting();
+    statusBar()->showMessage(m_SizeChangeHintShown ? SizeChangeWaitsHint() : SizeSavedPartwayText());
 }
 
 void TandrelKeldar::UpdateSizeChangeHint()
 {
+    // The change a save wrote part of has arrived: the text no longer holds.
+    if (m_SizeSavedPartway && !Tandrel::g_Library.GetAvatar().IsSizeMorphActive()) {
+        if (statusBar()->currentMessage() == SizeSavedPartwayText())
+            statusBar()->clearMessage();
+        m_SizeSavedPartway = false;
+    }
     const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
     const bool waiting = scene != nullptr && scene->IsSizeChangeWaiting();
     // Most ticks neither wait nor end a wait: they make no text.
     if (!waiting && !m_SizeChangeHintShown)
         return;
     const QString hint = SizeChangeWaitsHint();
-    if (waiting && statusBar()->currentMessage() != hint)
+    if (waiting && statusBar()->currentMessage() != hint) {
         statusBar()->showMessage(hint);
-    else if (!waiting && statusBar()->currentMessage() == hint)
-        statusBar()->clearMessage();
+    } else if (!waiting && statusBar()->currentMessage() == hint) {
+        // The body grows on; the file still holds the size it had reached.
+        if (m_SizeSavedPartway)
+            statusBar()->showMessage(SizeSavedPartwayText());
+        else
+            statusBar()->clearMessage();
+    }
     m_SizeChangeHintShown = waiting;
 }
 

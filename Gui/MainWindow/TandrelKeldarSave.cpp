@@ -283,7 +283,7 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
     choices.animationWholeRange = false;
     settings.setValue(QStringLiteral("CurrentProjectFilePath"), folder);
     if (Tandrel::SaveProject(GarmentParts(), path, choices)) {
-        MarkSceneSaved(SceneChangeAll);
+        MarkWrittenChangesSaved(SceneChangeAll);
         ShowProjectTitle(path);
     }
 }

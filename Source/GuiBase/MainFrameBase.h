@@ -99,10 +99,16 @@ public:
 
     // Changes of the scene that the pattern editor's undo positions do not
     // see, each kept until a save that writes it, or a new scene or an
-    // open the person was asked about: the avatar's size (a garment or a
-    // project save keeps it), a cloth recording (a project or an
-    // animation save) and the avatar, its hair or shoes changed by the
-    // person (a project save).
+    // open the person was asked about:
+    // - the avatar's size from the size page (a garment or a project save
+    //   keeps it, but only once the size change has arrived: a save on its
+    //   way writes the body as far as it has grown);
+    // - a new cloth recording (a project or an animation save); a
+    //   recording gone from the scene takes its mark with it;
+    // - the avatar, its hair or shoes changed by the person in the avatar
+    //   editor or through File > Load Avatar or Add Avatar (a project save,
+    //   which keeps the avatar set; a garment save does not hold it). The
+    //   avatar a project brings, the start-up one too, is no change.
     enum SceneChange { SceneChangeSize = 1, SceneChangeRecording = 2, SceneChangeAvatar = 4, SceneChangeAll = 7 };
     void MarkSceneChanged(int changes) { m_SceneChanges |= changes; }
     void MarkSceneSaved(int changes) { m_SceneChanges &= ~changes; }

@@ -7,9 +7,11 @@
 // simulation switched off while the skin grows leaves the body waiting
 // under the still skirt, and the status line says so; the change goes on
 // when the cloth simulates again, or at once when the garment goes, and
-// its end does not start the motion. A garment, an avatar or a project
-// opened while the skin grows ends the change: the body keeps the opened
-// size and the page shows it.
+// its end does not start the motion. A garment or project save while the
+// change waits writes the body as far as it has grown, says so, and leaves
+// the change unsaved: the exit asks, and Yes saves and ends the program. A
+// garment, an avatar or a project opened while the skin grows ends the
+// change: the body keeps the opened size and the page shows it.
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/Avatar.h"
@@ -28,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +58,8 @@ constexpr int kWatchedTicks = 20;
 const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
 const QString kWaitsForSimulation
     = QStringLiteral("The size change waits for the simulation: Garment \u203a Simulate (Space) goes on with it.");
+const QString kSavedPartway = QStringLiteral(
+    "Saved with the size the body has reached so far: the size change has not arrived and is not saved.");
 
 enum class Door { AvatarEditorPage, SizeEditor };
 
@@ -141,6 +146,18 @@ protected:
         return typed;
     }
     QString StatusMessage() { return Window().statusBar()->currentMessage(); }
+    QString InFolder(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
+    // The next garment save asks for the form: zipped, at the path.
+    void ChooseZippedGarment(const QString& path)
+    {
+        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        PickFile(path);
+    }
+
+    QTemporaryDir m_Folder;
 };
 
 class SizeChangeWithGarment : public SizePageProgram, public ::testing::WithParamInterface<Door> {
@@ -302,6 +319,80 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SizeChangeStopped, ::testing::Values(GoesOn::
         return info.param == GoesOn::SimulateAgain ? "SimulateAgain" : "GarmentGone";
     });
 
+// A save made while the change waits, as a garment or as a project.
+enum class SavedAs { Garment, Project };
+
+class SaveDuringSizeChange : public SizePageProgram, public ::testing::WithParamInterface<SavedAs> {
+protected:
+    // File > Save As > Garment or Project; the file saved.
+    QString Save()
+    {
+        if (GetParam() == SavedAs::Garment) {
+            ChooseZippedGarment(InFolder("waiting.zpac"));
+            Window().action_FileSaveCloth->trigger();
+            return InFolder("waiting.zpac");
+        }
+        SaveProject(InFolder("waiting.ZPrj"));
+        return InFolder("waiting.ZPrj");
+    }
+    void Reopen(const QString& saved)
+    {
+        if (GetParam() == SavedAs::Garment) {
+            PickFile(saved);
+            Window().action_FileLoadCloth->trigger();
+        } else {
+            OpenProject(saved);
+        }
+    }
+};
+
+TEST_P(SaveDuringSizeChange, WritesTheSizeReachedTheChangeStaysUnsavedAndYesAtTheExitSavesAndEndsTheProgram)
+{
+    ASSERT_TRUE(m_Folder.isValid());
+    Tandrel::Avatar& avatar = g_Library.GetAvatar();
+    ASSERT_TRUE(avatar.HasSizePresets());
+    ASSERT_NE(g_Library.GetClothController(), nullptr) << "the start-up skirt";
+    AvatarSizePage& page = OpenPage(Door::AvatarEditorPage);
+    const double typed = StartGrowing(page);
+    Window().action_SimStop->trigger();
+    ASSERT_FALSE(Scene().IsSimulating());
+    Ticks(3);
+    ASSERT_EQ(StatusMessage(), kWaitsForSimulation);
+    const std::vector<float> reached = Measurements();
+    const float halfWay = SkinHeight();
+
+    const QString saved = Save();
+    ASSERT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
+    const QString savedPartway = kSavedPartway + QLatin1Char(' ') + kWaitsForSimulation;
+    EXPECT_EQ(StatusMessage(), savedPartway);
+    Ticks(kWatchedTicks);
+    EXPECT_EQ(StatusMessage(), savedPartway) << "the status line keeps saying it over the ticks";
+    EXPECT_TRUE(avatar.IsSizeMorphActive()) << "the change still waits";
+    EXPECT_FLOAT_EQ(SkinHeight(), halfWay) << "the save left the body as it was";
+
+    // The size change is still unsaved: File > Exit asks once, and Yes
+    // saves the garment (a project's own, which has no file, where the
+    // chooser says) and ends the program.
+    ChooseZippedGarment(InFolder("at-exit.zpac"));
+    m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::Yes);
+    m_Dialogs.Clear();
+    Window().action_AppExit->trigger();
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString> {kSaveQuestion});
+    EXPECT_FALSE(Frame().isVisible()) << "Yes saved, and the window closed";
+
+    // Started again, the file opens with the size the body had reached.
+    QuitProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(Reopen(saved));
+    ExpectMeasurementsNear(Measurements(), reached, 0.05f);
+    EXPECT_LT(g_Library.GetAvatar().GetBody().GetHeight(), (typed - kTallerBy / 2) * 10.0) << "mm";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSave, SaveDuringSizeChange, ::testing::Values(SavedAs::Garment, SavedAs::Project),
+    [](const ::testing::TestParamInfo<SavedAs>& info) {
+        return info.param == SavedAs::Garment ? "Garment" : "Project";
+    });
+
 // What is opened while the skin grows: a garment or a project saved before
 // the change, another shipped avatar, or the garment by a command line
 // handed to the window ("-o").
@@ -309,15 +400,10 @@ enum class Opened { Garment, Avatar, Project, HandedGarment };
 
 class OpenDuringSizeChange : public SizePageProgram, public ::testing::WithParamInterface<Opened> {
 protected:
-    QString InFolder(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
     // File > Save As > Garment, as a zipped garment.
     void SaveGarment(const QString& path)
     {
-        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        PickFile(path);
+        ChooseZippedGarment(path);
         Window().action_FileSaveCloth->trigger();
     }
     // The file saved now, before the change; empty for the avatar, which
@@ -361,8 +447,6 @@ protected:
         }
         }
     }
-
-    QTemporaryDir m_Folder;
 };
 
 TEST_P(OpenDuringSizeChange, EndsTheChangeTheBodyKeepsTheOpenedSizeAndThePageShowsIt)

@@ -1,16 +1,22 @@
 // The save question after work that the garment's undo positions do not
-// see, on the program as it starts: a cloth recording and a size change on
-// the size page. File > Exit asks, Cancel keeps the program and the work,
-// and the save that keeps the work (a project, a garment) leaves nothing
-// to ask about. Answered Yes, the garment is saved, and since it does not
-// keep a recording the exit stops and says what does.
+// see, on the program as it starts: a cloth recording, a size change on
+// the size page and a change of avatar, hair or shoes. File > Exit asks,
+// Cancel keeps the program and the work, and the save that keeps the work
+// (a project, a garment) leaves nothing to ask about. Answered Yes, the
+// garment is saved, and since it does not keep a recording the exit stops
+// and says what does. An open that would drop an unsaved recording asks
+// first, and a recording gone from the scene is asked about no more.
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/Avatar.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/AnimationController.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -136,5 +142,219 @@ TEST_F(UnsavedWork, AfterARecordingYesSavesTheGarmentAndTheExitStopsSayingWhatKe
     EXPECT_TRUE(HasWork(Work::Recording));
     EXPECT_TRUE(Window().IsModified());
 }
+
+// The opens that take the recording out of the scene and did not ask:
+// a garment merged into the skirt, a partner pattern file imported, a pose
+// and an animation file loaded. Each asks first; Cancel stops it before
+// its file chooser, No opens, and the recording's mark goes with the
+// recording, so the exit asks about nothing the scene no longer holds.
+enum class Beside { Program, TestData, SavedPose };
+
+struct DroppingOpen {
+    const char* name;
+    QAction* Ui::TandrelKeldarClass::*action;
+    Beside beside;
+    const char* file; // under the folder beside says
+    const char* optionsDialog; // accepted; null for none
+    // The open leaves the garment modified, so that the exit asks about it.
+    bool exitAsks;
+};
+
+void PrintTo(const DroppingOpen& open, std::ostream* out)
+{
+    *out << open.name;
+}
+
+class OpenDroppingARecording : public UnsavedWork, public ::testing::WithParamInterface<DroppingOpen> { };
+
+TEST_P(OpenDroppingARecording, AsksCancelKeepsTheRecordingNoOpensAndTheExitAsksNothingAboutIt)
+{
+    const DroppingOpen& open = GetParam();
+    QString file = QLatin1String(open.file);
+    if (open.beside == Beside::Program) {
+        file.prepend(Tandrel::GetApplicationDirPath());
+    } else if (open.beside == Beside::TestData) {
+        file.prepend(QStringLiteral(TANDREL_TEST_DATA_DIR "/"));
+    } else {
+        file = m_Folder.filePath(file);
+        PickFile(file);
+        Window().action_FileSavePose->trigger();
+        ASSERT_TRUE(QFileInfo::exists(file));
+    }
+    ASSERT_NO_FATAL_FAILURE(Record());
+    const std::size_t patterns = Editor().GetPatternList().Size();
+    PickFile(file);
+    if (open.optionsDialog != nullptr)
+        m_Dialogs.Act(open.optionsDialog, [](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+
+    m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::Cancel);
+    m_Dialogs.Clear();
+    (Window().*open.action)->trigger();
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion}));
+    EXPECT_EQ(m_Dialogs.Runs().size(), 1u) << "Cancel stops the open before its file chooser";
+    EXPECT_TRUE(HasWork(Work::Recording)) << "Cancel keeps the recording";
+    EXPECT_EQ(Editor().GetPatternList().Size(), patterns);
+
+    m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
+    m_Dialogs.Clear();
+    (Window().*open.action)->trigger();
+    ASSERT_FALSE(m_Dialogs.MessageTexts().empty());
+    EXPECT_EQ(m_Dialogs.MessageTexts().front(), kSaveQuestion);
+    EXPECT_FALSE(HasWork(Work::Recording)) << "the open went on";
+
+    // The exit asks at most about the garment; Yes saves it and the exit
+    // goes on: no recording is left to keep the program open for.
+    ChooseGarmentSave(m_Folder.filePath(QStringLiteral("after.zpac")));
+    const std::vector<QString> asked = ExitAnswered(QDialogButtonBox::Yes);
+    EXPECT_EQ(asked, open.exitAsks ? std::vector<QString>({kSaveQuestion}) : std::vector<QString>());
+    EXPECT_FALSE(Frame().isVisible()) << "the exit stopped for a recording that is gone";
+}
+
+const DroppingOpen kDroppingOpens[] = {
+    {"GarmentMerge", &Ui::TandrelKeldarClass::action_FileMergeCloth, Beside::Program, "Samples/SampleSkirt.zpac",
+        nullptr, true},
+    {"PartnerImport", &Ui::TandrelKeldarClass::action_ImportNUBRA, Beside::TestData, "editor-loading/two-panels.amx",
+        "DialogImportDXF", false},
+    {"Pose", &Ui::TandrelKeldarClass::action_LoadPose, Beside::SavedPose, "standing.pos", nullptr, false},
+    {"Animation", &Ui::TandrelKeldarClass::action_LoadAnimation, Beside::TestData, "anm/motion_and_cloth_v5.anm",
+        nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachOpen, OpenDroppingARecording, ::testing::ValuesIn(kDroppingOpens),
+    [](const ::testing::TestParamInfo<DroppingOpen>& info) { return std::string(info.param.name); });
+
+// The start-up garment's load undone takes its cloth and the recording out
+// of the scene, which forgets the recording's mark; redone, both come back,
+// and the recording is as unsaved as before.
+TEST_F(UnsavedWork, AnUndoneAndRedoneGarmentLoadBringsItsRecordingBackUnsaved)
+{
+    ASSERT_NO_FATAL_FAILURE(Record());
+    Window().action_EditUndo->trigger();
+    ASSERT_FALSE(HasWork(Work::Recording)) << "the undone load took the recording";
+    Ticks(3);
+    Window().action_EditRedo->trigger();
+    ASSERT_TRUE(HasWork(Work::Recording));
+    ASSERT_EQ(Editor().GetCurrentUndoIndex(), Editor().GetSavedUndoIndex()) << "the garment as loaded";
+
+    EXPECT_EQ(ExitAnswered(QDialogButtonBox::Cancel), std::vector<QString>({kSaveQuestion}));
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+// A change of the avatar, its hair or its shoes made by the person counts
+// as unsaved: File > Open (a garment, a project) asks after one, a garment
+// save, which does not hold the avatar, leaves it unsaved, and a project
+// save keeps it. The avatar of a project opened, the start-up one too, is
+// no change.
+enum class AvatarChange { EditorAvatar, EditorHair, EditorShoes, LoadAvatar };
+
+class AvatarChanged : public UnsavedWork, public ::testing::WithParamInterface<AvatarChange> {
+protected:
+    DialogAvatarEditor& AvatarEditor() { return *Window().GetAvatarEditor(); }
+    static QString Record(Tandrel::SceneFile file) { return g_Library.GetFileRecord(file).FilePath(); }
+    // A picture double-clicked, as a person chooses and loads it.
+    static void DoubleClick(QListWidget& list, int row)
+    {
+        list.scrollToItem(list.item(row));
+        const QPoint centre = list.visualItemRect(list.item(row)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
+    }
+    // The editor on its style page through Avatar > Avatar Style, woman
+    // west's picture clicked (which chooses her and shows her hair and
+    // shoes, loading nothing).
+    void ChooseWomanWest()
+    {
+        Window().action_AvatarStyle->setChecked(false);
+        Window().action_AvatarStyle->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AvatarEditor()));
+        QListWidget& avatars = *AvatarEditor().avatarListWidget;
+        QTest::mouseClick(avatars.viewport(), Qt::LeftButton, {}, avatars.visualItemRect(avatars.item(1)).center());
+    }
+    void Change(AvatarChange change)
+    {
+        const QString model = Record(Tandrel::SceneFileAvatarModel);
+        const QString hair = Record(Tandrel::SceneFileAccessory0);
+        const QString shoe = Record(Tandrel::SceneFileAccessory1);
+        switch (change) {
+        case AvatarChange::EditorAvatar:
+            ASSERT_NO_FATAL_FAILURE(ChooseWomanWest());
+            DoubleClick(*AvatarEditor().avatarListWidget, 0);
+            EXPECT_NE(Record(Tandrel::SceneFileAvatarModel), model);
+            break;
+        case AvatarChange::EditorHair:
+            ASSERT_NO_FATAL_FAILURE(ChooseWomanWest());
+            DoubleClick(*AvatarEditor().hairListWidget, 3);
+            EXPECT_NE(Record(Tandrel::SceneFileAccessory0), hair);
+            break;
+        case AvatarChange::EditorShoes: {
+            ASSERT_NO_FATAL_FAILURE(ChooseWomanWest());
+            QTabBar* tabs = AvatarEditor().AccessoryTabWidget->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            ASSERT_EQ(AvatarEditor().AccessoryTabWidget->currentIndex(), 1);
+            DoubleClick(*AvatarEditor().shoesListWidget, 2);
+            EXPECT_NE(Record(Tandrel::SceneFileAccessory1), shoe);
+            break;
+        }
+        case AvatarChange::LoadAvatar:
+            PickFile(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT/man_west_V0_1_4.avt"));
+            Window().action_LoadAvatar->trigger();
+            EXPECT_NE(Record(Tandrel::SceneFileAvatarModel), model);
+            break;
+        }
+        AvatarEditor().hide();
+    }
+    // File > Open Garment and File > Open Project, the save question
+    // answered Cancel and the chooser cancelled: what each asked.
+    std::vector<std::vector<QString>> AskedByTheOpens()
+    {
+        m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::Cancel);
+        m_Dialogs.Act("QFileDialog", [](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        std::vector<std::vector<QString>> asked;
+        for (QAction* open : {Window().action_FileLoadCloth, Window().actionOpen_Project}) {
+            m_Dialogs.Clear();
+            open->trigger();
+            asked.push_back(m_Dialogs.MessageTexts());
+        }
+        return asked;
+    }
+};
+
+const std::vector<std::vector<QString>> kBothOpensAsk {{kSaveQuestion}, {kSaveQuestion}};
+const std::vector<std::vector<QString>> kNeitherOpenAsks {{}, {}};
+
+TEST_F(AvatarChanged, TheStartUpAvatarAndTheAvatarOfAnOpenedProjectAreNoChange)
+{
+    EXPECT_EQ(AskedByTheOpens(), kNeitherOpenAsks);
+    const QString project = m_Folder.filePath(QStringLiteral("as-started.ZPrj"));
+    SaveProject(project);
+    ASSERT_TRUE(QFileInfo::exists(project));
+    OpenProject(project);
+    ASSERT_EQ(Tandrel::SettingsArea("Path").value(QStringLiteral("CurrentProjectFilePath")).toString(), project);
+    EXPECT_EQ(AskedByTheOpens(), kNeitherOpenAsks);
+}
+
+TEST_P(AvatarChanged, FileOpenAsksAGarmentSaveLeavesItUnsavedAndAProjectSaveKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Change(GetParam()));
+    EXPECT_EQ(AskedByTheOpens(), kBothOpensAsk);
+
+    ChooseGarmentSave(m_Folder.filePath(QStringLiteral("garment.zpac")));
+    Window().action_FileSaveCloth->trigger();
+    ASSERT_TRUE(QFileInfo::exists(m_Folder.filePath(QStringLiteral("garment.zpac"))));
+    EXPECT_EQ(AskedByTheOpens(), kBothOpensAsk) << "the garment does not hold the avatar";
+
+    SaveProject(m_Folder.filePath(QStringLiteral("dressed.ZPrj")));
+    ASSERT_TRUE(QFileInfo::exists(m_Folder.filePath(QStringLiteral("dressed.ZPrj"))));
+    EXPECT_EQ(AskedByTheOpens(), kNeitherOpenAsks);
+}
+
+const char* const kAvatarChangeNames[] = {"EditorAvatar", "EditorHair", "EditorShoes", "LoadAvatar"};
+
+INSTANTIATE_TEST_SUITE_P(EachChange, AvatarChanged,
+    ::testing::Values(
+        AvatarChange::EditorAvatar, AvatarChange::EditorHair, AvatarChange::EditorShoes, AvatarChange::LoadAvatar),
+    [](const ::testing::TestParamInfo<AvatarChange>& info) {
+        return std::string(kAvatarChangeNames[static_cast<int>(info.param)]);
+    });
 
 } // namespace

@@ -1041,19 +1041,24 @@ TEST_F(StartedFiles, ASetWithoutItsSkinValuesOpensAloneAndInsideAProject)
     const QString pose = RecordName(Tandrel::SceneFilePose);
     ASSERT_TRUE(size.endsWith(QLatin1String(".avs"))) << size.toStdString();
     const std::size_t patterns = Editor().GetPatternList().Size();
+    // The avatar loaded alone is the person's change, which the project
+    // open then asks about.
+    const std::vector<QString> nothing;
+    const std::vector<QString> saveQuestion {QString::fromLatin1(kSaveQuestion)};
     const struct {
         const char* name;
         QString path;
         QAction* action;
-    } opens[]
-        = {{"alone", alone, Window().action_LoadAvatar}, {"in a project", inProject, Window().actionOpen_Project}};
+        const std::vector<QString>& asked;
+    } opens[] = {{"alone", alone, Window().action_LoadAvatar, nothing},
+        {"in a project", inProject, Window().actionOpen_Project, saveQuestion}};
     for (const auto& open : opens) {
         SCOPED_TRACE(open.name);
         m_Dialogs.Clear();
         m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
         PickFile(open.path);
         open.action->trigger();
-        EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+        EXPECT_EQ(m_Dialogs.MessageTexts(), open.asked);
         EXPECT_EQ(AvatarName(), QStringLiteral("woman_west"));
         EXPECT_EQ(RecordName(Tandrel::SceneFileAvatarSize), size);
         EXPECT_EQ(RecordName(Tandrel::SceneFilePose), pose);

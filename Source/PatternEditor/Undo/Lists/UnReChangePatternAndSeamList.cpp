@@ -71,6 +71,10 @@ void UnReChangePatternAndSeamList::Redo(PatternEditor* editor)
 {
     m_DepositAfter->Restore();
     ClothController* returned = m_CarriesCloth ? GiveClothBack() : nullptr;
+    if (returned != nullptr && std::exchange(m_TakenRecordingUnsaved, false)) {
+        if (MainFrameBase* frame = editor->GetMainFrame())
+            frame->MarkSceneChanged(MainFrameBase::SceneChangeRecording);
+    }
     // A cloth built while the patterns were out of the editor does not
     // simulate them.
     for (Pattern* pattern : m_AddedPatterns) {
@@ -100,9 +104,12 @@ void UnReChangePatternAndSeamList::TakeCloth(PatternEditor* editor)
     // Held here through the removal, which deletes its render shape, and
     // then out of the scene root's list, which would delete it.
     cloth->AddReference();
-    // Kept from the removal, which deletes the cloth's recordings.
+    // Kept from the removal, which deletes the cloth's recordings; the
+    // window forgets the recording's mark once it is out of the scene.
     m_TakenAnimations = std::make_unique<HeldAnimationRecords>(g_Library.TakeAnimationRecords());
     MainFrameBase* frame = editor->GetMainFrame();
+    m_TakenRecordingUnsaved = frame != nullptr && !m_TakenAnimations->m_ClothAnimations.IsEmpty()
+        && (frame->GetUnsavedSceneChanges() & MainFrameBase::SceneChangeRecording) != 0;
     if (View3DBase* view = frame != nullptr ? frame->GetView3D() : nullptr)
         view->ClearCloth();
     else

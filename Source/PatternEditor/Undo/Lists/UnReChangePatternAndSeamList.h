@@ -71,6 +71,8 @@ private:
     ClothController* m_TakenCloth = nullptr;
     Transformer3D* m_ClothParent = nullptr;
     std::unique_ptr<HeldAnimationRecords> m_TakenAnimations;
+    // The taken recording was unsaved: given back, it is again.
+    bool m_TakenRecordingUnsaved = false;
 };
 
 } // namespace Tandrel
