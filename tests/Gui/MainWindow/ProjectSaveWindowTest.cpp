@@ -17,7 +17,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -111,6 +113,29 @@ protected:
         return cloth != nullptr ? cloth->m_Positions : std::vector<vec3>();
     }
 
+    // The next file chooser, once up as the modal window, gets the name
+    // typed into its name box in the folder, and its Save button pressed.
+    void TypeName(const QString& folder, const QString& name)
+    {
+        m_Dialogs.Act("QFileDialog", [folder, name](QDialog& dialog) {
+            auto& chooser = static_cast<QFileDialog&>(dialog);
+            chooser.setDirectory(folder);
+            QTimer::singleShot(0, &chooser, [&chooser, name] {
+                auto* nameBox = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                auto* buttons = chooser.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                if (nameBox == nullptr || buttons == nullptr || buttons->button(QDialogButtonBox::Save) == nullptr) {
+                    ADD_FAILURE() << "the chooser has no name box or Save button";
+                    chooser.reject();
+                    return;
+                }
+                nameBox->setFocus();
+                QTest::keyClicks(nameBox, name);
+                buttons->button(QDialogButtonBox::Save)->click();
+            });
+            return chooser.exec();
+        });
+    }
+
     QTemporaryDir m_Folder;
     int m_Unpacks = 0;
 };
@@ -185,6 +210,53 @@ TEST_F(ProjectSaveWindow, APersonsFilesNamedLikeWhatTheSaveMakesStayWhetherItFai
     EXPECT_EQ(LargestDistance(ClothPositions(), positions), 0.0f);
     EXPECT_EQ(Distance(TakeJoints(), joints).moved, 0);
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("job.ZPrj"));
+}
+
+TEST_F(ProjectSaveWindow, ANameTypedWithoutItsSuffixSavesWithTheSuffixOfItsKindAndReopensAsSaved)
+{
+    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const struct {
+        const char* name;
+        QAction* save;
+        QAction* open;
+        const char* typed;
+        const char* saved;
+        // What the folder holds after the save.
+        const char* entries;
+    } cases[] = {
+        {"File > Save As > Project", Window().actionSave_Project, Window().actionOpen_Project, "job", "job.ZPrj",
+            "job.ZPrj"},
+        // Its filter names the package and then its thumbnail.
+        {"File > Save As > Garment, zipped", Window().action_FileSaveCloth, Window().action_FileLoadCloth, "look",
+            "look.zpac", "look.png look.zpac"},
+    };
+    const QStringList patterns = PatternNames();
+    ASSERT_FALSE(patterns.isEmpty());
+    const QString avatar = AvatarName();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = InFolder(QLatin1String(c.typed));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        m_Dialogs.Clear();
+        TypeName(folder, QLatin1String(c.typed));
+        c.save->trigger();
+        EXPECT_EQ(Lines(m_Dialogs.MessageTexts()), "");
+        const QString saved = folder + QLatin1Char('/') + QLatin1String(c.saved);
+        EXPECT_EQ(Names(Entries(folder)).join(QLatin1Char(' ')).toStdString(), c.entries);
+
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        Window().action_NewFile->trigger();
+        ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
+        m_Dialogs.Clear();
+        PickFile(saved);
+        c.open->trigger();
+        EXPECT_EQ(Lines(m_Dialogs.MessageTexts()), "");
+        EXPECT_EQ(PatternNames(), patterns);
+        EXPECT_EQ(AvatarName(), avatar);
+    }
 }
 
 // The system's temporary folder set to a folder whose path is so long that
