@@ -153,6 +153,13 @@ QString GetTempFolderPath()
     return PrivateTempFolder() + QLatin1Char('/');
 }
 
+void SetTempFolderVariable()
+{
+    const QString folder = SystemTempFolder();
+    if (folder != QDir::tempPath())
+        qputenv("TMPDIR", QFile::encodeName(folder));
+}
+
 void RemoveTempFolder()
 {
     for (const QString& folder : {TempFolderOf(getpid()), g_FallbackTempFolder}) {

@@ -24,6 +24,12 @@ QString GetApplicationDirPath();
 // (of what an ended copy with the same id left). The path is returned even
 // when it could not be made.
 QString GetTempFolderPath();
+// At a start, before the application object: a TMPDIR that names no
+// folder is set to "/tmp", where GetTempFolderPath then makes this copy's
+// folder, so that what Qt makes in the temporary folder (its runtime folder
+// when XDG_RUNTIME_DIR is unset) lies there too, not at the filesystem's
+// root.
+void SetTempFolderVariable();
 // Removes this copy's temporary folder with everything in it (at its
 // close).
 void RemoveTempFolder();
