@@ -259,40 +259,62 @@ TEST_F(ProjectSaveWindow, ANameTypedWithoutItsSuffixSavesWithTheSuffixOfItsKindA
     }
 }
 
-// The system's temporary folder set to a folder whose path is so long that
-// no folder can be made inside it, for as long as the object lives.
-class UnmakeableTemporaryFolder {
+// The system's temporary folder set to a folder of the test's own for as
+// long as the object lives. Once a session has taken it, Replace puts a
+// file in its place, so that no folder can be made in it, whoever runs the
+// test.
+class OwnSystemTemporaryFolder {
 public:
-    explicit UnmakeableTemporaryFolder(const QString& base)
-        : m_Old(qgetenv("TMPDIR"))
+    explicit OwnSystemTemporaryFolder(const QString& path)
+        : m_Path(path)
+        , m_Old(qgetenv("TMPDIR"))
     {
-        // A path holds at most PATH_MAX - 1 bytes; this copy's folder adds
-        // "/trevik3d-" and the process id.
-        constexpr int kLength = 4090;
-        QString deep = base;
-        while (deep.size() < kLength)
-            deep += QLatin1Char('/') + QString(std::min<qsizetype>(200, kLength - deep.size() - 1), QLatin1Char('d'));
-        m_Made = QDir().mkpath(deep);
-        qputenv("TMPDIR", QFile::encodeName(deep));
+        m_Made = QDir().mkpath(path);
+        qputenv("TMPDIR", QFile::encodeName(path));
     }
-    UnmakeableTemporaryFolder(const UnmakeableTemporaryFolder&) = delete;
-    UnmakeableTemporaryFolder& operator=(const UnmakeableTemporaryFolder&) = delete;
-    ~UnmakeableTemporaryFolder()
+    OwnSystemTemporaryFolder(const OwnSystemTemporaryFolder&) = delete;
+    OwnSystemTemporaryFolder& operator=(const OwnSystemTemporaryFolder&) = delete;
+    ~OwnSystemTemporaryFolder()
     {
+        if (m_Replaced && QFile::remove(m_Path))
+            QDir().rename(Aside(), m_Path);
         if (m_Old.isNull())
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_Old);
     }
     bool IsMade() const { return m_Made; }
+    // The folder moved aside, with the files of the scene in it.
+    bool Replace()
+    {
+        if (!QDir().rename(m_Path, Aside()))
+            return false;
+        m_Replaced = true;
+        QFile file(m_Path);
+        return file.open(QIODevice::WriteOnly);
+    }
 
 private:
+    QString Aside() const { return m_Path + QStringLiteral("-aside"); }
+
+    QString m_Path;
     QByteArray m_Old;
     bool m_Made = false;
+    bool m_Replaced = false;
 };
 
 TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChangesNothing)
 {
+    // A session that starts in a system temporary folder of the test's own
+    // (File › Exit ends the one before), which goes while it runs.
+    OwnSystemTemporaryFolder temporary(m_Runtime.filePath(QStringLiteral("system")));
+    ASSERT_TRUE(temporary.IsMade());
+    Window().action_AppExit->trigger();
+    QuitProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const QString folder = QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(getpid());
+    ASSERT_EQ(Tandrel::GetTempFolderPath(), folder + QLatin1Char('/'));
+
     const QString project = InFolder(QStringLiteral("sound.ZPrj"));
     SaveProject(project);
     ASSERT_TRUE(QFileInfo(project).isFile());
@@ -310,9 +332,7 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
     const Tandrel::ClothController* cloth = g_Library.GetClothController();
     const QString title = Window().GetTitleText();
 
-    UnmakeableTemporaryFolder temporary(m_Runtime.filePath(QStringLiteral("deep")));
-    ASSERT_TRUE(temporary.IsMade());
-    const QString folder = QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(getpid());
+    ASSERT_TRUE(temporary.Replace());
     ASSERT_FALSE(QFileInfo::exists(Tandrel::GetTempFolderPath()));
     const QString unmade = QStringLiteral("The temporary folder %1 cannot be made.").arg(folder);
     const struct {
@@ -345,6 +365,8 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(QFileInfo::exists(package));
     EXPECT_TRUE(Bytes(project) == saved);
+    // The session ends, so that the next takes the temporary folder anew.
+    Window().action_AppExit->trigger();
 }
 
 } // namespace
