@@ -65,6 +65,13 @@ QString RecordPath(Tandrel::SceneFile file)
 
 class ProjectOpens : public StartedFiles {
 protected:
+    // The scene props' records outlive a program's scene in this process;
+    // a start of its own has none, so the tests count only their own props.
+    void SetUp() override
+    {
+        g_Library.ClearKeyedRecords();
+        StartedFiles::SetUp();
+    }
     // The new scene, the save question answered No, then File › Open ›
     // Project with the path; the boxes of the open alone are kept.
     void Reopen(const QString& project)
