@@ -67,6 +67,8 @@ target_sources(TandrelGui PRIVATE
   Dialogs/Program/DialogPreference.h
   Dialogs/Program/DialogPreferenceShortcuts.cpp
   Dialogs/Program/DialogPreferenceViewControl.cpp
+  Dialogs/ScreenPlacement.cpp
+  Dialogs/ScreenPlacement.h
   Dialogs/TDColorDialog.cpp
   Dialogs/TDColorDialog.h
   Dialogs/TitleBar.cpp

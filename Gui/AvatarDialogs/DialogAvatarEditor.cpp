@@ -7,6 +7,7 @@
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/ModalDialog.h"
+#include "Dialogs/ScreenPlacement.h"
 #include "Dialogs/TitleBar.h"
 #include "Files/AvatarSetFile.h"
 #include "GuiResources.h"
@@ -420,6 +421,9 @@ void DialogAvatarEditor::RestoreOnOpen()
         const int width3D = view3D ? view3D->GetViewWidth() : 0;
         const int width2D = view2D ? view2D->GetViewWidth() : 0;
         move(window->x() + width3D + width2D / 2 - width() / 2, window->y() + mainWindow->height() / 2 - height() / 2);
+        // Over a window near a screen's edge that place may be partly off
+        // the screen, and its buttons with it.
+        Tandrel::KeepOnScreen(*this);
     }
     Tandrel::SettingsArea settings(kArea);
     if (settings.value(QLatin1String(kSetFolderKey)).toString().isEmpty())

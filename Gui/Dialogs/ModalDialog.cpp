@@ -32,6 +32,23 @@ std::function<void()>& WindowWorkEndedHandler()
     return handler;
 }
 
+// The suffix (without its dot) of a name filter's first pattern:
+// "Project File (*.ZPrj)" gives "ZPrj", "Garment File (*.zpac *.png)"
+// "zpac"; none for a pattern such as "*" or "*.*".
+QString SuffixOfFirstPattern(const QString& nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    const QString patterns = open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+    const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (!first.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = first.mid(2);
+    const bool wildcard = suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))
+        || suffix.contains(QLatin1Char('['));
+    return wildcard ? QString() : suffix;
+}
+
 } // namespace
 
 WindowWorkScope::WindowWorkScope()
@@ -81,6 +98,13 @@ QString RunFileChooser(QWidget* parent, const QString& caption, const QString& f
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) {
+        // A name typed without any suffix gets the one of the kind saved,
+        // before the chooser's own replace question looks at it.
+        chooser.setDefaultSuffix(SuffixOfFirstPattern(chooser.selectedNameFilter()));
+        QObject::connect(&chooser, &QFileDialog::filterSelected, &chooser,
+            [&chooser](const QString& nameFilter) { chooser.setDefaultSuffix(SuffixOfFirstPattern(nameFilter)); });
+    }
     if (RunModalDialog(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return QString();
     return chooser.selectedFiles().constFirst();

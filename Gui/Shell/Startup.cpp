@@ -368,6 +368,8 @@ int Program::Exec()
 
 int RunProgram(int argc, char** argv)
 {
+    // Before Qt first reads the temporary folder.
+    SetTempFolderVariable();
     // The 2D view shares the 3D view's GL objects.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TDSingleApplication application(argc, argv, QLatin1String(kSingleInstanceId));

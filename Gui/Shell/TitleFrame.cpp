@@ -2,14 +2,17 @@
 
 #include "ApplicationIdentity.h"
 #include "Common/SettingsStore.h"
+#include "Dialogs/ScreenPlacement.h"
 #include "Shell/TDTitleBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +32,15 @@ QSplitter* Splitter(QMainWindow* window)
 QMainWindow* Pane(QMainWindow* window, const char* name)
 {
     return window != nullptr ? window->findChild<QMainWindow*>(QLatin1String(name)) : nullptr;
+}
+
+// The docks and tool bars the states put back as windows of their own.
+void KeepFloatingBarsOnScreen(QMainWindow& window)
+{
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (child->isWindow() && (qobject_cast<QDockWidget*>(child) != nullptr || qobject_cast<QToolBar*>(child) != nullptr))
+            Tandrel::KeepOnScreen(*child);
+    }
 }
 
 } // namespace
@@ -97,11 +109,14 @@ void TitleFrame::RestoreWindowState()
             pane->restoreGeometry(status.value(QStringLiteral("2DwindowGeometry")).toByteArray());
             pane->restoreState(status.value(QStringLiteral("2DwindowState")).toByteArray(), kStateVersion);
         }
+        KeepFloatingBarsOnScreen(*m_MainWindow);
     }
     if (status.value(QStringLiteral("Maximized")).toBool()) {
         MaximizeToDesktop();
     } else {
         restoreGeometry(status.value(QStringLiteral("geometry")).toByteArray());
+        // Stored on another screen layout, it may lie off every screen.
+        Tandrel::KeepOnScreen(*this);
         m_TitleBar->ShowMaximizedPicture(false);
         showNormal();
     }

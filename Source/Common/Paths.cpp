@@ -26,6 +26,10 @@ constexpr mode_t kPrivateMode = 0700;
 // The program's textures, under its folder.
 constexpr const char* kTextureFolder = "Model/Texture/";
 
+// The system's temporary folder this copy's folder lies in, fixed at its
+// first use (empty until then) until the folder is removed: a TMPDIR that
+// changes meanwhile never moves the folder away from the files in it.
+QString g_SystemTempFolder;
 // Made by mkdtemp when the usual name is held by another user.
 QString g_FallbackTempFolder;
 // The folder's first use in this process empties what a finished copy that
@@ -67,10 +71,14 @@ bool MakePrivateFolder(const QString& path)
 // The system's temporary folder, or "/tmp" when the one named (TMPDIR) is
 // not a folder: QDir::tempPath() is then empty or a file, and the names
 // made from it would lie at the filesystem's root or in the current folder.
+// Fixed at its first use.
 QString SystemTempFolder()
 {
-    const QString system = QDir::tempPath();
-    return !system.isEmpty() && QFileInfo(system).isDir() ? system : QStringLiteral("/tmp");
+    if (g_SystemTempFolder.isEmpty()) {
+        const QString system = QDir::tempPath();
+        g_SystemTempFolder = !system.isEmpty() && QFileInfo(system).isDir() ? system : QStringLiteral("/tmp");
+    }
+    return g_SystemTempFolder;
 }
 
 // The system's temporary folder + "trevik3d-" + a process id: each running
@@ -153,12 +161,22 @@ QString GetTempFolderPath()
     return PrivateTempFolder() + QLatin1Char('/');
 }
 
+void SetTempFolderVariable()
+{
+    const QString folder = SystemTempFolder();
+    if (folder != QDir::tempPath())
+        qputenv("TMPDIR", QFile::encodeName(folder));
+}
+
 void RemoveTempFolder()
 {
     for (const QString& folder : {TempFolderOf(getpid()), g_FallbackTempFolder}) {
         if (!folder.isEmpty() && IsOwnFolder(folder))
             QDir(folder).removeRecursively();
     }
+    // Gone with its files: a later use fixes the system's folder anew.
+    g_SystemTempFolder.clear();
+    g_FallbackTempFolder.clear();
 }
 
 void RemoveEndedCopiesTempFolders()

@@ -17,15 +17,21 @@ void GetFileName(const QString& path, QString& fileName);
 void GetDirectoryPath(const QString& path, QString& folder);
 QString GetApplicationDirPath();
 // This running copy's private temporary folder, with a trailing "/": the
-// system's temporary folder ("/tmp" when TMPDIR names no folder) +
-// "trevik3d-" + the process id, owned by the
-// user and closed to everyone else (mode 0700), made afresh when it is
-// missing or open to others and emptied at its first use in the process
-// (of what an ended copy with the same id left). The path is returned even
-// when it could not be made.
+// system's temporary folder ("/tmp" when TMPDIR names no folder; fixed at
+// its first use until RemoveTempFolder) + "trevik3d-" + the process id,
+// owned by the user and closed to everyone else (mode 0700), made afresh
+// when it is missing or open to others and emptied at its first use in the
+// process (of what an ended copy with the same id left). The path is
+// returned even when it could not be made.
 QString GetTempFolderPath();
+// At a start, before the application object: a TMPDIR that names no
+// folder is set to "/tmp", where GetTempFolderPath then makes this copy's
+// folder, so that what Qt makes in the temporary folder (its runtime folder
+// when XDG_RUNTIME_DIR is unset) lies there too, not at the filesystem's
+// root.
+void SetTempFolderVariable();
 // Removes this copy's temporary folder with everything in it (at its
-// close).
+// close); the next use takes the system's temporary folder as it then is.
 void RemoveTempFolder();
 // Removes the temporary folders of this user's copies that no longer run
 // (no process has their id), with everything in them (at a start). Only

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,7 +126,9 @@ TEST(Paths, TempFolderNameTakenByAFileFallsBackToAPrivateFolder)
 
 TEST(Paths, EachCopyHasAFolderOfItsOwnAndAStartRemovesOnlyThoseOfCopiesThatEnded)
 {
-    // A system temporary folder of the test's own.
+    // A session in a system temporary folder of the test's own, after the
+    // close of any before it.
+    RemoveTempFolder();
     QTemporaryDir system;
     const QByteArray oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(system.path()));
@@ -185,6 +189,8 @@ TEST(Paths, ASystemTemporaryFolderThatIsNoFolderFallsBackToTmpAndNothingElseIsLo
     const QString cases[] = {here.filePath(QStringLiteral("missing")), here.filePath(QStringLiteral("a file"))};
     for (const QString& system : cases) {
         SCOPED_TRACE(system.toStdString());
+        // A session that starts with it.
+        RemoveTempFolder();
         qputenv("TMPDIR", QFile::encodeName(system));
         ASSERT_TRUE(QDir::setCurrent(here.path()));
         Touch(beside);
@@ -203,6 +209,63 @@ TEST(Paths, ASystemTemporaryFolderThatIsNoFolderFallsBackToTmpAndNothingElseIsLo
         EXPECT_FALSE(QFileInfo::exists(own));
         QDir(endedCopy.path()).removeRecursively();
         ASSERT_TRUE(QDir::setCurrent(oldCurrent));
+    }
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+}
+
+// A TMPDIR that appears or changes during a session: this copy's folder
+// stays where its first use made it, with its files counted as temporary
+// and removed at the close; the session after the close takes the TMPDIR
+// it then finds.
+TEST(Paths, TheSystemTemporaryFolderIsFixedAtItsFirstUseUntilTheClose)
+{
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    QTemporaryDir first;
+    QTemporaryDir later;
+    ASSERT_TRUE(first.isValid() && later.isValid());
+    const QString missing = first.filePath(QStringLiteral("missing"));
+    const QString id = QStringLiteral("/trevik3d-") + QString::number(getpid());
+    const struct {
+        const char* name;
+        std::function<void()> atFirstUse;
+        std::function<void()> during;
+        QString system;
+    } cases[] = {
+        {"TMPDIR unset, then set", [] { qunsetenv("TMPDIR"); },
+            [&later] { qputenv("TMPDIR", QFile::encodeName(later.path())); }, QStringLiteral("/tmp")},
+        {"TMPDIR naming a folder that is made later", [&] { qputenv("TMPDIR", QFile::encodeName(missing)); },
+            [&] { ASSERT_TRUE(QDir().mkpath(missing)); }, QStringLiteral("/tmp")},
+        {"TMPDIR set to another folder", [&first] { qputenv("TMPDIR", QFile::encodeName(first.path())); },
+            [&later] { qputenv("TMPDIR", QFile::encodeName(later.path())); }, first.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTempFolder();
+        c.atFirstUse();
+        const QString own = GetTempFolderPath();
+        ASSERT_EQ(own.toStdString(), (c.system + id + QLatin1Char('/')).toStdString());
+        const QString file = own + QStringLiteral("open-1/look.png");
+        Touch(file);
+
+        c.during();
+        const QString moved = QDir::tempPath() + id + QLatin1Char('/');
+        ASSERT_NE(moved, own);
+        EXPECT_EQ(GetTempFolderPath().toStdString(), own.toStdString());
+        EXPECT_TRUE(IsInTempFolder(file));
+        EXPECT_EQ(TempFolderUnmadeText().toStdString(),
+            QStringLiteral("The temporary folder %1 cannot be made.").arg(own.chopped(1)).toStdString());
+        EXPECT_FALSE(QFileInfo::exists(moved));
+
+        // The close removes the folder with its files; the next session
+        // takes the TMPDIR it finds.
+        RemoveTempFolder();
+        EXPECT_FALSE(QFileInfo::exists(own));
+        EXPECT_EQ(GetTempFolderPath().toStdString(), moved.toStdString());
+        RemoveTempFolder();
+        QDir(missing).removeRecursively();
     }
     if (oldTemp.isNull())
         qunsetenv("TMPDIR");

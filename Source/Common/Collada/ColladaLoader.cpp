@@ -72,10 +72,11 @@ QString DomFailureReason(const QString& path)
 // What the loader reads of the document's own text before the library
 // parses it. The library's parser does not come back from some inputs that
 // are not well-formed XML, so such a file never reaches it (a file that
-// cannot be opened is left to the library, which refuses it). And the
-// library keeps nothing of an <image>'s reference that is no URI (one with
-// backslashes, as Windows tools write them): its text is kept here by the
-// image's id, the first image of an id winning.
+// cannot be opened is left to the library, which refuses it). And each
+// <image>'s reference is kept here as written, by the image's id, the first
+// image of an id winning: the library keeps nothing of one that is no URI
+// (one with backslashes, as Windows tools write them) and reads a drive
+// path with forward slashes as a scheme.
 struct DocumentText {
     bool wellFormed = true;
     QHash<QString, QString> imageReferences;

@@ -202,7 +202,7 @@ private:
     // message once the document is loaded.
     QStringList m_MissingPictures;
     // The text of each <image>'s reference by the image's id, as the
-    // document has it, for references the library could not keep.
+    // document has it: what names the picture, decoded once.
     QHash<QString, QString> m_ImageReferences;
     std::map<const ColladaDOM141::domSource*, Tandrel::Source*> m_SourceMap;
     std::map<const ColladaDOM141::domSource*, int32_t> m_SourceIndexMap;

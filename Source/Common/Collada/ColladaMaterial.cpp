@@ -17,9 +17,9 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 
 using namespace Tandrel;
 using namespace Tandrel::ColladaDom;
@@ -163,11 +163,30 @@ bool MaxTextureAmount(const ColorChannel::domTexture* texture, float& amount)
 
 constexpr const char* kNotAFileLine = "Only images with a \"file\" scheme URI are supported in this version\n";
 
-// A picture reference as the document's text has it, read as a path with
-// backslashes taken as separators; a relative one is resolved against the
-// document's folder, and a drive path is kept as written (its name is
-// looked up beside the document). Empty for none or a scheme other than
-// "file".
+// Each "%" and two hex digits as the byte they name, the bytes read as
+// UTF-8; a "%" not followed by two hex digits stays as it is.
+QString DecodePercents(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '%' && i + 2 < bytes.size() && hex(bytes[i + 1]) && hex(bytes[i + 2])) {
+            decoded.append(static_cast<char>(QByteArray(bytes.constData() + i + 1, 2).toInt(nullptr, 16)));
+            i += 2;
+        } else {
+            decoded.append(bytes[i]);
+        }
+    }
+    return QString::fromUtf8(decoded);
+}
+
+// A picture reference as the document's text has it, decoded once and read
+// as a path with backslashes taken as separators; a relative one is
+// resolved against the document's folder, and a drive path ("C:/" or
+// "C:\") is kept as written (its name is looked up beside the document).
+// Empty for none or a scheme other than "file".
 QString PathOfReference(QString reference, const QString& folder)
 {
     reference.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -184,7 +203,7 @@ QString PathOfReference(QString reference, const QString& folder)
         if (reference.startsWith(QLatin1String("//")))
             reference.remove(0, 2);
     }
-    reference = QUrl::fromPercentEncoding(reference.toUtf8());
+    reference = DecodePercents(reference);
     if (reference.isEmpty()) {
         g_Logger.Print("Could not locate image for texture\n");
         return QString();
@@ -532,11 +551,17 @@ Texture* ColladaLoader::CreateTexture(domCommon_color_or_texture_type_complexTyp
 
 QString ColladaLoader::PicturePath(domImage* image) const
 {
+    // The document's own text names the picture: the library keeps nothing
+    // of a reference that is no URI (one with backslashes, say), reads a
+    // drive path with forward slashes as a scheme, and decodes on its own.
+    const auto reference = m_ImageReferences.constFind(Text(image->getId()));
+    if (reference != m_ImageReferences.cend())
+        return PathOfReference(*reference, m_FolderPath);
     const daeURI& uri = image->getInit_from()->getValue();
-    // The library keeps nothing of a reference that is no URI (one with
-    // backslashes, say): the document's own text names the picture.
-    if (uri.originalStr().empty())
-        return PathOfReference(m_ImageReferences.value(Text(image->getId())), m_FolderPath);
+    if (uri.originalStr().empty()) {
+        g_Logger.Print("Could not locate image for texture\n");
+        return QString();
+    }
     if (uri.scheme() != "file") {
         g_Logger.Print(kNotAFileLine);
         return QString();

@@ -10,6 +10,7 @@
 #include "Common/HeldMessages.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
+#include "Common/ZipArchive.h"
 #include "Files/Project/ProjectRead.h"
 #include "Files/Scene/AnimationOpen.h"
 #include "Files/Scene/AvatarOpen.h"
@@ -192,6 +193,21 @@ bool CheckMotion(const ProjectDescription& d, DamagedMember& damaged)
     return false;
 }
 
+// The archives among the project's entries: the avatar set and the garment
+// package, each unpacked into a folder of its own when the project was read
+// (an archive in any other role refuses the project). Once the open has
+// applied, nothing of the scene reads them again.
+QStringList UnpackedArchives(const QStringList& entries)
+{
+    QStringList archives;
+    for (const QString& entry : entries) {
+        bool empty = false;
+        if (IsZipArchive(entry, empty))
+            archives.append(entry);
+    }
+    return archives;
+}
+
 } // namespace
 
 bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project)
@@ -227,9 +243,6 @@ void OpenProjectItems(const SceneParts& parts, ProjectOpening& project, PatternE
     ProjectDescription& d = project.read.description;
     AvatarSetMembers& avatar = project.avatar;
     StoreImportSettings(library, d, avatar.parameters);
-    // The project is taken: its folder stays in the working folder, each
-    // archive's members apart, where the scene names them.
-    project.read.folder->Keep();
     const QStringList props = ScenePropFiles(d);
 
     // The project's own pose is the one it was saved in; a garment's is
@@ -247,6 +260,10 @@ void OpenProjectItems(const SceneParts& parts, ProjectOpening& project, PatternE
         if (ClothController* cloth = library.GetClothController())
             cloth->InitializeCollision(true);
     }
+    // The project is taken: its folder stays in the working folder, each
+    // archive's members apart, where the scene names them; the archives
+    // themselves go.
+    project.read.folder->Keep(UnpackedArchives(project.read.entries));
 }
 
 } // namespace Tandrel

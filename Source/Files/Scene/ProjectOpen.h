@@ -35,13 +35,14 @@ struct ProjectOpening {
 // in the working folder has changed then.
 bool ReadProjectWhole(const SceneParts& parts, const QString& path, ProjectOpening& project);
 
-// The project's items into the scene, its folder kept in the working
-// folder first, in this order: the import settings, the avatar model, its
-// accessories and skin values, its size, the arrangement surfaces and
-// points, the garment with its cloth state (which may re-size the body to
-// the one it was saved on), the scene props, the motion at the time it was
-// saved at, and last the pose the project was saved in, with the cloth's
-// collision data for the body as it then stands.
+// The project's items into the scene, in this order: the import settings,
+// the avatar model, its accessories and skin values, its size, the
+// arrangement surfaces and points, the garment with its cloth state (which
+// may re-size the body to the one it was saved on), the scene props, the
+// motion at the time it was saved at, and last the pose the project was
+// saved in, with the cloth's collision data for the body as it then
+// stands. Then its folder is kept in the working folder, without the
+// archives it unpacked (the avatar set, the garment package).
 void OpenProjectItems(const SceneParts& parts, ProjectOpening& project, PatternEditor* editor, QString& clothId);
 
 } // namespace Tandrel

@@ -260,23 +260,31 @@ TEST_F(ColladaMaterial, PicturesBelowAndAboveTheDocumentAreFoundAndAMissingOneIs
 }
 
 // A picture named as Windows tools write it, with backslashes (the DOM keeps
-// no such reference), is read where the reference's own text says, with a
-// file scheme or without, else found by its name beside the document; one
-// found nowhere is named once.
+// no such reference) or a drive and forward slashes, is read where the
+// reference's own text says, decoded once, with a file scheme or without,
+// else found by its name beside the document; one found nowhere is named
+// once, as written.
 TEST_F(ColladaMaterial, APictureNamedWithBackslashesIsReadOrNamedOnce)
 {
     struct Case {
         const char* reference;
         const char* picture; // where the picture lies under the folder; null for nowhere
-        const char* found; // the path it is read from, or named by when found nowhere
+        const char* found; // the path it is read from, or named by when found nowhere (a drive path as is)
     };
     const Case cases[] = {
         {"..\\pics\\red.png", "pics/red.png", "pics/red.png"},
         {"file://..\\pics\\red.png", "pics/red.png", "pics/red.png"},
         {"..\\pics\\red.png", nullptr, "pics/red.png"},
         {"C:\\Art\\pics\\red.png", "model/pics/red.png", "model/pics/red.png"},
+        {"C:/Art/pics/red.png", "model/pics/red.png", "model/pics/red.png"},
+        {"C:/Art/pics/red.png", nullptr, "C:/Art/pics/red.png"},
         // Letters beyond ASCII are no URI either.
         {"pics/r\u00f8d.png", "model/pics/r\u00f8d.png", "model/pics/r\u00f8d.png"},
+        {"r%C3%B6d.png", "model/r\u00f6d.png", "model/r\u00f6d.png"},
+        // A "%" without two hex digits is no escape; one escape is decoded
+        // once.
+        {"..\\maps\\50%grey.png", "maps/50%grey.png", "maps/50%grey.png"},
+        {"pics/100%2541.png", "model/pics/100%41.png", "model/pics/100%41.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
@@ -296,7 +304,8 @@ TEST_F(ColladaMaterial, APictureNamedWithBackslashesIsReadOrNamedOnce)
         written.close();
         if (c.picture)
             CopyPicture("backslash/pics/red.png", folder.filePath(QString::fromUtf8(c.picture)));
-        const QString expected = folder.filePath(QString::fromUtf8(c.found));
+        const QString found = QString::fromUtf8(c.found);
+        const QString expected = found.size() > 1 && found[1] == QLatin1Char(':') ? found : folder.filePath(found);
 
         TandrelTest::MessageBoxes().Clear();
         ASSERT_NE(Load(document), nullptr);
@@ -304,8 +313,7 @@ TEST_F(ColladaMaterial, APictureNamedWithBackslashesIsReadOrNamedOnce)
         const Texture* red = LatestTexture("red", TextureKindDiffuse);
         if (c.picture) {
             EXPECT_TRUE(TandrelTest::MessageTexts().empty());
-            ASSERT_NE(red, nullptr);
-            EXPECT_EQ(red->GetImagePath(), expected);
+            EXPECT_EQ(red != nullptr ? red->GetImagePath().toStdString() : "no texture", expected.toStdString());
         } else {
             EXPECT_EQ(red, nullptr);
             EXPECT_EQ(

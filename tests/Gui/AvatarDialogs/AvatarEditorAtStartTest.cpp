@@ -2,14 +2,17 @@
 // beside the main window (never modal, so the window keeps working) with
 // fresh settings, and kept hidden at the next start once the user ticked
 // "Don't show again" and pressed OK; the picture of the avatar the start-up
-// project brought loads her set.
+// project brought loads her set; over a window in a screen's corner it
+// opens inside the screen.
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/Avatar.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -90,4 +93,30 @@ TEST_F(AvatarEditorAtStart, ThePictureOfTheStartUpAvatarLoadsHerSetWithNoWarning
     ASSERT_NE(skinRoot, nullptr);
     EXPECT_EQ(skinRoot->GetChildren().Size(), 1u) << "in place of the project's avatar";
     EXPECT_TRUE(avatars.item(row)->isSelected());
+}
+
+// The window closed small in the screen's bottom right corner: at the next
+// start the editor, placed over the window's 2D view, lies inside the
+// screen, and so does its OK button.
+TEST_F(AvatarEditorAtStart, OverAWindowClosedInTheScreensCornerItOpensInsideTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Frame().RestoreNormal();
+    // As small as the window goes, its bottom right corner on the screen's.
+    Frame().resize(Frame().minimumSizeHint());
+    Frame().move(area.bottomRight() - QPoint(Frame().width(), Frame().height()) + QPoint(1, 1));
+    ASSERT_TRUE(area.contains(Frame().frameGeometry()))
+        << Frame().frameGeometry().width() << "x" << Frame().frameGeometry().height();
+    Window().action_AppExit->trigger();
+    QuitProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+    ASSERT_TRUE(m_AvatarEditorShownAtStart);
+    ASSERT_TRUE(area.contains(Frame().frameGeometry()));
+    DialogAvatarEditor& editor = *Window().GetAvatarEditor();
+    const QRect placed = editor.frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << " " << placed.y() << " " << placed.width() << "x"
+                                       << placed.height();
+    const QRect ok(editor.okButton->mapTo(&editor, QPoint(0, 0)) + editor.pos(), editor.okButton->size());
+    EXPECT_TRUE(area.contains(ok)) << ok.x() << " " << ok.y();
 }

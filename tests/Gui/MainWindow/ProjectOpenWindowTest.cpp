@@ -3,7 +3,8 @@
 // one name in different archives of a project each come back as saved, a
 // package whose pose is named after the whole package still opens with it,
 // a project with any damaged member is refused before anything loaded
-// changes, and a damaged file says what is damaged in one box.
+// changes, a damaged file says what is damaged in one box, and an open
+// leaves none of the archives it unpacked in the working folder.
 #include "MainWindow/SceneTakes.h"
 #include "MainWindow/StartedFiles.h"
 
@@ -64,6 +65,13 @@ QString RecordPath(Tandrel::SceneFile file)
 
 class ProjectOpens : public StartedFiles {
 protected:
+    // The scene props' records outlive a program's scene in this process;
+    // a start of its own has none, so the tests count only their own props.
+    void SetUp() override
+    {
+        g_Library.ClearKeyedRecords();
+        StartedFiles::SetUp();
+    }
     // The new scene, the save question answered No, then File › Open ›
     // Project with the path; the boxes of the open alone are kept.
     void Reopen(const QString& project)
@@ -229,17 +237,73 @@ TEST_F(ProjectOpens, MembersOfOneNameInTheAvatarSetThePackageAndTheProjectEachCo
         }
     }
 
-    // The reopened garment is the package kept in the working folder: File
-    // › Save asks for a form and a place instead of writing there.
+    // The reopened garment came from the package unpacked in the working
+    // folder, which the open removed: File › Save asks for a form and a
+    // place instead of writing there.
     const QString package = RecordPath(Tandrel::SceneFileGarment);
     ASSERT_TRUE(Tandrel::IsInTempFolder(package)) << package.toStdString();
-    const QByteArray packed = Bytes(package);
+    ASSERT_FALSE(QFileInfo::exists(package));
     Editor().PushUndo(new Tandrel::UnReFunction());
     m_Dialogs.Clear();
     Window().actionSave_Over->trigger();
     ASSERT_EQ(m_Dialogs.Runs().size(), 1u);
     EXPECT_EQ(m_Dialogs.Runs().front().className, "DialogPacFileSave");
-    EXPECT_TRUE(Bytes(package) == packed);
+    EXPECT_FALSE(QFileInfo::exists(package));
+}
+
+// The start-up scene with a pattern picture, saved as a project and opened
+// twice, the second time from the project saved from the first open:
+// after each open the working folder holds none of the archives the open
+// unpacked (the avatar set, the package), while the files the scene names
+// (the avatar's model and pictures, the pattern's picture) are there as
+// saved, and the scene draws and saves again.
+TEST_F(ProjectOpens, AnOpenLeavesNoArchiveItUnpackedAndTheSceneStillDrawsAndSaves)
+{
+    Tandrel::PatternList& patterns = Editor().GetPatternList();
+    ASSERT_FALSE(patterns.IsEmpty());
+    const QString picture = InFolder(QStringLiteral("look.png"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TANDREL_TEST_DATA_DIR "/textures/print.png"), picture));
+    ASSERT_TRUE(Editor().LoadTexture({patterns[0]}, picture, false));
+    // The files the scene names, by what each is, with their bytes.
+    const auto named = [this] {
+        std::map<QString, QByteArray> files {
+            {QStringLiteral("avatar model"), Bytes(RecordPath(Tandrel::SceneFileAvatarModel))}};
+        const QStringList pictures = AvatarPictures();
+        for (int i = 0; i < pictures.size(); ++i)
+            files[QStringLiteral("avatar picture %1").arg(i)] = Bytes(pictures[i]);
+        Tandrel::PatternList& opened = Editor().GetPatternList();
+        const Tandrel::Texture* texture = opened.IsEmpty() ? nullptr : opened[0]->GetTexture();
+        files[QStringLiteral("pattern picture")] = texture != nullptr ? Bytes(texture->GetImagePath()) : QByteArray();
+        return files;
+    };
+    const std::map<QString, QByteArray> saved = named();
+    ASSERT_FALSE(saved.at(QStringLiteral("avatar model")).isEmpty());
+    ASSERT_FALSE(saved.at(QStringLiteral("pattern picture")).isEmpty());
+    const QString avatar = AvatarName();
+
+    for (const char* name : {"first.ZPrj", "second.ZPrj"}) {
+        SCOPED_TRACE(name);
+        const QString project = InFolder(QLatin1String(name));
+        m_Dialogs.Clear();
+        SaveProject(project);
+        ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+        Reopen(project);
+        ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+        ASSERT_EQ(Window().GetTitleText(), QLatin1String(name));
+
+        QStringList archives;
+        for (const auto& [file, bytes] : WorkingFiles()) {
+            if (bytes.startsWith("PK"))
+                archives.append(file);
+        }
+        EXPECT_EQ(archives.join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(AvatarName(), avatar);
+        for (const auto& [what, bytes] : named())
+            EXPECT_TRUE(saved.count(what) == 1 && saved.at(what) == bytes) << what.toStdString();
+        EXPECT_EQ(named().size(), saved.size());
+        Ticks(3);
+        EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+    }
 }
 
 // A package written when its pose was named after the whole package

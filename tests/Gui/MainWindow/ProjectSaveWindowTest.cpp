@@ -21,7 +21,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -115,6 +117,29 @@ protected:
         return cloth != nullptr ? cloth->m_Positions : std::vector<vec3>();
     }
 
+    // The next file chooser, once up as the modal window, gets the name
+    // typed into its name box in the folder, and its Save button pressed.
+    void TypeName(const QString& folder, const QString& name)
+    {
+        m_Dialogs.Act("QFileDialog", [folder, name](QDialog& dialog) {
+            auto& chooser = static_cast<QFileDialog&>(dialog);
+            chooser.setDirectory(folder);
+            QTimer::singleShot(0, &chooser, [&chooser, name] {
+                auto* nameBox = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                auto* buttons = chooser.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                if (nameBox == nullptr || buttons == nullptr || buttons->button(QDialogButtonBox::Save) == nullptr) {
+                    ADD_FAILURE() << "the chooser has no name box or Save button";
+                    chooser.reject();
+                    return;
+                }
+                nameBox->setFocus();
+                QTest::keyClicks(nameBox, name);
+                buttons->button(QDialogButtonBox::Save)->click();
+            });
+            return chooser.exec();
+        });
+    }
+
     QTemporaryDir m_Folder;
     int m_Unpacks = 0;
 };
@@ -191,40 +216,109 @@ TEST_F(ProjectSaveWindow, APersonsFilesNamedLikeWhatTheSaveMakesStayWhetherItFai
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("job.ZPrj"));
 }
 
-// The system's temporary folder set to a folder whose path is so long that
-// no folder can be made inside it, for as long as the object lives.
-class UnmakeableTemporaryFolder {
-public:
-    explicit UnmakeableTemporaryFolder(const QString& base)
-        : m_Old(qgetenv("TMPDIR"))
-    {
-        // A path holds at most PATH_MAX - 1 bytes; this copy's folder adds
-        // "/trevik3d-" and the process id.
-        constexpr int kLength = 4090;
-        QString deep = base;
-        while (deep.size() < kLength)
-            deep += QLatin1Char('/') + QString(std::min<qsizetype>(200, kLength - deep.size() - 1), QLatin1Char('d'));
-        m_Made = QDir().mkpath(deep);
-        qputenv("TMPDIR", QFile::encodeName(deep));
+TEST_F(ProjectSaveWindow, ANameTypedWithoutItsSuffixSavesWithTheSuffixOfItsKindAndReopensAsSaved)
+{
+    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const struct {
+        const char* name;
+        QAction* save;
+        QAction* open;
+        const char* typed;
+        const char* saved;
+        // What the folder holds after the save.
+        const char* entries;
+    } cases[] = {
+        {"File > Save As > Project", Window().actionSave_Project, Window().actionOpen_Project, "job", "job.ZPrj",
+            "job.ZPrj"},
+        // Its filter names the package and then its thumbnail.
+        {"File > Save As > Garment, zipped", Window().action_FileSaveCloth, Window().action_FileLoadCloth, "look",
+            "look.zpac", "look.png look.zpac"},
+    };
+    const QStringList patterns = PatternNames();
+    ASSERT_FALSE(patterns.isEmpty());
+    const QString avatar = AvatarName();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = InFolder(QLatin1String(c.typed));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        m_Dialogs.Clear();
+        TypeName(folder, QLatin1String(c.typed));
+        c.save->trigger();
+        EXPECT_EQ(Lines(m_Dialogs.MessageTexts()), "");
+        const QString saved = folder + QLatin1Char('/') + QLatin1String(c.saved);
+        EXPECT_EQ(Names(Entries(folder)).join(QLatin1Char(' ')).toStdString(), c.entries);
+
+        m_Dialogs.Answer(QString::fromLatin1(kSaveQuestion), QDialogButtonBox::No);
+        Window().action_NewFile->trigger();
+        ASSERT_TRUE(Editor().GetPatternList().IsEmpty());
+        m_Dialogs.Clear();
+        PickFile(saved);
+        c.open->trigger();
+        EXPECT_EQ(Lines(m_Dialogs.MessageTexts()), "");
+        EXPECT_EQ(PatternNames(), patterns);
+        EXPECT_EQ(AvatarName(), avatar);
     }
-    UnmakeableTemporaryFolder(const UnmakeableTemporaryFolder&) = delete;
-    UnmakeableTemporaryFolder& operator=(const UnmakeableTemporaryFolder&) = delete;
-    ~UnmakeableTemporaryFolder()
+}
+
+// The system's temporary folder set to a folder of the test's own for as
+// long as the object lives. Once a session has taken it, Replace puts a
+// file in its place, so that no folder can be made in it, whoever runs the
+// test.
+class OwnSystemTemporaryFolder {
+public:
+    explicit OwnSystemTemporaryFolder(const QString& path)
+        : m_Path(path)
+        , m_Old(qgetenv("TMPDIR"))
     {
+        m_Made = QDir().mkpath(path);
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    OwnSystemTemporaryFolder(const OwnSystemTemporaryFolder&) = delete;
+    OwnSystemTemporaryFolder& operator=(const OwnSystemTemporaryFolder&) = delete;
+    ~OwnSystemTemporaryFolder()
+    {
+        if (m_Replaced && QFile::remove(m_Path))
+            QDir().rename(Aside(), m_Path);
         if (m_Old.isNull())
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_Old);
     }
     bool IsMade() const { return m_Made; }
+    // The folder moved aside, with the files of the scene in it.
+    bool Replace()
+    {
+        if (!QDir().rename(m_Path, Aside()))
+            return false;
+        m_Replaced = true;
+        QFile file(m_Path);
+        return file.open(QIODevice::WriteOnly);
+    }
 
 private:
+    QString Aside() const { return m_Path + QStringLiteral("-aside"); }
+
+    QString m_Path;
     QByteArray m_Old;
     bool m_Made = false;
+    bool m_Replaced = false;
 };
 
 TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChangesNothing)
 {
+    // A session that starts in a system temporary folder of the test's own
+    // (File › Exit ends the one before), which goes while it runs.
+    OwnSystemTemporaryFolder temporary(m_Runtime.filePath(QStringLiteral("system")));
+    ASSERT_TRUE(temporary.IsMade());
+    Window().action_AppExit->trigger();
+    QuitProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const QString folder = QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(getpid());
+    ASSERT_EQ(Tandrel::GetTempFolderPath(), folder + QLatin1Char('/'));
+
     const QString project = InFolder(QStringLiteral("sound.ZPrj"));
     SaveProject(project);
     ASSERT_TRUE(QFileInfo(project).isFile());
@@ -242,9 +336,7 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
     const Tandrel::ClothController* cloth = g_Library.GetClothController();
     const QString title = Window().GetTitleText();
 
-    UnmakeableTemporaryFolder temporary(m_Runtime.filePath(QStringLiteral("deep")));
-    ASSERT_TRUE(temporary.IsMade());
-    const QString folder = QDir::tempPath() + QStringLiteral("/trevik3d-") + QString::number(getpid());
+    ASSERT_TRUE(temporary.Replace());
     ASSERT_FALSE(QFileInfo::exists(Tandrel::GetTempFolderPath()));
     const QString unmade = QStringLiteral("The temporary folder %1 cannot be made.").arg(folder);
     const struct {
@@ -277,6 +369,8 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(QFileInfo::exists(package));
     EXPECT_TRUE(Bytes(project) == saved);
+    // The session ends, so that the next takes the temporary folder anew.
+    Window().action_AppExit->trigger();
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // batch exits non-zero. "-e" quits once the images a size change made wait
 // for are written. Without printed boxes and with the avatar editor left
 // to show at start, the README's batch still ends by itself. A TMPDIR that
-// names no folder removes nothing in the folder the batch starts from.
+// names no folder removes nothing in the folder the batch starts from, and
+// Qt's runtime folder then lies in /tmp.
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
 #include "Shell/ProgramServices.h"
@@ -81,8 +82,12 @@ protected:
         else
             environment.remove(QLatin1String(Tandrel::kMessageBoxesVariable));
         environment.insert(QLatin1String(Tandrel::kAccessTokenVariable), token);
-        for (const auto& [name, value] : m_ExtraEnvironment)
-            environment.insert(name, value);
+        for (const auto& [name, value] : m_ExtraEnvironment) {
+            if (value.isNull())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
         // The run draws through the GL driver, whose leaks the suppressions can
         // name only with the slow unwinder, which deadlocks inside the driver's
         // code generator: this run is checked for its results, not its leaks.
@@ -141,7 +146,8 @@ protected:
 
     QTemporaryDir m_State;
     QString m_Token;
-    // Set for the program's runs on top of the test's own environment.
+    // Set for the program's runs on top of the test's own environment; a
+    // null value removes the variable.
     std::vector<std::pair<QString, QString>> m_ExtraEnvironment;
     // The folder the program's runs start in; the test's own when empty.
     QString m_StartFolder;
@@ -351,6 +357,27 @@ TEST_F(BatchRun, ATemporaryFolderThatIsNotThereLeavesTheFolderTheBatchStartsFrom
         << "the start removed a folder of the folder it was started from";
     EXPECT_FALSE(QFileInfo::exists(inTmp.path())) << "the start looked for ended copies' folders in /tmp";
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// TMPDIR naming a folder that is not there and no XDG_RUNTIME_DIR, as a
+// bare session may have them: Qt's runtime folder, where the start meets a
+// running copy, is made in /tmp as this copy's own folder is, and nothing
+// is made at the filesystem's root.
+TEST_F(BatchRun, ATemporaryFolderThatIsNotThereGivesQtsRuntimeFolderInTmp)
+{
+    const QStringList runtimeFilter {QStringLiteral("runtime-*")};
+    const QStringList atRoot = QDir(QStringLiteral("/")).entryList(runtimeFilter, QDir::AllEntries | QDir::Hidden);
+    m_ExtraEnvironment = {{QStringLiteral("TMPDIR"), m_State.path() + QStringLiteral("/no-such-folder")},
+        {QStringLiteral("XDG_RUNTIME_DIR"), QString()}};
+    WriteStaleStatus(Status(), "completed");
+
+    const QByteArray errors = RunBatch(SampleSkirt());
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_EQ(ImageCount(), 8);
+    // Qt says where it takes its runtime folder.
+    EXPECT_TRUE(errors.contains("XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-")) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("defaulting to '/runtime-")) << errors.toStdString();
+    EXPECT_EQ(QDir(QStringLiteral("/")).entryList(runtimeFilter, QDir::AllEntries | QDir::Hidden), atRoot);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The frameless frame: maximised to the work area on the first start, the
 // eight "Status" keys written on close and read back on the next start,
-// maximise and restore, and a close that the main window refuses.
+// maximise and restore, a close that the main window refuses, and a frame
+// stored off the screen restored on it.
 #include "Shell/TitleFrame.h"
 
 #include "Common/SettingsStore.h"
 #include "Shell/TDTitleBar.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -180,6 +182,62 @@ TEST_F(TitleFrameTest, ARefusedCloseKeepsTheFrameOpenWithTheStatusWritten)
     EXPECT_FALSE(start.frame.close());
     EXPECT_TRUE(start.frame.isVisible());
     EXPECT_EQ(Tandrel::SettingsArea("Status").allKeys().size(), 8);
+}
+
+// Frames and a floating dock stored where no screen is now (moved off, or
+// larger than the screen, as on a larger screen that was unplugged): the
+// next start puts each back inside the screen's work area, at the stored
+// size where it fits.
+TEST_F(TitleFrameTest, AFrameOrFloatingDockStoredOffTheScreenIsRestoredOnIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QRect frame;
+        QPoint dock;
+    } cases[] = {
+        {"beyond the right edge", QRect(area.right() + 200, 100, 640, 480), QPoint(area.right() + 50, 40)},
+        {"above the top", QRect(100, area.top() - 300, 640, 480), QPoint(40, area.top() - 250)},
+        {"over the bottom left corner", QRect(area.left() - 200, area.bottom() - 100, 640, 480),
+            QPoint(area.left() - 150, area.bottom() - 20)},
+        {"larger than the screen", QRect(-50, -50, area.width() + 400, area.height() + 300), QPoint(10, 10)},
+    };
+    const auto addDock = [](QMainWindow& window) {
+        auto* dock = new QDockWidget(QStringLiteral("Dock"), &window);
+        dock->setObjectName(QStringLiteral("dock"));
+        dock->setWidget(new QWidget(dock));
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        return dock;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearStatus();
+        {
+            Frame first;
+            QDockWidget* dock = addDock(*first.window);
+            first.frame.setGeometry(c.frame);
+            first.frame.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&first.frame));
+            dock->setFloating(true);
+            dock->setGeometry(QRect(c.dock, QSize(200, 150)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+            ASSERT_TRUE(first.frame.close());
+        }
+        Frame second;
+        QDockWidget* dock = addDock(*second.window);
+        second.frame.RestoreWindowState();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&second.frame));
+        EXPECT_FALSE(second.frame.IsMaximized());
+        const QRect frame = second.frame.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << " " << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        if (c.frame.width() <= area.width() && c.frame.height() <= area.height()) {
+            EXPECT_EQ(second.frame.geometry().size(), c.frame.size());
+        }
+        ASSERT_TRUE(dock->isFloating());
+        const QRect docked = dock->frameGeometry();
+        EXPECT_TRUE(area.contains(docked)) << docked.x() << " " << docked.y();
+    }
 }
 
 } // namespace
