@@ -1,8 +1,9 @@
 // The program's modal message box: a text under a title naming its kind,
 // optionally a note beneath it, with the kind's buttons, on a frameless
-// dialog with the program's title bar. Created, run (RunModalDialog), read and destroyed by its caller;
-// every message of the program reaches it through ShowMessage and
-// ShowMessageBox once the main window has installed DialogMessageBackend.
+// dialog with the program's title bar. Created, run (RunModalDialog), read
+// and destroyed by its caller; every message of the program reaches it
+// through ShowMessage and ShowMessageBox once the main window has
+// installed DialogMessageBackend.
 #pragma once
 
 #include "Common/MessageBoxBackend.h"

@@ -44,8 +44,8 @@ QString SuffixOfFirstPattern(const QString& nameFilter)
     if (!first.startsWith(QLatin1String("*.")))
         return QString();
     const QString suffix = first.mid(2);
-    const bool wildcard = suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))
-        || suffix.contains(QLatin1Char('['));
+    const bool wildcard
+        = suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')) || suffix.contains(QLatin1Char('['));
     return wildcard ? QString() : suffix;
 }
 

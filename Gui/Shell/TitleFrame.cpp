@@ -38,7 +38,8 @@ QMainWindow* Pane(QMainWindow* window, const char* name)
 void KeepFloatingBarsOnScreen(QMainWindow& window)
 {
     for (QWidget* child : window.findChildren<QWidget*>()) {
-        if (child->isWindow() && (qobject_cast<QDockWidget*>(child) != nullptr || qobject_cast<QToolBar*>(child) != nullptr))
+        if (child->isWindow()
+            && (qobject_cast<QDockWidget*>(child) != nullptr || qobject_cast<QToolBar*>(child) != nullptr))
             Tandrel::KeepOnScreen(*child);
     }
 }

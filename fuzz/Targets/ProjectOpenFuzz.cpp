@@ -7,7 +7,9 @@
 // for byte, with no folder of the open left in it: otherwise the target
 // aborts. Seeds: a project of the tiny avatar's set, a package of the seed
 // garment, an OBJ scene prop and an animation file, packed in the project
-// save's order, and a plain description naming files that are not there.
+// save's order; the same with a second prop of that file name stored under
+// a name of its own; and a plain description naming files that are not
+// there.
 #include "FuzzTarget.h"
 #include "GarmentLoading.h"
 #include "SeedGarment.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +118,25 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
     if (WriteFile(description, Tandrel::ProjectDescriptionText(d).toStdString())
         && Tandrel::ZipFiles(project, {description, avatarSet, package, prop, material, motion}))
         seeds.Add("whole.ZPrj", TandrelFuzz::FileBytes(project));
+
+    // Two props of one file name from different folders, stored apart as
+    // the project save names them: the second as "prop-2.obj" with its
+    // material as "prop-2.mtl".
+    const QString other = folder + QStringLiteral("other/");
+    QDir().mkpath(other);
+    const QString otherProp = other + QStringLiteral("prop.obj");
+    const QString otherMaterial = other + QStringLiteral("prop.mtl");
+    d.sceneProps = QStringLiteral("prop.obj, prop-2.obj");
+    const QString twoProps = folder + QStringLiteral("two-props.ZPrj");
+    if (WriteFile(otherProp, "mtllib prop-2.mtl\nv 0 0 0\nv 0 100 0\nv 0 0 100\nusemtl dark\nf 1 2 3\n")
+        && WriteFile(otherMaterial, "newmtl dark\nKd 0.1 0.1 0.1\n")
+        && WriteFile(description, Tandrel::ProjectDescriptionText(d).toStdString())
+        && Tandrel::ZipFiles(twoProps,
+            {description, avatarSet, package, prop, material, otherProp, otherMaterial, motion}, {}, nullptr, nullptr,
+            {QFileInfo(description).fileName(), QFileInfo(avatarSet).fileName(), QFileInfo(package).fileName(),
+                QStringLiteral("prop.obj"), QStringLiteral("prop.mtl"), QStringLiteral("prop-2.obj"),
+                QStringLiteral("prop-2.mtl"), QFileInfo(motion).fileName()}))
+        seeds.Add("two-props-of-one-name.ZPrj", TandrelFuzz::FileBytes(twoProps));
 
     seeds.Add("plain.osw",
         "OSW File Version: 4\nAvatar link: 0\nAvatarModel: NULL\n"

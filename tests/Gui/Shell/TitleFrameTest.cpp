@@ -229,8 +229,8 @@ TEST_F(TitleFrameTest, AFrameOrFloatingDockStoredOffTheScreenIsRestoredOnIt)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&second.frame));
         EXPECT_FALSE(second.frame.IsMaximized());
         const QRect frame = second.frame.frameGeometry();
-        EXPECT_TRUE(area.contains(frame)) << frame.x() << " " << frame.y() << " " << frame.width() << "x"
-                                          << frame.height();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << " " << frame.y() << " " << frame.width() << "x" << frame.height();
         if (c.frame.width() <= area.width() && c.frame.height() <= area.height()) {
             EXPECT_EQ(second.frame.geometry().size(), c.frame.size());
         }
