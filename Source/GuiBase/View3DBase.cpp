@@ -212,11 +212,14 @@ bool View3DBase::StepSizeMorph()
     Avatar& avatar = g_Library.GetAvatar();
     if (avatar.IsBodyChangeActive()) {
         // Without the garment it carries the body takes its own shape at
-        // once; its end leaves the motion as it is.
+        // once; its end leaves the motion as it is, and the pattern window
+        // outlines the body in its own shape.
         if (!IsBodyChangeOfGarment())
             avatar.EndBodyChange();
         else
             avatar.StepBodyChange();
+        if (!avatar.IsBodyChangeActive() && m_MainFrame)
+            m_MainFrame->UpdateAvatarOutline();
         return true;
     }
     if (!avatar.IsSizeMorphActive())
