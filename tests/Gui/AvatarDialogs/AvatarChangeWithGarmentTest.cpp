@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -77,6 +78,11 @@ struct Change {
     // Simulate is off at each change and pressed once it waits.
     bool stopped;
 };
+
+void PrintTo(const Change& change, std::ostream* out)
+{
+    *out << change.name;
+}
 
 class AvatarChangeWithGarment : public StartedProgram, public ::testing::WithParamInterface<Change> {
 protected:
