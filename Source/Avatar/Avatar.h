@@ -1,12 +1,12 @@
 // The one avatar of the scene: the scene nodes of its loaded models (the
 // skin root, the root joint and a rest-pose copy of the skeleton), the
 // measurement definitions, the current body and the size presets, the body
-// segments that reshape the skin and the state of the animated size morph;
-// the operations on all of its skins at once (collision properties, display,
-// X-ray, re-skinning, look-ups) and the BVH motion import. A member of the
-// scene root, built and destroyed with it. It owns the skin root's tree and
-// the rest skeleton; the skin controllers and render shapes in that tree
-// belong to the scene root's lists.
+// segments that reshape the skin, the state of the animated size morph and
+// of a change to another body; the operations on all of its skins at once
+// (collision properties, display, X-ray, re-skinning, look-ups) and the BVH
+// motion import. A member of the scene root, built and destroyed with it.
+// It owns the skin root's tree and the rest skeleton; the skin controllers
+// and render shapes in that tree belong to the scene root's lists.
 #pragma once
 
 #include "Avatar/Body.h"
