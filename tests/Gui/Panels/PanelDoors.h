@@ -1,19 +1,56 @@
-// The doors a person takes to a property panel row in the main window: the
-// panel's tab shown, the row scrolled to and a click on its value, which
-// opens the row's editor.
+// The doors a person takes to a property panel row in the main window: a
+// click on a point of the pattern window, the panel's tab shown, the row
+// scrolled to and a click on its value, which opens the row's editor.
 #pragma once
 
 #include "MainWindow/TandrelKeldar.h"
 #include "Panels/PropertyPanels.h"
+#include "Views/View2D.h"
 #include "PropertyBrowser/Core/QtBrowserItem.h"
 #include "PropertyBrowser/Core/QtProperty.h"
 #include "PropertyBrowser/Tree/QtTreePropertyBrowser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
 namespace TandrelTest {
+
+// The pixel of the pattern window under a point of pattern space: the
+// view's mapping is affine, so three pixels give its inverse.
+inline QPoint PixelOfPatternPoint(const View2D& view, const vec2& point)
+{
+    const vec2 o = view.ToPatternSpace(QPointF(0, 0));
+    const vec2 ex = view.ToPatternSpace(QPointF(100, 0)) - o;
+    const vec2 ey = view.ToPatternSpace(QPointF(0, 100)) - o;
+    const vec2 d = point - o;
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    const float u = (d.x * ey.y - d.y * ey.x) / det;
+    const float v = (ex.x * d.y - ex.y * d.x) / det;
+    return {qRound(100 * u), qRound(100 * v)};
+}
+
+// The mouse comes to the point of the pattern window, then presses and
+// releases the left button there.
+inline void ClickPatternPoint(TandrelKeldar& window, const vec2& point)
+{
+    QWidget& viewport = *window.GetView2DWidget();
+    const QPoint at = PixelOfPatternPoint(*window.GetView2DWidget()->GetScene(), point);
+    const auto send = [&](QEvent::Type type, const QPoint& to) {
+        const bool press = type == QEvent::MouseButtonPress;
+        const bool move = type == QEvent::MouseMove;
+        QMouseEvent event(type, QPointF(to), QPointF(viewport.mapToGlobal(to)), move ? Qt::NoButton : Qt::LeftButton,
+            press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &event);
+    };
+    send(QEvent::MouseMove, at + QPoint(3, 3));
+    send(QEvent::MouseMove, at);
+    send(QEvent::MouseButtonPress, at);
+    send(QEvent::MouseButtonRelease, at);
+    QCoreApplication::processEvents();
+}
 
 // Opens the row's editor as a click on its value does; the editor widget of
 // the class, or null.

@@ -149,43 +149,14 @@ protected:
 
     // --- The pattern window ---
 
-    // The pattern-space point under a pixel of the 2D view, and back: the
-    // view's mapping is affine, so three pixels give its inverse.
-    QPoint PixelOf2D(const vec2& point)
-    {
-        const vec2 o = Scene2D().ToPatternSpace(QPointF(0, 0));
-        const vec2 ex = Scene2D().ToPatternSpace(QPointF(100, 0)) - o;
-        const vec2 ey = Scene2D().ToPatternSpace(QPointF(0, 100)) - o;
-        const vec2 d = point - o;
-        const float det = ex.x * ey.y - ex.y * ey.x;
-        const float u = (d.x * ey.y - d.y * ey.x) / det;
-        const float v = (ex.x * d.y - ex.y * d.x) / det;
-        return {qRound(100 * u), qRound(100 * v)};
-    }
+    QPoint PixelOf2D(const vec2& point) { return TandrelTest::PixelOfPatternPoint(Scene2D(), point); }
     View2D& Scene2D() { return *Window().GetView2DWidget()->GetScene(); }
     QWidget& Widget2D() { return *Window().GetView2DWidget(); }
     bool Shows2D(const vec2& point)
     {
         return Widget2D().rect().adjusted(5, 5, -5, -5).contains(PixelOf2D(point));
     }
-    void Mouse2D(QEvent::Type type, const QPoint& at)
-    {
-        const bool press = type == QEvent::MouseButtonPress;
-        const bool move = type == QEvent::MouseMove;
-        QMouseEvent event(type, QPointF(at), QPointF(Widget2D().mapToGlobal(at)), move ? Qt::NoButton : Qt::LeftButton,
-            press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&Widget2D(), &event);
-    }
-    // The mouse comes to the point, then presses and releases there.
-    void Click2D(const vec2& point)
-    {
-        const QPoint at = PixelOf2D(point);
-        Mouse2D(QEvent::MouseMove, at + QPoint(3, 3));
-        Mouse2D(QEvent::MouseMove, at);
-        Mouse2D(QEvent::MouseButtonPress, at);
-        Mouse2D(QEvent::MouseButtonRelease, at);
-        QApplication::processEvents();
-    }
+    void Click2D(const vec2& point) { TandrelTest::ClickPatternPoint(Window(), point); }
     // The wheel turned over the pattern window until both points show.
     void ZoomOut2DUntilShown(const vec2& a, const vec2& b)
     {
