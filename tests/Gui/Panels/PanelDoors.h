@@ -1,20 +1,30 @@
-// The doors a person takes to a property panel row in the main window: a
-// click on a point of the pattern window, the panel's tab shown, the row
-// scrolled to and a click on its value, which opens the row's editor.
+// The doors a person takes in the main window to what a property panel
+// shows: clicks in the pattern window (with the rectangle tool, rectangles
+// of a size typed in its dialog), and to a row: the panel's tab shown, the
+// row scrolled to and a click on its value, which opens the row's editor.
 #pragma once
 
+#include "Dialogs/DialogCreateRectangle.h"
+#include "Gui/Shell/ScriptedDialogs.h"
 #include "MainWindow/TandrelKeldar.h"
 #include "Panels/PropertyPanels.h"
+#include "PatternEditor/Editor/PatternEditor.h"
 #include "Views/View2D.h"
+#include "Views/View2DWidget.h"
 #include "PropertyBrowser/Core/QtBrowserItem.h"
 #include "PropertyBrowser/Core/QtProperty.h"
 #include "PropertyBrowser/Tree/QtTreePropertyBrowser.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace TandrelTest {
 
@@ -50,6 +60,27 @@ inline void ClickPatternPoint(TandrelKeldar& window, const vec2& point)
     send(QEvent::MouseButtonPress, at);
     send(QEvent::MouseButtonRelease, at);
     QCoreApplication::processEvents();
+}
+
+// The rectangle tool's click at each corner, the upper-left corner of the
+// size typed in the tool's dialog.
+inline void DrawRectangles(
+    TandrelKeldar& window, ScriptedDialogs& dialogs, std::initializer_list<vec2> corners, double width, double height)
+{
+    dialogs.Act("DialogCreateRectangle", [width, height](QDialog& dialog) {
+        auto& rectangle = static_cast<DialogCreateRectangle&>(dialog);
+        rectangle.GetWidthBox()->setValue(width);
+        rectangle.GetHeightBox()->setValue(height);
+        rectangle.accept();
+        return rectangle.result();
+    });
+    for (const vec2& corner : corners) {
+        if (!window.action_CreateRectanglePattern->isChecked())
+            window.action_CreateRectanglePattern->trigger();
+        ASSERT_EQ(window.GetView2DWidget()->GetScene()->GetPatternEditor()->GetMode(),
+            Tandrel::PatternEditor::MODE_RECTANGLE);
+        ClickPatternPoint(window, corner);
+    }
 }
 
 // Opens the row's editor as a click on its value does; the editor widget of

@@ -6,7 +6,6 @@
 // save and a reopen. Every test leaves both views as pictures.
 #include "Gui/Panels/PanelWindow.h"
 
-#include "Dialogs/DialogCreateRectangle.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Image.h"
 #include "Ingredient/Content/IndexedMesh.h"
@@ -18,7 +17,6 @@
 #include "Support/Screenshots.h"
 
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -93,19 +91,8 @@ protected:
     // edge, then Garment > Sync.
     void DrawSewAndSync()
     {
-        m_Dialogs.Act("DialogCreateRectangle", [](QDialog& dialog) {
-            auto& rectangle = static_cast<DialogCreateRectangle&>(dialog);
-            rectangle.GetWidthBox()->setValue(kPieceSide);
-            rectangle.GetHeightBox()->setValue(kPieceSide);
-            rectangle.accept();
-            return rectangle.result();
-        });
-        for (const vec2& corner : {kFrontCorner, kBackCorner}) {
-            if (!Window().action_CreateRectanglePattern->isChecked())
-                Window().action_CreateRectanglePattern->trigger();
-            ASSERT_EQ(Editor().GetMode(), Tandrel::PatternEditor::MODE_RECTANGLE);
-            ASSERT_NO_FATAL_FAILURE(Click2D(corner));
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            TandrelTest::DrawRectangles(Window(), m_Dialogs, {kFrontCorner, kBackCorner}, kPieceSide, kPieceSide));
         ASSERT_EQ(Editor().GetPatternList().Size(), 2u) << "the rectangle tool made no pattern";
         // Both shown as large as the window allows.
         Window().actionShow_All_Patterns_in_Window->trigger();

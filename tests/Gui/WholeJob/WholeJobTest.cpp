@@ -24,7 +24,6 @@
 #include "Cloth/ClothMeasures.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
-#include "Dialogs/DialogCreateRectangle.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Dialogs/Files/DialogPosFileLoad.h"
@@ -353,19 +352,8 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     const vec2 backCorner(1000.0f, 1150.0f);
     const vec2 size {float(kPanelWidth), float(kPanelHeight)};
     ASSERT_NO_FATAL_FAILURE(ZoomOut2DUntilShown(frontCorner, backCorner + vec2(size.x, -size.y)));
-    m_Dialogs.Act("DialogCreateRectangle", [](QDialog& dialog) {
-        auto& rectangle = static_cast<DialogCreateRectangle&>(dialog);
-        rectangle.GetWidthBox()->setValue(kPanelWidth);
-        rectangle.GetHeightBox()->setValue(kPanelHeight);
-        rectangle.accept();
-        return rectangle.result();
-    });
-    for (const vec2& corner : {frontCorner, backCorner}) {
-        if (!Window().action_CreateRectanglePattern->isChecked())
-            Window().action_CreateRectanglePattern->trigger();
-        ASSERT_EQ(Editor().GetMode(), Tandrel::PatternEditor::MODE_RECTANGLE);
-        Click2D(corner);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        TandrelTest::DrawRectangles(Window(), m_Dialogs, {frontCorner, backCorner}, kPanelWidth, kPanelHeight));
     ASSERT_EQ(Editor().GetPatternList().Size(), 2u) << "the rectangle tool made no pattern";
     // Both shown as large as the window allows, for the seam tool's clicks.
     Window().actionShow_All_Patterns_in_Window->trigger();
