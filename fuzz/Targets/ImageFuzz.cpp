@@ -16,8 +16,15 @@ void Run(const std::uint8_t* data, std::size_t size)
     image.Load(path);
 }
 
+// How the palette of a picture of 8 bits or fewer a pixel is made.
+enum class Palette {
+    Grey, // FreeImage's own grey ramp
+    Colours, // colours, as an image tool writes a few-colour picture
+    TransparentColour, // colours, the first one transparent
+};
+
 // A small picture of the given depth in the format, as FreeImage writes it.
-std::string Picture(FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int height)
+std::string Picture(FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int height, Palette palette = Palette::Grey)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(width, height, bitsPerPixel);
     if (bitmap == nullptr)
@@ -26,6 +33,16 @@ std::string Picture(FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int h
         BYTE* row = FreeImage_GetScanLine(bitmap, y);
         for (unsigned x = 0; x < FreeImage_GetLine(bitmap); ++x)
             row[x] = static_cast<BYTE>(37 * x + 11 * y);
+    }
+    if (palette != Palette::Grey) {
+        RGBQUAD* colours = FreeImage_GetPalette(bitmap);
+        for (unsigned i = 0; i < FreeImage_GetColorsUsed(bitmap); ++i)
+            colours[i]
+                = {static_cast<BYTE>(200 - 50 * (i % 4)), static_cast<BYTE>(60 * (i % 3)), static_cast<BYTE>(i), 0};
+    }
+    if (palette == Palette::TransparentColour) {
+        BYTE alphas[] = {0, 255, 128};
+        FreeImage_SetTransparencyTable(bitmap, alphas, 3);
     }
     FreeImage_SetDotsPerMeterX(bitmap, 2835);
     FreeImage_SetDotsPerMeterY(bitmap, 2835);
@@ -40,6 +57,9 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
     seeds.Add("rgb.png", Picture(FIF_PNG, 24, 16, 8));
     seeds.Add("rgba.png", Picture(FIF_PNG, 32, 5, 7));
     seeds.Add("grey.png", Picture(FIF_PNG, 8, 9, 3));
+    seeds.Add("two-colour.png", Picture(FIF_PNG, 1, 13, 5, Palette::Colours));
+    seeds.Add("palette-transparent.png", Picture(FIF_PNG, 8, 6, 6, Palette::TransparentColour));
+    seeds.Add("palette.bmp", Picture(FIF_BMP, 4, 7, 3, Palette::Colours));
     seeds.Add("rgb.jpg", Picture(FIF_JPEG, 24, 16, 16));
     seeds.Add("rgb.bmp", Picture(FIF_BMP, 24, 6, 4));
     seeds.Add("rgba.tga", Picture(FIF_TARGA, 32, 4, 6));

@@ -116,6 +116,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Panels/PanelRefreshTest.cpp
   Gui/Panels/PanelDoors.h
   Gui/Panels/PanelWindow.h
+  Gui/Panels/PieceTexturesTest.cpp
   Gui/Panels/PropertyEditsTest.cpp
   Gui/SceneTree/SelectTreeCtrlTest.cpp
   Gui/Shell/AccessTokenTest.cpp

@@ -10,6 +10,7 @@
 
 #include <FreeImage.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,7 @@ struct PixelLayout {
     GLenum format;
 };
 
-// Upload layout for a bit depth; components 0 for depths that get no data.
+// Upload layout of a texture depth; components 0 when there is no texture.
 PixelLayout LayoutForDepth(uint32_t bitsPerPixel)
 {
     switch (bitsPerPixel) {
@@ -38,6 +39,79 @@ PixelLayout LayoutForDepth(uint32_t bitsPerPixel)
         return {1, GL_LUMINANCE};
     default:
         return {0, 0};
+    }
+}
+
+// One sample of 0 (black, transparent) to 1 (full) as a byte; values
+// outside are clamped and not-a-number is 0.
+template <class Sample> BYTE UnitSampleByte(Sample sample)
+{
+    if (!(sample > 0))
+        return 0;
+    if (sample >= 1)
+        return 255;
+    return static_cast<BYTE>(std::lround(sample * 255));
+}
+
+// Floating-point pixels of one (grey), three (RGB) or four (RGBA) samples
+// as 8-bit grey, 24-bit or 32-bit rows.
+template <class Sample> FIBITMAP* FromUnitSamples(FIBITMAP* source, unsigned channels)
+{
+    const unsigned width = FreeImage_GetWidth(source);
+    const unsigned height = FreeImage_GetHeight(source);
+    const int bits = channels == 1 ? 8 : static_cast<int>(8 * channels);
+    FIBITMAP* target = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), bits);
+    if (!target)
+        return nullptr;
+    constexpr unsigned kColourOrder[] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
+    for (unsigned y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const Sample*>(FreeImage_GetScanLine(source, static_cast<int>(y)));
+        BYTE* out = FreeImage_GetScanLine(target, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x) {
+            if (channels == 1) {
+                out[x] = UnitSampleByte(in[x]);
+                continue;
+            }
+            for (unsigned c = 0; c < channels; ++c)
+                out[channels * x + kColourOrder[c]] = UnitSampleByte(in[channels * x + c]);
+        }
+    }
+    return target;
+}
+
+// The decoded picture in its texture layout: 24-bit and 32-bit colour and
+// opaque 8-bit grey rows as they are (the bitmap itself); palettes, other
+// bitmap depths and wider samples converted, to 32 bits where the picture
+// has alpha or a transparent colour. Floating-point samples run from 0 to
+// 1; whole-number and complex samples are scaled over the picture's range
+// to grey. Null when the conversion fails.
+FIBITMAP* TexturePixels(FIBITMAP* decoded)
+{
+    switch (FreeImage_GetImageType(decoded)) {
+    case FIT_BITMAP: {
+        const unsigned bits = FreeImage_GetBPP(decoded);
+        const bool transparent = FreeImage_IsTransparent(decoded);
+        if (bits == 24 || bits == 32
+            || (bits == 8 && !transparent && FreeImage_GetColorType(decoded) == FIC_MINISBLACK))
+            return decoded;
+        return transparent ? FreeImage_ConvertTo32Bits(decoded) : FreeImage_ConvertTo24Bits(decoded);
+    }
+    case FIT_UINT16:
+        return FreeImage_ConvertTo8Bits(decoded);
+    case FIT_RGB16:
+        return FreeImage_ConvertTo24Bits(decoded);
+    case FIT_RGBA16:
+        return FreeImage_ConvertTo32Bits(decoded);
+    case FIT_FLOAT:
+        return FromUnitSamples<float>(decoded, 1);
+    case FIT_DOUBLE:
+        return FromUnitSamples<double>(decoded, 1);
+    case FIT_RGBF:
+        return FromUnitSamples<float>(decoded, 3);
+    case FIT_RGBAF:
+        return FromUnitSamples<float>(decoded, 4);
+    default:
+        return FreeImage_ConvertToStandardType(decoded, TRUE);
     }
 }
 
@@ -247,6 +321,7 @@ bool Image::Load(const QString& path)
     m_Width = 0;
     m_Height = 0;
     m_BitsPerPixel = 0;
+    m_TextureBitsPerPixel = 0;
 
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -263,7 +338,10 @@ bool Image::Load(const QString& path)
         return false;
     }
     FIBITMAP* bitmap = FreeImage_Load(format, encodedPath.constData(), 0);
-    if (!bitmap) {
+    FIBITMAP* pixels = bitmap ? TexturePixels(bitmap) : nullptr;
+    if (!pixels) {
+        if (bitmap)
+            FreeImage_Unload(bitmap);
         g_Logger.Print("Image Loading Error!!\n");
         return false;
     }
@@ -272,7 +350,10 @@ bool Image::Load(const QString& path)
     m_BitsPerPixel = FreeImage_GetBPP(bitmap);
     m_ResolutionX = static_cast<uint32_t>(FreeImage_GetDotsPerMeterX(bitmap) / kInchesPerMetre);
     m_ResolutionY = static_cast<uint32_t>(FreeImage_GetDotsPerMeterY(bitmap) / kInchesPerMetre);
-    m_Pixels = bitmap;
+    if (pixels != bitmap)
+        FreeImage_Unload(bitmap);
+    m_TextureBitsPerPixel = FreeImage_GetBPP(pixels);
+    m_Pixels = pixels;
     m_Loaded = true;
     return true;
 }
@@ -292,12 +373,12 @@ bool Image::Upload()
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    const PixelLayout layout = LayoutForDepth(m_BitsPerPixel);
+    const PixelLayout layout = LayoutForDepth(m_TextureBitsPerPixel);
     if (layout.components > 0) {
         // The decoder pads rows to 4 bytes; GLU builds its smaller levels
         // unpadded but uploads them with the alignment in force, reading past
         // them unless that alignment is 1. So the rows go up unpadded.
-        const std::size_t rowBytes = std::size_t(m_Width) * (m_BitsPerPixel / 8);
+        const std::size_t rowBytes = std::size_t(m_Width) * (m_TextureBitsPerPixel / 8);
         std::vector<BYTE> rows(rowBytes * m_Height);
         for (uint32_t y = 0; y < m_Height; ++y)
             std::memcpy(&rows[y * rowBytes], FreeImage_GetScanLine(m_Pixels, static_cast<int>(y)), rowBytes);
@@ -330,7 +411,7 @@ void Image::Release()
 
 bool Image::SaveTexture(const QString& path)
 {
-    const PixelLayout layout = LayoutForDepth(m_BitsPerPixel);
+    const PixelLayout layout = LayoutForDepth(m_TextureBitsPerPixel);
     if (layout.components == 0 || !Upload())
         return false;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_TextureId));
@@ -343,13 +424,13 @@ bool Image::SaveTexture(const QString& path)
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     if (width <= 0 || height <= 0 || alignment <= 0)
         return false;
-    const int bytesPerPixel = static_cast<int>(m_BitsPerPixel / 8);
+    const int bytesPerPixel = static_cast<int>(m_TextureBitsPerPixel / 8);
     const int pitch = (width * bytesPerPixel + alignment - 1) / alignment * alignment;
     std::vector<BYTE> rows(static_cast<size_t>(pitch) * static_cast<size_t>(height));
     glGetTexImage(GL_TEXTURE_2D, 0, layout.format, GL_UNSIGNED_BYTE, rows.data());
 
     FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(
-        rows.data(), width, height, pitch, m_BitsPerPixel, 0xFF0000, 0x00FF00, 0x0000FF, FALSE);
+        rows.data(), width, height, pitch, m_TextureBitsPerPixel, 0xFF0000, 0x00FF00, 0x0000FF, FALSE);
     if (!bitmap)
         return false;
     const bool saved = FreeImage_Save(FIF_PNG, bitmap, QFile::encodeName(path).constData(), 0);

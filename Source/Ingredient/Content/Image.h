@@ -6,6 +6,9 @@
 // Decoding needs no graphics context, so an image read while none is current
 // (a file loaded headless) still counts as loaded and keeps its path; its
 // pixels wait in memory until the first Upload with a current context.
+// Whatever its depth and sample type, a picture is held in one of three
+// texture layouts (8-bit grey, 24-bit colour, 32-bit colour with alpha), so
+// that every view draws it in its own colours.
 #pragma once
 
 #include "Ingredient/Scene/Element.h"
@@ -26,8 +29,9 @@ public:
     Image& operator=(const Image&) = delete;
     ~Image() override;
 
-    // Decodes the picture file. On failure the image stays not loaded and
-    // the reason goes to the log.
+    // Decodes the picture file and converts its pixels to their texture
+    // layout. On failure the image stays not loaded and the reason goes to
+    // the log.
     bool Load(const QString& path);
     // Whether the file's content is a picture format the loader reads.
     static bool IsImageFile(const QString& path);
@@ -59,7 +63,11 @@ public:
 
     uint32_t GetWidth() const { return m_Width; }
     uint32_t GetHeight() const { return m_Height; }
+    // The depth of the file's pixels as decoded (1 to 128).
     uint32_t GetBitsPerPixel() const { return m_BitsPerPixel; }
+    // The texture carries the picture's alpha: a picture with an alpha
+    // channel or a transparent colour.
+    bool HasAlpha() const { return m_TextureBitsPerPixel == 32; }
     // Dots per inch.
     uint32_t GetResolutionX() const { return m_ResolutionX; }
     uint32_t GetResolutionY() const { return m_ResolutionY; }
@@ -72,12 +80,13 @@ private:
     QDateTime m_ModificationTime;
     uint32_t m_Width = 0; // as decoded, before any power-of-two rescaling
     uint32_t m_Height = 0;
-    uint32_t m_BitsPerPixel = 0; // only 8, 24 and 32 get texture data
+    uint32_t m_BitsPerPixel = 0; // as decoded
+    uint32_t m_TextureBitsPerPixel = 0; // 8 (grey), 24 or 32; 0 when not loaded
     uint32_t m_ResolutionX = 0;
     uint32_t m_ResolutionY = 0;
     int m_TextureId = -1;
     bool m_Loaded = false;
-    // Decoded rows, bottom row first, until uploaded.
+    // Rows in the texture layout, bottom row first, until uploaded.
     FIBITMAP* m_Pixels = nullptr;
 };
 

@@ -502,7 +502,7 @@ bool Material::IsTransparent() const
     if (m_DisplayMode == MaterialDisplayInactive)
         return true;
     for (const Texture* texture : m_Textures) {
-        if (texture->GetImage() && texture->GetImage()->GetBitsPerPixel() == 32)
+        if (texture->GetImage() && texture->GetImage()->HasAlpha())
             return true;
     }
     const vec4& c = m_TransparencyColor;
@@ -785,7 +785,7 @@ void Material::WriteMtl(
     for (const Texture* texture : m_Textures) {
         if (addSpecularMaps)
             specularPaths.insert(texture->GetImagePath());
-        if (addOpacityMaps && texture->GetImage() && texture->GetImage()->GetBitsPerPixel() == 32)
+        if (addOpacityMaps && texture->GetImage() && texture->GetImage()->HasAlpha())
             opacityPaths.insert(texture->GetImagePath());
     }
     for (const Texture* texture : m_Textures) {

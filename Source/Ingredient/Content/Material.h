@@ -144,8 +144,8 @@ public:
     // that a map read from an MTL entry is not multiplied by black.
     void WhitenTexturedChannels();
 
-    // Inactive display, a 32-bit texture picture, or the transparency mode's
-    // own test.
+    // Inactive display, a texture picture with alpha (Image::HasAlpha), or
+    // the transparency mode's own test.
     bool IsTransparent() const;
     // Nothing to draw: alpha 0 as opacity or alpha 1 as transparency.
     bool IsFullyTransparent() const;

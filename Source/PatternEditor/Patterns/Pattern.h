@@ -129,11 +129,16 @@ public:
     void FetchParticlePositions();
     vec3 GetPosition();
     vec3 GetParticleBoxCenter() const;
+    // The pattern's mesh in the cloth's render shape; null while the
+    // pattern is not in the cloth.
     MatMesh* GetMatMesh() const;
     bool IsHidden() const;
 
     // --- Element and shape slots ---
     Material* GetMaterial() override { return m_Material; }
+    // The render mesh, so that a texture given to the pattern reaches it
+    // with its texture-coordinate unit (TextureShape2D::AssignTexture).
+    MatMesh* GetLinkedObject() override { return GetMatMesh(); }
     void Select() override;
     void Deselect() override;
     void Transform(int kind, const float* amounts, int option, const vec2& pivot) override;

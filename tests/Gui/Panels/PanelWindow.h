@@ -1,5 +1,6 @@
-// The main window shown with its default scene and the sample skirt with
-// its cloth in the pattern window (the view timer not running), and the doors
+// The main window shown with its default scene and, unless a test's fixture
+// draws its own garment, the sample skirt with its cloth in the pattern
+// window (the view timer not running), and the doors
 // a user takes to the property panels: a pick in the pattern window, a
 // click in a tree, a row edited through its manager as its editor does or
 // through the editor widget itself, and Ctrl+Z / Ctrl+Y through the Edit
@@ -38,7 +39,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
         Window().LoadStartupProject();
         MessageBoxes().Clear();
-        Dress(true);
+        if (m_WithSkirt)
+            Dress(true);
         Window().RebuildAllTrees(nullptr);
         // The pattern window looks at the skirt's two panels.
         Editor().GetCamera()->SetEyePosition(vec3(0.0f, 0.0f, 1000.0f));
@@ -120,6 +122,7 @@ protected:
     void Redo() { Window().action_EditRedo->trigger(); }
 
     QTemporaryDir m_Folder;
+    bool m_WithSkirt = true;
 };
 
 } // namespace TandrelTest

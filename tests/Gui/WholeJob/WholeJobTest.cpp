@@ -24,7 +24,6 @@
 #include "Cloth/ClothMeasures.h"
 #include "Common/Paths.h"
 #include "Common/TDFileInfo.h"
-#include "Dialogs/DialogCreateRectangle.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Dialogs/Files/DialogPosFileLoad.h"
@@ -149,43 +148,14 @@ protected:
 
     // --- The pattern window ---
 
-    // The pattern-space point under a pixel of the 2D view, and back: the
-    // view's mapping is affine, so three pixels give its inverse.
-    QPoint PixelOf2D(const vec2& point)
-    {
-        const vec2 o = Scene2D().ToPatternSpace(QPointF(0, 0));
-        const vec2 ex = Scene2D().ToPatternSpace(QPointF(100, 0)) - o;
-        const vec2 ey = Scene2D().ToPatternSpace(QPointF(0, 100)) - o;
-        const vec2 d = point - o;
-        const float det = ex.x * ey.y - ex.y * ey.x;
-        const float u = (d.x * ey.y - d.y * ey.x) / det;
-        const float v = (ex.x * d.y - ex.y * d.x) / det;
-        return {qRound(100 * u), qRound(100 * v)};
-    }
+    QPoint PixelOf2D(const vec2& point) { return TandrelTest::PixelOfPatternPoint(Scene2D(), point); }
     View2D& Scene2D() { return *Window().GetView2DWidget()->GetScene(); }
     QWidget& Widget2D() { return *Window().GetView2DWidget(); }
     bool Shows2D(const vec2& point)
     {
         return Widget2D().rect().adjusted(5, 5, -5, -5).contains(PixelOf2D(point));
     }
-    void Mouse2D(QEvent::Type type, const QPoint& at)
-    {
-        const bool press = type == QEvent::MouseButtonPress;
-        const bool move = type == QEvent::MouseMove;
-        QMouseEvent event(type, QPointF(at), QPointF(Widget2D().mapToGlobal(at)), move ? Qt::NoButton : Qt::LeftButton,
-            press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&Widget2D(), &event);
-    }
-    // The mouse comes to the point, then presses and releases there.
-    void Click2D(const vec2& point)
-    {
-        const QPoint at = PixelOf2D(point);
-        Mouse2D(QEvent::MouseMove, at + QPoint(3, 3));
-        Mouse2D(QEvent::MouseMove, at);
-        Mouse2D(QEvent::MouseButtonPress, at);
-        Mouse2D(QEvent::MouseButtonRelease, at);
-        QApplication::processEvents();
-    }
+    void Click2D(const vec2& point) { TandrelTest::ClickPatternPoint(Window(), point); }
     // The wheel turned over the pattern window until both points show.
     void ZoomOut2DUntilShown(const vec2& a, const vec2& b)
     {
@@ -382,19 +352,8 @@ TEST_F(WholeJob, ANewUserDrawsSewsSimulatesAnimatesSavesAndExportsAGarment)
     const vec2 backCorner(1000.0f, 1150.0f);
     const vec2 size {float(kPanelWidth), float(kPanelHeight)};
     ASSERT_NO_FATAL_FAILURE(ZoomOut2DUntilShown(frontCorner, backCorner + vec2(size.x, -size.y)));
-    m_Dialogs.Act("DialogCreateRectangle", [](QDialog& dialog) {
-        auto& rectangle = static_cast<DialogCreateRectangle&>(dialog);
-        rectangle.GetWidthBox()->setValue(kPanelWidth);
-        rectangle.GetHeightBox()->setValue(kPanelHeight);
-        rectangle.accept();
-        return rectangle.result();
-    });
-    for (const vec2& corner : {frontCorner, backCorner}) {
-        if (!Window().action_CreateRectanglePattern->isChecked())
-            Window().action_CreateRectanglePattern->trigger();
-        ASSERT_EQ(Editor().GetMode(), Tandrel::PatternEditor::MODE_RECTANGLE);
-        Click2D(corner);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        TandrelTest::DrawRectangles(Window(), m_Dialogs, {frontCorner, backCorner}, kPanelWidth, kPanelHeight));
     ASSERT_EQ(Editor().GetPatternList().Size(), 2u) << "the rectangle tool made no pattern";
     // Both shown as large as the window allows, for the seam tool's clicks.
     Window().actionShow_All_Patterns_in_Window->trigger();

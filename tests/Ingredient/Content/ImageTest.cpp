@@ -15,6 +15,9 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 using namespace Tandrel;
 using TandrelTest::TouchLater;
 using TandrelTest::WritePng;
@@ -181,5 +184,169 @@ TEST_F(ImageGL, UploadsOnFirstUseAndSavesLevelZero)
         image.Release();
         EXPECT_EQ(image.GetTextureId(), -1);
         EXPECT_FALSE(image.IsLoaded());
+    }
+}
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+// A 2 x 2 picture whose left column is one colour and right column another,
+// of every kind of pixels the decoders hand back for the formats read.
+struct PixelCase {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+    FIBITMAP* (*make)();
+    uint32_t decodedBits;
+    bool alpha;
+    Rgba left; // as drawn
+    Rgba right;
+};
+
+template <class Pixel> FIBITMAP* TwoColumns(FIBITMAP* bitmap, Pixel left, Pixel right)
+{
+    for (int y = 0; y < 2; ++y) {
+        auto* row = reinterpret_cast<Pixel*>(FreeImage_GetScanLine(bitmap, y));
+        row[0] = left;
+        row[1] = right;
+    }
+    return bitmap;
+}
+
+FIBITMAP* RedAndBlue(int bitsPerPixel)
+{
+    return TandrelTest::TwoColourPicture(2, 2, bitsPerPixel, {30, 30, 200, 0}, {220, 40, 20, 0});
+}
+
+const PixelCase kPixelCases[] = {
+    {"1-bit palette", FIF_PNG, [] { return RedAndBlue(1); }, 1, false, {200, 30, 30, 255}, {20, 40, 220, 255}},
+    {"4-bit palette", FIF_PNG, [] { return RedAndBlue(4); }, 4, false, {200, 30, 30, 255}, {20, 40, 220, 255}},
+    {"8-bit palette", FIF_PNG, [] { return RedAndBlue(8); }, 8, false, {200, 30, 30, 255}, {20, 40, 220, 255}},
+    {"8-bit palette with a transparent colour", FIF_PNG,
+        [] {
+            FIBITMAP* bitmap = RedAndBlue(8);
+            BYTE alphas[] = {255, 0};
+            FreeImage_SetTransparencyTable(bitmap, alphas, 2);
+            return bitmap;
+        },
+        8, true, {200, 30, 30, 255}, {20, 40, 220, 0}},
+    {"8-bit grey", FIF_PNG, [] { return TwoColumns<BYTE>(FreeImage_Allocate(2, 2, 8), 64, 200); }, 8, false,
+        {64, 64, 64, 255}, {200, 200, 200, 255}},
+    {"16-bit 565", FIF_BMP,
+        [] {
+            return TwoColumns<WORD>(
+                FreeImage_Allocate(2, 2, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK), 0xF800,
+                0x001F);
+        },
+        16, false, {255, 0, 0, 255}, {0, 0, 255, 255}},
+    {"16-bit 555", FIF_BMP,
+        [] {
+            return TwoColumns<WORD>(
+                FreeImage_Allocate(2, 2, 16, FI16_555_RED_MASK, FI16_555_GREEN_MASK, FI16_555_BLUE_MASK), 0x03E0,
+                0x7C00);
+        },
+        16, false, {0, 255, 0, 255}, {255, 0, 0, 255}},
+    {"16-bit grey", FIF_PNG, [] { return TwoColumns<WORD>(FreeImage_AllocateT(FIT_UINT16, 2, 2), 0x8000, 0xFFFF); }, 16,
+        false, {128, 128, 128, 255}, {255, 255, 255, 255}},
+    {"24-bit", FIF_PNG, [] { return RedAndBlue(24); }, 24, false, {200, 30, 30, 255}, {20, 40, 220, 255}},
+    {"32-bit", FIF_PNG,
+        [] {
+            return TwoColumns<RGBQUAD>(FreeImage_Allocate(2, 2, 32), {30, 30, 200, 255}, {220, 40, 20, 64});
+        },
+        32, true, {200, 30, 30, 255}, {20, 40, 220, 64}},
+    {"48-bit", FIF_PNG,
+        [] {
+            return TwoColumns<FIRGB16>(FreeImage_AllocateT(FIT_RGB16, 2, 2), {0xFFFF, 0x8000, 0}, {0, 0, 0xFFFF});
+        },
+        48, false, {255, 128, 0, 255}, {0, 0, 255, 255}},
+    {"64-bit", FIF_PNG,
+        [] {
+            return TwoColumns<FIRGBA16>(
+                FreeImage_AllocateT(FIT_RGBA16, 2, 2), {0, 0, 0xFFFF, 0x8000}, {0xFFFF, 0, 0, 0xFFFF});
+        },
+        64, true, {0, 0, 255, 128}, {255, 0, 0, 255}},
+    {"32-bit float grey", FIF_TIFF, [] { return TwoColumns<float>(FreeImage_AllocateT(FIT_FLOAT, 2, 2), 0.5f, 2.0f); },
+        32, false, {128, 128, 128, 255}, {255, 255, 255, 255}},
+    {"96-bit float", FIF_TIFF,
+        [] {
+            return TwoColumns<FIRGBF>(FreeImage_AllocateT(FIT_RGBF, 2, 2), {1, 0.5f, 0}, {0, 0, 1});
+        },
+        96, false, {255, 128, 0, 255}, {0, 0, 255, 255}},
+    {"128-bit float", FIF_TIFF,
+        [] {
+            return TwoColumns<FIRGBAF>(FreeImage_AllocateT(FIT_RGBAF, 2, 2), {0, 0, 1, 0.5f}, {1, 0, 0, 1});
+        },
+        128, true, {0, 0, 255, 128}, {255, 0, 0, 255}},
+};
+
+class ImageDrawn : public TandrelTest::GLTestFixture {
+protected:
+    // The image's texture drawn over the whole frame, texel for texel; the
+    // RGBA of its left and right column.
+    std::pair<Rgba, Rgba> Drawn(Image& image)
+    {
+        EXPECT_TRUE(image.Upload());
+        BeginFrame();
+        glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(image.GetTextureId()));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glColor4f(1, 1, 1, 1);
+        const float side = kFramebufferSize;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(1, 0);
+        glVertex2f(side, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(side, side);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, side);
+        glEnd();
+        glPopAttrib();
+        return {ReadPixel(kFramebufferSize / 4, kFramebufferSize / 4),
+            ReadPixel(3 * kFramebufferSize / 4, kFramebufferSize / 4)};
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+} // namespace
+
+TEST_F(ImageDrawn, EveryKindOfPixelsIsDrawnInItsOwnColoursAndSavedSo)
+{
+    for (const PixelCase& c : kPixelCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Folder.filePath(QString::fromLatin1(c.name));
+        FIBITMAP* bitmap = c.make();
+        ASSERT_NE(bitmap, nullptr);
+        const bool written = FreeImage_Save(c.format, bitmap, QFile::encodeName(path).constData(), 0);
+        FreeImage_Unload(bitmap);
+        ASSERT_TRUE(written);
+
+        Image image;
+        ASSERT_TRUE(image.Load(path));
+        EXPECT_EQ(image.GetBitsPerPixel(), c.decodedBits);
+        EXPECT_EQ(image.HasAlpha(), c.alpha);
+        const auto [left, right] = Drawn(image);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+
+        // The texture saved as a picture opens with the same colours.
+        const QString saved = m_Folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(" saved.png"));
+        ASSERT_TRUE(image.SaveTexture(saved));
+        Image back;
+        ASSERT_TRUE(back.Load(saved));
+        EXPECT_EQ(back.HasAlpha(), c.alpha);
+        const auto [savedLeft, savedRight] = Drawn(back);
+        EXPECT_EQ(savedLeft, c.left);
+        EXPECT_EQ(savedRight, c.right);
     }
 }

@@ -214,6 +214,20 @@ TEST_F(MaterialTest, TransparencyFollowsTheMode)
     Material withAlphaPicture(LoadTexture("alpha.png", TextureKindDiffuse));
     EXPECT_FLOAT_EQ(withAlphaPicture.GetAlpha(), 1);
     EXPECT_TRUE(withAlphaPicture.IsTransparent());
+
+    // A palette picture's transparent colour is its alpha too.
+    for (const bool withTransparentColour : {false, true}) {
+        FIBITMAP* bitmap = TandrelTest::TwoColourPicture(4, 4, 8, {200, 40, 40, 0}, {40, 200, 40, 0});
+        ASSERT_NE(bitmap, nullptr);
+        BYTE alphas[] = {255, 0};
+        if (withTransparentColour)
+            FreeImage_SetTransparencyTable(bitmap, alphas, 2);
+        const QString name = withTransparentColour ? QStringLiteral("cut.png") : QStringLiteral("plain.png");
+        ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap, QFile::encodeName(PathOf(name)).constData(), 0));
+        FreeImage_Unload(bitmap);
+        Material material(LoadTexture(name, TextureKindPattern));
+        EXPECT_EQ(material.IsTransparent(), withTransparentColour);
+    }
 }
 
 TEST_F(MaterialTest, SetTextureReplacesTheSameKindInPlace)

@@ -11,6 +11,51 @@
 
 namespace TandrelTest {
 
+// A width x height picture of two vertical bands, the left half of the
+// first colour and the right half of the second. 1, 4 or 8 bits a pixel
+// give a palette picture (its other entries no grey ramp, so that it is
+// read as a palette), 24 bits an RGB one. The caller unloads it.
+inline FIBITMAP* TwoColourPicture(int width, int height, int bitsPerPixel, RGBQUAD left, RGBQUAD right)
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, bitsPerPixel);
+    if (!bitmap)
+        return nullptr;
+    const bool palette = bitsPerPixel <= 8;
+    if (palette) {
+        RGBQUAD* colours = FreeImage_GetPalette(bitmap);
+        for (unsigned i = 0; i < FreeImage_GetColorsUsed(bitmap); ++i)
+            colours[i] = {static_cast<BYTE>(i), 128, static_cast<BYTE>(255 - i), 0};
+        colours[0] = left;
+        colours[1] = right;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool isLeft = x < width / 2;
+            BYTE index = isLeft ? 0 : 1;
+            RGBQUAD colour = isLeft ? left : right;
+            if (palette)
+                FreeImage_SetPixelIndex(bitmap, x, y, &index);
+            else
+                FreeImage_SetPixelColor(bitmap, x, y, &colour);
+        }
+    }
+    return bitmap;
+}
+
+// The two-colour picture saved as PNG.
+inline bool WriteTwoColourPng(const QString& path, int width, int height, int bitsPerPixel, RGBQUAD left, RGBQUAD right,
+    unsigned dotsPerMetre = 2835)
+{
+    FIBITMAP* bitmap = TwoColourPicture(width, height, bitsPerPixel, left, right);
+    if (!bitmap)
+        return false;
+    FreeImage_SetDotsPerMeterX(bitmap, dotsPerMetre);
+    FreeImage_SetDotsPerMeterY(bitmap, dotsPerMetre);
+    const bool saved = FreeImage_Save(FIF_PNG, bitmap, QFile::encodeName(path).constData(), 0);
+    FreeImage_Unload(bitmap);
+    return saved;
+}
+
 // A width x height picture of one colour (grey for 8 bits) saved as PNG.
 inline bool WritePng(const QString& path, int width, int height, int bitsPerPixel, unsigned dotsPerMetre = 2835)
 {
