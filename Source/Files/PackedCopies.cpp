@@ -1,6 +1,8 @@
 #include "Files/PackedCopies.h"
 
+#include "Common/Collada/ColladaPictureReferences.h"
 #include "Common/StringIO.h"
+#include "Files/Mesh/MtlLoader.h"
 #include "Files/Mesh/ObjText.h"
 
 #include <QByteArray>
@@ -8,7 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <functional>
+#include <vector>
 
 namespace Tandrel {
 
@@ -84,6 +86,45 @@ QString ObjNamingMaterial(const QString& obj, const QString& material, const QSt
         text = TextNamingMember(bytes, QFileInfo(material).fileName(), member);
         return true;
     });
+}
+
+QString MtlNamingMaps(
+    const QString& material, const std::function<QString(const QString& picture)>& member, const QString& copy)
+{
+    return PackedCopy(material, copy, [&](const QByteArray& bytes, QByteArray& text) {
+        MtlLoader library;
+        library.Load(material);
+        text = bytes;
+        const std::vector<MtlMapStatement>& statements = library.MapStatements();
+        // From the last, so that each replacement leaves the offsets before
+        // it.
+        for (auto statement = statements.rbegin(); statement != statements.rend(); ++statement) {
+            const QString picture = library.Materials()[statement->material].FindMap(statement->path);
+            const QString name = picture.isEmpty() ? QString() : member(picture);
+            if (name.isEmpty() || QFileInfo(statement->path).fileName() == name || statement->offset < 0)
+                continue;
+            qsizetype begin = statement->offset;
+            while (begin < text.size() && IsObjBlank(text[begin]))
+                ++begin;
+            const QByteArray path = EncodeStoredText(statement->path);
+            qsizetype end = begin + path.size();
+            while (end < text.size() && IsObjBlank(text[end]))
+                ++end;
+            // A path the reader cut short is not the whole of what its line
+            // holds.
+            if (text.mid(begin, path.size()) != path || (end < text.size() && !IsObjLineEnd(text[end])))
+                continue;
+            text.replace(begin, path.size(), EncodeStoredText(name));
+        }
+        return true;
+    });
+}
+
+QString ColladaNamingPictures(
+    const QString& document, const std::function<QString(const QString& picture)>& member, const QString& copy)
+{
+    return PackedCopy(document, copy,
+        [&](const QByteArray&, QByteArray& text) { return ColladaTextNamingPictures(document, member, text); });
 }
 
 } // namespace Tandrel
