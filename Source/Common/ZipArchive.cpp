@@ -201,12 +201,19 @@ bool HaveSameBytes(const QString& first, const QString& second)
     return true;
 }
 
-// "look.png" numbered 2 is "look-2.png"; a name without a suffix (or with
-// only a leading dot) takes the number at its end.
-QString NumberedName(const QString& name, int number)
+// Where a name's last suffix begins: at its last dot, also a first one
+// (".obj" is all suffix); at its end when it has none.
+qsizetype SuffixStart(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype cut = dot > 0 ? dot : name.size();
+    return dot >= 0 ? dot : name.size();
+}
+
+// "look.png" numbered 2 is "look-2.png", ".obj" is "-2.obj"; a name without
+// a suffix takes the number at its end.
+QString NumberedName(const QString& name, int number)
+{
+    const qsizetype cut = SuffixStart(name);
     return name.left(cut) + QLatin1Char('-') + QString::number(number) + name.mid(cut);
 }
 
@@ -276,52 +283,105 @@ bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList
     return result;
 }
 
+QString ArchiveCompanionName(const QString& name, const QString& companion)
+{
+    const QString own = QFileInfo(companion).fileName();
+    return name.left(SuffixStart(name)) + own.mid(SuffixStart(own));
+}
+
 QStringList ArchiveMemberNames(const QStringList& files, const QStringList& wanted, const QStringList& companions)
 {
+    const auto folded = [](const QString& name) { return name.toCaseFolded(); };
     QStringList asked;
     asked.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString name = wanted.value(i);
         asked.append(name.isEmpty() ? QFileInfo(files[i]).fileName() : name);
     }
-    // No numbered name is one a listed file asks for, so that a file whose
-    // name no other file asks for keeps it.
+    // Each file's companion where it is listed after it (-1: nowhere); a
+    // listed companion is named with its file.
+    std::vector<qsizetype> companionAt(static_cast<size_t>(files.size()), -1);
+    std::vector<bool> isCompanion(static_cast<size_t>(files.size()), false);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString companion = companions.value(i);
+        for (qsizetype j = i + 1; j < files.size() && !companion.isEmpty(); ++j) {
+            if (files[j] == companion && !isCompanion[static_cast<size_t>(j)]) {
+                companionAt[static_cast<size_t>(i)] = j;
+                isCompanion[static_cast<size_t>(j)] = true;
+                break;
+            }
+        }
+    }
+    // No numbered name is one a listed file asks for, or the companion of
+    // one would take beside it, so that a file whose name no other file asks
+    // for keeps it.
     QSet<QString> taken;
-    for (const QString& name : asked)
-        taken.insert(name.toCaseFolded());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!isCompanion[static_cast<size_t>(i)])
+            taken.insert(folded(asked[i]));
+        if (!companions.value(i).isEmpty())
+            taken.insert(folded(ArchiveCompanionName(asked[i], companions[i])));
+    }
     struct NamedFile {
         QString path;
         QString companion;
         QString name;
     };
-    // Stored the same: the same bytes, beside companions stored the same.
-    const auto storedAlike = [](const NamedFile& held, const QString& path, const QString& companion) {
+    // Stored the same: the same bytes, beside companions stored the same
+    // (both of one suffix, and both listed with the same bytes or neither).
+    const auto storedAlike = [&files](const NamedFile& held, const QString& path, const QString& companion) {
         if (held.companion.isEmpty() != companion.isEmpty() || !HaveSameBytes(held.path, path))
             return false;
-        return companion.isEmpty()
-            || (QFileInfo(held.companion).fileName().toCaseFolded() == QFileInfo(companion).fileName().toCaseFolded()
-                && HaveSameBytes(held.companion, companion));
+        if (companion.isEmpty())
+            return true;
+        const auto suffix = [](const QString& file) {
+            const QString name = QFileInfo(file).fileName();
+            return name.mid(SuffixStart(name)).toCaseFolded();
+        };
+        const bool listed = files.contains(companion);
+        return suffix(held.companion) == suffix(companion) && files.contains(held.companion) == listed
+            && (!listed || HaveSameBytes(held.companion, companion));
     };
-    // By folded name asked for, the files asking for it so far.
+    // By folded name asked for, the files asking for it so far; the folded
+    // names companions take.
     std::map<QString, std::vector<NamedFile>> holders;
-    QStringList names;
-    names.reserve(files.size());
+    QSet<QString> companionNames;
+    QStringList names(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
+        if (isCompanion[static_cast<size_t>(i)])
+            continue;
         const QString& file = files[i];
         const QString companion = companions.value(i);
-        std::vector<NamedFile>& sameName = holders[asked[i].toCaseFolded()];
+        std::vector<NamedFile>& sameName = holders[folded(asked[i])];
         const auto same = std::find_if(sameName.begin(), sameName.end(),
             [&](const NamedFile& held) { return storedAlike(held, file, companion); });
-        QString name = sameName.empty() ? asked[i] : same != sameName.end() ? same->name : QString();
+        const auto firstToAsk = [&] {
+            if (!sameName.empty() || companionNames.contains(folded(asked[i])))
+                return false;
+            if (companion.isEmpty())
+                return true;
+            const QString beside = folded(ArchiveCompanionName(asked[i], companion));
+            return !companionNames.contains(beside) && holders[beside].empty();
+        };
+        QString name = same != sameName.end() ? same->name : firstToAsk() ? asked[i] : QString();
         for (int number = 2; name.isEmpty(); ++number) {
             const QString candidate = NumberedName(asked[i], number);
-            if (!taken.contains(candidate.toCaseFolded())) {
-                taken.insert(candidate.toCaseFolded());
+            const QString beside = companion.isEmpty() ? QString() : ArchiveCompanionName(candidate, companion);
+            if (!taken.contains(folded(candidate)) && (beside.isEmpty() || !taken.contains(folded(beside)))) {
+                taken.insert(folded(candidate));
+                if (!beside.isEmpty())
+                    taken.insert(folded(beside));
                 name = candidate;
             }
         }
         sameName.push_back({file, companion, name});
-        names.append(name);
+        names[i] = name;
+        if (!companion.isEmpty()) {
+            const QString companionName = ArchiveCompanionName(name, companion);
+            companionNames.insert(folded(companionName));
+            if (const qsizetype at = companionAt[static_cast<size_t>(i)]; at >= 0)
+                names[at] = companionName;
+        }
     }
     return names;
 }

@@ -30,17 +30,27 @@ bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList
 // folder, in list order. Each file asks for the name wanted gives it (in
 // list order; none or empty: its bare name), and the first to ask for a
 // name keeps it. A later one that would be stored as an earlier one of that
-// name shares that one's name (and so one member): it has that one's
-// bytes and, with companions (in list order: the file whose member this
-// one's bytes name, such as an OBJ's MTL file, or empty for none), a
-// companion of the same bare name and bytes as that one's, or none as that
-// one. Any other takes the name with "-2", "-3", ... before its last
-// suffix, the first that no listed file asks for ("look.png",
-// "look-2.png"). Names are compared without regard to case, as the file
-// system an archive is unpacked on may compare them. A file that cannot be
-// read (or is not written yet) shares no name.
+// name shares that one's name (and so one member): it has that one's bytes
+// and a companion stored as that one's, or none as that one. Any other
+// takes the name with "-2", "-3", ... before its last suffix, the first
+// that no listed file asks for ("look.png", "look-2.png"; ".obj",
+// "-2.obj").
+// companions (in list order; empty for none) gives a file the file that
+// its reader finds by its name with another suffix (an OBJ's MTL file, an
+// accessory's map): that name (ArchiveCompanionName) goes with the file's,
+// listed or not. A companion listed after its file takes it, whatever it
+// asks for; one not listed leaves it to no other file, so that the reader
+// finds nothing there, as at the save. Companions are stored alike when
+// both have one suffix and are listed with the same bytes, or neither is
+// listed. Names are compared without regard to case, as the file system an
+// archive is unpacked on may compare them. A file that cannot be read (or
+// is not written yet) shares no name.
 QStringList ArchiveMemberNames(
     const QStringList& files, const QStringList& wanted = {}, const QStringList& companions = {});
+// The name the companion takes beside a file of that name: the name with
+// its last suffix replaced by the companion's ("chair-2.obj" and
+// "chair.mtl" give "chair-2.mtl").
+QString ArchiveCompanionName(const QString& name, const QString& companion);
 
 // Creates the archive with one deflated entry per listed file, in list order,
 // named by names (the name of each file, in list order: files listed under

@@ -5,6 +5,7 @@
 #include "Common/Paths.h"
 #include "Common/StringIO.h"
 #include "Common/ZipArchive.h"
+#include "Files/PackedCopies.h"
 #include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Content/Material.h"
@@ -22,7 +23,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace Tandrel {
 
@@ -137,11 +141,6 @@ bool IsSet(const TDFileInfo& record)
     return record.FilePath() != kNone;
 }
 
-QString NameOf(const TDFileInfo& record)
-{
-    return IsSet(record) ? record.FileName() : kNone;
-}
-
 // The path with its last four characters (".dae" of a shoe, ".obj" of a
 // model) replaced by the suffix.
 QString WithSuffix(const QString& path, const char* oldSuffix, const char* newSuffix)
@@ -171,6 +170,101 @@ QStringList AvatarTextureFiles()
     }
     return files;
 }
+
+// The files of a set in the order they are packed, the names they are
+// stored under (ArchiveMemberNames) and the copies packed in place of the
+// documents that name pictures stored under other names.
+class SetMembers {
+public:
+    explicit SetMembers(const QString& descriptor) { Add(descriptor, true); }
+
+    // A file the set cannot do without (required: the save fails without
+    // it) or one it is saved without, said, when it cannot be read.
+    qsizetype Add(const QString& file, bool required)
+    {
+        m_Files.append(file);
+        m_Wanted.append(QString());
+        m_Companions.append(QString());
+        if (required)
+            m_Required.append(file);
+        return m_Files.size() - 1;
+    }
+    // A file the descriptor names, which the set cannot do without. It asks
+    // for a name the descriptor can carry ('|' and '^' end a name there and
+    // become "_"); its companion is the file its reader finds by its name
+    // with another suffix (its MTL file, its map), listed after it or not.
+    qsizetype AddNamed(const QString& file, const QString& companion = QString())
+    {
+        const qsizetype at = Add(file, true);
+        QString name = QFileInfo(file).fileName();
+        for (const QChar end : {QLatin1Char('|'), QLatin1Char('^')})
+            name.replace(end, QLatin1Char('_'));
+        m_Wanted[at] = name;
+        m_Companions[at] = companion;
+        return at;
+    }
+    void AddPicture(const QString& file) { m_Pictures.push_back(Add(file, false)); }
+
+    // The names, in list order; known from here on.
+    const QStringList& Names()
+    {
+        m_Names = ArchiveMemberNames(m_Files, m_Wanted, m_Companions);
+        return m_Names;
+    }
+    // The OBJ model packed so that it names its MTL file by the member that
+    // takes (its companion). Empty, or the copy that could not be written.
+    QString NameMaterial(qsizetype at, const QString& material, const QString& copy)
+    {
+        return Replace(
+            at, ObjNamingMaterial(m_Files[at], material, ArchiveCompanionName(m_Names[at], material), copy), copy);
+    }
+    // The COLLADA document packed so that it names each listed picture by
+    // its member. Empty, or the copy that could not be made.
+    QString NamePictures(qsizetype at, const QString& copy)
+    {
+        if (!m_Files[at].endsWith(QLatin1String(".dae"), Qt::CaseInsensitive))
+            return QString();
+        return Replace(at, ColladaNamingPictures(m_Files[at], PictureMember(), copy), copy);
+    }
+    // The same for the MTL file's maps.
+    QString NameMaps(qsizetype at, const QString& copy)
+    {
+        return Replace(at, MtlNamingMaps(m_Files[at], PictureMember(), copy), copy);
+    }
+
+    const QStringList& Files() const { return m_Files; }
+    const QStringList& Required() const { return m_Required; }
+
+private:
+    // The member of a listed picture, by its file; empty for another file.
+    std::function<QString(const QString&)> PictureMember() const
+    {
+        return [this](const QString& picture) {
+            const QString file = QFileInfo(picture).canonicalFilePath();
+            for (const qsizetype listed : m_Pictures) {
+                if (!file.isEmpty() && QFileInfo(m_Files[listed]).canonicalFilePath() == file)
+                    return m_Names[listed];
+            }
+            return QString();
+        };
+    }
+    QString Replace(qsizetype at, const QString& packed, const QString& copy)
+    {
+        if (packed.isEmpty())
+            return copy;
+        if (const qsizetype required = m_Required.indexOf(m_Files[at]); required >= 0)
+            m_Required[required] = packed;
+        m_Files[at] = packed;
+        return QString();
+    }
+
+    QStringList m_Files;
+    QStringList m_Wanted;
+    QStringList m_Companions;
+    QStringList m_Required;
+    QStringList m_Names;
+    std::vector<qsizetype> m_Pictures;
+};
 
 } // namespace
 
@@ -276,39 +370,35 @@ QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)
     Library& library = g_Library;
     Avatar& avatar = library.GetAvatar();
     AvatarSet set;
-    QStringList members {descriptor};
     // What the descriptor names, and the shoes' maps, which their loader
     // cannot do without: a set without one would not open as it was saved,
     // so the save fails naming it. The model's pictures and MTL file only
     // change its look and a user cannot drop them from the model: the set
     // is saved without one that cannot be read, and says so.
-    QStringList required {descriptor};
+    SetMembers members(descriptor);
     const TDFileInfo& model = library.GetFileRecord(SceneFileAvatarModel);
+    const bool objModel = model.FilePath().endsWith(QLatin1String(".obj"), Qt::CaseInsensitive);
+    const QString material = WithSuffix(model.FilePath(), ".obj", ".mtl");
+    qsizetype modelAt = -1;
+    qsizetype materialAt = -1;
     if (IsSet(model)) {
-        members.append(model.FilePath());
-        required.append(model.FilePath());
-        members.append(AvatarTextureFiles());
-        const QString material = WithSuffix(model.FilePath(), ".obj", ".mtl");
-        if (model.FilePath().endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material))
-            members.append(material);
+        modelAt = members.AddNamed(model.FilePath(), objModel ? material : QString());
+        for (const QString& picture : AvatarTextureFiles())
+            members.AddPicture(picture);
+        if (objModel && QFileInfo::exists(material))
+            materialAt = members.Add(material, false);
     }
-    set.model = NameOf(model);
     const TDFileInfo& hair = library.GetFileRecord(SceneFileAccessory0);
-    if (IsSet(hair)) {
-        members.append(hair.FilePath());
-        required.append(hair.FilePath());
-    }
-    set.hair = NameOf(hair);
-    for (SceneFile shoe : {SceneFileAccessory1, SceneFileAccessory2}) {
-        const TDFileInfo& record = library.GetFileRecord(shoe);
+    const qsizetype hairAt = IsSet(hair) ? members.AddNamed(hair.FilePath()) : -1;
+    qsizetype shoeAt[2] = {-1, -1};
+    for (int side = 0; side < 2; ++side) {
+        const TDFileInfo& record = library.GetFileRecord(side == 0 ? SceneFileAccessory1 : SceneFileAccessory2);
         if (IsSet(record)) {
-            const QStringList files {record.FilePath(), WithSuffix(record.FilePath(), ".dae", ".acc")};
-            members << files;
-            required << files;
+            const QString map = WithSuffix(record.FilePath(), ".dae", ".acc");
+            shoeAt[side] = members.AddNamed(record.FilePath(), map);
+            members.Add(map, true);
         }
     }
-    set.leftShoe = NameOf(library.GetFileRecord(SceneFileAccessory1));
-    set.rightShoe = NameOf(library.GetFileRecord(SceneFileAccessory2));
 
     // The writers record the files they wrote; the scene keeps its own.
     const SceneFile written[] = {SceneFileArrangement, SceneFilePan, SceneFileAvatarSize, SceneFilePose};
@@ -317,14 +407,13 @@ QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)
         kept[file] = library.GetFileRecord(file);
     // A companion whose writer failed: the set would not reopen as it is.
     QString unwritten;
-    const auto add = [&members, &required, &unwritten](const QString& file, bool ok, QString& name) {
+    // By companion written, its place among the members.
+    std::vector<std::pair<QString*, qsizetype>> companions;
+    const auto add = [&](const QString& file, bool ok, QString& name) {
         if (!ok && unwritten.isEmpty())
             unwritten = file;
-        if (ok && QFileInfo::exists(file)) {
-            members.append(file);
-            required.append(file);
-            name = QFileInfo(file).fileName();
-        }
+        if (ok && QFileInfo::exists(file))
+            companions.emplace_back(&name, members.Add(file, true));
     };
     if (IsSet(kept[SceneFileArrangement]))
         add(companion("__.arr"), library.WriteArrangementFile(companion("__.arr")), set.arrangementPoint);
@@ -339,6 +428,30 @@ QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)
         library.GetFileRecord(file) = kept[file];
     if (!unwritten.isEmpty()) {
         ReportSaveFailure(member, WriteFailureText(failure, unwritten), MessageBoxWarning);
+        return QString();
+    }
+
+    // The descriptor names each file by the member it is stored under, and
+    // the documents that name pictures stored under other names than their
+    // own are packed as copies naming those.
+    const QStringList names = members.Names();
+    set.model = modelAt >= 0 ? names[modelAt] : kNone;
+    set.hair = hairAt >= 0 ? names[hairAt] : kNone;
+    set.leftShoe = shoeAt[0] >= 0 ? names[shoeAt[0]] : kNone;
+    set.rightShoe = shoeAt[1] >= 0 ? names[shoeAt[1]] : kNone;
+    for (const auto& [name, at] : companions)
+        *name = names[at];
+    QString uncopied;
+    if (modelAt >= 0 && objModel)
+        uncopied = members.NameMaterial(modelAt, material, work.filePath(QStringLiteral("model.obj")));
+    if (materialAt >= 0 && uncopied.isEmpty())
+        uncopied = members.NameMaps(materialAt, work.filePath(QStringLiteral("model.mtl")));
+    for (const qsizetype at : {modelAt, hairAt, shoeAt[0], shoeAt[1]}) {
+        if (at >= 0 && uncopied.isEmpty())
+            uncopied = members.NamePictures(at, work.filePath(QStringLiteral("document-%1.dae").arg(at)));
+    }
+    if (!uncopied.isEmpty()) {
+        ReportSaveFailure(member, WriteFailureText(failure, uncopied), MessageBoxWarning);
         return QString();
     }
 
@@ -357,7 +470,7 @@ QString SaveAvatarSetFile(const QString& path, MemberSaveReport* member)
 
     QString missing;
     QStringList leftOut;
-    if (!ZipFilesInPlace(archive, members, required, &missing, &leftOut)) {
+    if (!ZipFilesInPlace(archive, members.Files(), members.Required(), &missing, &leftOut, names)) {
         ReportSaveFailure(member,
             missing.isEmpty() ? WriteFailureText(failure, archive) : SaveFailureText(failure, missing),
             MessageBoxWarning);

@@ -65,7 +65,14 @@ const char* AvatarSetRefusal(AvatarSetRead read);
 // nothing was written: another suffix, or "Failed to save AVT file" with
 // the file that could not be written or the member that is missing (the
 // model, hair, shoes and their maps are never left out). The model's
-// pictures and MTL file that cannot be read are left out and named. The
+// pictures and MTL file that cannot be read are left out and named. Files
+// of one name from different folders are stored under names of their own
+// (ArchiveMemberNames), and a name the descriptor cannot carry ('|', '^')
+// under one with "_" there: the descriptor names each file by its member, a
+// shoe's map and an OBJ model's MTL file take the member name of their file
+// with their own suffix, and a model or accessory document that names a
+// picture stored under another name is packed as a copy naming that one,
+// so that the set reopens with each file as it was saved. The
 // archive replaces an old one only once it is complete; the descriptor and
 // the size, pose and arrangement files are made in a private working
 // folder and gone afterwards. Sets the avatar set record to path. With

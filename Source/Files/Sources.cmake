@@ -42,6 +42,8 @@ target_sources(TandrelSource PRIVATE
   Files/Mesh/VertexCacheReaders.h
   Files/Mesh/VertexCacheWriters.cpp
   Files/Mesh/VertexCacheWriters.h
+  Files/PackedCopies.cpp
+  Files/PackedCopies.h
   Files/Pacx/PacxAvatarPresets.cpp
   Files/Pacx/PacxAvatarPresets.h
   Files/Pacx/PacxFile.h

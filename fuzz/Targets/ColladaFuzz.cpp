@@ -6,12 +6,14 @@
 // whose pictures name the picture of PictureFiles.h relative to the input's
 // folder ("../scratch/pictures/seed.png", with either separator); it is made
 // before the first input, so that inputs reach the picture lookup and the
-// image reader.
+// image reader. The same text is then named anew as a set save packs it,
+// with every picture it finds stored under another name.
 #include "FuzzTarget.h"
 #include "PictureFiles.h"
 
 #include "Avatar/Avatar.h"
 #include "Common/Collada/ColladaLoader.h"
+#include "Common/Collada/ColladaPictureReferences.h"
 #include "Ingredient/Scene/Library.h"
 
 namespace {
@@ -26,6 +28,9 @@ void Run(const std::uint8_t* data, std::size_t size)
             Tandrel::DeleteTransformerChildren(root);
     }
     Tandrel::g_Library.GetMotion().RemoveMotions();
+    QByteArray named;
+    Tandrel::ColladaTextNamingPictures(
+        path, [](const QString&) { return QStringLiteral("seed-2.png"); }, named);
 }
 
 void Seeds(TandrelFuzz::SeedSet& seeds)

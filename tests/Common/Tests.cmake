@@ -6,6 +6,7 @@ tandrel_add_test_suite(TandrelCommonTests
   Common/Collada/ColladaGeometryTest.cpp
   Common/Collada/ColladaLoaderTest.cpp
   Common/Collada/ColladaMaterialTest.cpp
+  Common/Collada/ColladaPictureReferencesTest.cpp
   Common/Collada/ColladaSceneGraphTest.cpp
   Common/Collada/ColladaSkinTest.cpp
   Common/CompressionTest.cpp

@@ -181,13 +181,13 @@ TEST_F(ZipArchiveTest, AMissingRequiredMemberFailsNamingItAndTheOldArchiveStays)
 TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndIdenticalOnesShareOne)
 {
     // A listed file: where it is and its bytes (none: no file there), the
-    // name it asks for (none: its bare name) and its companion, by its place
-    // in the list (-1: none).
+    // name it asks for (none: its bare name) and where its companion is
+    // (none: it has none), listed or not.
     struct Listed {
         const char* path;
         const char* bytes;
         const char* wanted = nullptr;
-        int companion = -1;
+        const char* companion = nullptr;
     };
     struct Case {
         const char* what;
@@ -211,6 +211,8 @@ TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndI
         {"the number goes before the last suffix",
             {{"a/look.tar.gz", "A"}, {"b/look.tar.gz", "B"}, {"a/README", "A"}, {"b/README", "B"}},
             {"look.tar.gz", "look.tar-2.gz", "README", "README-2"}},
+        {"a name whose only dot is its first is all suffix", {{"a/.obj", "A"}, {"b/.obj", "B"}, {"c/.obj", "C"}},
+            {".obj", "-2.obj", "-3.obj"}},
         {"a file that cannot be read shares no name",
             {{"a/look.png", nullptr}, {"b/look.png", "B"}, {"c/look.png", nullptr}},
             {"look.png", "look-2.png", "look-3.png"}},
@@ -218,10 +220,24 @@ TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndI
             {{"a/look.tmp", "A", "look-tmp"}, {"b/look-tmp", "B"}, {"c/look.tmp", "A", "look-tmp"}},
             {"look-tmp", "look-tmp-2", "look-tmp"}},
         {"the same bytes share a name only beside companions alike",
-            {{"a/chair.obj", "X", nullptr, 1}, {"a/chair.mtl", "red"}, {"b/chair.obj", "X", nullptr, 3},
-                {"b/chair.mtl", "blue"}, {"c/chair.obj", "X", nullptr, 5}, {"c/chair.mtl", "blue"},
-                {"d/chair.obj", "X"}},
+            {{"a/chair.obj", "X", nullptr, "a/chair.mtl"}, {"a/chair.mtl", "red"},
+                {"b/chair.obj", "X", nullptr, "b/chair.mtl"}, {"b/chair.mtl", "blue"},
+                {"c/chair.obj", "X", nullptr, "c/chair.mtl"}, {"c/chair.mtl", "blue"}, {"d/chair.obj", "X"}},
             {"chair.obj", "chair.mtl", "chair-2.obj", "chair-2.mtl", "chair-2.obj", "chair-2.mtl", "chair-3.obj"}},
+        // A companion that is not listed keeps its name from every other
+        // file; one that is takes its file's name with its own suffix,
+        // whatever it has of its own.
+        {"a companion goes with its file's name, listed or not",
+            {{"a/chair.obj", "X", nullptr, "a/chair.mtl"}, {"b/chair.obj", "Y", nullptr, "b/chair.mtl"},
+                {"b/chair.mtl", "red"}, {"c/chair.obj", "Z", nullptr, "c/chair.mtl"}, {"c/chair.mtl", "red"},
+                {"d/chair.obj", "X", nullptr, "d/chair.mtl"}, {"e/seat.obj", "S", "chair, red.obj", "e/seat.mtl"},
+                {"e/seat.mtl", "blue"}},
+            {"chair.obj", "chair-2.obj", "chair-2.mtl", "chair-3.obj", "chair-3.mtl", "chair.obj", "chair, red.obj",
+                "chair, red.mtl"}},
+        {"no other file takes a companion's name",
+            {{"a/chair.mtl", "M"}, {"b/chair.obj", "X", nullptr, "b/chair.mtl"}, {"b/chair.mtl", "N"},
+                {"c/seat.obj", "S", nullptr, "c/seat.mtl"}, {"c/seat.mtl", "O"}, {"d/seat.mtl", "O"}},
+            {"chair.mtl", "chair-2.obj", "chair-2.mtl", "seat.obj", "seat.mtl", "seat-2.mtl"}},
     };
     int folder = 0;
     for (const Case& c : cases) {
@@ -238,7 +254,7 @@ TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndI
         }
         QStringList companions;
         for (const Listed& listed : c.files)
-            companions.append(listed.companion < 0 ? QString() : files.value(listed.companion));
+            companions.append(listed.companion == nullptr ? QString() : root.filePath(QLatin1String(listed.companion)));
         EXPECT_EQ(ArchiveMemberNames(files, wanted, companions), c.names);
     }
 }

@@ -11,6 +11,7 @@
 #include "Common/ZipArchive.h"
 #include "Files/AvatarSetFile.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/MatShape.h"
 #include "Ingredient/Content/Material.h"
 #include "Ingredient/Content/Texture.h"
@@ -23,12 +24,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tandrel;
@@ -90,6 +94,26 @@ std::vector<QString> ChildNames(Transformer3D* node)
             names.push_back(child->GetName());
     }
     return names;
+}
+
+// The colour of the diffuse picture of the first mesh under the node;
+// invalid when it has none.
+QColor PictureColour(Transformer3D* node)
+{
+    std::vector<Transformer3D*> nodes;
+    if (node)
+        CollectTransformers(node, nodes);
+    for (Transformer3D* below : nodes) {
+        for (SceneObject* object : below->GetSceneObjects()) {
+            const auto* shape = dynamic_cast<const MatShape*>(object);
+            const Texture* texture = shape && !shape->Meshes().IsEmpty()
+                ? shape->Meshes()[0]->GetMaterial()->FindTexture(TextureKindDiffuse)
+                : nullptr;
+            if (texture)
+                return QImage(texture->GetImagePath()).pixelColor(0, 0);
+        }
+    }
+    return QColor();
 }
 
 size_t SkinCount()
@@ -275,6 +299,173 @@ TEST_F(AvatarFilesTest, ASavedSetGivesEverySkinItsOffsetAndFrictions)
         EXPECT_FLOAT_EQ(skin->m_StaticFriction, 0.45f) << node;
         EXPECT_FLOAT_EQ(skin->m_KineticFriction, 0.2f) << node;
     }
+}
+
+// Accessories of one file name, or with pictures of one file name, from
+// different folders: saved as a set, each is stored under a name of its
+// own (the same picture once) and, opened again, comes back from its own
+// file with its own picture, each shoe with its own map.
+TEST_F(AvatarFilesTest, FilesOfOneNameFromDifferentFoldersReopenEachAsSaved)
+{
+    // An accessory made of textured_hair.dae: its node, where it is, how it
+    // names its picture and where that is, of which colour; a shoe's map
+    // with the offset its records carry.
+    struct Accessory {
+        const char* node;
+        const char* file;
+        const char* reference;
+        const char* picture;
+        QColor colour;
+        const char* offset = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Accessory> accessories;
+        // The members but the descriptor, the model and the pose.
+        QStringList members;
+    };
+    const QColor red(200, 20, 20);
+    const QColor green(20, 200, 20);
+    const QColor blue(20, 20, 200);
+    const Case cases[] = {
+        {"pictures of one name beside the hair and each shoe",
+            {{"hair", "a/hair.dae", "texture.png", "a/texture.png", red},
+                {"shoes_l", "b/shoe_left.dae", "texture.png", "b/texture.png", green, "5.0"},
+                {"shoes_r", "c/shoe_right.dae", "pics\\texture.png", "c/pics/texture.png", blue, "5.0"}},
+            {"hair.dae", "shoe_left.acc", "shoe_left.dae", "shoe_right.acc", "shoe_right.dae", "texture-2.png",
+                "texture-3.png", "texture.png"}},
+        {"two shoes of one name with their maps",
+            {{"shoes_l", "a/shoe.dae", "texture.png", "a/texture.png", red, "5.0"},
+                {"shoes_r", "b/shoe.dae", "file:texture.png", "b/texture.png", blue, "7.0"}},
+            {"shoe-2.acc", "shoe-2.dae", "shoe.acc", "shoe.dae", "texture-2.png", "texture.png"}},
+        {"one picture beside the hair and a shoe",
+            {{"hair", "a/hair.dae", "texture.png", "a/texture.png", red},
+                {"shoes_l", "a/shoe_left.dae", "./texture.png", "a/texture.png", red, "5.0"}},
+            {"hair.dae", "shoe_left.acc", "shoe_left.dae", "texture.png"}},
+    };
+    const QByteArray textured = QByteArray::fromStdString(FileBytes(Fixture("textured_hair.dae")));
+    const std::string map = FileBytes(Fixture("shoe_left.acc"));
+    const ModelParameters defaults;
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDir folder(Temp("") + QStringLiteral("case-%1").arg(++round));
+        TheAvatar().Clear();
+        MessageBoxes().Clear();
+        Load(Fixture("tiny_avatar.dae"));
+        for (const Accessory& accessory : c.accessories) {
+            const QString path = folder.filePath(QLatin1String(accessory.file));
+            ASSERT_TRUE(folder.mkpath(QFileInfo(path).path()));
+            QByteArray text = QByteArray(textured).replace("hair", accessory.node);
+            text.replace(
+                "<init_from>texture.png</init_from>", QByteArray("<init_from>") + accessory.reference + "</init_from>");
+            WriteFileBytes(path, text.toStdString());
+            const QString picture = folder.filePath(QLatin1String(accessory.picture));
+            ASSERT_TRUE(folder.mkpath(QFileInfo(picture).path()));
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(accessory.colour);
+            ASSERT_TRUE(image.save(picture, "PNG"));
+            if (accessory.offset != nullptr) {
+                WriteFileBytes(QString(path).replace(QLatin1String(".dae"), QLatin1String(".acc")),
+                    QString::fromStdString(map)
+                        .replace(QLatin1String("5.0"), QLatin1String(accessory.offset))
+                        .toStdString());
+            }
+            m_Scene->LoadAccessory(path, defaults);
+        }
+        const auto node = [](const Accessory& accessory) {
+            return AvatarNode(
+                std::string(accessory.node) == "hair" ? QStringLiteral("TD_Hair") : QLatin1String(accessory.node));
+        };
+        for (const Accessory& accessory : c.accessories)
+            ASSERT_EQ(PictureColour(node(accessory)), accessory.colour) << accessory.file;
+        ASSERT_EQ(Texts(), std::vector<QString>());
+
+        const QString set = folder.filePath(QStringLiteral("dressed.avt"));
+        ASSERT_EQ(SaveAvatarSetFile(set), set);
+        EXPECT_EQ(Texts(), std::vector<QString>());
+        QStringList unpacked;
+        ASSERT_TRUE(UnzipArchive(set, unpacked, true));
+        QStringList members;
+        for (const QString& member : unpacked) {
+            const QString name = QFileInfo(member).fileName();
+            if (name != QLatin1String("dressed.acs") && name != QLatin1String("tiny_avatar.dae")
+                && name != QLatin1String("dressed__.pos"))
+                members.append(name);
+            QFile::remove(member);
+        }
+        members.sort();
+        EXPECT_EQ(members, c.members);
+
+        TheAvatar().Clear();
+        Load(set);
+        EXPECT_EQ(Texts(), std::vector<QString>());
+        for (const Accessory& accessory : c.accessories) {
+            SCOPED_TRACE(accessory.file);
+            ASSERT_NE(node(accessory), nullptr);
+            EXPECT_EQ(PictureColour(node(accessory)), accessory.colour);
+            if (accessory.offset == nullptr)
+                continue;
+            const QString shoe
+                = Record(std::string(accessory.node) == "shoes_l" ? SceneFileAccessory1 : SceneFileAccessory2);
+            EXPECT_EQ(FileBytes(QString(shoe).replace(QLatin1String(".dae"), QLatin1String(".acc"))),
+                FileBytes(QString(folder.filePath(QLatin1String(accessory.file)))
+                              .replace(QLatin1String(".dae"), QLatin1String(".acc"))));
+        }
+    }
+}
+
+// An OBJ model whose name the descriptor would cut short ('|', '^'), whose
+// MTL file maps pictures of one name from two folders: the set stores it
+// under a name it can carry, its MTL file beside it under that name and
+// the pictures apart, and opened again each of the model's materials has
+// its own picture.
+TEST_F(AvatarFilesTest, AnObjModelNamedWithABarReopensWithItsMaterialsAndTheirPictures)
+{
+    const QDir folder(Temp("bar"));
+    for (const char* sub : {"pics", "other"})
+        ASSERT_TRUE(folder.mkpath(QLatin1String(sub)));
+    WriteFileBytes(folder.filePath(QStringLiteral("body|tall^.obj")),
+        "mtllib body|tall^.mtl\nv 0 0 0\nv 100 0 0\nv 0 100 0\nv 0 0 100\nvt 0 0\nvt 1 0\nvt 0 1\n"
+        "usemtl skin\nf 1/1 3/3 2/2\nf 1/1 2/2 4/3\nusemtl cap\nf 1/1 4/3 3/3\nf 2/2 3/3 4/3\n");
+    WriteFileBytes(folder.filePath(QStringLiteral("body|tall^.mtl")),
+        "newmtl skin\nKd 1 1 1\nmap_Kd pics/texture.png\nnewmtl cap\nKd 1 1 1\nmap_Kd  other\\texture.png \n");
+    const std::multiset<QRgb> colours {qRgb(200, 20, 20), qRgb(20, 20, 200)};
+    for (const auto& [picture, colour] :
+        {std::pair {"pics/texture.png", *colours.begin()}, std::pair {"other/texture.png", *colours.rbegin()}}) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(folder.filePath(QLatin1String(picture)), "PNG"));
+    }
+    // The picture colours of the model's meshes.
+    const auto shown = [] {
+        std::multiset<QRgb> pictures;
+        std::vector<Transformer3D*> nodes;
+        if (TheAvatar().GetSkinRoot())
+            CollectTransformers(TheAvatar().GetSkinRoot(), nodes);
+        for (Transformer3D* node : nodes) {
+            for (SceneObject* object : node->GetSceneObjects()) {
+                auto* shape = dynamic_cast<MatShape*>(object);
+                for (MatMesh* mesh : shape ? shape->Meshes() : SuperVector<MatMesh*>()) {
+                    if (const Texture* texture = mesh->GetMaterial()->FindTexture(TextureKindDiffuse))
+                        pictures.insert(QImage(texture->GetImagePath()).pixel(0, 0));
+                }
+            }
+        }
+        return pictures;
+    };
+    Load(folder.filePath(QStringLiteral("body|tall^.obj")));
+    ASSERT_EQ(Texts(), std::vector<QString>());
+    ASSERT_EQ(shown(), colours);
+    const QString set = folder.filePath(QStringLiteral("mine.avt"));
+    ASSERT_EQ(SaveAvatarSetFile(set), set);
+
+    TheAvatar().Clear();
+    MessageBoxes().Clear();
+    Load(set);
+    EXPECT_EQ(Texts(), std::vector<QString>());
+    EXPECT_EQ(g_Library.GetFileRecord(SceneFileAvatarModel).FileName(), QStringLiteral("body_tall_.obj"));
+    EXPECT_EQ(shown(), colours);
 }
 
 TEST_F(AvatarFilesTest, AModelThatCannotBeLoadedLeavesThePresentAvatar)

@@ -3,6 +3,7 @@
 
 #include "Avatar/Avatar.h"
 #include "Common/Collada/ColladaDom.h"
+#include "Common/Collada/ColladaPictureReferences.h"
 #include "Common/ErrorReport.h"
 #include "Common/Logger.h"
 #include "Common/Paths.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QXmlStreamReader>
 
 using namespace Tandrel;
@@ -67,53 +67,6 @@ QString DomFailureReason(const QString& path)
     if (!version.isEmpty() && !version.startsWith(QLatin1String("1.4")))
         return Translated("The file is a COLLADA %1 document; only COLLADA 1.4.1 is read.").arg(version);
     return Translated("The file could not be read as a COLLADA 1.4.1 document.");
-}
-
-// What the loader reads of the document's own text before the library
-// parses it. The library's parser does not come back from some inputs that
-// are not well-formed XML, so such a file never reaches it (a file that
-// cannot be opened is left to the library, which refuses it). And each
-// <image>'s reference is kept here as written, by the image's id, the first
-// image of an id winning: the library keeps nothing of one that is no URI
-// (one with backslashes, as Windows tools write them) and reads a drive
-// path with forward slashes as a scheme.
-struct DocumentText {
-    bool wellFormed = true;
-    QHash<QString, QString> imageReferences;
-};
-
-DocumentText ReadDocumentText(const QString& path)
-{
-    DocumentText document;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return document;
-    QXmlStreamReader reader(&file);
-    int depth = 0;
-    int imageDepth = -1;
-    QString imageId;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (depth == imageDepth)
-                imageDepth = -1;
-            --depth;
-        } else if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (reader.name() == QLatin1String("image")) {
-                imageDepth = depth;
-                imageId = reader.attributes().value(QLatin1String("id")).toString();
-            } else if (depth == imageDepth + 1 && reader.name() == QLatin1String("init_from")) {
-                // Reads through the element's end.
-                const QString reference = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-                --depth;
-                if (!imageId.isEmpty() && !document.imageReferences.contains(imageId))
-                    document.imageReferences.insert(imageId, reference);
-            }
-        }
-    }
-    document.wellFormed = !reader.hasError();
-    return document;
 }
 
 } // namespace
@@ -181,11 +134,13 @@ Transformer3D* ColladaLoader::LoadFile(const QString& path, bool createSkins, fl
             Translated("The file is a packed COLLADA archive (.zae), which is not read; unpack it and open its .dae "
                        "document."));
     }
-    DocumentText text = ReadDocumentText(path);
+    const ColladaDocumentText text = ReadColladaDocumentText(path);
     if (!text.wellFormed)
         return FailLoad(
             uri, "Load failed: the file is not well-formed XML\n", Translated("The file is not well-formed XML."));
-    m_ImageReferences = std::move(text.imageReferences);
+    m_ImageReferences.clear();
+    for (auto image = text.images.cbegin(); image != text.images.cend(); ++image)
+        m_ImageReferences.insert(image.key(), image->reference);
     const daeInt result = m_DAE->load(uri.c_str());
     if (result != DAE_OK && result != DAE_ERR_COLLECTION_ALREADY_EXISTS)
         return FailLoad(uri, "Load failed in COLLADA DOM\n", DomFailureReason(path));

@@ -5,6 +5,7 @@
 #include "Common/Collada/ColladaLoader.h"
 
 #include "Common/Collada/ColladaDom.h"
+#include "Common/Collada/ColladaPictureReferences.h"
 #include "Common/Logger.h"
 #include "Common/Paths.h"
 #include "Ingredient/Content/IndexedMesh.h"
@@ -16,11 +17,8 @@
 #include "Ingredient/Scene/Library.h"
 
 #include <QDir>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
-#include <cctype>
 
 using namespace Tandrel;
 using namespace Tandrel::ColladaDom;
@@ -163,65 +161,6 @@ bool MaxTextureAmount(const ColorChannel::domTexture* texture, float& amount)
 }
 
 constexpr const char* kNotAFileLine = "Only images with a \"file\" scheme URI are supported in this version\n";
-
-// Each "%" and two hex digits as the byte they name, the bytes read as
-// UTF-8; a "%" not followed by two hex digits stays as it is. Escapes that
-// give a NUL or bytes that are no UTF-8 name no file by them: the text then
-// stays as written.
-QString DecodePercents(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    QByteArray decoded;
-    decoded.reserve(bytes.size());
-    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size() && hex(bytes[i + 1]) && hex(bytes[i + 2])) {
-            decoded.append(static_cast<char>(QByteArray(bytes.constData() + i + 1, 2).toInt(nullptr, 16)));
-            i += 2;
-        } else {
-            decoded.append(bytes[i]);
-        }
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString name = utf8.decode(decoded);
-    return utf8.hasError() || decoded.contains('\0') ? text : name;
-}
-
-// A picture reference as the document's text has it, decoded once and read
-// as a path with backslashes taken as separators; a relative one is
-// resolved against the document's folder, and a drive path ("C:/" or
-// "C:\") is kept as written (its name is looked up beside the document).
-// A file URI whose host is empty or "localhost" names a path of this
-// machine; what follows any other "file://" is read as a path, as tools
-// put it before relative and drive paths. Empty for none or a scheme other
-// than "file".
-QString PathOfReference(QString reference, const QString& folder)
-{
-    reference.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // Two letters at least: "C:" is a drive.
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
-    if (const QRegularExpressionMatch match = scheme.match(reference); match.hasMatch()) {
-        if (match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) {
-            g_Logger.Print(kNotAFileLine);
-            return QString();
-        }
-        reference.remove(0, match.capturedLength());
-        // "file:///x" and "file://localhost/x" name /x.
-        static const QRegularExpression localHost(
-            QStringLiteral("^//(localhost)?(?=/|$)"), QRegularExpression::CaseInsensitiveOption);
-        if (const QRegularExpressionMatch host = localHost.match(reference); host.hasMatch())
-            reference.remove(0, host.capturedLength());
-        else if (reference.startsWith(QLatin1String("//")))
-            reference.remove(0, 2);
-    }
-    reference = DecodePercents(reference);
-    if (reference.isEmpty()) {
-        g_Logger.Print("Could not locate image for texture\n");
-        return QString();
-    }
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/"));
-    return QDir::cleanPath(drive.match(reference).hasMatch() ? reference : QDir(folder).filePath(reference));
-}
 
 } // namespace
 
@@ -567,7 +506,7 @@ QString ColladaLoader::PicturePath(domImage* image) const
     // drive path with forward slashes as a scheme, and decodes on its own.
     const auto reference = m_ImageReferences.constFind(Text(image->getId()));
     if (reference != m_ImageReferences.cend())
-        return PathOfReference(*reference, m_FolderPath);
+        return ColladaReferencePath(*reference, m_FolderPath);
     const daeURI& uri = image->getInit_from()->getValue();
     if (uri.originalStr().empty()) {
         g_Logger.Print("Could not locate image for texture\n");

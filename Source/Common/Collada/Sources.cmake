@@ -6,6 +6,8 @@ target_sources(TandrelSource PRIVATE
   Common/Collada/ColladaLoader.cpp
   Common/Collada/ColladaLoader.h
   Common/Collada/ColladaMaterial.cpp
+  Common/Collada/ColladaPictureReferences.cpp
+  Common/Collada/ColladaPictureReferences.h
   Common/Collada/ColladaSceneGraph.cpp
   Common/Collada/ColladaSkin.cpp
   Common/Collada/DomSourceReader.cpp

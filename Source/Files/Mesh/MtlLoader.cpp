@@ -114,6 +114,7 @@ int MtlLoader::ReadKeyword(FILE* file)
 void MtlLoader::Load(const QString& path)
 {
     m_Loaded = false;
+    m_MapStatements.clear();
     // A library names its file in outside text: anything but a regular file
     // (a device, a pipe) is never opened.
     if (!QFileInfo(path).isFile())
@@ -198,10 +199,12 @@ bool MtlLoader::ReadStatement(FILE* file, int keyword, const QString& folder)
     case KeywordDiffuseMap:
     case KeywordSpecularMap:
     case KeywordAlphaMap: {
+        const long offset = std::ftell(file);
         ReadObjLine(file, text);
         if (!current)
             return true;
         const QString mapPath = DecodeStoredText(text, static_cast<qsizetype>(std::strlen(text)));
+        m_MapStatements.push_back({offset, mapPath, m_Materials.size() - 1});
         if (keyword == KeywordAmbientMap)
             current->m_AmbientMapPath = mapPath;
         else if (keyword == KeywordDiffuseMap)

@@ -38,6 +38,16 @@ public:
     QString FindMap(const QString& mapPath) const;
 };
 
+// Where a map statement of a material names its picture: the offset in
+// the library's bytes at which the statement's path begins (its leading
+// blanks not skipped yet), the path as read, and the material's place in
+// Materials().
+struct MtlMapStatement {
+    long offset = 0;
+    QString path;
+    size_t material = 0;
+};
+
 class MtlLoader {
 public:
     enum Keyword {
@@ -78,6 +88,8 @@ public:
     bool IsLoaded() const { return m_Loaded; }
     const std::vector<MtlMaterial>& Materials() const { return m_Materials; }
     std::vector<MtlMaterial>& Materials() { return m_Materials; }
+    // The map statements read, in file order, of the last library loaded.
+    const std::vector<MtlMapStatement>& MapStatements() const { return m_MapStatements; }
 
 private:
     // False when the statement's numbers did not read.
@@ -85,6 +97,7 @@ private:
 
     bool m_Loaded = false;
     std::vector<MtlMaterial> m_Materials;
+    std::vector<MtlMapStatement> m_MapStatements;
 };
 
 } // namespace Tandrel

@@ -4,11 +4,10 @@
 
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
-#include "Common/StringIO.h"
 #include "Common/TDFileInfo.h"
 #include "Common/ZipArchive.h"
 #include "Files/AvatarSetFile.h"
-#include "Files/Mesh/ObjText.h"
+#include "Files/PackedCopies.h"
 #include "Files/Project/ProjectFile.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Scene/Library.h"
@@ -19,7 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace Tandrel {
@@ -31,61 +30,17 @@ constexpr const char* kProjectItems[] = {"Avatar", "Cloth", "SceneProp", "Animat
 // The records the companion saves set; a project that was not saved puts
 // them back.
 constexpr SceneFile kMovedRecords[] = {SceneFileAvatar, SceneFileMotion};
-constexpr char kMaterialLibrary[] = "mtllib";
 
-// The line naming member in place of the material file when it is an
-// "mtllib" line that names that file: the OBJ reader finds a library by
-// its bare name beside the OBJ.
-QByteArray LineNamingMember(const QByteArray& line, const QByteArray& material, const QByteArray& member)
+// The name a packed scene prop asks for: its own, without what the
+// description cannot carry in its prop list, the ", " between names and
+// the '|' and '^' that end a field; each becomes "_".
+QString StorablePropName(const QString& path)
 {
-    qsizetype at = 0;
-    while (at < line.size() && IsObjBlank(line[at]))
-        ++at;
-    const qsizetype value = at + static_cast<qsizetype>(sizeof kMaterialLibrary) - 1;
-    if (line.mid(at, value - at) != kMaterialLibrary || (value < line.size() && !IsObjBlank(line[value])))
-        return line;
-    const QByteArray stored = line.mid(value).trimmed();
-    const qsizetype cut = std::max(stored.lastIndexOf('/'), stored.lastIndexOf('\\'));
-    return stored.mid(cut + 1) == material ? line.left(value) + ' ' + member : line;
-}
-
-// The OBJ text with its material file, packed under another name, named by
-// that member; the rest as it was, line ends and all.
-QByteArray NamingMaterialMember(const QByteArray& obj, const QString& material, const QString& member)
-{
-    const QByteArray materialName = EncodeStoredText(material);
-    const QByteArray memberName = EncodeStoredText(member);
-    QByteArray text;
-    text.reserve(obj.size() + memberName.size());
-    for (qsizetype start = 0; start < obj.size();) {
-        qsizetype end = start;
-        while (end < obj.size() && !IsObjLineEnd(obj[end]))
-            ++end;
-        text += LineNamingMember(obj.mid(start, end - start), materialName, memberName);
-        start = end;
-        while (start < obj.size() && IsObjLineEnd(obj[start]))
-            ++start;
-        text += obj.mid(end, start - end);
-    }
-    return text;
-}
-
-// What packs the OBJ scene prop under its member: a copy at copy that
-// names the prop's material by its member; the prop itself when it cannot
-// be read (the archive says so); empty when the copy cannot be written.
-QString PropNamingMaterial(const QString& prop, const QString& material, const QString& member, const QString& copy)
-{
-    QFile source(prop);
-    const QByteArray obj = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-    if (source.error() != QFileDevice::NoError)
-        return prop;
-    const QByteArray text = NamingMaterialMember(obj, QFileInfo(material).fileName(), member);
-    QFile target(copy);
-    if (!target.open(QIODevice::WriteOnly) || target.write(text) != text.size() || !target.flush())
-        return QString();
-    // The member is dated as the prop.
-    target.setFileTime(QFileInfo(prop).lastModified(), QFileDevice::FileModificationTime);
-    return copy;
+    QString name = QFileInfo(path).fileName();
+    name.replace(QLatin1String(", "), QLatin1String("_"));
+    for (const QChar end : {QLatin1Char('|'), QLatin1Char('^')})
+        name.replace(end, QLatin1Char('_'));
+    return name;
 }
 
 } // namespace
@@ -149,12 +104,12 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     if (!choices.sceneProps.isEmpty())
         items[QStringLiteral("SceneProp")] = choices.sceneProps.join(QStringLiteral(", "));
     // A scene prop whose file is gone is saved without, and named. Each
-    // packed prop at its place in the pack list, with its OBJ's MTL file
-    // (-1 for none).
+    // packed prop at its place in the pack list, with its OBJ's MTL file,
+    // listed after it when it exists.
     QStringList propsGone;
     struct PackedProp {
-        qsizetype prop;
-        qsizetype material;
+        qsizetype at;
+        QString material;
     };
     std::vector<PackedProp> packedProps;
     if (embedded("SceneProp")) {
@@ -166,11 +121,11 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
                 continue;
             }
             pack.append(prop);
-            packedProps.push_back({pack.size() - 1, -1});
-            const QString material = ReplaceSuffix(prop, QStringLiteral("mtl"));
-            if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive) && QFileInfo::exists(material)) {
-                pack.append(material);
-                packedProps.back().material = pack.size() - 1;
+            packedProps.push_back({pack.size() - 1, QString()});
+            if (prop.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive)) {
+                packedProps.back().material = ReplaceSuffix(prop, QStringLiteral("mtl"));
+                if (QFileInfo::exists(packedProps.back().material))
+                    pack.append(packedProps.back().material);
             }
         }
     }
@@ -183,31 +138,34 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     }
 
     // Files of one name from different folders (scene props, their MTL
-    // files) are stored apart, an OBJ prop with its MTL file as its
-    // companion, so that it shares a member only with one beside the same
-    // MTL; the description names each prop by its member, and an OBJ prop
-    // whose MTL file is stored under another name is packed as a copy that
-    // names that member.
+    // files) are stored apart, and a prop under a name the description can
+    // carry. An OBJ prop's MTL file is its companion: stored under the
+    // prop's member name with ".mtl", as a reopened prop finds it, or, when
+    // it is missing, a name no other file takes, so that what the prop
+    // names stays missing. The description names each prop by its member,
+    // and an OBJ prop whose MTL file takes another name than its own is
+    // packed as a copy that names that one.
+    QStringList wanted(pack.size());
     QStringList materials(pack.size());
     for (const PackedProp& packed : packedProps) {
-        if (packed.material >= 0)
-            materials[packed.prop] = pack[packed.material];
+        wanted[packed.at] = StorablePropName(pack[packed.at]);
+        materials[packed.at] = packed.material;
     }
-    const QStringList names = ArchiveMemberNames(pack, {}, materials);
+    const QStringList names = ArchiveMemberNames(pack, wanted, materials);
     if (embedded("SceneProp")) {
         QStringList propNames;
         for (const PackedProp& packed : packedProps) {
-            propNames.append(names[packed.prop]);
-            const qsizetype material = packed.material;
-            if (material < 0 || names[material] == QFileInfo(pack[material]).fileName())
+            propNames.append(names[packed.at]);
+            if (packed.material.isEmpty())
                 continue;
-            const QString copy = work.filePath(QStringLiteral("prop-%1.obj").arg(packed.prop));
-            const QString packedProp = PropNamingMaterial(pack[packed.prop], pack[material], names[material], copy);
+            const QString member = ArchiveCompanionName(names[packed.at], packed.material);
+            const QString copy = work.filePath(QStringLiteral("prop-%1.obj").arg(packed.at));
+            const QString packedProp = ObjNamingMaterial(pack[packed.at], packed.material, member, copy);
             if (packedProp.isEmpty()) {
                 return fail(WriteFailureText(
                     QCoreApplication::translate("ProjectFile", "Failed to save the scene prop"), copy));
             }
-            pack[packed.prop] = packedProp;
+            pack[packed.at] = packedProp;
         }
         items[QStringLiteral("SceneProp")] = propNames.isEmpty() ? null : propNames.join(QStringLiteral(", "));
     }

@@ -20,8 +20,8 @@ struct ProjectSaveChoices {
     // The garment package written for the project and named in it.
     bool garment = true;
     // The scene-prop files; those that exist are packed when embedded. The
-    // project names them ", "-joined, by file name when packed; a single
-    // "NULL" or none names none.
+    // project names them ", "-joined, when packed by the names they are
+    // stored under; a single "NULL" or none names none.
     QStringList sceneProps;
     // The embed flags of "Avatar", "Cloth", "SceneProp" and "Animation"; a
     // key that is missing is embedded.

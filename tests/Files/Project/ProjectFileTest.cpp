@@ -294,42 +294,76 @@ TEST_F(ProjectFiles, AListedAvatarSetOrGarmentThatIsMissingFailsTheSaveNamingIt)
 
 // OBJ scene props of one file name from two folders, each with an MTL file
 // of that name: what holds other bytes is stored apart and what holds the
-// same bytes once, an OBJ only with the same MTL; opened, each prop has its
-// own shape and material, and what was opened saves under the same names
-// again.
+// same bytes once, an OBJ only with the same MTL, which is stored under the
+// OBJ's name with its own suffix; opened, each prop has its own shape and
+// material, and what was opened saves under the same names again. A prop
+// whose name the description cannot carry in its list (", ", '|', '^') is
+// stored under one it can; one named only ".obj" keeps its suffix when
+// numbered; one whose MTL file is missing at the save stays without it,
+// however its mtllib line names it.
 TEST_F(ProjectFiles, ScenePropsOfOneNameAreStoredApartOrOnceByTheirBytesAndReopenAsSaved)
 {
+    // Shapes whose props name the MTL file of their own name.
     const QByteArray fourFaces
-        = "mtllib chair.mtl\nv 0 0 0\nv 100 0 0\nv 0 100 0\nv 0 0 100\nusemtl paint\nf 1 2 3\nf 1 3 4\nf 1 4 2\n"
-          "f 2 4 3\n";
-    const QByteArray fiveFaces = "mtllib chair.mtl\nv 0 0 0\nv 200 0 0\nv 0 200 0\nv 0 0 200\nv 200 200 200\n"
+        = "v 0 0 0\nv 100 0 0\nv 0 100 0\nv 0 0 100\nusemtl paint\nf 1 2 3\nf 1 3 4\nf 1 4 2\nf 2 4 3\n";
+    const QByteArray fiveFaces = "v 0 0 0\nv 200 0 0\nv 0 200 0\nv 0 0 200\nv 200 200 200\n"
                                  "usemtl paint\nf 1 2 3\nf 1 3 4\nf 1 4 2\nf 2 4 3\nf 2 3 5\n";
+    const auto prop = [](const QString& path, const QByteArray& shape) {
+        const QString material = QFileInfo(ReplaceSuffix(path, QStringLiteral("mtl"))).fileName();
+        WriteFileBytes(path, ("mtllib " + material.toUtf8() + "\n" + shape).toStdString());
+    };
     const QByteArray red = "newmtl paint\nKd 1 0 0\n";
     const QByteArray blue = "newmtl paint\nKd 0 0 1\n";
     const vec4 redColour(1.0f, 0.0f, 0.0f, 1.0f);
     const vec4 blueColour(0.0f, 0.0f, 1.0f, 1.0f);
+    const vec4 noMaterial = Material().GetDiffuse();
+    const QString missing = QStringLiteral(
+        "%1 names files that were found neither where it says nor beside it; the rest of it was loaded:\n%2");
     struct Case {
         const char* what;
-        QByteArray secondProp;
+        // The first prop's file name, beside its MTL file, red; the second's
+        // and its shape, and its MTL file's bytes (none: it has none).
+        QString firstName;
+        QString secondName;
+        QByteArray secondShape;
         QByteArray secondMaterial;
         QStringList members;
         // By the faces of each prop opened, its colour.
         std::multimap<std::uint32_t, vec4> shown;
+        // What opening the project says (the prop named as it is stored).
+        std::vector<QString> messages;
     };
+    const QString chair = QStringLiteral("chair.obj");
     const Case cases[] = {
-        {"another shape and material", fiveFaces, blue,
+        {"another shape and material", chair, chair, fiveFaces, blue,
             {QStringLiteral("chair-2.mtl"), QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"),
                 QStringLiteral("chair.obj")},
-            {{4, redColour}, {5, blueColour}}},
-        {"another shape, the same material", fiveFaces, red,
+            {{4, redColour}, {5, blueColour}}, {}},
+        {"another shape, the same material", chair, chair, fiveFaces, red,
+            {QStringLiteral("chair-2.mtl"), QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"),
+                QStringLiteral("chair.obj")},
+            {{4, redColour}, {5, redColour}}, {}},
+        {"the same shape and material", chair, chair, fourFaces, red,
+            {QStringLiteral("chair.mtl"), QStringLiteral("chair.obj")}, {{4, redColour}, {4, redColour}}, {}},
+        {"the same shape, another material", chair, chair, fourFaces, blue,
+            {QStringLiteral("chair-2.mtl"), QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"),
+                QStringLiteral("chair.obj")},
+            {{4, redColour}, {4, blueColour}}, {}},
+        {"another shape without its material", chair, chair, fiveFaces, QByteArray(),
             {QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"), QStringLiteral("chair.obj")},
-            {{4, redColour}, {5, redColour}}},
-        {"the same shape and material", fourFaces, red, {QStringLiteral("chair.mtl"), QStringLiteral("chair.obj")},
-            {{4, redColour}, {4, redColour}}},
-        {"the same shape, another material", fourFaces, blue,
-            {QStringLiteral("chair-2.mtl"), QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"),
-                QStringLiteral("chair.obj")},
-            {{4, redColour}, {4, blueColour}}},
+            {{4, redColour}, {5, noMaterial}},
+            {missing.arg(QStringLiteral("chair-2.obj"), QStringLiteral("chair-2.mtl"))}},
+        {"the list's separator in the name", chair, QStringLiteral("chair, red.obj"), fiveFaces, blue,
+            {QStringLiteral("chair.mtl"), QStringLiteral("chair.obj"), QStringLiteral("chair_red.mtl"),
+                QStringLiteral("chair_red.obj")},
+            {{4, redColour}, {5, blueColour}}, {}},
+        {"a bar and a caret in the name", chair, QStringLiteral("chair|red^.obj"), fiveFaces, blue,
+            {QStringLiteral("chair.mtl"), QStringLiteral("chair.obj"), QStringLiteral("chair_red_.mtl"),
+                QStringLiteral("chair_red_.obj")},
+            {{4, redColour}, {5, blueColour}}, {}},
+        {"a name that is all suffix", QStringLiteral(".obj"), QStringLiteral(".obj"), fiveFaces, blue,
+            {QStringLiteral("-2.mtl"), QStringLiteral("-2.obj"), QStringLiteral(".mtl"), QStringLiteral(".obj")},
+            {{4, redColour}, {5, blueColour}}, {}},
     };
     const auto shown = [] {
         std::multimap<std::uint32_t, vec4> colours;
@@ -343,10 +377,15 @@ TEST_F(ProjectFiles, ScenePropsOfOneNameAreStoredApartOrOnceByTheirBytesAndReope
         }
         return colours;
     };
-    const auto chairMembers = [](const QString& project) {
-        QStringList chairs = EntryNames(project).filter(QStringLiteral("chair"));
-        chairs.sort();
-        return chairs;
+    // The members but the description and the garment package.
+    const auto propMembers = [](const QString& project) {
+        QStringList props;
+        for (const QString& name : EntryNames(project)) {
+            if (!name.endsWith(QLatin1String(".osw")) && !name.endsWith(QLatin1String("__.zpac")))
+                props.append(name);
+        }
+        props.sort();
+        return props;
     };
     BuildCloth();
     int round = 0;
@@ -354,27 +393,33 @@ TEST_F(ProjectFiles, ScenePropsOfOneNameAreStoredApartOrOnceByTheirBytesAndReope
         SCOPED_TRACE(c.what);
         const QString folder = Temp("") + QStringLiteral("case-%1/").arg(++round);
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("a")) && QDir().mkpath(folder + QStringLiteral("b")));
-        WriteFileBytes(folder + QStringLiteral("a/chair.obj"), fourFaces.toStdString());
-        WriteFileBytes(folder + QStringLiteral("a/chair.mtl"), red.toStdString());
-        WriteFileBytes(folder + QStringLiteral("b/chair.obj"), c.secondProp.toStdString());
-        WriteFileBytes(folder + QStringLiteral("b/chair.mtl"), c.secondMaterial.toStdString());
+        const QString first = folder + QStringLiteral("a/") + c.firstName;
+        prop(first, fourFaces);
+        WriteFileBytes(ReplaceSuffix(first, QStringLiteral("mtl")), red.toStdString());
+        const QString second = folder + QStringLiteral("b/") + c.secondName;
+        prop(second, c.secondShape);
+        if (!c.secondMaterial.isNull())
+            WriteFileBytes(ReplaceSuffix(second, QStringLiteral("mtl")), c.secondMaterial.toStdString());
         g_Library.ClearKeyedRecords();
-        for (const char* prop : {"a/chair.obj", "b/chair.obj"})
-            ASSERT_NE(View().LoadSceneProp(folder + QLatin1String(prop), ModelParameters()), nullptr) << prop;
+        for (const QString& path : {first, second})
+            ASSERT_NE(View().LoadSceneProp(path, ModelParameters()), nullptr) << path.toStdString();
         ASSERT_EQ(shown(), c.shown);
 
         const QString project = folder + QStringLiteral("props.ZPrj");
         const QString again = folder + QStringLiteral("again.ZPrj");
+        MessageBoxes().Clear();
         ASSERT_TRUE(m_Frame->SaveProject(project));
-        EXPECT_EQ(chairMembers(project), c.members);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_EQ(propMembers(project), c.members);
         for (const QString& path : {project, again}) {
             g_Library.ClearKeyedRecords();
+            MessageBoxes().Clear();
             ASSERT_TRUE(LoadProject(path));
-            EXPECT_TRUE(MessageTexts().empty());
+            EXPECT_EQ(MessageTexts(), c.messages);
             EXPECT_EQ(shown(), c.shown) << path.toStdString();
             if (path == project) {
                 ASSERT_TRUE(m_Frame->SaveProject(again));
-                EXPECT_EQ(chairMembers(again), c.members);
+                EXPECT_EQ(propMembers(again), c.members);
             }
         }
     }

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include <unistd.h>
@@ -375,10 +376,11 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
 
 } // namespace
 
-// Two OBJ scene props of one file name from different folders, each with an
-// MTL file of that name, imported through File › Open › Scene Prop: the
-// project stores each OBJ and its MTL apart, and opened again each prop has
-// its own shape with its own material.
+// Two pairs of OBJ scene props of one file name from different folders,
+// each with an MTL file of that name, one pair named only ".obj", imported
+// through File › Open › Scene Prop: the project stores each OBJ and its MTL
+// apart, a name that is all suffix numbered with its suffix kept, and
+// opened again each prop has its own shape with its own material.
 TEST_F(ProjectSaveWindow, ScenePropsOfOneNameFromDifferentFoldersReopenEachWithItsOwnMaterial)
 {
     const struct {
@@ -398,6 +400,14 @@ TEST_F(ProjectSaveWindow, ScenePropsOfOneNameFromDifferentFoldersReopenEachWithI
             "mtllib ./chair.mtl\r\nv 0 0 0\r\nv 200 0 0\r\nv 0 200 0\r\nv 0 0 200\r\nv 200 200 200\r\n"
             "usemtl paint\r\nf 1 2 3\r\nf 1 3 4\r\nf 1 4 2\r\nf 2 4 3\r\nf 2 3 5\r\n",
             "b/chair.mtl", "newmtl paint\r\nKd 0 0 1\r\n", 5, vec4(0.0f, 0.0f, 1.0f, 1.0f)},
+        {"c/.obj",
+            "mtllib .mtl\nv 0 0 0\nv 300 0 0\nv 0 300 0\nv 0 0 300\nv 300 300 300\nusemtl paint\n"
+            "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\nf 2 5 3\nf 2 4 5\n",
+            "c/.mtl", "newmtl paint\nKd 0 1 0\n", 6, vec4(0.0f, 1.0f, 0.0f, 1.0f)},
+        {"d/.obj",
+            "mtllib .mtl\nv 0 0 0\nv 400 0 0\nv 0 400 0\nv 0 0 400\nv 400 400 400\nusemtl paint\n"
+            "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\nf 2 5 3\nf 2 4 5\nf 3 5 4\n",
+            "d/.mtl", "newmtl paint\nKd 1 1 0\n", 7, vec4(1.0f, 1.0f, 0.0f, 1.0f)},
     };
     // The faces and the colour of every scene prop of the scene.
     const auto shown = [] {
@@ -423,9 +433,9 @@ TEST_F(ProjectSaveWindow, ScenePropsOfOneNameFromDifferentFoldersReopenEachWithI
         });
         Window().actionEnvironment->trigger();
     }
-    ASSERT_EQ(g_Library.GetKeyedObjects().size(), propsBefore + 2);
+    ASSERT_EQ(g_Library.GetKeyedObjects().size(), propsBefore + std::size(props));
     const std::map<std::uint32_t, vec4> imported = shown();
-    ASSERT_EQ(imported.size(), 2u);
+    ASSERT_EQ(imported.size(), std::size(props));
     for (const auto& prop : props)
         ASSERT_EQ(imported.count(prop.faces), 1u) << prop.obj;
 
@@ -434,7 +444,8 @@ TEST_F(ProjectSaveWindow, ScenePropsOfOneNameFromDifferentFoldersReopenEachWithI
     SaveProject(project);
     ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << Lines(m_Dialogs.MessageTexts());
     const QStringList members = MemberNames(project);
-    for (const char* name : {"chair.obj", "chair.mtl", "chair-2.obj", "chair-2.mtl"})
+    for (const char* name :
+        {"chair.obj", "chair.mtl", "chair-2.obj", "chair-2.mtl", ".obj", ".mtl", "-2.obj", "-2.mtl"})
         EXPECT_EQ(members.count(QLatin1String(name)), 1)
             << name << ": " << members.join(QLatin1Char(' ')).toStdString();
 
