@@ -235,6 +235,10 @@ bool Program::Start()
     m_Message = BuildCommandLineMessage(m_Arguments);
     if (m_Peer != nullptr && m_Peer->IsClient())
         return HandOverToRunningInstance();
+    // A later start's line without the access token is refused at the
+    // hand-over, so that the later start can say so.
+    if (m_Peer != nullptr)
+        m_Peer->SetMessageCheck(CarriesAccessToken);
     const QString tokenPath = AccessTokenPath();
     const bool hadTokenFile = QFileInfo(tokenPath).exists() || QFileInfo(tokenPath).isSymLink();
     const QString token = ReadOrCreateAccessToken(tokenPath);
@@ -292,9 +296,18 @@ bool Program::HandOverToRunningInstance()
         return false;
     }
     // The message holds the token: it is never printed.
-    if (!m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs)) {
+    switch (m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs)) {
+    case PeerAnswer::Taken:
+        break;
+    case PeerAnswer::Refused:
+        std::fprintf(stderr, "The running program refused the command line: it does not give the program's access "
+                             "token.\n");
+        FailBatchStart();
+        break;
+    case PeerAnswer::None:
         std::fprintf(stderr, "The running program did not take the command line.\n");
         FailBatchStart();
+        break;
     }
     return false;
 }
