@@ -33,6 +33,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSplashScreen>
+#include <QThread>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -375,6 +376,8 @@ void Program::BuildWindow()
 int Program::Exec()
 {
     m_MainWindow->show();
+    // The loop exec runs: one level above this one.
+    m_MainWindow->SetMainLoopLevel(QThread::currentThread()->loopLevel() + 1);
     const int result = m_Application.exec();
     return result == 0 && m_MainWindow->QuitAfterFailedBatch() ? kFailedBatchExitCode : result;
 }
