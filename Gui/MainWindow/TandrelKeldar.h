@@ -520,6 +520,9 @@ private:
         bool failed = false;
         // "-e": the program quits at its end.
         bool quitsAfter = false;
+        // Its options and steps have run: what is left is the scene's work
+        // for it (LineWaitsForTheScene).
+        bool stepsRan = false;
     };
     // A line that passed the token test, taken (AppMessage) or the start's
     // own (handed false): run now, or once the window is idle.
@@ -553,8 +556,12 @@ private:
     void LoadXmlGarmentFromMessage(const QString& path);
     // While a command line asks the save question (CommandLineQuestion).
     class CommandLineQuestion;
-    // Once no image job of the command line is left: its quit, or the
-    // program's dialogs again; a line still waiting runs next.
+    // The 3D view still works for the line under way: the images it stored,
+    // or its size change (a morph without images waits for nothing: its
+    // motion plays only with the simulation).
+    bool LineWaitsForTheScene() const;
+    // Once the scene has done the line's work: its quit, or the program's
+    // dialogs again; a line still waiting runs next.
     void EndCommandLine();
     // The status word first when no image wrote it, then the quit posted,
     // whose close asks nothing more; false when the save question stopped

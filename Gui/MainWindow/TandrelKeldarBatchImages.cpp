@@ -111,14 +111,12 @@ void TandrelKeldar::WriteBatchImages(const QString& path, int width, int height,
         allSaved = SaveImageAtomically(image, targets[i]) && allSaved;
     }
     // Images of a scene without what the batch asked to load are no result.
-    if (!m_RunningLine) {
-        WriteBatchStatus(allSaved ? kBatchCompleted : kBatchFailed);
-    } else {
-        m_RunningLine->failed = m_RunningLine->failed || !allSaved;
-        // A line that quits says its word once its save question is answered.
-        if (!m_RunningLine->quitsAfter)
-            WriteCommandLineStatus(!m_RunningLine->failed);
-    }
+    const bool failed = !allSaved || (m_RunningLine && m_RunningLine->failed);
+    if (m_RunningLine)
+        m_RunningLine->failed = failed;
+    // A line that quits says its word once its save question is answered.
+    if (!m_RunningLine || !m_RunningLine->quitsAfter)
+        WriteCommandLineStatus(!failed);
     scene->ResetImageSaveRequest();
 }
 

@@ -164,11 +164,6 @@ void TandrelKeldar::TakeCommandLine(const QString& message, bool handed)
 {
     if (!Tandrel::CarriesAccessToken(message))
         return;
-    // The quit of a line is on its way: this one would never run.
-    if (m_CloseAnswered) {
-        WriteBatchStatus(kBatchFailed);
-        return;
-    }
     // Until this line ends, no earlier line's word may stand for it.
     QFile::remove(BatchStatusFilePath());
     m_WaitingLines.push_back({message.split(QLatin1Char('^'), Qt::KeepEmptyParts), handed});
@@ -204,6 +199,9 @@ void TandrelKeldar::timerEvent(QTimerEvent* event)
         return;
     }
     m_LineHold.stop();
+    // A line whose size change has ended since ends now.
+    if (m_RunningLine && m_RunningLine->stepsRan)
+        EndCommandLine();
     RunWaitingLines();
 }
 
@@ -240,14 +238,28 @@ void TandrelKeldar::RunCommandLine(const QStringList& fields, bool handed)
     ApplyCommandLineValues(values);
     // The body may have an opened file's size now.
     RefreshSizePages();
+    m_RunningLine->stepsRan = true;
     EndCommandLine();
+}
+
+bool TandrelKeldar::LineWaitsForTheScene() const
+{
+    const View3D* scene = m_View3DWidget->GetScene();
+    return scene->GetImageSaveRequest().pending
+        || (Tandrel::g_Library.GetAvatar().IsSizeMorphActive() && scene->IsSizeMorphOfCommandLine());
 }
 
 void TandrelKeldar::EndCommandLine()
 {
-    // The images the command line stored are still to come.
-    if (!m_RunningLine || m_View3DWidget->GetScene()->GetImageSaveRequest().pending)
+    if (!m_RunningLine)
         return;
+    if (LineWaitsForTheScene()) {
+        // The image job ends the line itself; the end of a size change is
+        // looked for.
+        if (!m_View3DWidget->GetScene()->GetImageSaveRequest().pending)
+            m_LineHold.start(kLineHoldRecheckMs, this);
+        return;
+    }
     if (std::exchange(m_RunningLine->quitsAfter, false)) {
         // Quitting, the boxes stay printed: nobody is asked anything more.
         if (!QuitFromMessage())

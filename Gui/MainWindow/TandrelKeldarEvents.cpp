@@ -97,8 +97,8 @@ void TandrelKeldar::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    // The window closes for good: its working folder goes, and the lines
-    // still waiting never run.
+    // The window closes for good: its working folder goes, a line still
+    // waiting never runs and one under way never ends ("Failed").
     Tandrel::RemoveTempFolder();
     DropUnfinishedLines();
     event->accept();

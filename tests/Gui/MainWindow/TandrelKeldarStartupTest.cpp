@@ -46,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -438,6 +439,19 @@ protected:
         return word.open(QIODevice::ReadOnly) ? word.readAll() : QByteArray();
     }
     static QString Skirt() { return Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac"); }
+    // The pointer moved to a pixel of the pattern window and a click there.
+    void ClickPatternWindow(const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget& viewport = *Window().GetView2DWidget();
+        const QPointF global(viewport.mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &move);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), global, button,
+                type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&viewport, &event);
+        }
+    }
 
     static constexpr const char* kStale = "stale";
 };
@@ -594,16 +608,7 @@ struct HandedDuringCase {
 class HandedDuringADialog : public HandedLine, public ::testing::WithParamInterface<HandedDuringCase> {
 protected:
     // A right click in an empty corner of the pattern window: its menu.
-    void OpenPatternWindowMenu()
-    {
-        QWidget& viewport = *Window().GetView2DWidget();
-        const QPoint corner(8, 8);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(corner), QPointF(viewport.mapToGlobal(corner)), Qt::RightButton,
-                type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&viewport, &event);
-        }
-    }
+    void OpenPatternWindowMenu() { ClickPatternWindow(QPoint(8, 8), Qt::RightButton); }
 };
 
 TEST_P(HandedDuringADialog, RunsOnlyOnceItHasClosedAndASaveInItWritesWhatThePersonSaw)
@@ -759,6 +764,21 @@ TEST_F(HandedLine, AYesThatSavesTheGarmentButNotItsRecordingStopsTheLineAndSaysW
 // a tool bar's drop-down and a dialog, each opened at the person's door.
 enum class Hold { SeamLinePickMenu, FileMenu, ToolBarDropDown, ModalDialog };
 
+std::string HoldName(Hold hold)
+{
+    switch (hold) {
+    case Hold::SeamLinePickMenu:
+        return "SeamLinePickMenu";
+    case Hold::FileMenu:
+        return "FileMenu";
+    case Hold::ToolBarDropDown:
+        return "ToolBarDropDown";
+    case Hold::ModalDialog:
+        break;
+    }
+    return "ModalDialog";
+}
+
 class HandedWhileShown : public HandedLine, public ::testing::WithParamInterface<Hold> {
 protected:
     // The 2D view's widget pixel of a point of the pattern window.
@@ -772,18 +792,6 @@ protected:
     {
         const mat3 m = shape.GetWorldMatrix();
         return vec2(m[0] * p.x + m[3] * p.y + m[6], m[1] * p.x + m[4] * p.y + m[7]);
-    }
-    void Click2D(const QPoint& at)
-    {
-        QWidget& viewport = *Window().GetView2DWidget();
-        const QPointF global(viewport.mapToGlobal(at));
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&viewport, &move);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
-                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&viewport, &event);
-        }
     }
     // With the seam tool, a second seam from the line the start-up skirt's
     // first seam sews on its first piece to a line of the other piece that
@@ -812,8 +820,8 @@ protected:
             return {};
         const std::size_t before = seams.Size();
         Window().action_SeamAdd->trigger();
-        Click2D(overlap);
-        Click2D(PatternWindowPixel(InPatternWindow(other, free->PointAtParameter(0.5f))));
+        ClickPatternWindow(overlap);
+        ClickPatternWindow(PatternWindowPixel(InPatternWindow(other, free->PointAtParameter(0.5f))));
         EXPECT_EQ(seams.Size(), before + 1) << "the seam tool sewed the two lines";
         Window().action_SeamModify->trigger();
         return overlap;
@@ -872,7 +880,9 @@ TEST_P(HandedWhileShown, TheLineWaitsUntilItHasClosedAndTheSceneIsUnchangedMeanw
             // loop delivers meanwhile.
             Ticks(3);
             unchanged = PatternNames(Editor()) == before && !QFileInfo::exists(Image());
-            TandrelTest::SaveScreenshot(Frame().grab().toImage(), QStringLiteral("handed-line-held"));
+            // The whole screen: a popup is a window of its own.
+            TandrelTest::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                QStringLiteral("handed-line-held-") + QString::fromStdString(HoldName(hold)));
             auto* menu = qobject_cast<QMenu*>(&shown);
             if (hold == Hold::SeamLinePickMenu) {
                 ASSERT_NE(menu, nullptr);
@@ -889,7 +899,7 @@ TEST_P(HandedWhileShown, TheLineWaitsUntilItHasClosedAndTheSceneIsUnchangedMeanw
     case Hold::SeamLinePickMenu:
         // The seam edit tool's click on the overlap runs the pick menu in
         // its own loop.
-        Click2D(seamPixel);
+        ClickPatternWindow(seamPixel);
         break;
     case Hold::FileMenu: {
         QMenuBar* bar = Window().menuBar();
@@ -924,19 +934,7 @@ TEST_P(HandedWhileShown, TheLineWaitsUntilItHasClosedAndTheSceneIsUnchangedMeanw
 
 INSTANTIATE_TEST_SUITE_P(Holds, HandedWhileShown,
     ::testing::Values(Hold::SeamLinePickMenu, Hold::FileMenu, Hold::ToolBarDropDown, Hold::ModalDialog),
-    [](const ::testing::TestParamInfo<Hold>& info) {
-        switch (info.param) {
-        case Hold::SeamLinePickMenu:
-            return std::string("SeamLinePickMenu");
-        case Hold::FileMenu:
-            return std::string("FileMenu");
-        case Hold::ToolBarDropDown:
-            return std::string("ToolBarDropDown");
-        case Hold::ModalDialog:
-            break;
-        }
-        return std::string("ModalDialog");
-    });
+    [](const ::testing::TestParamInfo<Hold>& info) { return HoldName(info.param); });
 
 TEST_F(HandedLine, TwoLinesHeldByOneQuestionRunOneAfterTheOtherEachWithItsImages)
 {
