@@ -12,6 +12,9 @@
 // counter counts operator new calls per call and must stay 0.
 // BM_SetTargetWaist: a keystroke of the size page's Width, the target waist
 // alternating by 10 mm: the blend of the presets and the rebuild.
+// BM_BodyChange: a tick of a change of avatar, the body going from
+// woman_west's shape to the loaded avatar's own; it must allocate nothing
+// either.
 // The OpenMP waits are the program's (ApplyThreadWaitPolicy), unless
 // OMP_WAIT_POLICY or GOMP_SPINCOUNT is set.
 #include "Avatar/Avatar.h"
@@ -158,6 +161,34 @@ void BM_SetTargetWaist(benchmark::State& state)
     run.Count(state, before);
 }
 
+// A tick of a change of avatar: woman_west's shape taken, the avatar of
+// the run loaded in her place, and one step of its body from her shape to
+// its own (the change is made too long to end within the run).
+void BM_BodyChange(benchmark::State& state)
+{
+    const QString from = QLatin1String(kAvatars[0]);
+    if (!Tandrel::LoadAvatarFromFolder(AvatarFolder(from), from)) {
+        state.SkipWithError("the avatar did not load");
+        return;
+    }
+    const std::vector<Tandrel::Avatar::SkinShape> shape = SizingRun::TheAvatar().CaptureBodyShape();
+    SizingRun::TheAvatar().Clear();
+    const SizingRun run(state);
+    if (!run.IsLoaded())
+        return;
+    Tandrel::Avatar& avatar = SizingRun::TheAvatar();
+    constexpr float kEndlessFrames = 1e9f;
+    if (!avatar.StartBodyChange(shape, kEndlessFrames, 0)) {
+        state.SkipWithError("the body change did not start");
+        return;
+    }
+    avatar.StepBodyChange();
+    const long before = TandrelBench::AllocationCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(avatar.StepBodyChange());
+    run.Count(state, before);
+}
+
 void EachAvatar(benchmark::internal::Benchmark* bench)
 {
     for (size_t i = 0; i < kAvatars.size(); ++i)
@@ -176,6 +207,12 @@ BENCHMARK(BM_UpdateSize)
     ->UseRealTime();
 
 BENCHMARK(BM_SetTargetWaist)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8}})
+    ->ArgNames({"avatar", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_BodyChange)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8}})
     ->ArgNames({"avatar", "threads"})
     ->Unit(benchmark::kMillisecond)

@@ -1,9 +1,10 @@
-# Runs AvatarLoadBench (BENCH) on woman_west: the rebuild of the skin
+# Runs AvatarLoadBench (BENCH): on woman_west the rebuild of the skin
 # (BM_UpdateSize) and a keystroke of the size page's Width
-# (BM_SetTargetWaist), at one and eight threads, and fails unless every
+# (BM_SetTargetWaist), and a tick of the change from woman_west to man_east
+# (BM_BodyChange), at one and eight threads, and fails unless every
 # run's operator new calls per call are zero.
 execute_process(
-  COMMAND ${BENCH} "--benchmark_filter=BM_(UpdateSize|SetTargetWaist)/avatar:0/threads:(1|8)/"
+  COMMAND ${BENCH} "--benchmark_filter=BM_((UpdateSize|SetTargetWaist)/avatar:0|BodyChange/avatar:3)/threads:(1|8)/"
     --benchmark_min_time=0.05 --benchmark_format=json
   OUTPUT_VARIABLE output
   RESULT_VARIABLE result)
@@ -11,8 +12,8 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "AvatarLoadBench failed: ${result}")
 endif()
 string(JSON count LENGTH "${output}" benchmarks)
-if(NOT count EQUAL 4)
-  message(FATAL_ERROR "AvatarLoadBench printed ${count} runs, not 4:\n${output}")
+if(NOT count EQUAL 6)
+  message(FATAL_ERROR "AvatarLoadBench printed ${count} runs, not 6:\n${output}")
 endif()
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})

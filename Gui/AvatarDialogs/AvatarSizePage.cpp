@@ -7,7 +7,6 @@
 #include "Cloth/ClothController.h"
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
-#include "Common/SettingsStore.h"
 #include "Common/Units.h"
 #include "Dialogs/ModalDialog.h"
 #include "GuiBase/MainFrameBase.h"
@@ -585,7 +584,7 @@ void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
     // The change rebuilt the skin at once and no cloth step saw it; the
     // head length, which the measurement vector lacks, keeps its new value.
     avatar.SetMeasurements(start, UnitCentimetre);
-    avatar.SetSizeMorphTarget(target, static_cast<float>(SizeMorphFrameCount()));
+    avatar.SetSizeMorphTarget(target, static_cast<float>(Tandrel::SizeMorphFrameCount()));
     avatar.SetSizeMorphActive(true);
     Tandrel::View3DBase* view = m_MainFrame->GetView3D();
     view->SetSizeMorphOfCommandLine(false);
@@ -637,18 +636,6 @@ void AvatarSizePage::LoadSizeFile()
     }
     if (m_MainFrame)
         m_MainFrame->RefreshViewsAndStartTimer();
-}
-
-int SizeMorphFrameCount()
-{
-    Tandrel::SettingsArea settings("AvatarEditor");
-    bool isNumber = false;
-    const int frames
-        = Tandrel::ReadOrInitialise(settings, QStringLiteral("SizeMorphFrameCount"), kDefaultSizeMorphFrames)
-              .toInt(&isNumber);
-    if (!isNumber || frames < kMinSizeMorphFrames || frames > kMaxSizeMorphFrames)
-        return kDefaultSizeMorphFrames;
-    return frames;
 }
 
 QString ChooseAvatarSizingFile(QWidget* parent, const QString& caption, const char* filter, bool save)

@@ -26,16 +26,6 @@ namespace Tandrel {
 class MainFrameBase;
 }
 
-// The frames (view timer ticks) over which the skin grows to a new size
-// while a garment is on; "AvatarEditor"/"SizeMorphFrameCount", this default
-// when missing or outside the bounds. Fewer frames would leave the morph,
-// which closes a growing share of the remaining distance each frame, short
-// of its target.
-inline constexpr int kDefaultSizeMorphFrames = 30;
-inline constexpr int kMinSizeMorphFrames = 10;
-inline constexpr int kMaxSizeMorphFrames = 600;
-int SizeMorphFrameCount();
-
 // The chooser of the avatar sizing files (size files and body models), in
 // the folder kept as "Path"/"LastAvatarSizingFilePath", which both size
 // pages and the size loader share.

@@ -614,8 +614,9 @@ private:
     // simulation is off.
     QString MotionWithClothHint() const;
     void UpdateMotionHint(bool hasMotion);
-    // While the size page's change waits for the cloth to simulate, the
-    // status line says so and names the command that goes on with it.
+    // While the size page's change or a change of avatar waits for the
+    // cloth to simulate, the status line says so and names the command
+    // that goes on with it.
     // After a save made before the change arrived it also says, until the
     // change arrives, that the file holds the size reached so far.
     QString SizeChangeWaitsHint() const;
@@ -727,6 +728,8 @@ private:
     std::vector<const Tandrel::Animation*> m_ToldMotions;
     bool m_MotionHintOnButton = false;
     bool m_SizeChangeHintShown = false;
+    // The waiting change's text as the status line last showed it.
+    QString m_SizeChangeHint;
     bool m_SizeSavedPartway = false;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;

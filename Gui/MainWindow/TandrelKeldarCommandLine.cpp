@@ -423,10 +423,16 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
 
     if (values.imagePath.isEmpty())
         return;
-    if (!morphing && !sizeMorphing && !posePending) {
+    // A new avatar under the garment: with nobody at the window the cloth
+    // simulates and carries the garment onto the new body, and the images
+    // wait for the body's own shape.
+    const bool bodyChanging = scene->IsBodyChangeOfGarment();
+    if (!morphing && !sizeMorphing && !posePending && !bodyChanging) {
         WriteBatchImages(values.imagePath, values.imageWidth, values.imageHeight, values.imageAngle,
             values.eightDirections, baseName, values.distanceOffset, values.heightOffset);
     } else {
+        if (bodyChanging)
+            scene->SetSimulating(true);
         scene->SetImageSaveRequest(values.imagePath, values.imageWidth, values.imageHeight, values.imageAngle,
             values.eightDirections, baseName, values.distanceOffset, values.heightOffset);
     }

@@ -299,10 +299,16 @@ QString TandrelKeldar::MotionWithClothHint() const
 QString TandrelKeldar::SizeChangeWaitsHint() const
 {
     const QString simulate = CommandPath({menu_3DCloth}, action_SimStop);
+    const QString mode = CommandPath({}, actionChange_to_Simulation_Mode);
+    const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    if (scene != nullptr && scene->IsBodyChangeOfGarment()) {
+        return InSimulationMode()
+            ? tr("The avatar change waits for the simulation: %1 goes on with it.").arg(simulate)
+            : tr("The avatar change waits for the simulation: %1, then %2, goes on with it.").arg(mode, simulate);
+    }
     const QString waits = InSimulationMode()
         ? tr("The size change waits for the simulation: %1 goes on with it.").arg(simulate)
-        : tr("The size change waits for the simulation: %1, then %2, goes on with it.")
-              .arg(CommandPath({}, actionChange_to_Simulation_Mode), simulate);
+        : tr("The size change waits for the simulation: %1, then %2, goes on with it.").arg(mode, simulate);
     return m_SizeSavedPartway ? SizeSavedPartwayText() + QLatin1Char(' ') + waits : waits;
 }
 
@@ -335,7 +341,9 @@ void TandrelKeldar::UpdateSizeChangeHint()
     const QString hint = SizeChangeWaitsHint();
     if (waiting && statusBar()->currentMessage() != hint) {
         statusBar()->showMessage(hint);
-    } else if (!waiting && statusBar()->currentMessage() == hint) {
+        m_SizeChangeHint = hint;
+    } else if (!waiting
+        && (statusBar()->currentMessage() == hint || statusBar()->currentMessage() == m_SizeChangeHint)) {
         // The body grows on; the file still holds the size it had reached.
         if (m_SizeSavedPartway)
             statusBar()->showMessage(SizeSavedPartwayText());

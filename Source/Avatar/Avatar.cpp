@@ -67,6 +67,8 @@ void Avatar::Clear()
     if (ClothController* cloth = g_Library.GetClothController()) {
         ForEachSkin([cloth](SkinController* skin) { cloth->RemoveCollider(skin); });
     }
+    // The skins a change of body moves go with the tree.
+    m_BodyChange.clear();
     DeleteNodeTree(m_SkinRoot);
     DeleteNodeTree(m_RestSkeleton);
     g_Library.DeleteUnreferencedAssets();

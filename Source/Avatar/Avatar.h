@@ -1,12 +1,12 @@
 // The one avatar of the scene: the scene nodes of its loaded models (the
 // skin root, the root joint and a rest-pose copy of the skeleton), the
 // measurement definitions, the current body and the size presets, the body
-// segments that reshape the skin and the state of the animated size morph;
-// the operations on all of its skins at once (collision properties, display,
-// X-ray, re-skinning, look-ups) and the BVH motion import. A member of the
-// scene root, built and destroyed with it. It owns the skin root's tree and
-// the rest skeleton; the skin controllers and render shapes in that tree
-// belong to the scene root's lists.
+// segments that reshape the skin, the state of the animated size morph and
+// of a change to another body; the operations on all of its skins at once
+// (collision properties, display, X-ray, re-skinning, look-ups) and the BVH
+// motion import. A member of the scene root, built and destroyed with it.
+// It owns the skin root's tree and the rest skeleton; the skin controllers
+// and render shapes in that tree belong to the scene root's lists.
 #pragma once
 
 #include "Avatar/Body.h"
@@ -19,6 +19,7 @@
 
 class QXmlStreamWriter;
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -254,7 +255,7 @@ public:
     // nothing, without size data or with incomplete size data. A size set
     // by anything but the size morph's own step ends a morph on its way:
     // the body has the size it was given, and the morph would take it
-    // back.
+    // back. It ends a change of body as well, the body in its own shape.
     bool UpdateSize();
     // The segment's vertices in the frame of its joint, blended from the
     // presets around it; an index outside the segments leaves the list.
@@ -268,6 +269,31 @@ public:
     const std::vector<float>& GetSizeMorphTarget() const { return m_MorphTarget; }
     // One tick of the size morph; false once it has reached its end.
     bool StepSizeMorph(float frameCount);
+
+    // --- A change to another body with a garment on (AvatarBodyChange.cpp) ---
+    // The skinned positions (world, mm) and the triangles of one skin.
+    struct SkinShape {
+        std::vector<vec3> positions;
+        std::vector<uint32_t> indices;
+    };
+    // The shapes the body's skins have now, accessories left out: where a
+    // new body starts from. Empty without a skin root.
+    std::vector<SkinShape> CaptureBodyShape() const;
+    // The body now loaded goes from the shapes given to its own over
+    // frameCount steps of StepBodyChange: a skin with the triangles of one
+    // of them starts vertex for vertex where that one was; any other skin
+    // starts as its own shape brought to the given body's height and drawn
+    // in within the given body's outline, so that a garment on that body
+    // lies outside it. The change is the garment's with that element id.
+    // False, changing nothing, without shapes or a skin to change.
+    bool StartBodyChange(const std::vector<SkinShape>& from, float frameCount, int clothId);
+    bool IsBodyChangeActive() const { return !m_BodyChange.empty(); }
+    int GetBodyChangeClothId() const { return m_BodyChangeCloth; }
+    // One step; false, with the change over, on the call after the body
+    // reached its own shape. Allocates nothing.
+    bool StepBodyChange();
+    // The body takes its own shape at once and the change is over.
+    void EndBodyChange();
 
     // --- Size file and XML element (AvatarSizeFile.cpp) ---
     bool SaveAvatarSizeFile(const QString& path);
@@ -358,7 +384,30 @@ private:
     std::vector<bool> m_BelowRootFlags;
     std::vector<vec3> m_SegmentPositions;
     std::vector<SkinController*> m_Skins;
+    // The body change: per skin (by element id) its rest positions at the
+    // start and its own; the share of the way done, 0 to 1.
+    struct SkinMorph {
+        int skinId = 0;
+        std::vector<vec3> from;
+        std::vector<vec3> to;
+    };
+    void ApplyBodyChange(float progress);
+    std::vector<SkinMorph> m_BodyChange;
+    float m_BodyChangeProgress = 0.0f;
+    float m_BodyChangeFrames = 1.0f;
+    int m_BodyChangeCloth = 0;
 };
+
+// The frames (view timer ticks) over which a size change or a change of
+// avatar brings the body to its new shape while a garment is on:
+// "AvatarEditor"/"SizeMorphFrameCount", this default when missing or
+// outside the bounds. Fewer frames would leave the size morph, which closes
+// a growing share of the remaining distance each frame, short of its
+// target.
+inline constexpr int kDefaultSizeMorphFrames = 30;
+inline constexpr int kMinSizeMorphFrames = 10;
+inline constexpr int kMaxSizeMorphFrames = 600;
+int SizeMorphFrameCount();
 
 // Deletes the node's descendants, detaches the node and deletes it.
 void DeleteTransformerChildren(Transformer3D* node);

@@ -293,8 +293,11 @@ bool Avatar::IsSizeDataComplete() const
 
 bool Avatar::UpdateSize()
 {
-    if (!m_MorphStepping)
+    if (!m_MorphStepping) {
         m_MorphActive = false;
+        // The size set is that of the body's own shape.
+        EndBodyChange();
+    }
     if (!HasSizePresets() || !IsSizeDataComplete())
         return false;
     CapturePoseOffsets();

@@ -3,6 +3,7 @@ target_sources(TandrelSource PRIVATE
   Avatar/AccessoryMapMaker.h
   Avatar/Avatar.cpp
   Avatar/Avatar.h
+  Avatar/AvatarBodyChange.cpp
   Avatar/AvatarBodyModels.cpp
   Avatar/AvatarMotion.cpp
   Avatar/AvatarPacx.cpp

@@ -276,35 +276,51 @@ bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList
     return result;
 }
 
-QStringList ArchiveMemberNames(const QStringList& files)
+QStringList ArchiveMemberNames(const QStringList& files, const QStringList& wanted, const QStringList& companions)
 {
-    // No numbered name is one a listed file has of its own, so that a file
-    // whose name no other file has keeps it.
+    QStringList asked;
+    asked.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString name = wanted.value(i);
+        asked.append(name.isEmpty() ? QFileInfo(files[i]).fileName() : name);
+    }
+    // No numbered name is one a listed file asks for, so that a file whose
+    // name no other file asks for keeps it.
     QSet<QString> taken;
-    for (const QString& file : files)
-        taken.insert(QFileInfo(file).fileName().toCaseFolded());
+    for (const QString& name : asked)
+        taken.insert(name.toCaseFolded());
     struct NamedFile {
         QString path;
+        QString companion;
         QString name;
     };
-    // By folded bare name, the files of that name so far.
+    // Stored the same: the same bytes, beside companions stored the same.
+    const auto storedAlike = [](const NamedFile& held, const QString& path, const QString& companion) {
+        if (held.companion.isEmpty() != companion.isEmpty() || !HaveSameBytes(held.path, path))
+            return false;
+        return companion.isEmpty()
+            || (QFileInfo(held.companion).fileName().toCaseFolded() == QFileInfo(companion).fileName().toCaseFolded()
+                && HaveSameBytes(held.companion, companion));
+    };
+    // By folded name asked for, the files asking for it so far.
     std::map<QString, std::vector<NamedFile>> holders;
     QStringList names;
     names.reserve(files.size());
-    for (const QString& file : files) {
-        const QString bare = QFileInfo(file).fileName();
-        std::vector<NamedFile>& sameName = holders[bare.toCaseFolded()];
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
+        const QString companion = companions.value(i);
+        std::vector<NamedFile>& sameName = holders[asked[i].toCaseFolded()];
         const auto same = std::find_if(sameName.begin(), sameName.end(),
-            [&file](const NamedFile& holder) { return HaveSameBytes(holder.path, file); });
-        QString name = sameName.empty() ? bare : same != sameName.end() ? same->name : QString();
+            [&](const NamedFile& held) { return storedAlike(held, file, companion); });
+        QString name = sameName.empty() ? asked[i] : same != sameName.end() ? same->name : QString();
         for (int number = 2; name.isEmpty(); ++number) {
-            const QString candidate = NumberedName(bare, number);
+            const QString candidate = NumberedName(asked[i], number);
             if (!taken.contains(candidate.toCaseFolded())) {
                 taken.insert(candidate.toCaseFolded());
                 name = candidate;
             }
         }
-        sameName.push_back({file, name});
+        sameName.push_back({file, companion, name});
         names.append(name);
     }
     return names;
@@ -336,12 +352,10 @@ bool ZipFiles(const QString& archive, const QStringList& files, const QStringLis
     if (!zip)
         return false;
     bool ok = true;
-    QSet<QString> stored;
+    // By member name, the file stored under it.
+    std::map<QString, QString> stored;
     for (qsizetype i = 0; i < files.size() && ok; ++i) {
         const QString name = names.value(i, QFileInfo(files[i]).fileName());
-        // A named file whose name is stored already shares that member.
-        if (!names.isEmpty() && stored.contains(name))
-            continue;
         FILE* source = OpenFileToPack(files[i]);
         if (!source && required.contains(files[i])) {
             if (missing)
@@ -354,8 +368,15 @@ bool ZipFiles(const QString& archive, const QStringList& files, const QStringLis
                 leftOut->append(files[i]);
             continue;
         }
+        // A named file whose name is stored already shares that member, and
+        // only with the same bytes: otherwise it would be lost.
+        if (const auto held = stored.find(name); !names.isEmpty() && held != stored.end()) {
+            std::fclose(source);
+            ok = HaveSameBytes(held->second, files[i]);
+            continue;
+        }
         const zip_fileinfo date = EntryDate(modified[i]);
-        stored.insert(name);
+        stored.emplace(name, files[i]);
         if (zipOpenNewFileInZip3(zip, EncodeStoredText(name).constData(), &date, nullptr, 0, nullptr, 0, nullptr,
                 Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0)
             != ZIP_OK) {

@@ -27,18 +27,25 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList& unpacked);
 
 // The name each listed file takes in an archive that unpacks into one
-// folder, in list order. The first file of a bare name keeps it; a later
-// one with the bytes of an earlier one of that name shares that one's name
-// (and so one member); any other takes the name with "-2", "-3", ... before
-// its last suffix, the first that no listed file has ("look.png",
+// folder, in list order. Each file asks for the name wanted gives it (in
+// list order; none or empty: its bare name), and the first to ask for a
+// name keeps it. A later one that would be stored as an earlier one of that
+// name shares that one's name (and so one member): it has that one's
+// bytes and, with companions (in list order: the file whose member this
+// one's bytes name, such as an OBJ's MTL file, or empty for none), a
+// companion of the same bare name and bytes as that one's, or none as that
+// one. Any other takes the name with "-2", "-3", ... before its last
+// suffix, the first that no listed file asks for ("look.png",
 // "look-2.png"). Names are compared without regard to case, as the file
 // system an archive is unpacked on may compare them. A file that cannot be
 // read (or is not written yet) shares no name.
-QStringList ArchiveMemberNames(const QStringList& files);
+QStringList ArchiveMemberNames(
+    const QStringList& files, const QStringList& wanted = {}, const QStringList& companions = {});
 
 // Creates the archive with one deflated entry per listed file, in list order,
 // named by names (the name of each file, in list order: files listed under
-// one name are one member, the first that can be read) or without names by
+// one name are one member, the first that can be read, and fail the archive
+// when their bytes differ, as one of them would be lost) or without names by
 // the bare file name, and dated with the file's last-modified time (no
 // later than SOURCE_DATE_EPOCH, seconds since 1970 in UTC, when that
 // variable is set, so that a build can make the same bytes again); a file

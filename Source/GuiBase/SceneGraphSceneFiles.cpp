@@ -2,6 +2,8 @@
 // root's parts; the view's own steps (the pick, the ground) stay here.
 #include "GuiBase/SceneGraph.h"
 
+#include "Avatar/Avatar.h"
+#include "Cloth/ClothController.h"
 #include "Files/Project/ProjectDescription.h"
 #include "Files/Scene/AnimationOpen.h"
 #include "Files/Scene/AvatarOpen.h"
@@ -16,6 +18,38 @@
 #include <vector>
 
 namespace Tandrel {
+
+namespace {
+
+// An avatar that replaces the present one while a garment is on: the new
+// body starts in the shape the old one had and goes to its own over the
+// size change's frames, so that the garment stays on it. The records and
+// the files name the new avatar at once.
+class BodyChange {
+public:
+    explicit BodyChange(bool add)
+    {
+        const ClothController* cloth = g_Library.GetClothController();
+        if (add || !cloth || cloth->GetVertexCount() == 0)
+            return;
+        m_ClothId = cloth->GetId();
+        m_From = g_Library.GetAvatar().CaptureBodyShape();
+    }
+    // After the load: the change starts when a new body came in under the
+    // same garment.
+    void Start(bool loaded) const
+    {
+        const ClothController* cloth = g_Library.GetClothController();
+        if (loaded && cloth && cloth->GetId() == m_ClothId)
+            g_Library.GetAvatar().StartBodyChange(m_From, static_cast<float>(SizeMorphFrameCount()), m_ClothId);
+    }
+
+private:
+    int m_ClothId = 0;
+    std::vector<Avatar::SkinShape> m_From;
+};
+
+} // namespace
 
 void SceneGraph::DropPickOf(Transformer3D* leaving)
 {
@@ -78,17 +112,27 @@ void SceneGraph::LoadAnimation(const QString& path, const QString& shapeName, fl
 bool SceneGraph::LoadAvatar(const QString& path, float scale, bool autoScale, int fromX, int fromY, int fromZ,
     bool invertX, bool invertY, bool invertZ, bool add)
 {
-    return OpenAvatar(Parts(), path, {scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ}, add);
+    const BodyChange change(add);
+    const bool loaded
+        = OpenAvatar(Parts(), path, {scale, autoScale, fromX, fromY, fromZ, invertX, invertY, invertZ}, add);
+    change.Start(loaded);
+    return loaded;
 }
 
 bool SceneGraph::LoadAvatarFile(const QString& path, bool add, AvatarSetLoad* loaded)
 {
-    return OpenAvatarFile(Parts(), path, add, loaded);
+    const BodyChange change(add);
+    const bool opened = OpenAvatarFile(Parts(), path, add, loaded);
+    change.Start(opened);
+    return opened;
 }
 
 bool SceneGraph::LoadAvatarSet(const QString& path, AvatarSetLoad& loaded)
 {
-    return OpenAvatarSet(Parts(), path, loaded);
+    const BodyChange change(false);
+    const bool opened = OpenAvatarSet(Parts(), path, loaded);
+    change.Start(opened);
+    return opened;
 }
 
 Transformer3D* SceneGraph::LoadColladaScene(

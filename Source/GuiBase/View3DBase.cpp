@@ -126,10 +126,19 @@ void View3DBase::OnTimer()
 
 bool View3DBase::IsSizeChangeWaiting() const
 {
-    if (!g_Library.GetAvatar().IsSizeMorphActive() || m_SizeMorphOfCommandLine || m_ImageSave.pending)
+    const Avatar& avatar = g_Library.GetAvatar();
+    const bool sizeChange = avatar.IsSizeMorphActive() && !m_SizeMorphOfCommandLine;
+    if (!(sizeChange || IsBodyChangeOfGarment()) || m_ImageSave.pending)
         return false;
     const ClothController* cloth = g_Library.GetClothController();
     return cloth && cloth->GetVertexCount() > 0 && !(IsSimulationMode(g_RunMode) && cloth->IsActive());
+}
+
+bool View3DBase::IsBodyChangeOfGarment() const
+{
+    const Avatar& avatar = g_Library.GetAvatar();
+    const ClothController* cloth = g_Library.GetClothController();
+    return avatar.IsBodyChangeActive() && cloth && cloth->GetId() == avatar.GetBodyChangeClothId();
 }
 
 void View3DBase::RunDeferredStartup()
@@ -201,6 +210,18 @@ void View3DBase::StepWithoutSimulation()
 bool View3DBase::StepSizeMorph()
 {
     Avatar& avatar = g_Library.GetAvatar();
+    if (avatar.IsBodyChangeActive()) {
+        // Without the garment it carries the body takes its own shape at
+        // once; its end leaves the motion as it is, and the pattern window
+        // outlines the body in its own shape.
+        if (!IsBodyChangeOfGarment())
+            avatar.EndBodyChange();
+        else
+            avatar.StepBodyChange();
+        if (!avatar.IsBodyChangeActive() && m_MainFrame)
+            m_MainFrame->UpdateAvatarOutline();
+        return true;
+    }
     if (!avatar.IsSizeMorphActive())
         return false;
     if (avatar.StepSizeMorph(avatar.GetSizeMorphFrameCount()))
@@ -217,7 +238,8 @@ bool View3DBase::StepSizeMorph()
 
 void View3DBase::RunPendingImageSave()
 {
-    if (!m_ImageSave.pending || !MotionHasReachedEnd() || g_Library.GetAvatar().IsSizeMorphActive())
+    const Avatar& avatar = g_Library.GetAvatar();
+    if (!m_ImageSave.pending || !MotionHasReachedEnd() || avatar.IsSizeMorphActive() || avatar.IsBodyChangeActive())
         return;
     m_Draping.Stop();
     SetClothSimulating(false);

@@ -171,10 +171,13 @@ public:
     void EndPlaybackMotions();
     // The person set the motions' switch: the playback's end leaves it.
     void KeepMotionSwitches() { m_MotionsOnForPlayback.clear(); }
-    // The size page's change waits with a garment on the body while the
-    // cloth does not simulate: grown under a still cloth, the body would
-    // come out through it. It goes on when the cloth simulates again.
+    // The size page's change, or a change of avatar, waits with a garment
+    // on the body while the cloth does not simulate: changed under a still
+    // cloth, the body would come out through it. It goes on when the cloth
+    // simulates again.
     bool IsSizeChangeWaiting() const;
+    // A change of avatar is on its way with the garment it carries.
+    bool IsBodyChangeOfGarment() const;
     // The render frame lock of the 3D viewport (the output frame's aspect);
     // returns the flag now set.
     bool SetShowRenderFrame(bool show);
@@ -301,9 +304,9 @@ private:
     // Animation mode: one tick of playback; at the end of a time line that
     // does not loop the playback ends.
     void PlayAnimationTick();
-    // One step of the avatar's animated size change; false when none is
-    // active. The end of one the command line started starts the motion
-    // controller.
+    // One step of the avatar's animated size change or change of body;
+    // false when none is active. The end of a size change the command line
+    // started starts the motion controller.
     bool StepSizeMorph();
     // Waits for the motion's end and the size change's.
     void RunPendingImageSave();

@@ -1,5 +1,6 @@
 tandrel_add_test_suite(TandrelAvatarTests
   Avatar/AccessoryMapMakerTest.cpp
+  Avatar/AvatarBodyChangeTest.cpp
   Avatar/AvatarBodyModelsTest.cpp
   Avatar/AvatarFixture.h
   Avatar/AvatarMotionTest.cpp

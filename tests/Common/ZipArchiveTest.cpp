@@ -180,10 +180,14 @@ TEST_F(ZipArchiveTest, AMissingRequiredMemberFailsNamingItAndTheOldArchiveStays)
 
 TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndIdenticalOnesShareOne)
 {
-    // A listed file: where it is and its bytes (none: no file there).
+    // A listed file: where it is and its bytes (none: no file there), the
+    // name it asks for (none: its bare name) and its companion, by its place
+    // in the list (-1: none).
     struct Listed {
         const char* path;
         const char* bytes;
+        const char* wanted = nullptr;
+        int companion = -1;
     };
     struct Case {
         const char* what;
@@ -210,19 +214,32 @@ TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndI
         {"a file that cannot be read shares no name",
             {{"a/look.png", nullptr}, {"b/look.png", "B"}, {"c/look.png", nullptr}},
             {"look.png", "look-2.png", "look-3.png"}},
+        {"a name asked for is kept, and numbered when taken",
+            {{"a/look.tmp", "A", "look-tmp"}, {"b/look-tmp", "B"}, {"c/look.tmp", "A", "look-tmp"}},
+            {"look-tmp", "look-tmp-2", "look-tmp"}},
+        {"the same bytes share a name only beside companions alike",
+            {{"a/chair.obj", "X", nullptr, 1}, {"a/chair.mtl", "red"}, {"b/chair.obj", "X", nullptr, 3},
+                {"b/chair.mtl", "blue"}, {"c/chair.obj", "X", nullptr, 5}, {"c/chair.mtl", "blue"},
+                {"d/chair.obj", "X"}},
+            {"chair.obj", "chair.mtl", "chair-2.obj", "chair-2.mtl", "chair-2.obj", "chair-2.mtl", "chair-3.obj"}},
     };
     int folder = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QDir root(m_Dir.filePath(QStringLiteral("case-%1").arg(++folder)));
         QStringList files;
+        QStringList wanted;
         for (const Listed& listed : c.files) {
             files.append(root.filePath(QLatin1String(listed.path)));
+            wanted.append(QLatin1String(listed.wanted));
             ASSERT_TRUE(root.mkpath(QFileInfo(files.last()).path()));
             if (listed.bytes != nullptr)
                 WriteFileBytes(files.last(), listed.bytes);
         }
-        EXPECT_EQ(ArchiveMemberNames(files), c.names);
+        QStringList companions;
+        for (const Listed& listed : c.files)
+            companions.append(listed.companion < 0 ? QString() : files.value(listed.companion));
+        EXPECT_EQ(ArchiveMemberNames(files, wanted, companions), c.names);
     }
 }
 
@@ -258,6 +275,15 @@ TEST_F(ZipArchiveTest, FilesUnderTheirMemberNamesUnpackApartAndOneNameIsStoredOn
     ASSERT_EQ(ListArchive(archive).size(), 1u);
     ASSERT_TRUE(UnzipArchiveInto(archive, m_Target, unpacked));
     EXPECT_EQ(FileBytes(m_Target + QStringLiteral("look.png")), "second picture");
+
+    // Files of other bytes listed under one name would lose one of them:
+    // the archive fails and the one standing stays.
+    const std::string before = FileBytes(archive);
+    leftOut.clear();
+    EXPECT_FALSE(ZipFilesInPlace(archive, {Path("a/look.png"), Path("b/look.png")}, {}, nullptr, &leftOut,
+        {QStringLiteral("look.png"), QStringLiteral("look.png")}));
+    EXPECT_TRUE(leftOut.isEmpty());
+    EXPECT_EQ(FileBytes(archive), before);
 }
 
 TEST_F(ZipArchiveTest, EmptyListGivesAnEmptyArchive)

@@ -75,6 +75,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/AnimationEditor/AnimationEditorTest.cpp
   Gui/AnimationEditor/AnimationEditorWindow.h
   Gui/AnimationEditor/TimeLineCellTest.cpp
+  Gui/AvatarDialogs/AvatarChangeWithGarmentTest.cpp
   Gui/AvatarDialogs/AvatarDialogsWindow.h
   Gui/AvatarDialogs/AvatarEditorAtStartTest.cpp
   Gui/AvatarDialogs/AvatarSizingDialogsTest.cpp

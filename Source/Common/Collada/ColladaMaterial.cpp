@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cctype>
@@ -164,7 +165,9 @@ bool MaxTextureAmount(const ColorChannel::domTexture* texture, float& amount)
 constexpr const char* kNotAFileLine = "Only images with a \"file\" scheme URI are supported in this version\n";
 
 // Each "%" and two hex digits as the byte they name, the bytes read as
-// UTF-8; a "%" not followed by two hex digits stays as it is.
+// UTF-8; a "%" not followed by two hex digits stays as it is. Escapes that
+// give a NUL or bytes that are no UTF-8 name no file by them: the text then
+// stays as written.
 QString DecodePercents(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -179,14 +182,19 @@ QString DecodePercents(const QString& text)
             decoded.append(bytes[i]);
         }
     }
-    return QString::fromUtf8(decoded);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString name = utf8.decode(decoded);
+    return utf8.hasError() || decoded.contains('\0') ? text : name;
 }
 
 // A picture reference as the document's text has it, decoded once and read
 // as a path with backslashes taken as separators; a relative one is
 // resolved against the document's folder, and a drive path ("C:/" or
 // "C:\") is kept as written (its name is looked up beside the document).
-// Empty for none or a scheme other than "file".
+// A file URI whose host is empty or "localhost" names a path of this
+// machine; what follows any other "file://" is read as a path, as tools
+// put it before relative and drive paths. Empty for none or a scheme other
+// than "file".
 QString PathOfReference(QString reference, const QString& folder)
 {
     reference.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -198,9 +206,12 @@ QString PathOfReference(QString reference, const QString& folder)
             return QString();
         }
         reference.remove(0, match.capturedLength());
-        // "file:///x" names /x; tools also put "file://" before a relative
-        // or a drive path.
-        if (reference.startsWith(QLatin1String("//")))
+        // "file:///x" and "file://localhost/x" name /x.
+        static const QRegularExpression localHost(
+            QStringLiteral("^//(localhost)?(?=/|$)"), QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch host = localHost.match(reference); host.hasMatch())
+            reference.remove(0, host.capturedLength());
+        else if (reference.startsWith(QLatin1String("//")))
             reference.remove(0, 2);
     }
     reference = DecodePercents(reference);

@@ -148,6 +148,16 @@ QString FindPackageMember(const QStringList& members, const QString& suffix)
     return found;
 }
 
+QString PackagePictureName(const QString& name)
+{
+    for (const char* suffix : {".pac", PackageGarmentSuffix, PackagePoseSuffix}) {
+        const QLatin1String own(suffix);
+        if (name.endsWith(own, Qt::CaseInsensitive))
+            return name.left(name.size() - own.size()) + QLatin1Char('-') + name.right(own.size() - 1);
+    }
+    return name;
+}
+
 } // namespace GarmentFile
 
 } // namespace Tandrel

@@ -65,9 +65,20 @@ bool SkipTextClothLine(FILE* file);
 // garment's own, against which texture records look for their images.
 bool IsReadableBody(FILE* file, std::uint32_t version, const QString& path);
 
-// The last unpacked member whose name ends with the suffix (".tmp" for the
-// garment, ".pos" for the pose), in any case; empty when there is none.
+// The suffixes by which a package's reader knows its own unpacked members:
+// the garment (stored as ".pac", unpacked as ".tmp") and the pose.
+constexpr const char* PackageGarmentSuffix = ".tmp";
+constexpr const char* PackagePoseSuffix = ".pos";
+
+// The last unpacked member whose name ends with the suffix
+// (PackageGarmentSuffix, PackagePoseSuffix), in any case; empty when there
+// is none.
 QString FindPackageMember(const QStringList& members, const QString& suffix);
+// The name a picture asks for in a package: its own, unless the reader
+// would take the member for the garment or the pose (a name ending ".pac",
+// ".tmp" or ".pos", in any case): then the dot of that suffix becomes a
+// dash ("look.tmp" asks for "look-tmp").
+QString PackagePictureName(const QString& name);
 
 } // namespace GarmentFile
 

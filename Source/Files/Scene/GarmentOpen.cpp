@@ -92,8 +92,8 @@ GarmentRead::GarmentRead(const QString& path)
         std::fclose(opened);
         m_ReadPath = path;
         if (m_Kind == GarmentFileZip) {
-            m_ReadPath = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".tmp"));
-            m_PosePath = GarmentFile::FindPackageMember(m_Members, QStringLiteral(".pos"));
+            m_ReadPath = GarmentFile::FindPackageMember(m_Members, QLatin1String(GarmentFile::PackageGarmentSuffix));
+            m_PosePath = GarmentFile::FindPackageMember(m_Members, QLatin1String(GarmentFile::PackagePoseSuffix));
             if (m_ReadPath.isEmpty()) {
                 m_Refusal = kCorrupted;
                 return;

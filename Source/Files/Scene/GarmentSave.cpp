@@ -67,9 +67,10 @@ std::set<Image*> GarmentImages(Library& library, PatternEditor& editor)
 
 // The files of a package (the garment, the pose, then the garment's
 // pictures by path, so that one scene's pictures take the same names at
-// every save) and the names the package stores them under. While it lives,
-// the texture records of a picture stored under another name than its
-// file's name that member.
+// every save) and the names the package stores them under: a picture never
+// under a name the package's reader takes for the garment or the pose.
+// While it lives, the texture records of a picture stored under another
+// name than its file's name that member.
 class PackageMembers {
 public:
     PackageMembers(const QStringList& ownFiles, const std::set<Image*>& images)
@@ -78,12 +79,15 @@ public:
         std::vector<Image*> pictures(images.begin(), images.end());
         std::sort(pictures.begin(), pictures.end(),
             [](const Image* a, const Image* b) { return a->GetPath() < b->GetPath(); });
+        QStringList wanted(ownFiles.size());
         for (const Image* image : pictures) {
             const QString& path = image->GetPath();
-            if (!path.isEmpty() && !m_Files.contains(path))
+            if (!path.isEmpty() && !m_Files.contains(path)) {
                 m_Files.append(path);
+                wanted.append(GarmentFile::PackagePictureName(QFileInfo(path).fileName()));
+            }
         }
-        m_Names = ArchiveMemberNames(m_Files);
+        m_Names = ArchiveMemberNames(m_Files, wanted);
         for (Image* image : pictures) {
             const qsizetype at = m_Files.indexOf(image->GetPath());
             if (at >= 0 && m_Names[at] != QFileInfo(image->GetPath()).fileName()) {

@@ -183,10 +183,17 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     }
 
     // Files of one name from different folders (scene props, their MTL
-    // files) are stored apart; the description names each prop by its
-    // member, and an OBJ prop whose MTL file is stored under another name
-    // is packed as a copy that names that member.
-    const QStringList names = ArchiveMemberNames(pack);
+    // files) are stored apart, an OBJ prop with its MTL file as its
+    // companion, so that it shares a member only with one beside the same
+    // MTL; the description names each prop by its member, and an OBJ prop
+    // whose MTL file is stored under another name is packed as a copy that
+    // names that member.
+    QStringList materials(pack.size());
+    for (const PackedProp& packed : packedProps) {
+        if (packed.material >= 0)
+            materials[packed.prop] = pack[packed.material];
+    }
+    const QStringList names = ArchiveMemberNames(pack, {}, materials);
     if (embedded("SceneProp")) {
         QStringList propNames;
         for (const PackedProp& packed : packedProps) {

@@ -260,11 +260,11 @@ TEST_F(ColladaMaterial, PicturesBelowAndAboveTheDocumentAreFoundAndAMissingOneIs
 }
 
 // A picture named as Windows tools write it, with backslashes (the DOM keeps
-// no such reference) or a drive and forward slashes, is read where the
-// reference's own text says, decoded once, with a file scheme or without,
-// else found by its name beside the document; one found nowhere is named
-// once, as written.
-TEST_F(ColladaMaterial, APictureNamedWithBackslashesIsReadOrNamedOnce)
+// no such reference) or a drive and forward slashes, or by a file URI of
+// this machine, is read where the reference's own text says, decoded once,
+// with a file scheme or without, else found by its name beside the
+// document; one found nowhere is named once, as written.
+TEST_F(ColladaMaterial, APictureNamedWithBackslashesOrAFileUriIsReadOrNamedOnce)
 {
     struct Case {
         const char* reference;
@@ -285,6 +285,16 @@ TEST_F(ColladaMaterial, APictureNamedWithBackslashesIsReadOrNamedOnce)
         // once.
         {"..\\maps\\50%grey.png", "maps/50%grey.png", "maps/50%grey.png"},
         {"pics/100%2541.png", "model/pics/100%41.png", "model/pics/100%41.png"},
+        // A file URI of this machine, with no host or "localhost" ("@" is
+        // the folder's absolute path).
+        {"file://localhost@/pics/red.png", "pics/red.png", "pics/red.png"},
+        {"file://LocalHost@/pics/red.png", "pics/red.png", "pics/red.png"},
+        {"file://@/pics/red.png", "pics/red.png", "pics/red.png"},
+        // Escapes that give a NUL or bytes that are no UTF-8 name no file
+        // by them: the reference is taken as written.
+        {"red%00.png", nullptr, "model/red%00.png"},
+        {"r%F6d.png", nullptr, "model/r%F6d.png"},
+        {"r%F6d%20x.png", "model/r%F6d%20x.png", "model/r%F6d%20x.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
@@ -294,8 +304,9 @@ TEST_F(ColladaMaterial, APictureNamedWithBackslashesIsReadOrNamedOnce)
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
         QByteArray text = fixture.readAll();
         ASSERT_TRUE(text.contains("<init_from>..\\pics\\red.png</init_from>"));
+        const QByteArray reference = QByteArray(c.reference).replace('@', QFile::encodeName(folder.path()));
         text.replace(
-            "<init_from>..\\pics\\red.png</init_from>", QByteArray("<init_from>") + c.reference + "</init_from>");
+            "<init_from>..\\pics\\red.png</init_from>", QByteArray("<init_from>") + reference + "</init_from>");
         ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("model"))));
         const QString document = folder.filePath(QStringLiteral("model/triangle.dae"));
         QFile written(document);

@@ -294,8 +294,9 @@ TEST_F(ProjectFiles, AListedAvatarSetOrGarmentThatIsMissingFailsTheSaveNamingIt)
 
 // OBJ scene props of one file name from two folders, each with an MTL file
 // of that name: what holds other bytes is stored apart and what holds the
-// same bytes once; opened, each prop has its own shape and material, and
-// what was opened saves under the same names again.
+// same bytes once, an OBJ only with the same MTL; opened, each prop has its
+// own shape and material, and what was opened saves under the same names
+// again.
 TEST_F(ProjectFiles, ScenePropsOfOneNameAreStoredApartOrOnceByTheirBytesAndReopenAsSaved)
 {
     const QByteArray fourFaces
@@ -325,6 +326,10 @@ TEST_F(ProjectFiles, ScenePropsOfOneNameAreStoredApartOrOnceByTheirBytesAndReope
             {{4, redColour}, {5, redColour}}},
         {"the same shape and material", fourFaces, red, {QStringLiteral("chair.mtl"), QStringLiteral("chair.obj")},
             {{4, redColour}, {4, redColour}}},
+        {"the same shape, another material", fourFaces, blue,
+            {QStringLiteral("chair-2.mtl"), QStringLiteral("chair-2.obj"), QStringLiteral("chair.mtl"),
+                QStringLiteral("chair.obj")},
+            {{4, redColour}, {4, blueColour}}},
     };
     const auto shown = [] {
         std::multimap<std::uint32_t, vec4> colours;

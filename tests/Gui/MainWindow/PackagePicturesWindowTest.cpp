@@ -3,7 +3,7 @@
 // › Save As › Garment; two packages with different pictures of one file
 // name merged by File › Add Garment, saved and opened again, each piece
 // shows its own picture; a package whose pictures have names of their own
-// keeps them.
+// keeps them; pictures named as the package's own members reopen as saved.
 #include "MainWindow/StartedFiles.h"
 
 #include "Dialogs/Files/DialogPacFileSave.h"
@@ -19,6 +19,7 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -36,13 +37,14 @@ constexpr int kScanStep = 4;
 
 class PackagePictures : public StartedFiles {
 protected:
-    // A picture of one colour at the path, its folder made.
+    // A PNG picture of one colour at the path, whatever its name, its
+    // folder made.
     QString WritePicture(const QString& name, const QColor& colour)
     {
         const QString path = InFolder(name);
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(colour);
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()) && picture.save(path)) << path.toStdString();
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()) && picture.save(path, "PNG")) << path.toStdString();
         return path;
     }
     View2D& PatternView() { return *Window().GetView2DWidget()->GetScene(); }
@@ -186,4 +188,74 @@ TEST_F(PackagePictures, TwoPackagesWithDifferentPicturesOfOneNameMergedSavedAndR
     EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
     ASSERT_EQ(patterns.Size(), 2 * count);
     EXPECT_EQ(ShownColours(), merged);
+}
+
+// Pictures named as the package's reader knows its own members (the
+// garment, stored as ".pac" and unpacked as ".tmp", and the pose), after
+// another name or after the garment's own stem, saved by File › Save As ›
+// Garment and › Project: each is stored under a name of its own, and
+// opened again from the package and from the project each piece shows its
+// own picture.
+TEST_F(PackagePictures, PicturesNamedLikeThePackagesOwnMembersReopenEachOnItsPiece)
+{
+    struct Round {
+        const char* pictures[2];
+        // The names the package stores them under.
+        const char* stored[2];
+    };
+    // The package "coat__.zpac" and the project "coat.ZPrj", whose package
+    // is named so too, store the garment as "coat__.pac".
+    const Round rounds[] = {
+        {{"look.tmp", "coat__.tmp"}, {"look-tmp", "coat__-tmp"}},
+        {{"look.pac", "coat__.pac"}, {"look-pac", "coat__-pac"}},
+        {{"look.POS", "coat__.pos"}, {"look-POS", "coat__-pos"}},
+    };
+    const QColor colours[2] = {QColor(200, 30, 30), QColor(30, 60, 200)};
+    Tandrel::PatternList& patterns = Editor().GetPatternList();
+    ASSERT_GE(patterns.Size(), 2u);
+    const std::size_t count = patterns.Size();
+    int round = 0;
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.pictures[0]);
+        const QString folder = QStringLiteral("round-%1/").arg(++round);
+        for (std::size_t piece = 0; piece < 2; ++piece)
+            DropOn(*patterns[piece],
+                WritePicture(folder + QLatin1String(r.pictures[piece]), colours[piece].lighter(100 + 20 * round)));
+        const std::vector<QColor> dropped = ShownColours();
+        const QString package = InFolder(folder + QStringLiteral("coat__.zpac"));
+        const QString project = InFolder(folder + QStringLiteral("coat.ZPrj"));
+        m_Dialogs.Clear();
+        SavePackage(package);
+        SaveProject(project);
+        ASSERT_TRUE(QFileInfo::exists(project));
+        EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+        // The garment and the pose once each, the two pictures under their
+        // own names, the skirt's other pictures as they are named.
+        QSet<QString> stored = PictureNames();
+        for (std::size_t piece = 0; piece < 2; ++piece) {
+            stored.remove(QLatin1String(r.pictures[piece]));
+            stored.insert(QLatin1String(r.stored[piece]));
+        }
+        stored += QSet<QString> {QStringLiteral("coat__.tmp"), QStringLiteral("coat__.pos")};
+        const QStringList members = Names(Unpacked(package));
+        EXPECT_EQ(AsSet(members), stored) << members.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(members.size(), stored.size()) << members.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(members.filter(
+                      QRegularExpression(QStringLiteral("\\.(tmp|pos)$"), QRegularExpression::CaseInsensitiveOption)),
+            (QStringList {QStringLiteral("coat__.tmp"), QStringLiteral("coat__.pos")}));
+
+        for (const QString& saved : {package, project}) {
+            SCOPED_TRACE(saved.toStdString());
+            Window().action_NewFile->trigger();
+            ASSERT_TRUE(patterns.IsEmpty());
+            m_Dialogs.Clear();
+            if (saved == package)
+                OpenPackage(package, false);
+            else
+                OpenProject(project);
+            EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+            ASSERT_EQ(patterns.Size(), count);
+            EXPECT_EQ(ShownColours(), dropped);
+        }
+    }
 }

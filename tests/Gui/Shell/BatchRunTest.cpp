@@ -3,11 +3,12 @@
 // start-up project's avatar, renders the eight batch images and quits, and
 // the status file it leaves; a garment that is not there is said and the
 // status is "Failed", and so is a command line the gate refuses; a failed
-// batch exits non-zero. "-e" quits once the images a size change made wait
-// for are written. Without printed boxes and with the avatar editor left
-// to show at start, the README's batch still ends by itself. A TMPDIR that
-// names no folder removes nothing in the folder the batch starts from, and
-// Qt's runtime folder then lies in /tmp.
+// batch exits non-zero. "-e" quits once the images a size change or a
+// change of avatar under the skirt made wait for are written. Without
+// printed boxes and with the avatar editor left to show at start, the
+// README's batch still ends by itself. A TMPDIR that names no folder
+// removes nothing in the folder the batch starts from, and Qt's runtime
+// folder then lies in /tmp.
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
 #include "Shell/ProgramServices.h"
@@ -222,6 +223,24 @@ TEST_F(BatchRun, ASizeChangeAndQuitWritesTheImagesAfterTheChangeThenCompletedAnd
     EXPECT_EQ(ImageCount(), 8) << "the quit waited for the images";
     EXPECT_EQ(StatusWord(), QByteArray("completed"));
     TandrelTest::SaveScreenshot(QImage(Images() + QStringLiteral("/_0.png")), QStringLiteral("BatchRun_SizeChange_0"));
+}
+
+// Another avatar under the start-up skirt: the images wait for the new
+// body's own shape.
+TEST_F(BatchRun, AnAvatarChangeUnderTheSkirtWritesTheImagesThenCompletedAndExitsZero)
+{
+    const QString avatar = QFileInfo(QStringLiteral(TANDREL_PROGRAM_PATH)).path()
+        + QStringLiteral("/Model/Avatar/AVT/man_east_V0_1_6.avt");
+    ASSERT_TRUE(QFileInfo::exists(avatar));
+    WriteStaleStatus(Status(), "completed");
+    const Ended ended = RunProgram(Config(), m_Token,
+        {QStringLiteral("-Load_Avatar"), avatar, QStringLiteral("-Save_Image"), Images(),
+            QStringLiteral("-Save_Images_In_8Directions"), QStringLiteral("-e")});
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors.toStdString();
+    EXPECT_EQ(ImageCount(), 8) << "the quit waited for the images";
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    TandrelTest::SaveScreenshot(
+        QImage(Images() + QStringLiteral("/_0.png")), QStringLiteral("BatchRun_AvatarChange_0"));
 }
 
 TEST_F(BatchRun, AnImageThatCannotBeWrittenWritesFailedAndExitsNonZero)
