@@ -448,9 +448,10 @@ public slots:
     // (IsIdleForLines), lines in the order they came. Then its options act
     // in order, then the avatar, garment, morph, size, pose, hide and image
     // steps run in that order. The line is under way until the images it
-    // stored in the 3D view are written: meanwhile the message boxes are
-    // printed on standard error, the next line waits, and "-e" quits only
-    // then. Its word goes to the status file unless a later line waits.
+    // stored in the 3D view are written and its size change has ended:
+    // meanwhile the message boxes are printed on standard error, the next
+    // line waits, and "-e" quits only then. Its word goes to the status
+    // file unless a later line waits.
     void AppMessage(const QString& message);
     // Stores the start-up project (an empty path does nothing) and says a
     // restart is needed.
@@ -744,7 +745,8 @@ private:
         bool handed = true;
     };
     std::deque<WaitingLine> m_WaitingLines;
-    // Looks at the waiting lines again; runs only while one waits.
+    // Looks at the lines again; runs only while one waits, or while the
+    // line under way waits for its size change.
     QBasicTimer m_LineHold;
     int m_FileCommands = 0;
     int m_MainLoopLevel = 0;
