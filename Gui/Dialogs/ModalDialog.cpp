@@ -3,10 +3,8 @@
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QMetaObject>
 
 #include <utility>
 
@@ -18,18 +16,6 @@ ModalDialogHook& InstalledHook()
 {
     static ModalDialogHook hook;
     return hook;
-}
-
-int& WindowWorkDepth()
-{
-    static int depth = 0;
-    return depth;
-}
-
-std::function<void()>& WindowWorkEndedHandler()
-{
-    static std::function<void()> handler;
-    return handler;
 }
 
 // The suffix (without its dot) of a name filter's first pattern:
@@ -51,40 +37,8 @@ QString SuffixOfFirstPattern(const QString& nameFilter)
 
 } // namespace
 
-WindowWorkScope::WindowWorkScope()
-{
-    ++WindowWorkDepth();
-}
-
-WindowWorkScope::~WindowWorkScope()
-{
-    if (--WindowWorkDepth() != 0 || !WindowWorkEndedHandler())
-        return;
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(
-            application,
-            [] {
-                // A copy: the handler may replace itself while it runs.
-                if (const std::function<void()> handler = WindowWorkEndedHandler())
-                    handler();
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-bool IsWindowWorkRunning()
-{
-    return WindowWorkDepth() > 0;
-}
-
-void SetWindowWorkEndedHandler(std::function<void()> handler)
-{
-    WindowWorkEndedHandler() = std::move(handler);
-}
-
 int RunModalDialog(QDialog& dialog)
 {
-    const WindowWorkScope work;
     // A copy: the hook may install another while it runs.
     const ModalDialogHook hook = InstalledHook();
     if (hook)

@@ -26,6 +26,7 @@
 #include "Form/TandrelKeldarClass.h"
 #include "GuiBase/MainFrameBase.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
@@ -37,6 +38,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AnimationEditor;
@@ -442,13 +444,14 @@ public slots:
     // A command line handed over by a later start: the program path and
     // every argument, each followed by "^". A message whose entry 1 is not
     // the access token is dropped without a word; otherwise the status file
-    // is removed at once, and the line waits while the window runs a dialog
-    // or a command of its own (another line included), lines in the order
-    // they came. Then its options act in order, then the avatar, garment,
-    // morph, size, pose, hide and image steps run in that order. The line
-    // runs until the images it stored in the 3D view are written:
-    // meanwhile the message boxes are printed on standard error, and "-e"
-    // quits only then, leaving the status word in every case.
+    // is removed at once, and the line waits until the window is idle
+    // (IsIdleForLines), lines in the order they came. Then its options act
+    // in order, then the avatar, garment, morph, size, pose, hide and image
+    // steps run in that order. The line is under way until the images it
+    // stored in the 3D view are written and its size change has ended:
+    // meanwhile the message boxes are printed on standard error, the next
+    // line waits, and "-e" quits only then. Its word goes to the status
+    // file unless a later line waits.
     void AppMessage(const QString& message);
     // Stores the start-up project (an empty path does nothing) and says a
     // restart is needed.
@@ -461,10 +464,10 @@ public:
     // clamped to 1 ... the driver's largest viewport) with alpha, the eye
     // at (0, 920 - heightOffset, 3000 - distanceOffset). The targets and
     // the status file are removed first and the folder made; the status
-    // word, "completed" only when every image was written, follows now,
-    // or with the line's "-e" once its save question is answered. Then the
-    // 3D view's image-save job is cleared, and the command line that
-    // stored it ends (its "-e" quits now).
+    // word, "completed" only when every image was written, follows now
+    // unless a later line waits, or with the line's "-e" once its save
+    // question is answered. Then the 3D view's image-save job is cleared,
+    // and the command line that stored it ends (its "-e" quits now).
     void SaveBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& baseName, int distanceOffset, int heightOffset) override;
     // The 3D view with alpha into an image file (format from the suffix).
@@ -481,14 +484,59 @@ public:
     // A command line quit the program after its status said "Failed": the
     // program's exit code says so too.
     bool QuitAfterFailedBatch() const { return m_QuitAfterFailedBatch; }
+    // The level of the event loop the window runs in (QThread::loopLevel
+    // inside it), set by the program before it runs the loop; 0 where
+    // events are processed without one. A deeper loop is a nested one (a
+    // menu's, a dialog's, a drag's) and holds the handed lines.
+    void SetMainLoopLevel(int level) { m_MainLoopLevel = level; }
 
 private:
     struct CommandLineValues;
+    // A file command of the window runs for the scope's lifetime (the close
+    // included); scopes nest. It holds the lines also where a dialog of the
+    // command runs without a modal loop of its own (a test's hook).
+    class FileCommandScope {
+    public:
+        explicit FileCommandScope(TandrelKeldar& window)
+            : m_Window(window)
+        {
+            ++m_Window.m_FileCommands;
+        }
+        FileCommandScope(const FileCommandScope&) = delete;
+        FileCommandScope& operator=(const FileCommandScope&) = delete;
+        ~FileCommandScope() { --m_Window.m_FileCommands; }
+
+    private:
+        TandrelKeldar& m_Window;
+    };
+    // The line under way, from its first option to its end, its images
+    // included.
+    struct RunningLine {
+        QStringList fields;
+        // From a later start, not the start's own.
+        bool handed = false;
+        // It made the message boxes printed ones; they show again at its end.
+        bool printsBoxes = false;
+        // A load, save or image it asked for failed: its word is "Failed".
+        bool failed = false;
+        // "-e": the program quits at its end.
+        bool quitsAfter = false;
+        // Its options and steps have run: what is left is the scene's work
+        // for it (LineWaitsForTheScene).
+        bool stepsRan = false;
+    };
     // A line that passed the token test, taken (AppMessage) or the start's
-    // own (handed false): run now, or once the window's work has ended.
+    // own (handed false): run now, or once the window is idle.
     void TakeCommandLine(const QString& message, bool handed);
+    // The one rule of the hold: a line runs only while no popup or modal
+    // widget of the application is shown, no nested event loop runs, no
+    // file command of the window runs and no other line is under way.
+    bool IsIdleForLines() const;
     void RunWaitingLines();
     void RunCommandLine(const QStringList& fields, bool handed);
+    // The quit is decided: the lines still waiting never run and one under
+    // way never ends; "Failed" stands for them. False when there were none.
+    bool DropUnfinishedLines();
     // False when the option stopped the line: nothing after it runs.
     bool RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values);
     void ApplyCommandLineValues(CommandLineValues& values);
@@ -507,12 +555,14 @@ private:
     bool ImportPartnerFileFromMessage(const QString& path);
     void LoadPacxFromMessage(const QString& path);
     void LoadXmlGarmentFromMessage(const QString& path);
-    // The message boxes printed from the first command line on.
-    void BeginCommandLine();
     // While a command line asks the save question (CommandLineQuestion).
     class CommandLineQuestion;
-    // Once no image job of the command line is left: its quit, or the
-    // program's dialogs again.
+    // The 3D view still works for the line under way: the images it stored,
+    // or its size change (a morph without images waits for nothing: its
+    // motion plays only with the simulation).
+    bool LineWaitsForTheScene() const;
+    // Once the scene has done the line's work: its quit, or the program's
+    // dialogs again; a line still waiting runs next.
     void EndCommandLine();
     // The status word first when no image wrote it, then the quit posted,
     // whose close asks nothing more; false when the save question stopped
@@ -521,7 +571,9 @@ private:
     // The images of SaveBatchImages, without ending the command line.
     void WriteBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& baseName, int distanceOffset, int heightOffset);
-    bool WriteCommandLineStatus(bool completed);
+    // The running line's word, unless a later line waits: the status file
+    // holds the word of the last line taken.
+    void WriteCommandLineStatus(bool completed);
     bool StartSizeMorph(const CommandLineValues& values);
     // One image of a batch: the camera placed, the frame grabbed at the
     // size with alpha; a null image when the widget cannot draw.
@@ -536,6 +588,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The recheck of the lines held (m_LineHold).
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // Construction steps (TandrelKeldar.cpp).
@@ -684,28 +738,21 @@ private:
     QWidget* m_3DPaneCentral = nullptr;
     QObject* m_Application = nullptr;
     QString m_CommandLineMessage;
-    // A load, save or image the last command-line message asked for
-    // failed: its status word is "Failed".
-    bool m_BatchFailed = false;
-    // A command line runs (from its message to its last stored image), and
-    // it made the message boxes printed ones.
-    bool m_CommandLineRunning = false;
-    bool m_CommandLinePrintsBoxes = false;
-    // "-e" waits for the end of its command line.
-    bool m_QuitAfterCommandLine = false;
-    // The lines taken while the window ran work of its own, oldest first.
+    std::optional<RunningLine> m_RunningLine;
+    // The lines taken while the window was not idle, oldest first.
     struct WaitingLine {
         QStringList fields;
         bool handed = true;
     };
     std::deque<WaitingLine> m_WaitingLines;
-    // The running line came from a later start, not with this one.
-    bool m_CommandLineHanded = false;
+    // Looks at the lines again; runs only while one waits, or while the
+    // line under way waits for its size change.
+    QBasicTimer m_LineHold;
+    int m_FileCommands = 0;
+    int m_MainLoopLevel = 0;
     // A line's quit was answered: the close it posted asks nothing more.
     bool m_CloseAnswered = false;
     bool m_SaveQuestionKeptRecording = false;
-    // The command line's status word was "Failed".
-    bool m_BatchStatusFailed = false;
     bool m_QuitAfterFailedBatch = false;
     QString m_TitleText;
     QActionGroup* m_LanguageGroup = nullptr;

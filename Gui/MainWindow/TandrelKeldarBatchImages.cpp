@@ -70,12 +70,6 @@ bool TandrelKeldar::WriteBatchStatus(const char* word)
     return file.commit();
 }
 
-bool TandrelKeldar::WriteCommandLineStatus(bool completed)
-{
-    m_BatchStatusFailed = !completed;
-    return WriteBatchStatus(completed ? kBatchCompleted : kBatchFailed);
-}
-
 void TandrelKeldar::SaveBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
     const QString& baseName, int distanceOffset, int heightOffset)
 {
@@ -117,10 +111,12 @@ void TandrelKeldar::WriteBatchImages(const QString& path, int width, int height,
         allSaved = SaveImageAtomically(image, targets[i]) && allSaved;
     }
     // Images of a scene without what the batch asked to load are no result.
-    m_BatchFailed = m_BatchFailed || !allSaved;
+    const bool failed = !allSaved || (m_RunningLine && m_RunningLine->failed);
+    if (m_RunningLine)
+        m_RunningLine->failed = failed;
     // A line that quits says its word once its save question is answered.
-    if (!m_QuitAfterCommandLine)
-        WriteCommandLineStatus(!m_BatchFailed);
+    if (!m_RunningLine || !m_RunningLine->quitsAfter)
+        WriteCommandLineStatus(!failed);
     scene->ResetImageSaveRequest();
 }
 

@@ -9,7 +9,6 @@
 #include "Common/SettingsStore.h"
 #include "Common/TDFileInfo.h"
 #include "Dialogs/DialogMessageBox.h"
-#include "Dialogs/ModalDialog.h"
 #include "Files/Garment/GarmentFile.h"
 #include "Files/Pacx/PacxFile.h"
 #include "Files/Pacx/PacxGarmentLoading.h"
@@ -18,7 +17,6 @@
 #include "Ingredient/Scene/Library.h"
 #include "Ingredient/Scene/Transformer3D.h"
 #include "PatternEditor/Editor/PatternEditor.h"
-#include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
 #include "Shell/ProgramServices.h"
 #include "Views/View2D.h"
@@ -26,11 +24,13 @@
 #include "Views/View3D.h"
 #include "Views/View3DWidget.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <optional>
@@ -86,6 +86,22 @@ int FrameCount(float frames)
     return std::max(1, static_cast<int>(frames));
 }
 
+// How long a held line waits before the window is looked at again: a popup,
+// a modal widget or a nested loop says nothing when it ends.
+constexpr int kLineHoldRecheckMs = 20;
+
+// Beneath the question of one of the line's steps: what the line does at its
+// end when it quits the program, empty when it does not.
+QString QuitAtEndNote(const QStringList& fields)
+{
+    if (fields.indexOf(QLatin1String(Tandrel::kQuitOption), 2) < 0)
+        return QString();
+    return QLatin1Char('\n')
+        + (fields.indexOf(QStringLiteral("-Save_Image"), 2) >= 0
+                ? TandrelKeldar::tr("After its images the program quits.")
+                : TandrelKeldar::tr("At the line's end the program quits."));
+}
+
 } // namespace
 
 // What one message gathers before its loads and images run.
@@ -108,19 +124,19 @@ struct TandrelKeldar::CommandLineValues {
     QString garmentPath;
 };
 
-// The save question of a command line, for its lifetime. When the line
-// printed its boxes only because it runs, a person is at the window and the
-// unsaved work is theirs: the window's own box asks them, and says beneath
-// its text that a command line asks and what the line does next.
+// The save question of the running command line, for its lifetime. When the
+// line printed its boxes only because it runs, a person is at the window and
+// the unsaved work is theirs: the window's own box asks them, and says
+// beneath its text that a command line asks and what the line does next.
 class TandrelKeldar::CommandLineQuestion {
 public:
     CommandLineQuestion(TandrelKeldar& window, const QString& next)
-        : m_InWindow(window.m_CommandLinePrintsBoxes)
+        : m_InWindow(window.m_RunningLine && window.m_RunningLine->printsBoxes)
     {
         if (!m_InWindow)
             return;
         Tandrel::ShowMessageBoxesAfterCommandLine();
-        const QString asker = window.m_CommandLineHanded
+        const QString asker = window.m_RunningLine->handed
             ? tr("A command line handed over by another start of the program asks this.")
             : tr("The command line the program was started with asks this.");
         m_Note.emplace(asker + QLatin1Char('\n') + next);
@@ -146,39 +162,71 @@ void TandrelKeldar::AppMessage(const QString& message)
 
 void TandrelKeldar::TakeCommandLine(const QString& message, bool handed)
 {
-    QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
-    if (fields.size() < 2)
-        return;
-    const QString token = Tandrel::ReadOrCreateAccessToken();
-    if (token.isEmpty() || !Tandrel::EqualsInConstantTime(fields[1], token))
+    if (!Tandrel::CarriesAccessToken(message))
         return;
     // Until this line ends, no earlier line's word may stand for it.
     QFile::remove(BatchStatusFilePath());
-    m_WaitingLines.push_back({std::move(fields), handed});
-    Tandrel::SetWindowWorkEndedHandler([this] { RunWaitingLines(); });
+    m_WaitingLines.push_back({message.split(QLatin1Char('^'), Qt::KeepEmptyParts), handed});
     RunWaitingLines();
+}
+
+bool TandrelKeldar::IsIdleForLines() const
+{
+    return !m_RunningLine && m_FileCommands == 0 && QApplication::activePopupWidget() == nullptr
+        && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= m_MainLoopLevel;
 }
 
 void TandrelKeldar::RunWaitingLines()
 {
-    // A line waits while the window runs a dialog or a command of its own,
-    // another line's included.
-    while (!m_WaitingLines.empty() && !Tandrel::IsWindowWorkRunning()) {
+    while (!m_WaitingLines.empty()) {
+        if (!IsIdleForLines()) {
+            // A line under way starts the next at its end; nothing else
+            // tells when the window is idle again.
+            if (!m_RunningLine)
+                m_LineHold.start(kLineHoldRecheckMs, this);
+            return;
+        }
         const WaitingLine line = std::move(m_WaitingLines.front());
         m_WaitingLines.pop_front();
         RunCommandLine(line.fields, line.handed);
     }
 }
 
+void TandrelKeldar::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_LineHold.timerId()) {
+        QMainWindow::timerEvent(event);
+        return;
+    }
+    m_LineHold.stop();
+    // A line whose size change has ended since ends now.
+    if (m_RunningLine && m_RunningLine->stepsRan)
+        EndCommandLine();
+    RunWaitingLines();
+}
+
+bool TandrelKeldar::DropUnfinishedLines()
+{
+    if (m_WaitingLines.empty() && !m_RunningLine)
+        return false;
+    m_WaitingLines.clear();
+    if (m_RunningLine) {
+        // Its images would come after its word.
+        m_View3DWidget->GetScene()->ResetImageSaveRequest();
+        if (m_RunningLine->printsBoxes)
+            Tandrel::ShowMessageBoxesAfterCommandLine();
+        m_RunningLine.reset();
+    }
+    WriteBatchStatus(kBatchFailed);
+    return true;
+}
+
 void TandrelKeldar::RunCommandLine(const QStringList& fields, bool handed)
 {
-    const Tandrel::WindowWorkScope work;
     // Whatever the line does, a close asks its own question again.
     m_CloseAnswered = false;
-    BeginCommandLine();
-    m_CommandLineHanded = handed;
+    m_RunningLine = RunningLine {fields, handed, Tandrel::PrintMessageBoxesForCommandLine()};
     CommandLineValues values;
-    m_BatchFailed = false;
     // A value is examined as an option too on the next pass.
     for (qsizetype i = 1; i < fields.size(); ++i) {
         if (!RunCommandLineOption(fields[i], fields.value(i + 1), values)) {
@@ -190,39 +238,54 @@ void TandrelKeldar::RunCommandLine(const QStringList& fields, bool handed)
     ApplyCommandLineValues(values);
     // The body may have an opened file's size now.
     RefreshSizePages();
+    m_RunningLine->stepsRan = true;
     EndCommandLine();
 }
 
-void TandrelKeldar::BeginCommandLine()
+bool TandrelKeldar::LineWaitsForTheScene() const
 {
-    if (m_CommandLineRunning)
-        return;
-    m_CommandLineRunning = true;
-    m_CommandLinePrintsBoxes = Tandrel::PrintMessageBoxesForCommandLine();
+    const View3D* scene = m_View3DWidget->GetScene();
+    return scene->GetImageSaveRequest().pending
+        || (Tandrel::g_Library.GetAvatar().IsSizeMorphActive() && scene->IsSizeMorphOfCommandLine());
 }
 
 void TandrelKeldar::EndCommandLine()
 {
-    // The images the command line stored are still to come.
-    if (!m_CommandLineRunning || m_View3DWidget->GetScene()->GetImageSaveRequest().pending)
+    if (!m_RunningLine)
         return;
-    if (m_QuitAfterCommandLine) {
-        m_QuitAfterCommandLine = false;
-        // Quitting, the boxes stay printed: nobody is asked anything more.
-        if (QuitFromMessage())
-            return;
-        StopCommandLine(QLatin1String(Tandrel::kQuitOption));
+    if (LineWaitsForTheScene()) {
+        // The image job ends the line itself; the end of a size change is
+        // looked for.
+        if (!m_View3DWidget->GetScene()->GetImageSaveRequest().pending)
+            m_LineHold.start(kLineHoldRecheckMs, this);
         return;
     }
-    m_CommandLineRunning = false;
-    if (m_CommandLinePrintsBoxes)
+    if (std::exchange(m_RunningLine->quitsAfter, false)) {
+        // Quitting, the boxes stay printed: nobody is asked anything more.
+        if (!QuitFromMessage())
+            StopCommandLine(QLatin1String(Tandrel::kQuitOption));
+        return;
+    }
+    const bool printsBoxes = m_RunningLine->printsBoxes;
+    m_RunningLine.reset();
+    if (printsBoxes)
         Tandrel::ShowMessageBoxesAfterCommandLine();
-    m_CommandLinePrintsBoxes = false;
+    // From the event loop: never inside the step that ended this line (the
+    // 3D view's image job).
+    if (!m_WaitingLines.empty())
+        m_LineHold.start(0, this);
+}
+
+void TandrelKeldar::WriteCommandLineStatus(bool completed)
+{
+    if (m_WaitingLines.empty())
+        WriteBatchStatus(completed ? kBatchCompleted : kBatchFailed);
 }
 
 void TandrelKeldar::StopCommandLine(const QString& option)
 {
-    m_QuitAfterCommandLine = false;
+    if (m_RunningLine)
+        m_RunningLine->quitsAfter = false;
     WriteCommandLineStatus(false);
     EndCommandLine();
     // A Yes that saved the garment but not its recording stops the line as
@@ -240,7 +303,7 @@ void TandrelKeldar::StopCommandLine(const QString& option)
 
 bool TandrelKeldar::NewDocumentFromMessage(const QString& next)
 {
-    const CommandLineQuestion question(*this, next);
+    const CommandLineQuestion question(*this, next + QuitAtEndNote(m_RunningLine->fields));
     return NewDocument();
 }
 
@@ -254,7 +317,7 @@ bool TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
         // The save says itself what it could not write.
         const Tandrel::PatternEditor* editor = Get2DPatternEditor();
         if (editor != nullptr && !editor->GetPatternList().IsEmpty() && !SaveGarment(value, kZippedGarmentKind, false))
-            m_BatchFailed = true;
+            m_RunningLine->failed = true;
     } else if (option == QLatin1String("-clear")) {
         if (!NewDocumentFromMessage(
                 tr("Then the garment is emptied: No empties it without saving, Cancel keeps it and stops the "
@@ -263,7 +326,7 @@ bool TandrelKeldar::RunCommandLineOption(const QString& option, const QString& v
         RefreshSceneTree();
     } else if (option == QLatin1String(Tandrel::kQuitOption)) {
         // Once the images the line asks for are written.
-        m_QuitAfterCommandLine = true;
+        m_RunningLine->quitsAfter = true;
     } else if (option == QLatin1String("-Load_Avatar")) {
         values.avatarPath = value;
     } else if (option == QLatin1String("-Load_Textile_Coordination")) {
@@ -301,7 +364,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
     View3D* scene = m_View3DWidget->GetScene();
     if (!values.avatarPath.isEmpty() && FileOfBatchExists(values.avatarPath)) {
         if (!scene->LoadAvatar(values.avatarPath, 1.0f, false, kAxisX, kAxisY, kAxisZ, false, false, false, false))
-            m_BatchFailed = true;
+            m_RunningLine->failed = true;
         scene->Redraw(false);
         RefreshSceneTree();
     }
@@ -321,7 +384,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
         Tandrel::GetFileName(values.garmentPath, fileName);
         if (fileName != Tandrel::g_Library.GetFileRecord(Tandrel::SceneFileGarment).FileName()
             && !OpenGarmentFile(values.garmentPath, false, false, 0))
-            m_BatchFailed = true;
+            m_RunningLine->failed = true;
         RefreshSceneTree();
     }
     // On the garment the options loaded: no option names a garment of its
@@ -331,7 +394,7 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
         if (Tandrel::PatternEditor* editor = Get2DPatternEditor(); editor != nullptr
             && FileOfBatchExists(values.textileCoordinationPath)
             && !editor->LoadTextileCoordinationFile(values.textileCoordinationPath))
-            m_BatchFailed = true;
+            m_RunningLine->failed = true;
     }
     if (!values.garmentPath.isEmpty() || !values.textileCoordinationPath.isEmpty())
         m_View2DWidget->GetScene()->Redraw();
@@ -343,7 +406,8 @@ void TandrelKeldar::ApplyCommandLineValues(CommandLineValues& values)
         morphing = FileOfBatchExists(values.morphPath)
             && Tandrel::LoadAvatarShapeAsAnimation(values.morphPath, 1.0f, FrameCount(values.morphFrameCount), false,
                 kAxisX, kAxisY, kAxisZ, false, false, false);
-        m_BatchFailed = m_BatchFailed || !morphing;
+        if (!morphing)
+            m_RunningLine->failed = true;
     }
     const bool sizeMorphing = StartSizeMorph(values);
     const bool posePending = !values.posePath.isEmpty();
@@ -408,20 +472,20 @@ bool TandrelKeldar::OpenFileFromMessage(const QString& path)
     if (!is(".amx") && !is("pacx") && !garment) {
         if (FileOfBatchExists(path)) {
             Tandrel::ShowMessage(tr("This kind of file cannot be loaded as a garment - ") + path);
-            m_BatchFailed = true;
+            m_RunningLine->failed = true;
         }
         RefreshSceneTree();
         return true;
     }
     if (is(".amx")) {
         if (!ImportPartnerFileFromMessage(path))
-            m_BatchFailed = true;
+            m_RunningLine->failed = true;
         return true;
     }
     if (is("pacx"))
         LoadPacxFromMessage(path);
     else if (garment && FileOfBatchExists(path) && !OpenGarmentFile(path, false, true, 0))
-        m_BatchFailed = true;
+        m_RunningLine->failed = true;
     RefreshSceneTree();
     return true;
 }
@@ -431,7 +495,7 @@ bool TandrelKeldar::FileOfBatchExists(const QString& path)
     if (QFileInfo(path).isFile())
         return true;
     Tandrel::ShowMessage(tr("File not found - ") + path);
-    m_BatchFailed = true;
+    m_RunningLine->failed = true;
     return false;
 }
 
@@ -465,10 +529,10 @@ void TandrelKeldar::LoadPacxFromMessage(const QString& path)
     Tandrel::PacxFile document(editor, false);
     if (!document.Read(path)) {
         Tandrel::ShowMessage(QStringLiteral("Failed to load PacX file"));
-        m_BatchFailed = true;
+        m_RunningLine->failed = true;
     }
     if (!Tandrel::LoadPacxGarment(document, document.version, editor, path, false))
-        m_BatchFailed = true;
+        m_RunningLine->failed = true;
     ShowGarmentTitle();
 }
 
@@ -487,7 +551,7 @@ void TandrelKeldar::LoadXmlGarmentFromMessage(const QString& path)
         m_View3DWidget->GetScene()->Redraw(false);
         RefreshSceneTree();
     } else {
-        m_BatchFailed = true;
+        m_RunningLine->failed = true;
     }
     RefreshViewsAndStartTimer();
 }
@@ -504,9 +568,15 @@ bool TandrelKeldar::QuitFromMessage()
         quit = AskSaveChanges() != Tandrel::MessageBoxCancel;
     }
     if (quit) {
-        // The word of what the line loaded, saved and rendered.
-        WriteCommandLineStatus(!m_BatchFailed);
-        m_QuitAfterFailedBatch = m_BatchStatusFailed;
+        // The line ends in its quit. A line still waiting never runs, and
+        // "Failed" is its word; else the word of what this one loaded,
+        // saved and rendered.
+        const bool failed = m_RunningLine->failed;
+        m_RunningLine.reset();
+        const bool dropped = DropUnfinishedLines();
+        if (!dropped)
+            WriteBatchStatus(failed ? kBatchFailed : kBatchCompleted);
+        m_QuitAfterFailedBatch = dropped || failed;
         // The question is answered: the close of the quit asks it no more,
         // and removes the working folder once the window has closed.
         m_CloseAnswered = true;

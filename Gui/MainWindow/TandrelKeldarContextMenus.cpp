@@ -11,7 +11,6 @@
 #include "Avatar/Avatar.h"
 #include "Cloth/ClothController.h"
 #include "Dialogs/DialogStretchingRatioDisplay.h"
-#include "Dialogs/ModalDialog.h"
 #include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/WindController.h"
 #include "Ingredient/Scene/Library.h"
@@ -32,8 +31,6 @@
 #include <QToolBar>
 
 #include <initializer_list>
-#include <memory>
-#include <optional>
 
 namespace {
 
@@ -81,18 +78,6 @@ void CheckOne(QAction* chosen, std::initializer_list<QAction*> choice)
 void Popup(QMenu* menu, int x, int y)
 {
     menu->popup(QPoint(x, y));
-}
-
-// While the menu is up the person is choosing in it: a handed line waits
-// until it has closed and the chosen item has run.
-void HoldLinesWhileShown(QMenu* menu)
-{
-    auto work = std::make_shared<std::optional<Tandrel::WindowWorkScope>>();
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [work] {
-        if (!work->has_value())
-            work->emplace();
-    });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [work] { work->reset(); });
 }
 
 } // namespace
@@ -170,9 +155,6 @@ void TandrelKeldar::BuildPopupMenus()
             actionActivate_All_Seam_Line2D, separator, actionShow_All_Connected_Seam_Lines, actionShow_All_Seam_Lines,
             actionHide_All_Connected_Seam_Lines});
 
-    for (QMenu* menu : {m_SceneMenu, m_3DPatternMenu, m_PinMenu, m_3DSeamLineMenu, m_2DSeamLineMenu, m_AvatarMenu,
-             m_2DViewMenu, m_2DPatternMenu, m_2DPointMenu, m_2DLineMenu, m_2DConnectedSeamLineMenu})
-        HoldLinesWhileShown(menu);
 }
 
 Tandrel::PatternEditor* TandrelKeldar::Get2DPatternEditor() const

@@ -7,7 +7,6 @@
 #include "Common/ErrorReport.h"
 #include "Common/Paths.h"
 #include "Dialogs/DialogGraphicOption.h"
-#include "Dialogs/ModalDialog.h"
 #include "Ingredient/Scene/Library.h"
 #include "Views/GraphicsView.h"
 #include "Views/View2D.h"
@@ -76,8 +75,6 @@ QMenu* TandrelKeldar::BuildWindowContextMenu()
 
 void TandrelKeldar::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The person chooses in the menu's own loop: a handed line waits.
-    const Tandrel::WindowWorkScope work;
     QMenu* menu = BuildWindowContextMenu();
     menu->exec(event->globalPos());
     delete menu;
@@ -86,7 +83,7 @@ void TandrelKeldar::contextMenuEvent(QContextMenuEvent* event)
 void TandrelKeldar::closeEvent(QCloseEvent* event)
 {
     // The close is a command of the window: a handed line waits for its end.
-    const Tandrel::WindowWorkScope work;
+    const FileCommandScope work(*this);
     // The quit of a line whose save question was answered asks no more.
     const bool answered = std::exchange(m_CloseAnswered, false);
     Tandrel::View2DBase* view2D = GetView2D();
@@ -100,17 +97,15 @@ void TandrelKeldar::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    // The window closes for good: its working folder goes, and the lines
-    // still waiting never run.
+    // The window closes for good: its working folder goes, a line still
+    // waiting never runs and one under way never ends ("Failed").
     Tandrel::RemoveTempFolder();
-    m_WaitingLines.clear();
+    DropUnfinishedLines();
     event->accept();
 }
 
 TandrelKeldar::~TandrelKeldar()
 {
-    // The waiting lines go with the window.
-    Tandrel::SetWindowWorkEndedHandler({});
     // The garment's cloth refers to the pattern editor's patterns: it goes
     // before the 2D view takes the editor with it.
     if (View3D* scene = m_View3DWidget->GetScene()) {

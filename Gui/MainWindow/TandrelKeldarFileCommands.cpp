@@ -288,7 +288,7 @@ bool TandrelKeldar::NewDocument()
 {
     if (m_View3DWidget == nullptr || m_View2DWidget == nullptr || Get2DPatternEditor() == nullptr)
         return true;
-    const Tandrel::WindowWorkScope work;
+    const FileCommandScope work(*this);
     RefreshViewsAndStopTimer();
     Tandrel::ShowProgressBar(false);
     const bool agreed = AskSaveChanges() != Tandrel::MessageBoxCancel;
@@ -300,7 +300,7 @@ bool TandrelKeldar::NewDocument()
 
 void TandrelKeldar::OnFileOpenProject()
 {
-    const Tandrel::WindowWorkScope work;
+    const FileCommandScope work(*this);
     if (m_View3DWidget != nullptr && m_View2DWidget != nullptr && Get2DPatternEditor() != nullptr) {
         RefreshViewsAndStopTimer();
         const int answer = AskSaveChanges();
@@ -313,7 +313,7 @@ void TandrelKeldar::OnFileOpenProject()
 
 void TandrelKeldar::OnFileSaveCloth()
 {
-    const Tandrel::WindowWorkScope work;
+    const FileCommandScope work(*this);
     Tandrel::PatternEditor* editor = Get2DPatternEditor();
     if (editor == nullptr || editor->GetPatternList().IsEmpty()) {
         Tandrel::ShowMessage(tr("Failed to save because there are no patterns"));

@@ -129,7 +129,7 @@ void TandrelKeldar::OpenFileByKind(int kind, bool merge)
     View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
     if (scene == nullptr)
         return;
-    const Tandrel::WindowWorkScope work;
+    const FileCommandScope work(*this);
     RefreshViewsAndStopTimer();
     Tandrel::SettingsArea settings("Path");
     const bool replacesGarment

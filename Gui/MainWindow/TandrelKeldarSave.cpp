@@ -65,7 +65,7 @@ bool TandrelKeldar::SaveByKind(int kind, bool toCurrentPath)
     using namespace Tandrel;
     if (m_View3DWidget == nullptr || m_View3DWidget->GetScene() == nullptr)
         return false;
-    const WindowWorkScope work;
+    const FileCommandScope work(*this);
     RefreshViewsAndStopTimer();
     SettingsArea settings("Path");
     QString folder = GetApplicationDirPath();

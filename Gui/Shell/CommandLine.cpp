@@ -1,5 +1,7 @@
 #include "Shell/CommandLine.h"
 
+#include "Shell/AccessToken.h"
+
 #include <QByteArray>
 
 namespace Tandrel {
@@ -57,6 +59,15 @@ bool EqualsInConstantTime(const QString& a, const QString& b)
     for (qsizetype i = 0; i < left.size(); ++i)
         difference |= static_cast<unsigned char>(left[i] ^ right[i]);
     return difference == 0;
+}
+
+bool CarriesAccessToken(const QString& message)
+{
+    const QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
+    if (fields.size() < 2)
+        return false;
+    const QString token = ReadOrCreateAccessToken();
+    return !token.isEmpty() && EqualsInConstantTime(fields[1], token);
 }
 
 bool PassesCommandLineGate(const QStringList& arguments, const QString& token)

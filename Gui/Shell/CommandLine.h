@@ -45,4 +45,8 @@ bool PassesCommandLineGate(const QStringList& arguments, const QString& token);
 // Equality of two texts in a time that depends on their lengths only.
 bool EqualsInConstantTime(const QString& a, const QString& b);
 
+// Whether field 1 of a command-line message is the access token stored at
+// AccessTokenPath(); never while that file gives no token.
+bool CarriesAccessToken(const QString& message);
+
 } // namespace Tandrel

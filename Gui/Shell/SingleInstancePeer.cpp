@@ -19,8 +19,10 @@ namespace Tandrel {
 namespace {
 
 const char* const kRuntimeFolderName = "tandrel-keldar-2";
-// What the running instance answers once it holds the whole message.
+// What the running instance answers once it holds the whole message: taken
+// or refused, of one length.
 const QByteArray kAcknowledgement = QByteArrayLiteral("ack");
+const QByteArray kRefusal = QByteArrayLiteral("ref");
 constexpr int kLengthBytes = 4;
 
 // File names from the id: letters and digits kept, everything else '_'.
@@ -94,30 +96,32 @@ SingleInstancePeer::~SingleInstancePeer()
         m_Server->close();
 }
 
-bool SingleInstancePeer::SendMessage(const QString& message, int timeoutMs)
+PeerAnswer SingleInstancePeer::SendMessage(const QString& message, int timeoutMs)
 {
     if (m_Owner)
-        return false;
+        return PeerAnswer::None;
     QElapsedTimer clock;
     clock.start();
     QLocalSocket socket;
     socket.connectToServer(m_SocketPath);
     if (!socket.waitForConnected(Remaining(clock, timeoutMs)))
-        return false;
+        return PeerAnswer::None;
     if (!IsPeerOfThisUser(socket))
-        return false;
+        return PeerAnswer::None;
     socket.write(MakePeerPacket(message));
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(Remaining(clock, timeoutMs)))
-            return false;
+            return PeerAnswer::None;
     }
     QByteArray answer;
     while (answer.size() < kAcknowledgement.size()) {
         if (!socket.waitForReadyRead(Remaining(clock, timeoutMs)))
-            return false;
+            return PeerAnswer::None;
         answer += socket.readAll();
     }
-    return answer.startsWith(kAcknowledgement);
+    if (answer.startsWith(kAcknowledgement))
+        return PeerAnswer::Taken;
+    return answer.startsWith(kRefusal) ? PeerAnswer::Refused : PeerAnswer::None;
 }
 
 void SingleInstancePeer::OnNewConnection()
@@ -149,10 +153,12 @@ void SingleInstancePeer::ReadFromPeer(QLocalSocket* socket)
         return;
     socket->read(used);
     socket->disconnect(this);
-    socket->write(kAcknowledgement);
+    const bool taken = !m_Check || m_Check(message);
+    socket->write(taken ? kAcknowledgement : kRefusal);
     socket->flush();
     socket->disconnectFromServer();
-    emit MessageReceived(message);
+    if (taken)
+        emit MessageReceived(message);
 }
 
 PeerPacket ReadPeerPacket(const QByteArray& bytes, QString& message, qsizetype& used)

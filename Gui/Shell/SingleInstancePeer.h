@@ -4,19 +4,24 @@
 // message to the running one over that socket, waiting for the
 // acknowledgement. Lock and socket live in a folder closed to other users,
 // the socket accepts the user's own processes only, and each side checks
-// the other's user id.
+// the other's user id. The running instance may refuse a message: it
+// answers so, and the message goes no further.
 #pragma once
 
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLocalServer;
 class QLocalSocket;
 
 namespace Tandrel {
+
+// What a later start heard back from the running instance.
+enum class PeerAnswer { None, Taken, Refused };
 
 class SingleInstancePeer : public QObject {
     Q_OBJECT
@@ -37,9 +42,13 @@ public:
     // Another process holds the lock of the id.
     bool IsClient() const { return !m_Owner; }
     // Sends the message to the running instance and waits up to timeout
-    // milliseconds for its acknowledgement. False from the running instance
-    // itself, and when no instance answered in time.
-    bool SendMessage(const QString& message, int timeoutMs);
+    // milliseconds for its answer. None from the running instance itself,
+    // and when no instance answered in time.
+    PeerAnswer SendMessage(const QString& message, int timeoutMs);
+    // The running instance's judge of a whole message, before it answers:
+    // a refused message is answered Refused and not emitted. Without one
+    // every message is taken.
+    void SetMessageCheck(std::function<bool(const QString& message)> check) { m_Check = std::move(check); }
 
     QString LockPath() const { return m_LockPath; }
     QString SocketPath() const { return m_SocketPath; }
@@ -58,6 +67,7 @@ private:
     QString m_SocketPath;
     std::unique_ptr<QLockFile> m_Lock;
     QLocalServer* m_Server = nullptr;
+    std::function<bool(const QString& message)> m_Check;
     bool m_Owner = false;
 };
 

@@ -33,6 +33,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSplashScreen>
+#include <QThread>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -235,6 +236,10 @@ bool Program::Start()
     m_Message = BuildCommandLineMessage(m_Arguments);
     if (m_Peer != nullptr && m_Peer->IsClient())
         return HandOverToRunningInstance();
+    // A later start's line without the access token is refused at the
+    // hand-over, so that the later start can say so.
+    if (m_Peer != nullptr)
+        m_Peer->SetMessageCheck(CarriesAccessToken);
     const QString tokenPath = AccessTokenPath();
     const bool hadTokenFile = QFileInfo(tokenPath).exists() || QFileInfo(tokenPath).isSymLink();
     const QString token = ReadOrCreateAccessToken(tokenPath);
@@ -292,9 +297,18 @@ bool Program::HandOverToRunningInstance()
         return false;
     }
     // The message holds the token: it is never printed.
-    if (!m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs)) {
+    switch (m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs)) {
+    case PeerAnswer::Taken:
+        break;
+    case PeerAnswer::Refused:
+        std::fprintf(stderr, "The running program refused the command line: it does not give the program's access "
+                             "token.\n");
+        FailBatchStart();
+        break;
+    case PeerAnswer::None:
         std::fprintf(stderr, "The running program did not take the command line.\n");
         FailBatchStart();
+        break;
     }
     return false;
 }
@@ -362,6 +376,8 @@ void Program::BuildWindow()
 int Program::Exec()
 {
     m_MainWindow->show();
+    // The loop exec runs: one level above this one.
+    m_MainWindow->SetMainLoopLevel(QThread::currentThread()->loopLevel() + 1);
     const int result = m_Application.exec();
     return result == 0 && m_MainWindow->QuitAfterFailedBatch() ? kFailedBatchExitCode : result;
 }

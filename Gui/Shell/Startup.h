@@ -2,11 +2,11 @@
 // the application object (TDSingleApplication, id "Only one Tandrel") and a
 // Program on it; Start runs every step up to the shown window (or ends
 // early, quietly or after a message, with exit code 0; a refused batch
-// command line, or one the running instance did not take, says why, writes
-// "Failed" and ends with kFailedBatchExitCode); Exec runs the event loop
-// (kFailedBatchExitCode too when a command line quit it after a "Failed"
-// status); the destructor tears down in order. Tests run the same steps on
-// their own application object and peer.
+// command line, or one the running instance did not take or refused, says
+// why, writes "Failed" and ends with kFailedBatchExitCode); Exec runs the
+// event loop (kFailedBatchExitCode too when a command line quit it after a
+// "Failed" status); the destructor tears down in order. Tests run the same
+// steps on their own application object and peer.
 #pragma once
 
 #include <QFont>
@@ -33,7 +33,7 @@ inline constexpr const char* kSingleInstanceId = "Only one Tandrel";
 inline constexpr int kSecondStartTimeoutMs = 10000;
 // The exit code of a batch whose status is "Failed": a command line of
 // three or more entries the gate refused or the running instance did not
-// take, or one that quit the program after its loads or images failed.
+// take or refused, or one that quit the program after its loads or images failed.
 inline constexpr int kFailedBatchExitCode = 1;
 
 // The two translation files' stems and the language code of the stored

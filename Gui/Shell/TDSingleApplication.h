@@ -17,7 +17,10 @@ public:
     ~TDSingleApplication() override;
 
     bool IsRunning() const { return m_Peer->IsClient(); }
-    bool SendMessage(const QString& message, int timeoutMs) { return m_Peer->SendMessage(message, timeoutMs); }
+    Tandrel::PeerAnswer SendMessage(const QString& message, int timeoutMs)
+    {
+        return m_Peer->SendMessage(message, timeoutMs);
+    }
     Tandrel::SingleInstancePeer* GetPeer() const { return m_Peer; }
 
 signals:

@@ -35,12 +35,12 @@ bool IsSimulationMode(int mode)
 }
 
 // The motion controller's time is at its end (with nothing on its time line
-// both are -1); a stopped controller never gets there, so it counts as
-// ended.
+// both are -1); a stopped controller, or one without an instance to play,
+// never gets there, so it counts as ended.
 bool MotionHasReachedEnd()
 {
     const AnimationController& motion = g_Library.GetMotion();
-    return !motion.IsActive() || motion.GetCurrentTime() >= motion.GetEndTime();
+    return !motion.IsActive() || motion.GetInstanceCount() == 0 || motion.GetCurrentTime() >= motion.GetEndTime();
 }
 
 // Active with any instance: a cloth recording without a motion plays too.

@@ -161,6 +161,7 @@ public:
     // before the line's images, and its end starts the motion controller's
     // playback. The size page's change leaves the motion as it is.
     void SetSizeMorphOfCommandLine(bool commandLine) { m_SizeMorphOfCommandLine = commandLine; }
+    bool IsSizeMorphOfCommandLine() const { return m_SizeMorphOfCommandLine; }
     // Animation mode: Play switches every motion on, so that a cloth
     // recording plays back with the motions it was recorded on.
     void SwitchMotionsOnForPlayback();

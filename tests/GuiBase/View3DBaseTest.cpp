@@ -216,6 +216,27 @@ TEST(View3DBase, AnImageSaveJobWaitsForTheSimulationThenStopsItAndSaves)
     view.SetMainFrame(nullptr);
 }
 
+// A motion removed part way leaves its time line on the controller with
+// nothing to play on it: a job that waited for its end would wait forever.
+TEST(View3DBase, AnImageSaveJobWaitsForNoMotionThatHasNothingToPlay)
+{
+    RunModeScope mode(1);
+    Tandrel::g_StartupPending = false;
+    Tandrel::AnimationController& motion = Tandrel::g_Library.GetMotion();
+    motion.SetEnabled(true);
+    motion.SetEndTime(4.5f);
+    motion.SetCurrentTime(0.3f);
+    ASSERT_EQ(motion.GetInstanceCount(), 0u);
+    RecordingFrame frame;
+    View3DBase view;
+    view.SetMainFrame(&frame);
+    view.SetImageSaveRequest(QStringLiteral("/out/shot.png"), 64, 64, 0.0f, false, QString(), 0, 0);
+    view.OnTimer();
+    EXPECT_TRUE(frame.saved.pending) << "the job ran at the first tick";
+    view.SetMainFrame(nullptr);
+    motion.Reset();
+}
+
 TEST(View3DBase, ResettingTheImageSaveJobKeepsTheSecondPath)
 {
     View3DBase view;

@@ -329,30 +329,31 @@ TEST_F(CommandLineWindow, OpenImportsPartnerPatternsAndLoadsPacxDocumentsAndSays
     EXPECT_TRUE(Editor().GetPatternList().IsEmpty()) << "a new document, then nothing read";
 }
 
-TEST_F(CommandLineWindow, AMorphOrAPoseMakesTheImagesWaitForTheViewTimer)
+// A morph (true) or a pose (false); each line in a window of its own, since
+// a line whose images wait is under way until they are written.
+class MorphOrPose : public CommandLineWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MorphOrPose, MakesTheImagesWaitForTheViewTimer)
 {
     ShowWithStartupScene();
-    const QStringList waits[] = {
-        {QStringLiteral("-Morph_Avatar"), WriteMorphShape("shape.obj", 20.0f), QStringLiteral("-Morph_Frame_Count"),
-            QStringLiteral("0")},
-        {QStringLiteral("-Load_Pose"), Path("pose.pos")},
-    };
-    for (const QStringList& wait : waits) {
-        SCOPED_TRACE(wait.join(QLatin1Char(' ')).toStdString());
-        Scene()->ResetImageSaveRequest();
-        const QString image = Path("later.png");
-        Window().AppMessage(
-            Message(QStringList(wait) << QStringLiteral("-Save_Image") << image << QStringLiteral("-Save_Image_Size")
-                                      << QStringLiteral("320 200")));
-        EXPECT_FALSE(QFileInfo::exists(image));
-        EXPECT_FALSE(QFileInfo::exists(m_Status));
-        const Tandrel::ImageSaveRequest& job = Scene()->GetImageSaveRequest();
-        EXPECT_TRUE(job.pending);
-        EXPECT_EQ(job.path, image);
-        EXPECT_EQ(job.width, 320);
-        EXPECT_EQ(job.height, 200);
-    }
+    const QStringList wait = GetParam()
+        ? QStringList {QStringLiteral("-Morph_Avatar"), WriteMorphShape("shape.obj", 20.0f),
+              QStringLiteral("-Morph_Frame_Count"), QStringLiteral("0")}
+        : QStringList {QStringLiteral("-Load_Pose"), Path("pose.pos")};
+    const QString image = Path("later.png");
+    Window().AppMessage(Message(QStringList(wait) << QStringLiteral("-Save_Image") << image
+                                                  << QStringLiteral("-Save_Image_Size") << QStringLiteral("320 200")));
+    EXPECT_FALSE(QFileInfo::exists(image));
+    EXPECT_FALSE(QFileInfo::exists(m_Status));
+    const Tandrel::ImageSaveRequest& job = Scene()->GetImageSaveRequest();
+    EXPECT_TRUE(job.pending);
+    EXPECT_EQ(job.path, image);
+    EXPECT_EQ(job.width, 320);
+    EXPECT_EQ(job.height, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLineWindow, MorphOrPose, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Morph" : "Pose"); });
 
 // Ticks of the view timer that show what the later ticks of a batch do.
 constexpr int kLaterTicks = 20;
@@ -457,6 +458,35 @@ TEST_F(CommandLineWindow, ASizeBatchSavesItsImageOnceTheAvatarHasItsNewSize)
     for (std::size_t i = 0; i < target.size(); ++i)
         moved += std::fabs(reached[i] - target[i]) < 0.6f ? 1 : 0;
     EXPECT_GT(moved, 0);
+}
+
+// A size change without images is the line's work too: a line that comes
+// meanwhile waits for its end.
+TEST_F(CommandLineWindow, ALineWaitsForTheSizeChangeOfTheLineBeforeItEvenWithoutImages)
+{
+    ShowWithStartupScene();
+    StartViewTimer();
+    const Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    std::vector<float> target;
+    const QString sizes = LargerSizeDigits(target);
+    const QString image = Path("after-size.png");
+    Window().AppMessage(
+        Message({QStringLiteral("-Load_Avatar_Size"), sizes, QStringLiteral("-Morph_Frame_Count"), QStringLiteral("4")}));
+    ASSERT_TRUE(avatar.IsSizeMorphActive());
+    Window().AppMessage(
+        Message({QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")}));
+    EXPECT_FALSE(QFileInfo::exists(image)) << "the second line waits";
+    bool sizingWhenWritten = true;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!QFileInfo::exists(image))
+                return false;
+            sizingWhenWritten = avatar.IsSizeMorphActive();
+            return true;
+        },
+        120000));
+    EXPECT_FALSE(sizingWhenWritten) << "the image shows the new size";
+    EXPECT_EQ(ReadText(m_Status), QStringLiteral("completed"));
 }
 
 TEST_F(CommandLineWindow, WithoutAGarmentAMorphOrASizeBatchStillReachesItsEndAndSavesItsImage)

@@ -18,7 +18,11 @@
 #include "Gui/Shell/QuitCatcher.h"
 #include "Ingredient/Content/Camera.h"
 #include "Ingredient/Content/Pan.h"
+#include "PatternEditor/Lines/Line.h"
 #include "PatternEditor/Patterns/Pattern.h"
+#include "PatternEditor/Seams/SeamLine.h"
+#include "PatternEditor/Seams/SeamLinePair.h"
+#include "PatternEditor/Seams/SeamLinePairList.h"
 #include "PatternEditor/Undo/UnReMovePatternsIn3D.h"
 #include "SceneTree/SelectTreeCtrl.h"
 #include "Shell/AccessToken.h"
@@ -38,7 +42,14 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QProcess>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -313,6 +324,12 @@ protected:
     {
         StartupProjectWindow::SetUp();
         Tandrel::SettingsArea("Path").setValue(QStringLiteral("batchStatusFile"), Status());
+        // The later start's own settings name the same status file, as the
+        // same user's settings would.
+        const QString later = LaterConfig() + QStringLiteral("/Tandrel Keldar 2");
+        ASSERT_TRUE(QDir().mkpath(later));
+        QSettings(later + QStringLiteral("/Path.conf"), QSettings::IniFormat)
+            .setValue(QStringLiteral("batchStatusFile"), Status());
         // As the application object forwards the peer's messages to the
         // window in the program.
         QObject::connect(&*m_Peer, &Tandrel::SingleInstancePeer::MessageReceived, &Window(), &TandrelKeldar::AppMessage,
@@ -359,14 +376,24 @@ protected:
         }
         return note;
     }
+    struct LaterEnd {
+        int exitCode = -1;
+        QByteArray errors;
+    };
     // A later start with the options and an image of its own, run until the
     // window took its line (this test's event loop answers for the window).
     void StartLater(const QStringList& options, const QString& image)
     {
+        const LaterEnd end = RunLater(options, image, Tandrel::ReadOrCreateAccessToken());
+        EXPECT_EQ(end.exitCode, 0) << end.errors.toStdString();
+    }
+    // The same with the token given; how it ended.
+    LaterEnd RunLater(const QStringList& options, const QString& image, const QString& token)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Runtime.filePath(QStringLiteral("later-config")));
-        environment.insert(QLatin1String(Tandrel::kAccessTokenVariable), Tandrel::ReadOrCreateAccessToken());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), LaterConfig());
+        environment.insert(QLatin1String(Tandrel::kAccessTokenVariable), token);
         // Checked for what it hands over, not for the leaks of its toolkit.
         const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
@@ -377,11 +404,22 @@ protected:
             QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options
                 + QStringList {
                     QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")});
-        ASSERT_TRUE(later.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, kLaterStartWaitMs))
+        LaterEnd end;
+        EXPECT_TRUE(later.waitForStarted(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, kLaterStartWaitMs))
             << "the later start never ended";
-        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+        end.exitCode = later.exitCode();
+        end.errors = later.readAllStandardError();
+        const QByteArray output = later.readAllStandardOutput();
+        for (const QString& secret : {token, Tandrel::ReadOrCreateAccessToken()}) {
+            if (secret.isEmpty())
+                continue;
+            EXPECT_FALSE(end.errors.contains(secret.toLatin1())) << "a token is never printed";
+            EXPECT_FALSE(output.contains(secret.toLatin1())) << "a token is never printed";
+        }
+        return end;
     }
+    QString LaterConfig() const { return m_Runtime.filePath(QStringLiteral("later-config")); }
     // A short recording, the motion's questions answered Yes.
     void RecordShortly()
     {
@@ -401,6 +439,19 @@ protected:
         return word.open(QIODevice::ReadOnly) ? word.readAll() : QByteArray();
     }
     static QString Skirt() { return Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac"); }
+    // The pointer moved to a pixel of the pattern window and a click there.
+    void ClickPatternWindow(const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget& viewport = *Window().GetView2DWidget();
+        const QPointF global(viewport.mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &move);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), global, button,
+                type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&viewport, &event);
+        }
+    }
 
     static constexpr const char* kStale = "stale";
 };
@@ -431,14 +482,19 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAsksInTheWindowAndCancelStopsItKeepin
         QStringList values;
         // The images come before the quit; any other stop is before them.
         bool imageWritten;
-        // What the box says beneath its question that the line does next.
+        // What the box says beneath its question that the line does next,
+        // and that it quits after its images, or nothing of that.
         QString next;
+        bool saysQuitAfterImages;
     };
+    const QString quitAfterImages = QStringLiteral("After its images the program quits.");
     const Case cases[] = {
-        {"-clear", {}, false, QStringLiteral("Then the garment is emptied: No empties it without saving")},
-        {"-o", {Skirt()}, false, QStringLiteral("Then %1 opens in place of the garment").arg(Skirt())},
-        {"-Load_Cloth", {Skirt()}, false, QStringLiteral("Then %1 opens in place of the garment").arg(Skirt())},
-        {"-e", {}, true, QStringLiteral("Then the program quits: No closes the window without saving")},
+        {"-clear", {}, false, QStringLiteral("Then the garment is emptied: No empties it without saving"), false},
+        {"-o", {Skirt()}, false, QStringLiteral("Then %1 opens in place of the garment").arg(Skirt()), false},
+        {"-Load_Cloth", {Skirt()}, false, QStringLiteral("Then %1 opens in place of the garment").arg(Skirt()), false},
+        {"-Load_Cloth", {Skirt(), QStringLiteral("-e")}, false,
+            QStringLiteral("Then %1 opens in place of the garment").arg(Skirt()), true},
+        {"-e", {}, true, QStringLiteral("Then the program quits: No closes the window without saving"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -451,6 +507,7 @@ TEST_F(HandedLine, ThatWouldDropUnsavedWorkAsksInTheWindowAndCancelStopsItKeepin
             QStringLiteral("A command line handed over by another start of the program asks this.\n")))
             << QuestionNote().toStdString();
         EXPECT_TRUE(QuestionNote().contains(c.next)) << QuestionNote().toStdString();
+        EXPECT_EQ(QuestionNote().contains(quitAfterImages), c.saysQuitAfterImages) << QuestionNote().toStdString();
         EXPECT_FALSE(wordWhileAsked) << "the earlier word was removed when the window took the line";
         EXPECT_EQ(StatusWord(), QByteArray("Failed"));
         EXPECT_EQ(QFileInfo::exists(Image()), c.imageWritten);
@@ -551,16 +608,7 @@ struct HandedDuringCase {
 class HandedDuringADialog : public HandedLine, public ::testing::WithParamInterface<HandedDuringCase> {
 protected:
     // A right click in an empty corner of the pattern window: its menu.
-    void OpenPatternWindowMenu()
-    {
-        QWidget& viewport = *Window().GetView2DWidget();
-        const QPoint corner(8, 8);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(corner), QPointF(viewport.mapToGlobal(corner)), Qt::RightButton,
-                type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&viewport, &event);
-        }
-    }
+    void OpenPatternWindowMenu() { ClickPatternWindow(QPoint(8, 8), Qt::RightButton); }
 };
 
 TEST_P(HandedDuringADialog, RunsOnlyOnceItHasClosedAndASaveInItWritesWhatThePersonSaw)
@@ -709,6 +757,277 @@ TEST_F(HandedLine, AYesThatSavesTheGarmentButNotItsRecordingStopsTheLineAndSaysW
         EXPECT_EQ(PatternNames(Editor()), patterns);
         EXPECT_EQ(quits.Count(), 0);
         EXPECT_TRUE(Frame().isVisible());
+    }
+}
+
+// What holds a handed line: the person's menus, the seam lines' pick menu,
+// a tool bar's drop-down and a dialog, each opened at the person's door.
+enum class Hold { SeamLinePickMenu, FileMenu, ToolBarDropDown, ModalDialog };
+
+std::string HoldName(Hold hold)
+{
+    switch (hold) {
+    case Hold::SeamLinePickMenu:
+        return "SeamLinePickMenu";
+    case Hold::FileMenu:
+        return "FileMenu";
+    case Hold::ToolBarDropDown:
+        return "ToolBarDropDown";
+    case Hold::ModalDialog:
+        break;
+    }
+    return "ModalDialog";
+}
+
+class HandedWhileShown : public HandedLine, public ::testing::WithParamInterface<Hold> {
+protected:
+    // The 2D view's widget pixel of a point of the pattern window.
+    QPoint PatternWindowPixel(const vec2& world)
+    {
+        const vec2 screen = Editor().GetCamera()->WorldToScreen(vec3(world.x, world.y, 0.0f));
+        return {qRound(screen.x), Window().GetView2DWidget()->height() - qRound(screen.y)};
+    }
+    // A point of a shape, in the pattern window.
+    static vec2 InPatternWindow(const Tandrel::Shape2D& shape, const vec2& p)
+    {
+        const mat3 m = shape.GetWorldMatrix();
+        return vec2(m[0] * p.x + m[3] * p.y + m[6], m[1] * p.x + m[4] * p.y + m[7]);
+    }
+    // With the seam tool, a second seam from the line the start-up skirt's
+    // first seam sews on its first piece to a line of the other piece that
+    // no seam sews: the two seams overlap on the first piece. Where the
+    // seam edit tool then asks which of them is meant.
+    QPoint SewOverlappingSeam()
+    {
+        Tandrel::SeamLinePairList& seams = Editor().GetSeamLinePairList();
+        EXPECT_FALSE(seams.IsEmpty());
+        if (seams.IsEmpty())
+            return {};
+        const Tandrel::SeamLine& sewn = seams[0]->GetFirst();
+        const QPoint overlap = PatternWindowPixel(InPatternWindow(*sewn.GetShape(), sewn.GetPointAt(0.5f)));
+        const Tandrel::Shape2D& other = *seams[0]->GetSecond().GetShape();
+        const Tandrel::Line* free = nullptr;
+        for (std::size_t i = 0; i < other.GetLineList().Size() && free == nullptr; ++i) {
+            const Tandrel::Line* line = other.GetLineList()[i];
+            const bool touched = std::any_of(seams.begin(), seams.end(), [&](const Tandrel::SeamLinePair* pair) {
+                return pair->GetFirst().TouchesLine(&other, line) || pair->GetSecond().TouchesLine(&other, line);
+            });
+            if (!touched)
+                free = line;
+        }
+        EXPECT_NE(free, nullptr) << "a line of the other piece without a seam";
+        if (free == nullptr)
+            return {};
+        const std::size_t before = seams.Size();
+        Window().action_SeamAdd->trigger();
+        ClickPatternWindow(overlap);
+        ClickPatternWindow(PatternWindowPixel(InPatternWindow(other, free->PointAtParameter(0.5f))));
+        EXPECT_EQ(seams.Size(), before + 1) << "the seam tool sewed the two lines";
+        Window().action_SeamModify->trigger();
+        return overlap;
+    }
+    QToolButton* SimulationDropDown()
+    {
+        for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+            if (button->defaultAction() == Window().action_SimStop)
+                return button;
+        }
+        return nullptr;
+    }
+    // whileUp runs once the popup or modal widget is up, also from inside
+    // the loop of the step that opened it; bounded.
+    static QTimer* WhenShown(std::function<void(QWidget&)> whileUp, bool& ran)
+    {
+        auto* poll = new QTimer;
+        const QDeadlineTimer deadline(kLaterStartWaitMs);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, whileUp, &ran] {
+            QWidget* shown = QApplication::activePopupWidget();
+            if (shown == nullptr)
+                shown = QApplication::activeModalWidget();
+            if (shown == nullptr && !deadline.hasExpired())
+                return;
+            poll->stop();
+            if (shown != nullptr) {
+                ran = true;
+                whileUp(*shown);
+            }
+        });
+        poll->start(10);
+        return poll;
+    }
+};
+
+TEST_P(HandedWhileShown, TheLineWaitsUntilItHasClosedAndTheSceneIsUnchangedMeanwhile)
+{
+    const Hold hold = GetParam();
+    QPoint seamPixel;
+    if (hold == Hold::SeamLinePickMenu) {
+        seamPixel = SewOverlappingSeam();
+        // The sewn seam is unsaved work: the line's -clear asks, No goes on.
+        m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
+    }
+    const QStringList before = PatternNames(Editor());
+    ASSERT_FALSE(before.isEmpty());
+    bool taken = false;
+    bool unchanged = false;
+    bool ran = false;
+    const std::unique_ptr<QTimer> poll(WhenShown(
+        [&](QWidget& shown) {
+            LeaveStaleWord();
+            StartLater({QStringLiteral("-clear")}, Image());
+            taken = QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs);
+            // The held line has its turn at every event the shown widget's
+            // loop delivers meanwhile.
+            Ticks(3);
+            unchanged = PatternNames(Editor()) == before && !QFileInfo::exists(Image());
+            // The whole screen: a popup is a window of its own.
+            TandrelTest::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                QStringLiteral("handed-line-held-") + QString::fromStdString(HoldName(hold)));
+            auto* menu = qobject_cast<QMenu*>(&shown);
+            if (hold == Hold::SeamLinePickMenu) {
+                ASSERT_NE(menu, nullptr);
+                ASSERT_EQ(menu->actions().size(), 2) << "the two overlapping seam lines";
+                // The person picks the first seam line offered.
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                    menu->actionGeometry(menu->actions().constFirst()).center());
+            } else {
+                QTest::keyClick(&shown, Qt::Key_Escape);
+            }
+        },
+        ran));
+    switch (hold) {
+    case Hold::SeamLinePickMenu:
+        // The seam edit tool's click on the overlap runs the pick menu in
+        // its own loop.
+        ClickPatternWindow(seamPixel);
+        break;
+    case Hold::FileMenu: {
+        QMenuBar* bar = Window().menuBar();
+        QTest::mouseClick(
+            bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(Window().menu_File->menuAction()).center());
+        break;
+    }
+    case Hold::ToolBarDropDown: {
+        QToolButton* button = SimulationDropDown();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        // The arrow at the button's right edge drops its menu down.
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() - 3, button->height() / 2));
+        break;
+    }
+    case Hold::ModalDialog:
+        // Help > About, in its own modal loop as without a script.
+        m_Dialogs.Act("DialogAbout", [](QDialog& dialog) { return dialog.exec(); });
+        Window().action_AppAbout->trigger();
+        break;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, kLaterStartWaitMs)) << "nothing came up";
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(unchanged) << "the line ran while it was shown";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    WaitForTheWord();
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_TRUE(QFileInfo::exists(Image())) << "the line ran once it had closed";
+    EXPECT_TRUE(Editor().GetPatternList().IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HandedWhileShown,
+    ::testing::Values(Hold::SeamLinePickMenu, Hold::FileMenu, Hold::ToolBarDropDown, Hold::ModalDialog),
+    [](const ::testing::TestParamInfo<Hold>& info) { return HoldName(info.param); });
+
+TEST_F(HandedLine, TwoLinesHeldByOneQuestionRunOneAfterTheOtherEachWithItsImages)
+{
+    TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+    ASSERT_TRUE(Window().IsModified());
+    const QString first = m_Runtime.filePath(QStringLiteral("first.png"));
+    const QString second = m_Runtime.filePath(QStringLiteral("second.png"));
+    bool handed = false;
+    // Both come while the person's File > New question is open; the first
+    // waits for its pose and says "Failed" (its avatar is not there), the
+    // second renders at once.
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No, [&] {
+        if (std::exchange(handed, true))
+            return;
+        LeaveStaleWord();
+        StartLater({QStringLiteral("-Load_Avatar"), m_Runtime.filePath(QStringLiteral("NoSuchBody.avt")),
+                       QStringLiteral("-Load_Pose"), m_Runtime.filePath(QStringLiteral("pose.pos"))},
+            first);
+        StartLater({QStringLiteral("-clear")}, second);
+    });
+    Window().action_NewFile->trigger();
+    ASSERT_TRUE(handed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(first) && QFileInfo::exists(second); }, kLaterStartWaitMs))
+        << "first " << QFileInfo::exists(first) << ", second " << QFileInfo::exists(second);
+    EXPECT_LE(QFileInfo(first).lastModified(), QFileInfo(second).lastModified()) << "in the order they came";
+    WaitForTheWord();
+    EXPECT_EQ(StatusWord(), QByteArray("completed")) << "the word of the line taken last";
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion}));
+}
+
+// A line handed while the question of a quit is open, and the quit
+// answered No: the line never runs, "Failed" is its word, the window closes.
+class HandedDuringTheQuit : public HandedLine {
+protected:
+    void ExpectTheHeldLineDropped(const std::function<void()>& quit)
+    {
+        TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+        ASSERT_TRUE(Window().IsModified());
+        const QString held = m_Runtime.filePath(QStringLiteral("held.png"));
+        bool handed = false;
+        bool takenWhileAsked = false;
+        m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No, [&] {
+            if (std::exchange(handed, true))
+                return;
+            // The quit's own line wrote no word yet: the file is not there.
+            LeaveStaleWord();
+            StartLater({QStringLiteral("-clear")}, held);
+            takenWhileAsked = QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs);
+        });
+        // The application's quit closes the windows, as in the program.
+        TandrelTest::QuitCatcher quits([] { QApplication::closeAllWindows(); });
+        m_Dialogs.Clear();
+        quit();
+        EXPECT_TRUE(handed);
+        EXPECT_TRUE(takenWhileAsked);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame().isVisible(); }, kLaterStartWaitMs)) << "the program ends";
+        EXPECT_TRUE(QTest::qWaitFor([this] { return StatusWord() == "Failed"; }, kLaterStartWaitMs))
+            << "the word is \"" << StatusWord().toStdString() << "\"";
+        Ticks(3);
+        EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion})) << "asked once";
+        EXPECT_FALSE(QFileInfo::exists(held)) << "the held line ran";
+        EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+    }
+};
+
+TEST_F(HandedDuringTheQuit, OfAHandedLineAnsweredNo)
+{
+    ExpectTheHeldLineDropped([this] {
+        LeaveStaleWord();
+        StartLater({QStringLiteral("-e")}, Image());
+    });
+}
+
+TEST_F(HandedDuringTheQuit, OfThePersonsExitAnsweredNo)
+{
+    ExpectTheHeldLineDropped([this] { Window().action_AppExit->trigger(); });
+}
+
+TEST_F(HandedLine, ALaterStartWithoutTheAccessTokenIsRefusedSaysSoWritesFailedAndEndsNonZero)
+{
+    QString wrong = Tandrel::ReadOrCreateAccessToken();
+    wrong[0] = wrong[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+    const QStringList before = PatternNames(Editor());
+    for (const QString& token : {wrong, QString()}) {
+        SCOPED_TRACE(token.isEmpty() ? "no token" : "another token");
+        LeaveStaleWord();
+        const LaterEnd end = RunLater({QStringLiteral("-clear")}, Image(), token);
+        EXPECT_EQ(end.exitCode, Tandrel::kFailedBatchExitCode) << end.errors.toStdString();
+        EXPECT_TRUE(end.errors.contains("The running program refused the command line")) << end.errors.toStdString();
+        EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+        Ticks(3);
+        EXPECT_EQ(PatternNames(Editor()), before) << "nothing of it ran";
+        EXPECT_FALSE(QFileInfo::exists(Image()));
     }
 }
 

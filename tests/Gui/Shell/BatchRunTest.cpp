@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 void WriteSettings(const QString& file, const std::vector<std::pair<QString, QVariant>>& values)
@@ -100,8 +103,21 @@ protected:
         program.setProcessEnvironment(environment);
         if (!m_StartFolder.isEmpty())
             program.setWorkingDirectory(m_StartFolder);
-        program.start(
-            QStringLiteral(TANDREL_PROGRAM_PATH), QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options);
+        QString started = QStringLiteral(TANDREL_PROGRAM_PATH);
+        QStringList arguments = QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options;
+        if (m_OwnDefaultRuntimeFolder) {
+            // A mount namespace of the run's own, where a new empty folder
+            // lies over the shared one; the program then starts in it.
+            arguments = QStringList {QStringLiteral("--mount")} + (geteuid() == 0 ? QStringList() : QStringList {
+                QStringLiteral("--user"), QStringLiteral("--map-root-user")})
+                + QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs -o mode=0700 tandrel-runtime %1 && exec \"$0\" \"$@\"")
+                        .arg(kDefaultRuntimeFolder),
+                    started}
+                + arguments;
+            started = QStringLiteral("unshare");
+        }
+        program.start(started, arguments);
         EXPECT_TRUE(program.waitForStarted(10000));
         const bool finished = program.waitForFinished(600000);
         if (!finished)
@@ -152,6 +168,12 @@ protected:
     std::vector<std::pair<QString, QString>> m_ExtraEnvironment;
     // The folder the program's runs start in; the test's own when empty.
     QString m_StartFolder;
+    // Qt's runtime folder of a run without XDG_RUNTIME_DIR (as root, or in
+    // a user namespace where the run is root): every such copy on the
+    // machine meets the others there. Set, the run has a private one at
+    // that place, so it meets no copy that runs beside it.
+    static constexpr const char* kDefaultRuntimeFolder = "/tmp/runtime-root";
+    bool m_OwnDefaultRuntimeFolder = false;
 };
 
 TEST_F(BatchRun, TheProgramRendersTheEightImagesOfTheGarmentWritesCompletedAndQuits)
@@ -381,7 +403,8 @@ TEST_F(BatchRun, ATemporaryFolderThatIsNotThereLeavesTheFolderTheBatchStartsFrom
 // TMPDIR naming a folder that is not there and no XDG_RUNTIME_DIR, as a
 // bare session may have them: Qt's runtime folder, where the start meets a
 // running copy, is made in /tmp as this copy's own folder is, and nothing
-// is made at the filesystem's root.
+// is made at the filesystem's root. The run has that folder to itself,
+// whatever other copy runs on the machine.
 TEST_F(BatchRun, ATemporaryFolderThatIsNotThereGivesQtsRuntimeFolderInTmp)
 {
     const QStringList runtimeFilter {QStringLiteral("runtime-*")};
@@ -389,8 +412,17 @@ TEST_F(BatchRun, ATemporaryFolderThatIsNotThereGivesQtsRuntimeFolderInTmp)
     m_ExtraEnvironment = {{QStringLiteral("TMPDIR"), m_State.path() + QStringLiteral("/no-such-folder")},
         {QStringLiteral("XDG_RUNTIME_DIR"), QString()}};
     WriteStaleStatus(Status(), "completed");
+    // The private folder's place, made here as Qt would make it.
+    const QString shared = QLatin1String(kDefaultRuntimeFolder);
+    const bool made = !QFileInfo::exists(shared) && QDir().mkpath(shared);
+    if (made) {
+        ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0700), 0);
+    }
+    m_OwnDefaultRuntimeFolder = true;
 
     const QByteArray errors = RunBatch(SampleSkirt());
+    if (made)
+        QDir().rmdir(shared);
     EXPECT_EQ(StatusWord(), QByteArray("completed"));
     EXPECT_EQ(ImageCount(), 8);
     // Qt says where it takes its runtime folder.

@@ -1,7 +1,7 @@
 // The single-instance peer: the first peer of an id runs, a later one hands
-// its message over the private socket and gets the acknowledgement; a lock
-// left by a dead process is taken over; a peer that claims an oversized
-// message is dropped.
+// its message over the private socket and gets the acknowledgement, or the
+// refusal of the running one's check; a lock left by a dead process is
+// taken over; a peer that claims an oversized message is dropped.
 #include "Shell/SingleInstancePeer.h"
 
 #include <QFile>
@@ -16,9 +16,11 @@
 #include <atomic>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
+using Tandrel::PeerAnswer;
 using Tandrel::SingleInstancePeer;
 
 const QString kId = QStringLiteral("Only one Tandrel");
@@ -37,16 +39,19 @@ protected:
 
     // Sends from another thread, as a later process would, while this
     // thread's event loop serves the running peer.
-    bool SendFromAnotherStart(const QString& message, int timeoutMs)
+    PeerAnswer SendFromAnotherStart(const QString& message, int timeoutMs)
     {
-        std::atomic<int> result {-1};
+        std::atomic<bool> done {false};
+        PeerAnswer answer = PeerAnswer::None;
         std::thread sender([&] {
             SingleInstancePeer later(kId, Folder());
-            result = later.IsClient() && later.SendMessage(message, timeoutMs) ? 1 : 0;
+            if (later.IsClient())
+                answer = later.SendMessage(message, timeoutMs);
+            done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result != -1; }, timeoutMs + 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, timeoutMs + 5000));
         sender.join();
-        return result == 1;
+        return answer;
     }
 
     QTemporaryDir m_Runtime;
@@ -62,7 +67,7 @@ TEST_F(SingleInstance, TheFirstPeerRunsInAPrivateFolderAndALaterOneIsItsClient)
     SingleInstancePeer later(kId, Folder());
     EXPECT_TRUE(later.IsClient());
     // The running instance sends nothing to itself.
-    EXPECT_FALSE(running.SendMessage(QStringLiteral("x^"), 100));
+    EXPECT_EQ(running.SendMessage(QStringLiteral("x^"), 100), PeerAnswer::None);
     SingleInstancePeer other(QStringLiteral("Another id"), Folder());
     EXPECT_FALSE(other.IsClient());
 }
@@ -72,9 +77,26 @@ TEST_F(SingleInstance, ALaterStartHandsOverExactlyItsMessageAndIsAcknowledged)
     SingleInstancePeer running(kId, Folder());
     QSignalSpy received(&running, &SingleInstancePeer::MessageReceived);
     const QString message = QStringLiteral("/opt/tandrel/TandrelKeldar2^a^b c^\u00e9^");
-    EXPECT_TRUE(SendFromAnotherStart(message, 10000));
+    EXPECT_EQ(SendFromAnotherStart(message, 10000), PeerAnswer::Taken);
     ASSERT_TRUE(received.count() == 1 || received.wait(2000));
     EXPECT_EQ(received.at(0).at(0).toString(), message);
+}
+
+TEST_F(SingleInstance, AMessageTheRunningChecksRefuseIsAnsweredSoAndGoesNoFurther)
+{
+    SingleInstancePeer running(kId, Folder());
+    QSignalSpy received(&running, &SingleInstancePeer::MessageReceived);
+    std::vector<QString> judged;
+    running.SetMessageCheck([&judged](const QString& message) {
+        judged.push_back(message);
+        return message.startsWith(QStringLiteral("prog^good^"));
+    });
+    EXPECT_EQ(SendFromAnotherStart(QStringLiteral("prog^bad^-e^"), 10000), PeerAnswer::Refused);
+    EXPECT_EQ(SendFromAnotherStart(QStringLiteral("prog^good^-e^"), 10000), PeerAnswer::Taken);
+    ASSERT_TRUE(received.count() == 1 || received.wait(2000));
+    EXPECT_EQ(received.count(), 1);
+    EXPECT_EQ(received.at(0).at(0).toString(), QStringLiteral("prog^good^-e^"));
+    EXPECT_EQ(judged, std::vector<QString>({QStringLiteral("prog^bad^-e^"), QStringLiteral("prog^good^-e^")}));
 }
 
 TEST_F(SingleInstance, ASendWithoutAListenerFailsWithinItsTimeOut)
@@ -88,7 +110,7 @@ TEST_F(SingleInstance, ASendWithoutAListenerFailsWithinItsTimeOut)
     ASSERT_TRUE(later.IsClient());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(later.SendMessage(QStringLiteral("prog^a^"), 300));
+    EXPECT_EQ(later.SendMessage(QStringLiteral("prog^a^"), 300), PeerAnswer::None);
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
