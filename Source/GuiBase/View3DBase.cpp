@@ -86,7 +86,7 @@ void View3DBase::ResetImageSaveRequest()
 void View3DBase::SetImageSaveRequest(const QString& path, int width, int height, float angle, bool eightDirections,
     const QString& secondPath, int distanceOffset, int heightOffset)
 {
-    m_ImageSave = {true, path, width, height, angle, eightDirections, secondPath, distanceOffset, heightOffset};
+    m_ImageSave = {true, path, width, height, angle, eightDirections, secondPath, distanceOffset, heightOffset, false};
 }
 
 void View3DBase::ResetDragState()
@@ -195,6 +195,9 @@ void View3DBase::StepControllersOneFrame()
     bool motionEnded = false;
     g_Library.StepControllers(substeps, dt, g_RunMode, motionEnded);
     StopRecordingAtMotionEnd(motionEnded);
+    // A repeating motion wraps to its start at its end.
+    if (m_ImageSave.pending && g_Library.GetMotion().GetCurrentTime() < timeBefore)
+        m_ImageSave.motionPassedEnd = true;
     if (g_Library.GetMotion().GetCurrentTime() != timeBefore && m_MainFrame)
         m_MainFrame->UpdateAnimationEditor();
 }
@@ -239,7 +242,8 @@ bool View3DBase::StepSizeMorph()
 void View3DBase::RunPendingImageSave()
 {
     const Avatar& avatar = g_Library.GetAvatar();
-    if (!m_ImageSave.pending || !MotionHasReachedEnd() || avatar.IsSizeMorphActive() || avatar.IsBodyChangeActive())
+    if (!m_ImageSave.pending || !(MotionHasReachedEnd() || m_ImageSave.motionPassedEnd) || avatar.IsSizeMorphActive()
+        || avatar.IsBodyChangeActive())
         return;
     m_Draping.Stop();
     SetClothSimulating(false);

@@ -103,6 +103,8 @@ struct ImageSaveRequest {
     QString secondPath;
     int distanceOffset = 0;
     int heightOffset = 0;
+    // A motion that repeats never stands at its end: a pass past it counts.
+    bool motionPassedEnd = false;
 };
 
 class View3DBase : public SceneGraph {

@@ -119,7 +119,7 @@ public:
         int distance, int heightOffset) override
     {
         calls.push_back("SaveBatchImages");
-        saved = {true, path, width, height, angle, eight, second, distance, heightOffset};
+        saved = {true, path, width, height, angle, eight, second, distance, heightOffset, false};
     }
 
     std::vector<std::string> calls;
@@ -235,6 +235,41 @@ TEST(View3DBase, AnImageSaveJobWaitsForNoMotionThatHasNothingToPlay)
     EXPECT_TRUE(frame.saved.pending) << "the job ran at the first tick";
     view.SetMainFrame(nullptr);
     motion.Reset();
+}
+
+// A motion set to repeat wraps to its start and never stands at its end:
+// the job runs once the motion has gone past its end, not before.
+TEST(View3DBase, AnImageSaveJobWaitsForOnePassOfARepeatingMotion)
+{
+    using namespace Tandrel;
+    RunModeScope mode(1);
+    g_StartupPending = false;
+    DressedAvatar scene;
+    ASSERT_TRUE(g_Library.GetAvatar().LoadBvhFile(TandrelTest::DataFolder() + QStringLiteral("/bvh/bend_120fps.bvh"),
+        false, 1.0f, 0, 1, 2, false, false, false));
+    AnimationController& motion = g_Library.GetMotion();
+    motion.m_Loop = true;
+    motion.SetEnabled(true);
+    ASSERT_GT(motion.GetInstanceCount(), 0u);
+    ASSERT_GT(motion.GetEndTime(), 0.0f);
+    RecordingFrame frame;
+    scene.m_View.SetMainFrame(&frame);
+    scene.m_View.SetImageSaveRequest(QStringLiteral("/out/shot.png"), 64, 64, 0.0f, false, QString(), 0, 0);
+    const float frameTime = g_Library.GetSimulationProperties().GetFrameTime();
+    const int passTicks = static_cast<int>(motion.GetEndTime() / frameTime) + 2;
+    float latest = motion.GetCurrentTime();
+    bool wrapped = false;
+    for (int tick = 0; tick < 3 * passTicks && !frame.saved.pending; ++tick) {
+        scene.m_View.OnTimer();
+        wrapped = wrapped || motion.GetCurrentTime() < latest;
+        latest = motion.GetCurrentTime();
+        EXPECT_FALSE(frame.saved.pending && !wrapped && latest < motion.GetEndTime())
+            << "the job ran before the motion's end, at " << latest;
+    }
+    EXPECT_TRUE(frame.saved.pending) << "the job still waits after three passes of the motion";
+    EXPECT_TRUE(wrapped);
+    scene.m_View.SetMainFrame(nullptr);
+    motion.m_Loop = false;
 }
 
 TEST(View3DBase, ResettingTheImageSaveJobKeepsTheSecondPath)
