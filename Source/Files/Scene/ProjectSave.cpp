@@ -32,6 +32,7 @@ constexpr const char* kProjectItems[] = {"Avatar", "Cloth", "SceneProp", "Animat
 // them back.
 constexpr SceneFile kMovedRecords[] = {SceneFileAvatar, SceneFileMotion};
 constexpr char kMaterialLibrary[] = "mtllib";
+constexpr char kProjectSuffix[] = ".ZPrj";
 
 // The line naming member in place of the material file when it is an
 // "mtllib" line that names that file: the OBJ reader finds a library by
@@ -112,8 +113,13 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     QTemporaryDir work(GetTempFolderPath() + QStringLiteral("project-save-XXXXXX"));
     if (!work.isValid())
         return fail(TempFolderUnmadeText());
-    const QString workProject = work.filePath(QFileInfo(path).fileName());
     const ProjectCompanions companions = ProjectCompanionPaths(path, work.path() + QLatin1Char('/'));
+    // The avatar set's writer names the set after a project name, which
+    // must end with the project suffix: a path without one has its
+    // companions named after its whole file name, and so does the set.
+    QString workProject = work.filePath(QFileInfo(path).fileName());
+    if (!workProject.endsWith(QLatin1String(kProjectSuffix), Qt::CaseInsensitive))
+        workProject += QLatin1String(kProjectSuffix);
     std::map<QString, QString> items {{QStringLiteral("LinkFile"), companions.description},
         {QStringLiteral("PointCache"), library.GetPointCacheShapeName()}};
     std::map<QString, int> flags;
