@@ -476,7 +476,7 @@ void AvatarSizePage::OnSetBody()
     QTableWidgetItem* current = tableWidgetBodySpace->currentItem();
     if (!current)
         return;
-    const std::vector<float> start = SizeChangeStart();
+    const SizeChangeOrigin start = SizeChangeStart();
     TheAvatar().SelectSizePreset(tableWidgetBodySpace->rowCount() - 1 - current->row(), current->column(), true);
     DisconnectSizeWidgets();
     ShowTargets();
@@ -510,7 +510,7 @@ void AvatarSizePage::CommitMeasurement(int key)
     QDoubleSpinBox* spin = m_KeySpinBoxes[static_cast<size_t>(key)];
     const auto millimetres
         = [this, spin] { return Tandrel::ConvertLength(static_cast<float>(spin->value()), m_Unit, UnitMillimetre); };
-    const std::vector<float> start = SizeChangeStart();
+    const SizeChangeOrigin start = SizeChangeStart();
     avatar.SetMeasurement(kKeys[key].position, millimetres());
     DisconnectKeySlider(key);
     float minimum = 0.0f, maximum = 0.0f;
@@ -527,7 +527,7 @@ void AvatarSizePage::CommitMeasurement(int key)
 void AvatarSizePage::OnSetHeightFromSpin()
 {
     Avatar& avatar = TheAvatar();
-    const std::vector<float> start = SizeChangeStart();
+    const SizeChangeOrigin start = SizeChangeStart();
     avatar.SetTargetHeight(
         Tandrel::ConvertLength(static_cast<float>(doubleSpinBoxHeight->value()), m_Unit, UnitMillimetre));
     DisconnectSizeWidgets();
@@ -541,7 +541,7 @@ void AvatarSizePage::OnSetHeightFromSpin()
 void AvatarSizePage::OnSetFatnessFromSpin()
 {
     Avatar& avatar = TheAvatar();
-    const std::vector<float> start = SizeChangeStart();
+    const SizeChangeOrigin start = SizeChangeStart();
     avatar.SetTargetWaist(
         Tandrel::ConvertLength(static_cast<float>(doubleSpinBoxFatness->value()), m_Unit, UnitMillimetre));
     DisconnectSizeWidgets();
@@ -552,7 +552,7 @@ void AvatarSizePage::OnSetFatnessFromSpin()
     RequestRedraw();
 }
 
-std::vector<float> AvatarSizePage::SizeChangeStart()
+AvatarSizePage::SizeChangeOrigin AvatarSizePage::SizeChangeStart()
 {
     Avatar& avatar = TheAvatar();
     Tandrel::View3DBase* view = m_MainFrame ? m_MainFrame->GetView3D() : nullptr;
@@ -562,29 +562,34 @@ std::vector<float> AvatarSizePage::SizeChangeStart()
         || !avatar.HasSizePresets() || !HasAllValues(avatar.GetBody()))
         return {};
     avatar.CollectMeasurements(UnitCentimetre);
-    std::vector<float> start = avatar.GetCollectedMeasurements();
+    const SizeChangeOrigin start {avatar.GetCollectedMeasurements(), avatar.GetBody().GetHeadLength()};
     // A change during a morph applies to the size the morph is heading for,
     // not to the size it has reached so far.
-    if (avatar.IsSizeMorphActive() && avatar.GetSizeMorphTarget().size() == start.size())
-        avatar.SetMeasurements(avatar.GetSizeMorphTarget(), UnitCentimetre);
+    if (avatar.IsSizeMorphActive())
+        avatar.ApplySizeMorphTarget(UnitCentimetre);
     return start;
 }
 
-void AvatarSizePage::FollowSizeChange(const std::vector<float>& start)
+void AvatarSizePage::FollowSizeChange(const SizeChangeOrigin& start)
 {
     Avatar& avatar = TheAvatar();
     MarkSizeChanged();
-    if (start.empty()) {
+    if (start.measurements.empty()) {
         // The instant change wins over a morph still on its way.
         avatar.SetSizeMorphActive(false);
         return;
     }
     avatar.CollectMeasurements(UnitCentimetre);
     const std::vector<float> target = avatar.GetCollectedMeasurements();
-    // The change rebuilt the skin at once and no cloth step saw it; the
-    // head length, which the measurement vector lacks, keeps its new value.
-    avatar.SetMeasurements(start, UnitCentimetre);
+    const float targetHead = avatar.GetBody().GetHeadLength();
+    // The change rebuilt the skin at once and no cloth step saw it: the
+    // body goes back to where it started, its head length too, which the
+    // measurement vector lacks, so that every step of the morph is a body
+    // of one size.
+    avatar.GetBody().SetLength(Body::HeadLength, start.headLength);
+    avatar.SetMeasurements(start.measurements, UnitCentimetre);
     avatar.SetSizeMorphTarget(target, static_cast<float>(Tandrel::SizeMorphFrameCount()));
+    avatar.SetSizeMorphHeadTarget(targetHead);
     avatar.SetSizeMorphActive(true);
     Tandrel::View3DBase* view = m_MainFrame->GetView3D();
     view->SetSizeMorphOfCommandLine(false);

@@ -193,12 +193,17 @@ private:
     // A size change with a garment on the avatar (in simulation mode) is
     // carried by the avatar's size morph, so that the skin moves the
     // cloth instead of growing through it. Before the change:
-    // the measurements (cm) the skin starts from, empty when the change
-    // stays instant. After the change and the page's refresh (which shows
-    // the new values): the skin goes back to them and the view timer grows
-    // it to the new size with the cloth simulating.
-    std::vector<float> SizeChangeStart();
-    void FollowSizeChange(const std::vector<float>& start);
+    // the measurements (cm) and the head length (mm) the skin starts
+    // from, no measurements when the change stays instant. After the change
+    // and the page's refresh (which shows the new values): the skin goes
+    // back to them and the view timer grows it to the new size with the
+    // cloth simulating.
+    struct SizeChangeOrigin {
+        std::vector<float> measurements;
+        float headLength = 0.0f;
+    };
+    SizeChangeOrigin SizeChangeStart();
+    void FollowSizeChange(const SizeChangeOrigin& start);
     // The body's new size is unsaved work until a garment or project save.
     void MarkSizeChanged();
     void SetEnabledGroups(bool enabled);

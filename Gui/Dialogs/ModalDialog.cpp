@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 
 #include <utility>
 
@@ -18,22 +20,67 @@ ModalDialogHook& InstalledHook()
     return hook;
 }
 
-// The suffix (without its dot) of a name filter's first pattern:
-// "Project File (*.ZPrj)" gives "ZPrj", "Garment File (*.zpac *.png)"
-// "zpac"; none for a pattern such as "*" or "*.*".
-QString SuffixOfFirstPattern(const QString& nameFilter)
+// The suffixes (without their dots) of a name filter's patterns, in its
+// order: "Project File (*.ZPrj)" gives "ZPrj", "Garment File (*.zpac
+// *.png)" "zpac" and "png"; a pattern such as "*" or "*.*" gives none.
+QStringList SuffixesOfPatterns(const QString& nameFilter)
 {
     const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
     const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
     const QString patterns = open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
-    const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    if (!first.startsWith(QLatin1String("*.")))
-        return QString();
-    const QString suffix = first.mid(2);
-    const bool wildcard
-        = suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')) || suffix.contains(QLatin1Char('['));
-    return wildcard ? QString() : suffix;
+    QStringList suffixes;
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!pattern.startsWith(QLatin1String("*.")))
+            continue;
+        const QString suffix = pattern.mid(2);
+        const bool wildcard = suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))
+            || suffix.contains(QLatin1Char('[')) || suffix.isEmpty();
+        if (!wildcard)
+            suffixes.append(suffix);
+    }
+    return suffixes;
 }
+
+// Qt's chooser, whose save completes the name a person typed: one that
+// does not end with a suffix of the chosen filter (in any case) gets the
+// filter's first, dots in the name or not, before the chooser's own
+// replace question looks at it.
+class FileChooser : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        CompleteTypedName();
+        QFileDialog::accept();
+    }
+
+private:
+    void CompleteTypedName()
+    {
+        // Qt's own name box; a typed name is read from it.
+        auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() != AcceptSave || nameBox == nullptr || nameBox->text().isEmpty())
+            return;
+        const QStringList suffixes = SuffixesOfPatterns(selectedNameFilter());
+        const QStringList files = selectedFiles();
+        if (suffixes.isEmpty() || files.size() != 1)
+            return;
+        const QFileInfo chosen(files.constFirst());
+        const QString typed = nameBox->text();
+        // A folder is gone into, not saved; a file picked in the list is
+        // saved as it is named.
+        const QString name = chosen.fileName();
+        if (chosen.isDir() || QFileInfo(typed).fileName() != name)
+            return;
+        for (const QString& suffix : suffixes) {
+            if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+                return;
+        }
+        nameBox->setText(
+            typed + (typed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + suffixes.first());
+    }
+};
 
 } // namespace
 
@@ -48,17 +95,10 @@ int RunModalDialog(QDialog& dialog)
 
 QString RunFileChooser(QWidget* parent, const QString& caption, const QString& folder, const QString& filter, bool save)
 {
-    QFileDialog chooser(parent, caption, folder, filter);
+    FileChooser chooser(parent, caption, folder, filter);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (save) {
-        // A name typed without any suffix gets the one of the kind saved,
-        // before the chooser's own replace question looks at it.
-        chooser.setDefaultSuffix(SuffixOfFirstPattern(chooser.selectedNameFilter()));
-        QObject::connect(&chooser, &QFileDialog::filterSelected, &chooser,
-            [&chooser](const QString& nameFilter) { chooser.setDefaultSuffix(SuffixOfFirstPattern(nameFilter)); });
-    }
     if (RunModalDialog(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return QString();
     return chooser.selectedFiles().constFirst();

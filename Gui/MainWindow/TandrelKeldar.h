@@ -218,6 +218,11 @@ private:
     // The save question before an open that would take an unsaved cloth
     // recording out of the scene; false when Cancel stops the open.
     bool AgreesToDropRecording();
+    // Before a save that writes the garment: patterns changed since the
+    // cloth was built make the save build a new cloth, which takes a cloth
+    // recording of the old one out of the scene. Asked first; false when
+    // the person keeps the recording and the patterns (nothing is saved).
+    bool AgreesToRebuildClothForSave();
     // Clears the recording's mark once no recording is left in the scene,
     // whatever removed it; allocates nothing (the view tick calls it).
     void ForgetRemovedRecording();

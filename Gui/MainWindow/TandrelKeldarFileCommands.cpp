@@ -97,8 +97,8 @@ int TandrelKeldar::AskSaveChanges()
         saved = AskFormatAndSave();
     // Unsaved work is never dropped silently: a cancelled form question or
     // a failed write stops the caller as Cancel does, and so does a cloth
-    // recording, which the garment does not hold.
-    if (saved && (GetUnsavedSceneChanges() & SceneChangeRecording) != 0) {
+    // recording still in the scene, which the garment does not hold.
+    if (saved && HasUnsavedRecording()) {
         ShowMessage(tr("The garment is saved, its cloth recording is not: %1 keeps the recording.")
                         .arg(CommandPath({menu_File, menu_SaveFile}, actionSave_Project)));
         m_SaveQuestionKeptRecording = true;
@@ -125,6 +125,20 @@ bool TandrelKeldar::AgreesToDropRecording()
     return !HasUnsavedRecording() || AskSaveChanges() != Tandrel::MessageBoxCancel;
 }
 
+bool TandrelKeldar::AgreesToRebuildClothForSave()
+{
+    Tandrel::PatternEditor* editor = Get2DPatternEditor();
+    if (editor == nullptr || !SceneHasRecording() || !editor->SynchronizeRebuildsCloth())
+        return true;
+    return Tandrel::ShowMessageBox(
+               tr("The patterns changed since the cloth was built: the save builds the cloth again, and the cloth "
+                  "recording made on the old cloth goes. Do you want to save without the recording? No keeps the "
+                  "recording and the patterns, and %1 saves the recording.")
+                   .arg(CommandPath({menu_File, menu_SaveFile}, action_FileSaveAnimation)),
+               Tandrel::MessageBoxYesNo)
+        == Tandrel::MessageBoxYes;
+}
+
 void TandrelKeldar::MarkWrittenChangesSaved(int changes)
 {
     // A size change on its way is written as far as the body has grown, so
@@ -147,6 +161,8 @@ bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
         ShowMessage(tr("Failed to save because there are no patterns"));
         return false;
     }
+    if (!AgreesToRebuildClothForSave())
+        return false;
     int format = kFormatPac;
     if (asOver)
         format = editor->GetGarmentSaveFormat();
@@ -164,6 +180,8 @@ bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
         // The package carries the pose and the images.
         written = SaveZpacFile(path);
     }
+    // A recording let go with the old cloth takes its mark along.
+    ForgetRemovedRecording();
     if (!written)
         return false;
     // The garment holds the body's measurements.

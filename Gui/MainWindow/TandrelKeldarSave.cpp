@@ -52,7 +52,6 @@ MeshExportOptions ExportOptionsOf(const DialogImportOBJ& dialog)
     return options;
 }
 
-// The garment kind of an id of the save-format question.
 } // namespace
 
 void TandrelKeldar::SaveFileByKind(int kind, bool toCurrentPath)
@@ -274,6 +273,8 @@ void TandrelKeldar::SaveCacheFamily(int kind, const QString& path, const QString
 void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder, QSettings& settings)
 {
     using namespace Tandrel;
+    if (!AgreesToRebuildClothForSave())
+        return;
     DialogProjectSaveUi items(this, path);
     ProjectSaveChoices choices;
     choices.avatarSet = items.AvatarCheck->isChecked();

@@ -21,6 +21,7 @@ class QXmlStreamWriter;
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Tandrel {
@@ -262,7 +263,16 @@ public:
     void ApplySizeDeformation(int segmentIndex, std::vector<vec3>& positions) const;
     void CapturePoseOffsets();
     void RestorePoseOffsets();
+    // The morph's 25 measurements (in the unit the morph steps in); the
+    // head length stays where it is unless SetSizeMorphHeadTarget follows.
     void SetSizeMorphTarget(const std::vector<float>& target, float frameCount);
+    // The head length (mm) the morph takes the body to along with the 25
+    // measurements, so that the body is of one size at every step.
+    void SetSizeMorphHeadTarget(float millimetres);
+    // The body given the size the morph heads for, head length included;
+    // then UpdateSize, which ends the morph. Nothing without a target of
+    // all 25 measurements.
+    void ApplySizeMorphTarget(int unit);
     void SetSizeMorphActive(bool active);
     bool IsSizeMorphActive() const { return m_MorphActive; }
     float GetSizeMorphFrameCount() const { return m_MorphFrameCount; }
@@ -370,6 +380,9 @@ private:
     float m_MorphProgress = 0.0f;
     bool m_MorphActive = false;
     float m_MorphFrameCount = 1.0f;
+    // The head length the morph heads for (mm); none for a morph of the
+    // 25 measurements alone.
+    std::optional<float> m_MorphHeadTarget;
     // Set while StepSizeMorph resizes the body.
     bool m_MorphStepping = false;
     std::vector<int> m_RootJointIds;

@@ -192,10 +192,15 @@ bool Avatar::SaveAvatarSizeFile(const QString& path)
         return false;
     }
     const size_t columns = m_SizePresets.front().size();
+    // A size morph on its way has not brought the body to the height and
+    // waist it was given: the file holds the body's own, as its shape has
+    // them.
+    const float height = m_MorphActive ? m_Body.GetHeight() : m_TargetHeight;
+    const float waist = m_MorphActive ? m_Body.GetWaistWidth() : m_TargetWaist;
     const bool saved = SaveAtomically(path, false, [&](FILE* file) {
         bool ok = WriteInt32(file, kSizeFileVersion);
         WriteString(file, m_MainSkinController->GetName());
-        ok = ok && WriteFloat(file, m_TargetHeight) && WriteFloat(file, m_TargetWaist) && m_Body.Write(file);
+        ok = ok && WriteFloat(file, height) && WriteFloat(file, waist) && m_Body.Write(file);
         ok = ok && WriteInt32(file, static_cast<int32_t>(m_LengthMeasurements.size()));
         for (const LengthMeasurement& length : m_LengthMeasurements)
             ok = ok && length.Write(file);

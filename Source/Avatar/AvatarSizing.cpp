@@ -479,8 +479,23 @@ void Avatar::RestorePoseOffsets()
 void Avatar::SetSizeMorphTarget(const std::vector<float>& target, float frameCount)
 {
     m_MorphTarget = target;
+    m_MorphHeadTarget.reset();
     m_MorphProgress = 0.0f;
     m_MorphFrameCount = frameCount;
+}
+
+void Avatar::SetSizeMorphHeadTarget(float millimetres)
+{
+    m_MorphHeadTarget = millimetres;
+}
+
+void Avatar::ApplySizeMorphTarget(int unit)
+{
+    if (m_MorphTarget.size() < static_cast<size_t>(MeasurementCount))
+        return;
+    if (m_MorphHeadTarget)
+        m_Body.SetLength(Body::HeadLength, *m_MorphHeadTarget);
+    SetMeasurements(m_MorphTarget, unit);
 }
 
 void Avatar::SetSizeMorphActive(bool active)
@@ -501,6 +516,10 @@ bool Avatar::StepSizeMorph(float frameCount)
     const float p = m_MorphProgress;
     for (size_t i = 0; i < m_MorphTarget.size() && i < m_MorphCurrent.size(); ++i)
         m_MorphCurrent[i] += (m_MorphTarget[i] - m_MorphCurrent[i]) * p;
+    if (m_MorphHeadTarget) {
+        const float head = m_Body.GetHeadLength();
+        m_Body.SetLength(Body::HeadLength, head + (*m_MorphHeadTarget - head) * p);
+    }
     // SetMeasurements reads the values before it collects them anew.
     m_MorphStepping = true;
     SetMeasurements(m_MorphCurrent, UnitCentimetre);

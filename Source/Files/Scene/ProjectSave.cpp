@@ -30,6 +30,7 @@ constexpr const char* kProjectItems[] = {"Avatar", "Cloth", "SceneProp", "Animat
 // The records the companion saves set; a project that was not saved puts
 // them back.
 constexpr SceneFile kMovedRecords[] = {SceneFileAvatar, SceneFileMotion};
+constexpr char kProjectSuffix[] = ".ZPrj";
 
 // The name a packed scene prop asks for: its own, without what the
 // description cannot carry in its prop list, the ", " between names and
@@ -67,8 +68,13 @@ bool SaveProject(const GarmentSaveParts& parts, const QString& path, const Proje
     QTemporaryDir work(GetTempFolderPath() + QStringLiteral("project-save-XXXXXX"));
     if (!work.isValid())
         return fail(TempFolderUnmadeText());
-    const QString workProject = work.filePath(QFileInfo(path).fileName());
     const ProjectCompanions companions = ProjectCompanionPaths(path, work.path() + QLatin1Char('/'));
+    // The avatar set's writer names the set after a project name, which
+    // must end with the project suffix: a path without one has its
+    // companions named after its whole file name, and so does the set.
+    QString workProject = work.filePath(QFileInfo(path).fileName());
+    if (!workProject.endsWith(QLatin1String(kProjectSuffix), Qt::CaseInsensitive))
+        workProject += QLatin1String(kProjectSuffix);
     std::map<QString, QString> items {{QStringLiteral("LinkFile"), companions.description},
         {QStringLiteral("PointCache"), library.GetPointCacheShapeName()}};
     std::map<QString, int> flags;

@@ -600,6 +600,9 @@ public:
     // when the cloth is up to date; false when the user declined deleting a
     // cloth animation or a check or the meshing failed (reported).
     bool Synchronize(bool noQuestion, bool showProgress);
+    // Whether Synchronize would build a new cloth (changes of level 3 or 4
+    // since the cloth was built), which deletes the cloth animations.
+    bool SynchronizeRebuildsCloth();
     // The current position is the saved one (after a save or a load).
     void MarkSaved() { m_SavedUndoIndex = m_CurrentUndoIndex; }
     bool IsModified() const { return m_CurrentUndoIndex != m_SavedUndoIndex; }

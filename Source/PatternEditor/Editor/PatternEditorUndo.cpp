@@ -109,10 +109,14 @@ void PatternEditor::RefreshAfterUndoStep(const UnReFunction& record)
         mainFrame->RefreshSceneTree();
 }
 
+bool PatternEditor::SynchronizeRebuildsCloth()
+{
+    return NeedsRebuild(PeekChangeLevel(m_CurrentUndoIndex));
+}
+
 bool PatternEditor::Synchronize(bool noQuestion, bool showProgress)
 {
-    const int level = PeekChangeLevel(m_CurrentUndoIndex);
-    const bool rebuild = NeedsRebuild(level);
+    const bool rebuild = SynchronizeRebuildsCloth();
     if (!noQuestion && rebuild && HasClothAnimation()) {
         const QString question = QObject::tr("The existing cloth animation will be deleted if you proceed to "
                                              "synchronize. Are you going to proceed? (Yes: Sync ON, NO: Sync OFF)");

@@ -107,6 +107,27 @@ TEST_F(ProjectFiles, SavingLeavesTheArchiveAloneWithItsDescriptionFirst)
     EXPECT_EQ(g_Library.GetFileRecord(SceneFileMotion).FilePath(), QStringLiteral("NULL"));
 }
 
+TEST_F(ProjectFiles, ANameWithDotsOrWithoutTheSuffixSavesItsAvatarSetUnderItsCompanionName)
+{
+    ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
+    const struct {
+        const char* project;
+        const char* base;
+    } cases[] = {
+        {"job.v2.ZPrj", "job.v2"}, {"J.Smith.zprj", "J.Smith"}, {"job.v2", "job.v2"}, {"client.2026", "client.2026"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project);
+        MessageBoxes().Clear();
+        SaveSkirtProject(c.project);
+        EXPECT_EQ(MessageTexts(), std::vector<QString> {});
+        const QString base = QLatin1String(c.base);
+        EXPECT_EQ(EntryNames(Temp(c.project)),
+            (QStringList {
+                base + QStringLiteral(".osw"), base + QStringLiteral("__.avt"), base + QStringLiteral("__.zpac")}));
+        EXPECT_TRUE(LoadProject(Temp(c.project)));
+    }
+}
+
 TEST_F(ProjectFiles, TheGarmentComesBackAndIsNotLoadedAgainWhileUnchanged)
 {
     SaveSkirtProject("walk.ZPrj");

@@ -8,8 +8,10 @@
 // under the still skirt, and the status line says so; the change goes on
 // when the cloth simulates again, or at once when the garment goes, and
 // its end does not start the motion. A garment or project save while the
-// change waits writes the body as far as it has grown, says so, and leaves
-// the change unsaved: the exit asks, and Yes saves and ends the program. A
+// change waits writes the body as far as it has grown, its head length of
+// the same size, says so, and leaves the change unsaved: the exit asks,
+// and Yes saves and ends the program; an avatar saved then reopens with
+// that body and its height and waist on the size page. A
 // garment, an avatar or a project opened while the skin grows ends the
 // change: the body keeps the opened size and the page shows it.
 #include "MainWindow/StartedProgram.h"
@@ -54,6 +56,9 @@ constexpr float kHeightTolerance = 0.03f;
 constexpr double kGirthTolerance = 0.01;
 // Ticks a waiting or ended change is watched for.
 constexpr int kWatchedTicks = 20;
+// A body's height (to neck, neck and head length) and its skin's are this
+// close (mm) when all its measurements are of one size.
+constexpr float kShapeHeightTolerance = 0.3f;
 
 const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
 const QString kWaitsForSimulation
@@ -360,6 +365,7 @@ TEST_P(SaveDuringSizeChange, WritesTheSizeReachedTheChangeStaysUnsavedAndYesAtTh
     ASSERT_EQ(StatusMessage(), kWaitsForSimulation);
     const std::vector<float> reached = Measurements();
     const float halfWay = SkinHeight();
+    const float headReached = avatar.GetBody().GetHeadLength();
 
     const QString saved = Save();
     ASSERT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
@@ -385,13 +391,73 @@ TEST_P(SaveDuringSizeChange, WritesTheSizeReachedTheChangeStaysUnsavedAndYesAtTh
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(Reopen(saved));
     ExpectMeasurementsNear(Measurements(), reached, 0.05f);
-    EXPECT_LT(g_Library.GetAvatar().GetBody().GetHeight(), (typed - kTallerBy / 2) * 10.0) << "mm";
+    const Tandrel::Body& body = g_Library.GetAvatar().GetBody();
+    EXPECT_LT(body.GetHeight(), (typed - kTallerBy / 2) * 10.0) << "mm";
+    if (GetParam() != SavedAs::Project)
+        return;
+    // The project holds the head length too, which the garment's
+    // measurements lack: the body's height is the height of the shape
+    // saved.
+    EXPECT_NEAR(body.GetHeadLength(), headReached, 0.05f) << "mm";
+    EXPECT_NEAR(body.GetHeight(), halfWay, kShapeHeightTolerance) << "mm";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSave, SaveDuringSizeChange, ::testing::Values(SavedAs::Garment, SavedAs::Project),
     [](const ::testing::TestParamInfo<SavedAs>& info) {
         return info.param == SavedAs::Garment ? "Garment" : "Project";
     });
+
+class AvatarSaveDuringSizeChange : public SizePageProgram { };
+
+// File > Save Avatar while the change waits; another avatar opened, then
+// the saved one: the body as it was at the save, in the shape saved, and
+// the size page's Height and Fatness the body's, not the typed height the
+// change was heading for.
+TEST_F(AvatarSaveDuringSizeChange, ReopensWithTheBodyAsItWasAndThePageShowsItsHeightAndWaist)
+{
+    ASSERT_TRUE(m_Folder.isValid());
+    Tandrel::Avatar& avatar = g_Library.GetAvatar();
+    ASSERT_TRUE(avatar.HasSizePresets());
+    ASSERT_NE(g_Library.GetClothController(), nullptr) << "the start-up skirt";
+    AvatarSizePage& page = OpenPage(Door::AvatarEditorPage);
+    const double typed = StartGrowing(page);
+    Window().action_SimStop->trigger();
+    ASSERT_FALSE(Scene().IsSimulating());
+    Ticks(3);
+    ASSERT_TRUE(avatar.IsSizeMorphActive());
+    const std::vector<float> reached = Measurements();
+    const float headReached = avatar.GetBody().GetHeadLength();
+    const float shapeHeight = SkinHeight();
+    const float waist = avatar.GetBody().GetWaistWidth();
+    EXPECT_NEAR(avatar.GetBody().GetHeight(), shapeHeight, kShapeHeightTolerance)
+        << "the waiting body is of one size, its head too";
+
+    const QString saved = InFolder("waiting.avt");
+    PickFile(saved);
+    Window().action_FileSaveAvatar->trigger();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    // Another model first: the saved set's is the one loaded, which an
+    // open keeps.
+    const QDir shipped(Tandrel::GetApplicationDirPath() + QStringLiteral("Model/Avatar/AVT"));
+    const QStringList sets = shipped.entryList({QStringLiteral("man_west*.avt")}, QDir::Files);
+    ASSERT_FALSE(sets.isEmpty());
+    m_Dialogs.Clear();
+    for (const QString& set : {shipped.filePath(sets.first()), saved}) {
+        PickFile(set);
+        Window().action_LoadAvatar->trigger();
+    }
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString> {});
+    ExpectMeasurementsNear(Measurements(), reached, 0.01f);
+    EXPECT_NEAR(avatar.GetBody().GetHeadLength(), headReached, 0.01f) << "mm";
+    // The new body carries the skirt over to its own shape as the cloth
+    // simulates; then it has the shape saved.
+    Window().action_SimStop->trigger();
+    ASSERT_TRUE(Scene().IsSimulating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !avatar.IsBodyChangeActive(); }, kStartupWaitMs));
+    EXPECT_NEAR(SkinHeight(), shapeHeight, kShapeHeightTolerance) << "mm";
+    EXPECT_NEAR(page.doubleSpinBoxHeight->value(), shapeHeight / 10.0, 0.05) << "typed " << typed;
+    EXPECT_NEAR(page.doubleSpinBoxFatness->value(), waist / 10.0, 0.05);
+}
 
 // What is opened while the skin grows: a garment or a project saved before
 // the change, another shipped avatar, or the garment by a command line

@@ -217,7 +217,7 @@ TEST_F(ProjectSaveWindow, APersonsFilesNamedLikeWhatTheSaveMakesStayWhetherItFai
     EXPECT_EQ(Window().GetTitleText(), QStringLiteral("job.ZPrj"));
 }
 
-TEST_F(ProjectSaveWindow, ANameTypedWithoutItsSuffixSavesWithTheSuffixOfItsKindAndReopensAsSaved)
+TEST_F(ProjectSaveWindow, ANameTypedWithoutASuffixOfItsKindDotsOrNotSavesWithItAndReopensAsSaved)
 {
     m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
         static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
@@ -234,15 +234,27 @@ TEST_F(ProjectSaveWindow, ANameTypedWithoutItsSuffixSavesWithTheSuffixOfItsKindA
     } cases[] = {
         {"File > Save As > Project", Window().actionSave_Project, Window().actionOpen_Project, "job", "job.ZPrj",
             "job.ZPrj"},
+        // A dot in the name is no suffix of the kind; one of the kind in
+        // another case is.
+        {"File > Save As > Project", Window().actionSave_Project, Window().actionOpen_Project, "job.v2", "job.v2.ZPrj",
+            "job.v2.ZPrj"},
+        {"File > Save As > Project", Window().actionSave_Project, Window().actionOpen_Project, "J.Smith",
+            "J.Smith.ZPrj", "J.Smith.ZPrj"},
+        {"File > Save As > Project", Window().actionSave_Project, Window().actionOpen_Project, "client.2026",
+            "client.2026.ZPrj", "client.2026.ZPrj"},
+        {"File > Save As > Project", Window().actionSave_Project, Window().actionOpen_Project, "job.zprj", "job.zprj",
+            "job.zprj"},
         // Its filter names the package and then its thumbnail.
         {"File > Save As > Garment, zipped", Window().action_FileSaveCloth, Window().action_FileLoadCloth, "look",
             "look.zpac", "look.png look.zpac"},
+        {"File > Save As > Garment, zipped", Window().action_FileSaveCloth, Window().action_FileLoadCloth, "look.v2",
+            "look.v2.zpac", "look.v2.png look.v2.zpac"},
     };
     const QStringList patterns = PatternNames();
     ASSERT_FALSE(patterns.isEmpty());
     const QString avatar = AvatarName();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + ": " + c.typed);
         const QString folder = InFolder(QLatin1String(c.typed));
         ASSERT_TRUE(QDir().mkpath(folder));
         m_Dialogs.Clear();

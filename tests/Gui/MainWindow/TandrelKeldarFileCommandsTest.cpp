@@ -10,10 +10,13 @@
 
 #include "Avatar/Avatar.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
+#include "Gui/Panels/PanelDoors.h"
 #include "Ingredient/Animation/AnimationController.h"
+#include "Ingredient/Animation/DeformableBodyAnimation.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +24,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -239,6 +243,137 @@ TEST_F(UnsavedWork, AnUndoneAndRedoneGarmentLoadBringsItsRecordingBackUnsaved)
     EXPECT_EQ(ExitAnswered(QDialogButtonBox::Cancel), std::vector<QString>({kSaveQuestion}));
     EXPECT_TRUE(Frame().isVisible());
 }
+
+// A recording, then a rectangle drawn in the pattern window and not yet
+// in the cloth: a save that writes the garment builds a new cloth, which
+// the recording of the old one no longer fits. File > Save As > Garment,
+// and the garment save of a merge's save question answered Yes, ask
+// first: No saves nothing and keeps the recording and the rectangle (the
+// rectangle undone, the project saved next holds the recording); Yes
+// saves the garment with the rectangle and without the recording, says
+// nothing untrue about it, and the merge goes on.
+enum class RebuildingSave { SaveAsGarment, MergesSaveQuestion };
+
+struct RebuildCase {
+    const char* name;
+    RebuildingSave save;
+    QDialogButtonBox::StandardButton answer;
+};
+
+void PrintTo(const RebuildCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The rectangle's width and height (mm).
+constexpr double kRectangleSide = 300.0;
+const QString kRebuildQuestion = QStringLiteral(
+    "The patterns changed since the cloth was built: the save builds the cloth again, and the cloth recording made "
+    "on the old cloth goes. Do you want to save without the recording? No keeps the recording and the patterns, "
+    "and File \u203a Save As \u203a Animation saves the recording.");
+
+class SaveBuildingANewPiece : public UnsavedWork, public ::testing::WithParamInterface<RebuildCase> {
+protected:
+    // The rectangle tool clicked at the pattern window's middle.
+    void DrawRectangle()
+    {
+        QWidget& view = *Window().GetView2DWidget();
+        const vec2 middle = Window().GetView2DWidget()->GetScene()->ToPatternSpace(QPointF(view.rect().center()));
+        TandrelTest::DrawRectangles(Window(), m_Dialogs, {middle}, kRectangleSide, kRectangleSide);
+    }
+    // The file choosers that come pick these paths in turn.
+    void PickFiles(const QStringList& paths)
+    {
+        auto next = std::make_shared<int>(0);
+        m_Dialogs.Act("QFileDialog", [paths, next](QDialog& dialog) {
+            if (*next >= paths.size()) {
+                ADD_FAILURE() << "one file chooser more than picked for";
+                return static_cast<int>(QDialog::Rejected);
+            }
+            static_cast<QFileDialog&>(dialog).selectFile(paths[(*next)++]);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    static std::size_t ClothPatterns() { return g_Library.GetClothController()->GetPatternList().Size(); }
+    // The frames of the motion's first cloth recording; 0 without one.
+    static std::uint32_t RecordedFrames()
+    {
+        std::vector<Tandrel::DeformableBodyAnimation*> recordings;
+        g_Library.GetMotion().CollectClothAnimations(recordings);
+        return recordings.empty() ? 0 : recordings.front()->GetStoredFrameCount();
+    }
+};
+
+TEST_P(SaveBuildingANewPiece, AsksFirstNoKeepsTheRecordingAndThePieceYesSavesTheGarmentWithoutTheRecording)
+{
+    const RebuildCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Record());
+    const std::size_t clothPatterns = ClothPatterns();
+    const std::size_t patterns = Editor().GetPatternList().Size();
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
+    ASSERT_EQ(Editor().GetPatternList().Size(), patterns + 1) << "the rectangle tool made no pattern";
+    ASSERT_EQ(ClothPatterns(), clothPatterns) << "the rectangle is not in the cloth yet";
+    ASSERT_TRUE(HasWork(Work::Recording));
+
+    const QString garment = m_Folder.filePath(QStringLiteral("with-rectangle.zpac"));
+    const QString merged = Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac");
+    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    m_Dialogs.Answer(kRebuildQuestion, c.answer);
+    m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::Yes);
+    std::vector<QString> asked {kRebuildQuestion};
+    m_Dialogs.Clear();
+    if (c.save == RebuildingSave::SaveAsGarment) {
+        PickFiles({garment});
+        Window().action_FileSaveCloth->trigger();
+    } else {
+        PickFiles({garment, merged});
+        Window().action_FileMergeCloth->trigger();
+        asked.insert(asked.begin(), kSaveQuestion);
+    }
+    EXPECT_EQ(m_Dialogs.MessageTexts(), asked) << "asked before anything goes, and nothing said about a recording";
+
+    const bool kept = c.answer == QDialogButtonBox::No;
+    EXPECT_EQ(QFileInfo::exists(garment), !kept);
+    EXPECT_EQ(HasWork(Work::Recording), kept);
+    if (!kept) {
+        if (c.save == RebuildingSave::MergesSaveQuestion)
+            EXPECT_GT(Editor().GetPatternList().Size(), patterns + 1) << "the merge went on";
+        else
+            EXPECT_EQ(ClothPatterns(), clothPatterns + 1) << "the rectangle is in the saved cloth";
+        return;
+    }
+    EXPECT_EQ(Editor().GetPatternList().Size(), patterns + 1) << "the rectangle is kept";
+    EXPECT_EQ(ClothPatterns(), clothPatterns);
+
+    // The rectangle undone, the project saved next holds the recording.
+    Window().action_EditUndo->trigger();
+    ASSERT_EQ(Editor().GetPatternList().Size(), patterns);
+    const std::uint32_t frames = RecordedFrames();
+    ASSERT_GT(frames, 0u);
+    const QString project = m_Folder.filePath(QStringLiteral("kept.ZPrj"));
+    m_Dialogs.Clear();
+    SaveProject(project);
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>());
+    ASSERT_TRUE(QFileInfo::exists(project));
+    m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
+    Window().action_NewFile->trigger();
+    ASSERT_FALSE(HasWork(Work::Recording));
+    OpenProject(project);
+    EXPECT_EQ(RecordedFrames(), frames) << "the project holds the recording";
+}
+
+const RebuildCase kRebuildCases[] = {
+    {"SaveAsGarmentNo", RebuildingSave::SaveAsGarment, QDialogButtonBox::No},
+    {"SaveAsGarmentYes", RebuildingSave::SaveAsGarment, QDialogButtonBox::Yes},
+    {"MergesSaveQuestionNo", RebuildingSave::MergesSaveQuestion, QDialogButtonBox::No},
+    {"MergesSaveQuestionYes", RebuildingSave::MergesSaveQuestion, QDialogButtonBox::Yes},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachDoor, SaveBuildingANewPiece, ::testing::ValuesIn(kRebuildCases),
+    [](const ::testing::TestParamInfo<RebuildCase>& info) { return std::string(info.param.name); });
 
 // A change of the avatar, its hair or its shoes made by the person counts
 // as unsaved: File > Open (a garment, a project) asks after one, a garment
