@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,16 +107,8 @@ protected:
             program.setWorkingDirectory(m_StartFolder);
         QString started = QStringLiteral(TANDREL_PROGRAM_PATH);
         QStringList arguments = QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options;
-        if (m_OwnDefaultRuntimeFolder) {
-            // A mount namespace of the run's own, where a new empty folder
-            // lies over the shared one; the program then starts in it.
-            arguments = QStringList {QStringLiteral("--mount")} + (geteuid() == 0 ? QStringList() : QStringList {
-                QStringLiteral("--user"), QStringLiteral("--map-root-user")})
-                + QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
-                    QStringLiteral("mount -t tmpfs -o mode=0700 tandrel-runtime %1 && exec \"$0\" \"$@\"")
-                        .arg(kDefaultRuntimeFolder),
-                    started}
-                + arguments;
+        if (m_OwnDefaultRuntimeFolder && CanStartWithOwnRuntimeFolder()) {
+            arguments = OwnRuntimeFolderArguments(started) + arguments;
             started = QStringLiteral("unshare");
         }
         program.start(started, arguments);
@@ -174,6 +168,31 @@ protected:
     // that place, so it meets no copy that runs beside it.
     static constexpr const char* kDefaultRuntimeFolder = "/tmp/runtime-root";
     bool m_OwnDefaultRuntimeFolder = false;
+
+    // What starts the program through unshare in a mount namespace of its
+    // own, where a new empty folder lies over the shared runtime folder.
+    static QStringList OwnRuntimeFolderArguments(const QString& program)
+    {
+        return QStringList {QStringLiteral("--mount")}
+        + (geteuid() == 0 ? QStringList() : QStringList {QStringLiteral("--user"), QStringLiteral("--map-root-user")})
+            + QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o mode=0700 tandrel-runtime %1 && exec \"$0\" \"$@\"")
+                    .arg(kDefaultRuntimeFolder),
+                program};
+    }
+    // A machine whose containers or settings allow no mount namespace runs
+    // the program as it is: it then meets a copy only where one runs without
+    // a runtime folder of its own beside it.
+    static bool CanStartWithOwnRuntimeFolder()
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), OwnRuntimeFolderArguments(QStringLiteral("true")));
+        const bool ran = probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0;
+        if (!ran)
+            std::cerr << "No mount namespace here: the run shares Qt's runtime folder with any copy beside it\n";
+        return ran;
+    }
 };
 
 TEST_F(BatchRun, TheProgramRendersTheEightImagesOfTheGarmentWritesCompletedAndQuits)
