@@ -278,7 +278,7 @@ void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder
     DialogProjectSaveUi items(this, path);
     ProjectSaveChoices choices;
     choices.avatarSet = items.AvatarCheck->isChecked();
-    choices.sceneProps = items.m_FilePathMap[QStringLiteral("SceneProp")].split(QStringLiteral(", "));
+    choices.sceneProps = items.ChosenSceneProps();
     choices.embedded = items.m_LinkFlagMap;
     choices.emptyAnimation = true;
     choices.animationWholeRange = false;

@@ -146,9 +146,10 @@ void DialogProjectSaveUi::InitRows()
     const QString avatarRecord = g_Library.GetFileRecord(Tandrel::SceneFileAvatar).FilePath();
     const QString garmentRecord = g_Library.GetFileRecord(Tandrel::SceneFileGarment).FilePath();
     const QString animationRecord = g_Library.GetFileRecord(Tandrel::SceneFileMotion).FilePath();
-    QStringList props;
+    m_ScenePropFiles.clear();
     for (const auto& [id, record] : g_Library.GetKeyedFileRecords())
-        props.append(record.FilePath());
+        m_ScenePropFiles.append(record.FilePath());
+    const QStringList& props = m_ScenePropFiles;
     AvatarPath->setText(m_AvatarFilePath);
     ClothPath->setText(garmentRecord);
     ScenePropPath->setText(props.isEmpty() ? kNull : props.join(QStringLiteral(", ")));
@@ -198,6 +199,13 @@ void DialogProjectSaveUi::DisableExcludedRows()
         row.path->setEnabled(false);
         row.save->setEnabled(false);
     }
+}
+
+QStringList DialogProjectSaveUi::ChosenSceneProps() const
+{
+    if (!ScenePropCheck->isChecked() || m_ScenePropFiles.isEmpty())
+        return {kNull};
+    return m_ScenePropFiles;
 }
 
 void DialogProjectSaveUi::OnSaveChangedSetting()

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -61,6 +62,10 @@ public:
     std::map<QString, QString> m_FilePathMap;
     // Per item key: the file is stored inside the project.
     std::map<QString, bool> m_LinkFlagMap;
+    // The scene-prop files the row stands for, one by one: the row shows
+    // them ", "-joined, and a file's own name may hold ", ". "NULL" alone
+    // when the row is left out.
+    QStringList ChosenSceneProps() const;
 
     // The names of unsaved items shown in the rows.
     static const char* const kUntitledGarment;
@@ -78,6 +83,7 @@ private:
     void UpdateSaveButton();
 
     Tandrel::MainFrameBase* m_MainFrame = nullptr;
+    QStringList m_ScenePropFiles;
     Tandrel::TitleBar* m_TitleBar = nullptr;
     std::map<QString, Row> m_Rows;
     bool m_ClothBlocked = false;

@@ -420,6 +420,12 @@ TEST_F(ProjectSaveWindow, ScenePropsOfOneNameFromDifferentFoldersReopenEachWithI
             "mtllib .mtl\nv 0 0 0\nv 400 0 0\nv 0 400 0\nv 0 0 400\nv 400 400 400\nusemtl paint\n"
             "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\nf 2 5 3\nf 2 4 5\nf 3 5 4\n",
             "d/.mtl", "newmtl paint\nKd 1 1 0\n", 7, vec4(1.0f, 1.0f, 0.0f, 1.0f)},
+        // A name holding the ", " the project save dialog shows the props
+        // joined with.
+        {"e/chair, red.obj",
+            "mtllib chair, red.mtl\nv 0 0 0\nv 500 0 0\nv 0 500 0\nv 0 0 500\nv 500 500 500\nv 500 0 500\n"
+            "usemtl paint\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\nf 2 5 3\nf 2 4 5\nf 3 5 4\nf 2 6 4\n",
+            "e/chair, red.mtl", "newmtl paint\nKd 1 0 1\n", 8, vec4(1.0f, 0.0f, 1.0f, 1.0f)},
     };
     // The faces and the colour of every scene prop of the scene.
     const auto shown = [] {
@@ -457,7 +463,8 @@ TEST_F(ProjectSaveWindow, ScenePropsOfOneNameFromDifferentFoldersReopenEachWithI
     ASSERT_TRUE(m_Dialogs.MessageTexts().empty()) << Lines(m_Dialogs.MessageTexts());
     const QStringList members = MemberNames(project);
     for (const char* name :
-        {"chair.obj", "chair.mtl", "chair-2.obj", "chair-2.mtl", ".obj", ".mtl", "-2.obj", "-2.mtl"})
+        {"chair.obj", "chair.mtl", "chair-2.obj", "chair-2.mtl", ".obj", ".mtl", "-2.obj", "-2.mtl", "chair_red.obj",
+            "chair_red.mtl"})
         EXPECT_EQ(members.count(QLatin1String(name)), 1)
             << name << ": " << members.join(QLatin1Char(' ')).toStdString();
 
