@@ -139,6 +139,9 @@ int main(int argc, char** argv)
     std::unique_ptr<OwnDisplay> display;
     if (const char* own = std::getenv("TANDREL_TEST_OWN_DISPLAY"); own != nullptr && *own != '\0')
         display = std::make_unique<OwnDisplay>();
+    // The programs a test starts draw on this process's display, and see
+    // nothing of the test's own settings.
+    unsetenv("TANDREL_TEST_OWN_DISPLAY");
     // Keep the GL driver mapped until exit so that the leak checker can name
     // (and suppress) allocations made inside it.
     for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
