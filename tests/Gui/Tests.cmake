@@ -82,6 +82,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/AvatarDialogs/BvhImportTest.cpp
   Gui/AvatarDialogs/DialogAccFileMakerTest.cpp
   Gui/AvatarDialogs/DialogAvatarEditorTest.cpp
+  Gui/AvatarDialogs/GarmentOnBody.h
   Gui/AvatarDialogs/SizeChangeWithGarmentTest.cpp
   Gui/Dialogs/DialogStretchingRatioDisplayTest.cpp
   Gui/Dialogs/Program/DialogAboutTest.cpp

@@ -7,6 +7,8 @@
 // line says so, and Simulate goes on with it.
 #include "MainWindow/StartedProgram.h"
 
+#include "Gui/AvatarDialogs/GarmentOnBody.h"
+
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
 #include "Support/Screenshots.h"
@@ -25,11 +27,12 @@ namespace {
 
 using Tandrel::g_Library;
 using TandrelTest::StartedProgram;
+using TandrelTest::Extent;
+using TandrelTest::ExtentOf;
+using TandrelTest::kInsideDepth;
+using TandrelTest::kInsideShare;
+using TandrelTest::SkinExtent;
 
-// Deeper than this (mm) inside the body counts as through the skin, and
-// fewer than this share of the cloth's vertices may be there.
-constexpr float kInsideDepth = 1.0f;
-constexpr double kInsideShare = 0.01;
 // The skirt's top lies this close (mm) to the body's waist height.
 constexpr float kWaistTolerance = 60.0f;
 // Ticks the skirt simulates on after the change, and a waiting change is
@@ -39,26 +42,6 @@ constexpr int kWatchedTicks = 20;
 
 const QString kWaitsForSimulation
     = QStringLiteral("The avatar change waits for the simulation: Garment \u203a Simulate (Space) goes on with it.");
-
-struct Extent {
-    float bottom = 1e9f;
-    float top = -1e9f;
-};
-
-Extent ExtentOf(const std::vector<vec3>& positions)
-{
-    Extent extent;
-    for (const vec3& p : positions) {
-        extent.bottom = std::min(extent.bottom, p.y);
-        extent.top = std::max(extent.top, p.y);
-    }
-    return extent;
-}
-
-Extent SkinExtent()
-{
-    return ExtentOf(g_Library.GetAvatar().GetMainSkinController()->m_Positions);
-}
 
 // How far the skirt's top lies above the body's waist (mm).
 float SkirtTopOverWaist()

@@ -16,6 +16,8 @@
 // change: the body keeps the opened size and the page shows it.
 #include "MainWindow/StartedProgram.h"
 
+#include "Gui/AvatarDialogs/GarmentOnBody.h"
+
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
 #include "AvatarDialogs/DialogAvatarSizingController.h"
@@ -41,11 +43,12 @@ namespace {
 
 using Tandrel::g_Library;
 using TandrelTest::StartedProgram;
+using TandrelTest::Extent;
+using TandrelTest::ExtentOf;
+using TandrelTest::kInsideDepth;
+using TandrelTest::kInsideShare;
+using TandrelTest::SkinExtent;
 
-// Deeper than this (mm) inside the body counts as through the skin, and
-// fewer than this share of the cloth's vertices may be there.
-constexpr float kInsideDepth = 1.0f;
-constexpr double kInsideShare = 0.01;
 // The typed height is this much (cm) above the start-up avatar's.
 constexpr double kTallerBy = 10.0;
 // ... and the hip girth this much (cm) above.
@@ -67,26 +70,6 @@ const QString kSavedPartway = QStringLiteral(
     "Saved with the size the body has reached so far: the size change has not arrived and is not saved.");
 
 enum class Door { AvatarEditorPage, SizeEditor };
-
-struct Extent {
-    float bottom = 1e9f;
-    float top = -1e9f;
-};
-
-Extent ExtentOf(const std::vector<vec3>& positions)
-{
-    Extent extent;
-    for (const vec3& p : positions) {
-        extent.bottom = std::min(extent.bottom, p.y);
-        extent.top = std::max(extent.top, p.y);
-    }
-    return extent;
-}
-
-Extent SkinExtent()
-{
-    return ExtentOf(g_Library.GetAvatar().GetMainSkinController()->m_Positions);
-}
 
 float SkinHeight()
 {
