@@ -110,6 +110,10 @@ void Library::InitDefaults()
     m_ScenePropImport = ModelParameters();
     m_PointCachePath = kNoPath;
     m_PointCacheShapeName = kNoPath;
+    // The playback settings of a fresh start, which the window's controls
+    // show when it opens.
+    m_Motion.SetStatus(AnimationControllerStatus());
+    m_ClothRecording.SetStatus(AnimationControllerStatus());
 }
 
 void Library::InitScene()

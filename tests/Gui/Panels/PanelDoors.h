@@ -43,8 +43,9 @@ inline QPoint PixelOfPatternPoint(const View2D& view, const vec2& point)
 }
 
 // The mouse comes to the point of the pattern window, then presses and
-// releases the left button there.
-inline void ClickPatternPoint(TandrelKeldar& window, const vec2& point)
+// releases the left button there (with Shift when adding to the selection).
+inline void ClickPatternPoint(
+    TandrelKeldar& window, const vec2& point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget& viewport = *window.GetView2DWidget();
     const QPoint at = PixelOfPatternPoint(*window.GetView2DWidget()->GetScene(), point);
@@ -52,7 +53,7 @@ inline void ClickPatternPoint(TandrelKeldar& window, const vec2& point)
         const bool press = type == QEvent::MouseButtonPress;
         const bool move = type == QEvent::MouseMove;
         QMouseEvent event(type, QPointF(to), QPointF(viewport.mapToGlobal(to)), move ? Qt::NoButton : Qt::LeftButton,
-            press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            press ? Qt::LeftButton : Qt::NoButton, modifiers);
         QApplication::sendEvent(&viewport, &event);
     };
     send(QEvent::MouseMove, at + QPoint(3, 3));

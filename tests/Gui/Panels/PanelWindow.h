@@ -78,15 +78,7 @@ protected:
     // millimetres), with Shift when adding to the selection.
     void ClickIn2D(const vec2& point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget& viewport = *Window().GetView2DWidget();
-        const vec2 pixel = Editor().GetCamera()->WorldToScreen(vec3(point.x, point.y, 0.0f));
-        const QPoint at(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const bool press = type == QEvent::MouseButtonPress;
-            QMouseEvent event(type, QPointF(at), QPointF(viewport.mapToGlobal(at)), Qt::LeftButton,
-                press ? Qt::LeftButton : Qt::NoButton, modifiers);
-            QApplication::sendEvent(&viewport, &event);
-        }
+        TandrelTest::ClickPatternPoint(Window(), point, modifiers);
     }
     void Pick(Tandrel::Pattern& pattern, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -24,7 +24,6 @@ inline void ResetSceneRoot()
         {&Tandrel::g_Library.GetMotion(), &Tandrel::g_Library.GetClothRecording()}) {
         controller->DeleteAllInstances();
         controller->Reset();
-        controller->SetStatus({});
     }
     Tandrel::g_Library.GetAvatar().Clear();
     Tandrel::g_Library.Clear();

@@ -286,6 +286,23 @@ TEST_F(LibraryTest, ClearEmptiesEveryListAndForgetsTheCurrentControllers)
         && g_Library.GetPans().IsEmpty() && g_Library.GetCameras().IsEmpty());
 }
 
+// The library's defaults hold the playback settings of a fresh start (Frame
+// Stepping, 1x, no repeat), which a reset of the scene keeps.
+TEST_F(LibraryTest, DefaultsGiveBothControllersTheFreshPlaybackSettings)
+{
+    for (AnimationController* controller : {&g_Library.GetMotion(), &g_Library.GetClothRecording()}) {
+        controller->m_RealTime = true;
+        controller->m_Loop = true;
+        controller->m_Speed = 4.0f;
+    }
+    g_Library.InitDefaults();
+    for (const AnimationController* controller : {&g_Library.GetMotion(), &g_Library.GetClothRecording()}) {
+        EXPECT_FALSE(controller->m_RealTime);
+        EXPECT_FALSE(controller->m_Loop);
+        EXPECT_EQ(controller->m_Speed, 1.0f);
+    }
+}
+
 TEST_F(LibraryTest, KeyedRecordsKeepTheirKeysWhenCleared)
 {
     g_Library.AddKeyedFileRecord(5, "/tmp/prop.obj");
