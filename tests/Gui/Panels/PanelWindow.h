@@ -19,8 +19,6 @@
 #include "PropertyBrowser/Tree/QtTreePropertyBrowser.h"
 #include "SceneTree/SelectTreeCtrl.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
