@@ -25,8 +25,8 @@ enum class Palette {
 
 // A picture of the given depth in the format, as FreeImage writes it with
 // its save flags.
-std::string Picture(FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int height, Palette palette = Palette::Grey,
-    int flags = 0)
+std::string Picture(
+    FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int height, Palette palette = Palette::Grey, int flags = 0)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(width, height, bitsPerPixel);
     if (bitmap == nullptr)

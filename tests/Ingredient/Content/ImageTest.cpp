@@ -458,7 +458,9 @@ bool WriteBitFieldsBmp(const QString& path)
     if (!file.open(QIODevice::ReadWrite))
         return false;
     QByteArray bytes = file.readAll();
-    constexpr char kMasks[] = "\x00\x00\xff\x00" "\x00\xff\x00\x00" "\xff\x00\x00\x00";
+    constexpr char kMasks[] = "\x00\x00\xff\x00"
+                              "\x00\xff\x00\x00"
+                              "\xff\x00\x00\x00";
     bytes.insert(54, QByteArray(kMasks, 12));
     bytes[30] = 3; // BI_BITFIELDS
     bytes[10] = static_cast<char>(bytes[10] + 12); // the pixels' offset

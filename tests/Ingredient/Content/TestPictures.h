@@ -87,8 +87,8 @@ inline quint32 TiffDirectoryOffset(const QString& path)
 // The two-colour picture as a 32-bit BMP as most programs write one: the
 // 40-byte header and BI_RGB, which declare no alpha, the fourth byte of
 // each pixel (padding) as given.
-inline bool WriteTwoColourBmp32(const QString& path, int width, int height, RGBQUAD left, RGBQUAD right, BYTE padding,
-    unsigned dotsPerMetre = 2835)
+inline bool WriteTwoColourBmp32(
+    const QString& path, int width, int height, RGBQUAD left, RGBQUAD right, BYTE padding, unsigned dotsPerMetre = 2835)
 {
     left.rgbReserved = padding;
     right.rgbReserved = padding;
