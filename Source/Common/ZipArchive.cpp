@@ -49,12 +49,17 @@ bool ReadEntryHeader(unzFile zip, unz_file_info& info, char (&name)[kNameBufferS
     return unzGetCurrentFileInfo(zip, &info, name, kNameBufferSize - 1, nullptr, 0, nullptr, 0) == UNZ_OK;
 }
 
-// The last component of the stored name, whichever separator the packer
-// used; empty when that is no file name (a folder entry, "." or "..").
+// What ends a folder in a stored name, whichever packer wrote it.
+constexpr QStringView kEntrySeparators = u"/\\";
+
+// The last component of the stored name; empty when that is no file name
+// (a folder entry, "." or "..").
 QString BareEntryName(const char* storedName)
 {
     const QString name = DecodeStoredText(storedName, static_cast<qsizetype>(std::strlen(storedName)));
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    qsizetype cut = -1;
+    for (const QChar separator : kEntrySeparators)
+        cut = std::max(cut, name.lastIndexOf(separator));
     const QString bare = name.mid(cut + 1);
     if (bare == QLatin1String(".") || bare == QLatin1String(".."))
         return QString();
@@ -289,6 +294,13 @@ QString ArchiveCompanionName(const QString& name, const QString& companion)
     return name.left(SuffixStart(name)) + own.mid(SuffixStart(own));
 }
 
+QString UnderscoredName(QString name, QStringView characters)
+{
+    for (const QChar character : characters)
+        name.replace(character, QLatin1Char('_'));
+    return name;
+}
+
 QStringList ArchiveMemberNames(const QStringList& files, const QStringList& wanted, const QStringList& companions)
 {
     const auto folded = [](const QString& name) { return name.toCaseFolded(); };
@@ -296,7 +308,7 @@ QStringList ArchiveMemberNames(const QStringList& files, const QStringList& want
     asked.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString name = wanted.value(i);
-        asked.append(name.isEmpty() ? QFileInfo(files[i]).fileName() : name);
+        asked.append(UnderscoredName(name.isEmpty() ? QFileInfo(files[i]).fileName() : name, kEntrySeparators));
     }
     // Each file's companion where it is listed after it (-1: nowhere); a
     // listed companion is named with its file.

@@ -26,15 +26,20 @@ bool UnzipArchive(const QString& archive, QStringList& unpacked, bool toTempFold
 // The same into the folder given (ending with a separator).
 bool UnzipArchiveInto(const QString& archive, const QString& folder, QStringList& unpacked);
 
+// The name with each of the characters made "_": how a member's name
+// leaves out what its archive or the descriptor naming it cannot carry.
+QString UnderscoredName(QString name, QStringView characters);
+
 // The name each listed file takes in an archive that unpacks into one
 // folder, in list order. Each file asks for the name wanted gives it (in
-// list order; none or empty: its bare name), and the first to ask for a
-// name keeps it. A later one that would be stored as an earlier one of that
-// name shares that one's name (and so one member): it has that one's bytes
-// and a companion stored as that one's, or none as that one. Any other
-// takes the name with "-2", "-3", ... before its last suffix, the first
-// that no listed file asks for ("look.png", "look-2.png"; ".obj",
-// "-2.obj").
+// list order; none or empty: its bare name) with each '/' and '\' made
+// "_" (an unpacking takes either for the end of a folder and would keep
+// only what follows), and the first to ask for a name keeps it. A later
+// one that would be stored as an earlier one of that name shares that
+// one's name (and so one member): it has that one's bytes and a companion
+// stored as that one's, or none as that one. Any other takes the name with
+// "-2", "-3", ... before its last suffix, the first that no listed file
+// asks for ("look.png", "look-2.png"; ".obj", "-2.obj").
 // companions (in list order; empty for none) gives a file the file that
 // its reader finds by its name with another suffix (an OBJ's MTL file, an
 // accessory's map): that name (ArchiveCompanionName) goes with the file's,

@@ -196,10 +196,7 @@ public:
     qsizetype AddNamed(const QString& file, const QString& companion = QString())
     {
         const qsizetype at = Add(file, true);
-        QString name = QFileInfo(file).fileName();
-        for (const QChar end : {QLatin1Char('|'), QLatin1Char('^')})
-            name.replace(end, QLatin1Char('_'));
-        m_Wanted[at] = name;
+        m_Wanted[at] = UnderscoredName(QFileInfo(file).fileName(), u"|^");
         m_Companions[at] = companion;
         return at;
     }

@@ -23,8 +23,10 @@ enum class Palette {
     TransparentColour, // colours, the first one transparent
 };
 
-// A small picture of the given depth in the format, as FreeImage writes it.
-std::string Picture(FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int height, Palette palette = Palette::Grey)
+// A picture of the given depth in the format, as FreeImage writes it with
+// its save flags.
+std::string Picture(
+    FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int height, Palette palette = Palette::Grey, int flags = 0)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(width, height, bitsPerPixel);
     if (bitmap == nullptr)
@@ -47,7 +49,7 @@ std::string Picture(FREE_IMAGE_FORMAT format, int bitsPerPixel, int width, int h
     FreeImage_SetDotsPerMeterX(bitmap, 2835);
     FreeImage_SetDotsPerMeterY(bitmap, 2835);
     const QString path = TandrelFuzz::ScratchFolder() + QStringLiteral("picture");
-    const bool saved = FreeImage_Save(format, bitmap, QFile::encodeName(path).constData(), 0);
+    const bool saved = FreeImage_Save(format, bitmap, QFile::encodeName(path).constData(), flags);
     FreeImage_Unload(bitmap);
     return saved ? TandrelFuzz::FileBytes(path) : std::string();
 }
@@ -63,6 +65,12 @@ void Seeds(TandrelFuzz::SeedSet& seeds)
     seeds.Add("rgb.jpg", Picture(FIF_JPEG, 24, 16, 16));
     seeds.Add("rgb.bmp", Picture(FIF_BMP, 24, 6, 4));
     seeds.Add("rgba.tga", Picture(FIF_TARGA, 32, 4, 6));
+    // BI_RGB, the fourth byte of each pixel padding.
+    seeds.Add("rgb-32-bit.bmp", Picture(FIF_BMP, 32, 5, 3));
+    // Uncompressed, the directory after the pixels: in the second at 1 MiB
+    // and more, past the bytes read first.
+    seeds.Add("rgb-directory-last.tif", Picture(FIF_TIFF, 24, 6, 5, Palette::Grey, TIFF_NONE));
+    seeds.Add("rgb-directory-past-one-mebibyte.tif", Picture(FIF_TIFF, 24, 592, 592, Palette::Grey, TIFF_NONE));
 }
 
 } // namespace

@@ -234,6 +234,11 @@ TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndI
                 {"e/seat.mtl", "blue"}},
             {"chair.obj", "chair-2.obj", "chair-2.mtl", "chair-3.obj", "chair-3.mtl", "chair.obj", "chair, red.obj",
                 "chair, red.mtl"}},
+        // Unpacking takes '/' and '\\' for the end of a folder.
+        {"a folder's end in a name becomes \"_\"",
+            {{"a/x\\b.png", "A"}, {"a/b.png", "B"}, {"b/x_b.png", "C"}, {"a/x\\..", "D"}, {"a/x\\", "E"},
+                {"c/p.png", "F", "q/r\\s.png"}},
+            {"x_b.png", "b.png", "x_b-2.png", "x_..", "x_", "q_r_s.png"}},
         {"no other file takes a companion's name",
             {{"a/chair.mtl", "M"}, {"b/chair.obj", "X", nullptr, "b/chair.mtl"}, {"b/chair.mtl", "N"},
                 {"c/seat.obj", "S", nullptr, "c/seat.mtl"}, {"c/seat.mtl", "O"}, {"d/seat.mtl", "O"}},
@@ -256,6 +261,27 @@ TEST_F(ZipArchiveTest, FilesOfOneNameFromDifferentFoldersTakeNamesOfTheirOwnAndI
         for (const Listed& listed : c.files)
             companions.append(listed.companion == nullptr ? QString() : root.filePath(QLatin1String(listed.companion)));
         EXPECT_EQ(ArchiveMemberNames(files, wanted, companions), c.names);
+    }
+}
+
+// Files whose names hold a backslash, which unpacking takes for the end of
+// a folder, one beside a file named as the part after it and two that
+// leave no name after it: each unpacks whole under its member name.
+TEST_F(ZipArchiveTest, FilesNamedWithABackslashUnpackUnderTheirMemberNames)
+{
+    const QStringList files {Path("x\\b.png"), Path("b.png"), Path("x\\.."), Path("x\\")};
+    for (const QString& file : files)
+        WriteFileBytes(file, QFileInfo(file).fileName().toStdString().c_str());
+    const QStringList names = ArchiveMemberNames(files);
+    EXPECT_EQ(names, (QStringList {"x_b.png", "b.png", "x_..", "x_"}));
+    const QString archive = Path("pack.zpac");
+    ASSERT_TRUE(ZipFilesInPlace(archive, files, {}, nullptr, nullptr, names));
+    QStringList unpacked;
+    ASSERT_TRUE(UnzipArchiveInto(archive, m_Target, unpacked));
+    ASSERT_EQ(unpacked.size(), files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(unpacked[i], m_Target + names[i]);
+        EXPECT_EQ(FileBytes(unpacked[i]), QFileInfo(files[i]).fileName().toStdString());
     }
 }
 

@@ -39,9 +39,7 @@ QString StorablePropName(const QString& path)
 {
     QString name = QFileInfo(path).fileName();
     name.replace(QLatin1String(", "), QLatin1String("_"));
-    for (const QChar end : {QLatin1Char('|'), QLatin1Char('^')})
-        name.replace(end, QLatin1Char('_'));
-    return name;
+    return UnderscoredName(name, u"|^");
 }
 
 } // namespace

@@ -82,15 +82,19 @@ template <class Sample> FIBITMAP* FromUnitSamples(FIBITMAP* source, unsigned cha
 // The decoded picture in its texture layout: 24-bit and 32-bit colour and
 // opaque 8-bit grey rows as they are (the bitmap itself); palettes, other
 // bitmap depths and wider samples converted, to 32 bits where the picture
-// has alpha or a transparent colour. Floating-point samples run from 0 to
-// 1; whole-number and complex samples are scaled over the picture's range
-// to grey. Null when the conversion fails.
-FIBITMAP* TexturePixels(FIBITMAP* decoded)
+// has alpha or a transparent colour. 32-bit rows of a file that declares
+// no alpha (opaque) go to 24 bits, their fourth bytes being padding.
+// Floating-point samples run from 0 to 1; whole-number and complex samples
+// are scaled over the picture's range to grey. Null when the conversion
+// fails.
+FIBITMAP* TexturePixels(FIBITMAP* decoded, bool opaque)
 {
     switch (FreeImage_GetImageType(decoded)) {
     case FIT_BITMAP: {
         const unsigned bits = FreeImage_GetBPP(decoded);
         const bool transparent = FreeImage_IsTransparent(decoded);
+        if (bits == 32 && opaque)
+            return FreeImage_ConvertTo24Bits(decoded);
         if (bits == 24 || bits == 32
             || (bits == 8 && !transparent && FreeImage_GetColorType(decoded) == FIC_MINISBLACK))
             return decoded;
@@ -138,6 +142,8 @@ struct PictureHeader {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
     std::uint64_t pixelsPerByte = 0;
+    // The header declares no alpha, whatever the depth of its pixels.
+    bool opaque = false;
 };
 
 std::uint32_t BigEndian(const QByteArray& b, qsizetype at, int bytes)
@@ -187,13 +193,32 @@ bool ReadJpegHeader(const QByteArray& b, PictureHeader& h)
     return false;
 }
 
+// The BMP compressions and header sizes that bear on its size and alpha.
+constexpr std::uint32_t kBmpRunLength8 = 1;
+constexpr std::uint32_t kBmpRunLength4 = 2;
+constexpr std::uint32_t kBmpAlphaBitFields = 6;
+constexpr std::uint32_t kBmpCoreHeaderSize = 12;
+// The version 3 header is the first to end with an alpha mask.
+constexpr std::uint32_t kBmpV3HeaderSize = 56;
+constexpr qsizetype kBmpAlphaMaskAt = 14 + 52;
+
+// A BMP's pixels have alpha only where the header gives them an alpha mask
+// (a version 3 header or later, or the four masks of BI_ALPHABITFIELDS
+// after the 40-byte one); otherwise the fourth byte of a 32-bit pixel is
+// padding, which most programs write as 0.
+bool BmpDeclaresAlpha(const QByteArray& b, std::uint32_t infoSize, std::uint32_t compression)
+{
+    const bool hasAlphaMask = infoSize >= kBmpV3HeaderSize || compression == kBmpAlphaBitFields;
+    return hasAlphaMask && b.size() >= kBmpAlphaMaskAt + 4 && LittleEndian(b, kBmpAlphaMaskAt, 4) != 0;
+}
+
 bool ReadBmpHeader(const QByteArray& b, PictureHeader& h)
 {
     if (b.size() < 26)
         return false;
     const std::uint32_t infoSize = LittleEndian(b, 14, 4);
-    if (infoSize == 12) {
-        h = {LittleEndian(b, 18, 2), LittleEndian(b, 20, 2), 8};
+    if (infoSize == kBmpCoreHeaderSize) {
+        h = {LittleEndian(b, 18, 2), LittleEndian(b, 20, 2), 8, true};
         return true;
     }
     if (b.size() < 34)
@@ -203,8 +228,10 @@ bool ReadBmpHeader(const QByteArray& b, PictureHeader& h)
     const auto height = static_cast<std::int64_t>(static_cast<std::int32_t>(LittleEndian(b, 22, 4)));
     const std::uint32_t compression = LittleEndian(b, 30, 4);
     // Uncompressed rows hold at least one bit a pixel.
-    const std::uint64_t perByte = compression == 1 || compression == 2 ? kMaxRunLengthPixelsPerByte : 8;
-    h = {static_cast<std::uint64_t>(std::abs(width)), static_cast<std::uint64_t>(std::abs(height)), perByte};
+    const bool runLength = compression == kBmpRunLength8 || compression == kBmpRunLength4;
+    const std::uint64_t perByte = runLength ? kMaxRunLengthPixelsPerByte : 8;
+    h = {static_cast<std::uint64_t>(std::abs(width)), static_cast<std::uint64_t>(std::abs(height)), perByte,
+        !BmpDeclaresAlpha(b, infoSize, compression)};
     return true;
 }
 
@@ -217,27 +244,41 @@ bool ReadTargaHeader(const QByteArray& b, PictureHeader& h)
     return true;
 }
 
-// The first directory's ImageWidth (256) and ImageLength (257) entries.
-bool ReadTiffHeader(const QByteArray& b, PictureHeader& h)
+// count bytes of the file from at: out of the bytes already read when they
+// hold them, else read there; fewer when the file ends first.
+QByteArray FileBytes(QFile& file, const QByteArray& head, qint64 at, qint64 count)
 {
-    if (b.size() < 8)
+    if (at + count <= head.size())
+        return head.mid(at, count);
+    return file.seek(at) ? file.read(count) : QByteArray();
+}
+
+// The first directory's ImageWidth (256) and ImageLength (257) entries,
+// read wherever the directory lies: libtiff writes it after the pixels, so
+// a large picture's directory lies past the bytes read first. Its entry
+// count is 16 bits, so the directory read is at most 768 KiB.
+bool ReadTiffHeader(QFile& file, const QByteArray& head, PictureHeader& h)
+{
+    if (head.size() < 8)
         return false;
-    const bool little = b[0] == 'I';
-    const auto read = [&](qsizetype at, int bytes) {
+    const bool little = head[0] == 'I';
+    const auto read = [little](const QByteArray& b, qsizetype at, int bytes) {
         return little ? LittleEndian(b, at, bytes) : BigEndian(b, at, bytes);
     };
-    const std::uint32_t directory = read(4, 4);
-    if (directory > static_cast<std::uint32_t>(b.size()) - 2)
+    const qint64 directory = read(head, 4, 4);
+    const QByteArray count = FileBytes(file, head, directory, 2);
+    if (count.size() < 2)
         return false;
-    const std::uint32_t entries = read(directory, 2);
+    constexpr qint64 kEntryBytes = 12;
+    const qint64 entries = read(count, 0, 2);
+    const QByteArray table = FileBytes(file, head, directory + 2, kEntryBytes * entries);
+    if (table.size() < kEntryBytes * entries)
+        return false;
     h.pixelsPerByte = kMaxTiffPixelsPerByte;
-    for (std::uint32_t i = 0; i < entries; ++i) {
-        const qsizetype entry = directory + 2 + 12 * static_cast<qsizetype>(i);
-        if (entry + 12 > b.size())
-            return false;
-        const std::uint32_t tag = read(entry, 2);
-        const std::uint32_t type = read(entry + 2, 2);
-        const std::uint32_t value = type == 3 ? read(entry + 8, 2) : read(entry + 8, 4);
+    for (qint64 entry = 0; entry < table.size(); entry += kEntryBytes) {
+        const std::uint32_t tag = read(table, entry, 2);
+        const std::uint32_t type = read(table, entry + 2, 2);
+        const std::uint32_t value = type == 3 ? read(table, entry + 8, 2) : read(table, entry + 8, 4);
         if (tag == 256)
             h.width = value;
         else if (tag == 257)
@@ -248,7 +289,7 @@ bool ReadTiffHeader(const QByteArray& b, PictureHeader& h)
 
 // The decoders this program hands pictures to (PNG, JPEG, BMP, TARGA and
 // TIFF); every other kind is refused as unsupported.
-bool ReadPictureHeader(FREE_IMAGE_FORMAT format, const QByteArray& b, PictureHeader& h)
+bool ReadPictureHeader(FREE_IMAGE_FORMAT format, QFile& file, const QByteArray& b, PictureHeader& h)
 {
     switch (format) {
     case FIF_PNG:
@@ -260,14 +301,14 @@ bool ReadPictureHeader(FREE_IMAGE_FORMAT format, const QByteArray& b, PictureHea
     case FIF_TARGA:
         return ReadTargaHeader(b, h);
     case FIF_TIFF:
-        return ReadTiffHeader(b, h);
+        return ReadTiffHeader(file, b, h);
     default:
         return false;
     }
 }
 
-// Enough of the file to hold every header above (a JPEG's frame marker may
-// follow large metadata blocks).
+// Enough of the file to hold every header above but a TIFF's directory (a
+// JPEG's frame marker may follow large metadata blocks).
 constexpr qint64 kHeaderBytes = 1 << 20;
 
 // The kind of picture by its first bytes; TARGA has no signature and is
@@ -290,8 +331,8 @@ FREE_IMAGE_FORMAT PictureFormat(const QByteArray& b, const QByteArray& encodedPa
 }
 
 // The picture's kind when it is one this program decodes and its header
-// asks for a size the file can describe; FIF_UNKNOWN otherwise.
-FREE_IMAGE_FORMAT CheckedPictureFormat(const QString& path, const QByteArray& encodedPath)
+// (h) asks for a size the file can describe; FIF_UNKNOWN otherwise.
+FREE_IMAGE_FORMAT CheckedPictureFormat(const QString& path, const QByteArray& encodedPath, PictureHeader& h)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -299,8 +340,7 @@ FREE_IMAGE_FORMAT CheckedPictureFormat(const QString& path, const QByteArray& en
     const std::uint64_t fileSize = static_cast<std::uint64_t>(file.size());
     const QByteArray header = file.read(kHeaderBytes);
     const FREE_IMAGE_FORMAT format = PictureFormat(header, encodedPath);
-    PictureHeader h;
-    if (format == FIF_UNKNOWN || !ReadPictureHeader(format, header, h))
+    if (format == FIF_UNKNOWN || !ReadPictureHeader(format, file, header, h))
         return FIF_UNKNOWN;
     const bool fits = h.width > 0 && h.height > 0 && h.width <= kMaxPictureSide && h.height <= kMaxPictureSide
         && h.width * h.height <= fileSize * h.pixelsPerByte;
@@ -332,13 +372,14 @@ bool Image::Load(const QString& path)
     m_ModificationTime = info.lastModified();
 
     const QByteArray encodedPath = QFile::encodeName(m_Path);
-    const FREE_IMAGE_FORMAT format = CheckedPictureFormat(m_Path, encodedPath);
+    PictureHeader header;
+    const FREE_IMAGE_FORMAT format = CheckedPictureFormat(m_Path, encodedPath, header);
     if (format == FIF_UNKNOWN) {
         g_Logger.Print("Unsupported Image File Type (%s)\n", encodedPath.constData());
         return false;
     }
     FIBITMAP* bitmap = FreeImage_Load(format, encodedPath.constData(), 0);
-    FIBITMAP* pixels = bitmap ? TexturePixels(bitmap) : nullptr;
+    FIBITMAP* pixels = bitmap ? TexturePixels(bitmap, header.opaque) : nullptr;
     if (!pixels) {
         if (bitmap)
             FreeImage_Unload(bitmap);

@@ -3,16 +3,23 @@
 // › Save As › Garment; two packages with different pictures of one file
 // name merged by File › Add Garment, saved and opened again, each piece
 // shows its own picture; a package whose pictures have names of their own
-// keeps them; pictures named as the package's own members reopen as saved.
+// keeps them; pictures named as the package's own members or with a
+// backslash reopen as saved; a large TIFF and 32-bit BMPs without alpha are
+// drawn in their colours and reopen so.
 #include "MainWindow/StartedFiles.h"
 
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Content/Image.h"
+#include "Ingredient/Content/MatMesh.h"
+#include "Ingredient/Content/Material.h"
 #include "Ingredient/Content/Texture.h"
 #include "PatternEditor/Lines/LineGeometry.h"
 #include "PatternEditor/Patterns/Pattern.h"
 #include "PatternEditor/Patterns/PatternList.h"
 #include "PatternEditor/Shapes/PrintTexture.h"
+
+#include "Ingredient/Content/TestPictures.h"
+#include "Support/Screenshots.h"
 
 #include <QButtonGroup>
 #include <QColor>
@@ -23,7 +30,10 @@
 #include <QSet>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 using TandrelTest::StartedFiles;
@@ -34,6 +44,13 @@ namespace {
 // drop's pick would take instead of the inside.
 constexpr int kClearOfLines = 8;
 constexpr int kScanStep = 4;
+
+// Two pictures dropped on the first two pieces and the names a package
+// stores them under.
+struct NamedPair {
+    const char* pictures[2];
+    const char* stored[2];
+};
 
 class PackagePictures : public StartedFiles {
 protected:
@@ -132,7 +149,67 @@ protected:
         }
         return names;
     }
+    // The colour the pattern window draws inside the pattern, at the
+    // pixel PixelInside finds.
+    QColor DrawnColour(const Tandrel::Pattern& pattern, const QString& screenshot)
+    {
+        const std::optional<QPointF> at = PixelInside(pattern);
+        EXPECT_TRUE(at.has_value()) << pattern.GetName().toStdString();
+        const QImage frame = Window().GetView2DWidget()->grabFramebuffer();
+        TandrelTest::SaveScreenshot(frame, screenshot);
+        return at.has_value() ? frame.pixelColor(at->toPoint()) : QColor();
+    }
     static QSet<QString> AsSet(const QStringList& names) { return QSet<QString>(names.begin(), names.end()); }
+    // The pair's pictures, of colours of the round's, dropped on the first
+    // two pieces and saved by File › Save As › Garment and › Project in a
+    // folder of the round's: the package stores them under the pair's
+    // names, and opened again from the package and from the project each
+    // piece shows its own picture.
+    void ExpectStoredAndReopenedOnTheirPieces(const NamedPair& pair, int round);
+    // File › Save As › Garment as "coat__.zpac" and › Project as
+    // "coat.ZPrj" in the folder (of InFolder), without a message; the
+    // package and the project.
+    std::pair<QString, QString> SaveAsPackageAndProject(const QString& folder)
+    {
+        const QString package = InFolder(folder + QStringLiteral("coat__.zpac"));
+        const QString project = InFolder(folder + QStringLiteral("coat.ZPrj"));
+        m_Dialogs.Clear();
+        SavePackage(package);
+        SaveProject(project);
+        EXPECT_TRUE(QFileInfo::exists(project));
+        EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+        return {package, project};
+    }
+    // The package and then the project opened after File › New, each
+    // without a message and with the count of pieces; then check with the
+    // file opened.
+    void ReopenEach(
+        const std::pair<QString, QString>& saved, std::size_t count, const std::function<void(const QString&)>& check)
+    {
+        Tandrel::PatternList& patterns = Editor().GetPatternList();
+        for (const QString& path : {saved.first, saved.second}) {
+            SCOPED_TRACE(path.toStdString());
+            Window().action_NewFile->trigger();
+            ASSERT_TRUE(patterns.IsEmpty());
+            m_Dialogs.Clear();
+            if (path == saved.first)
+                OpenPackage(path, false);
+            else
+                OpenProject(path);
+            EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
+            ASSERT_EQ(patterns.Size(), count);
+            ASSERT_NO_FATAL_FAILURE(check(path));
+        }
+    }
+    // The same for each pair in a round of its own.
+    void ExpectEachPairStoredAndReopenedOnTheirPieces(std::span<const NamedPair> pairs)
+    {
+        int round = 0;
+        for (const NamedPair& pair : pairs) {
+            SCOPED_TRACE(pair.pictures[0]);
+            ASSERT_NO_FATAL_FAILURE(ExpectStoredAndReopenedOnTheirPieces(pair, ++round));
+        }
+    }
 };
 
 } // namespace
@@ -190,6 +267,35 @@ TEST_F(PackagePictures, TwoPackagesWithDifferentPicturesOfOneNameMergedSavedAndR
     EXPECT_EQ(ShownColours(), merged);
 }
 
+void PackagePictures::ExpectStoredAndReopenedOnTheirPieces(const NamedPair& pair, int round)
+{
+    const QColor colours[2] = {QColor(200, 30, 30), QColor(30, 60, 200)};
+    Tandrel::PatternList& patterns = Editor().GetPatternList();
+    ASSERT_GE(patterns.Size(), 2u);
+    const std::size_t count = patterns.Size();
+    const QString folder = QStringLiteral("round-%1/").arg(round);
+    for (std::size_t piece = 0; piece < 2; ++piece)
+        DropOn(*patterns[piece],
+            WritePicture(folder + QString::fromUtf8(pair.pictures[piece]), colours[piece].lighter(100 + 20 * round)));
+    const std::vector<QColor> dropped = ShownColours();
+    const auto saved = SaveAsPackageAndProject(folder);
+    // The garment and the pose once each, the two pictures under the names
+    // given, the skirt's other pictures as they are named.
+    QSet<QString> stored = PictureNames();
+    for (std::size_t piece = 0; piece < 2; ++piece) {
+        stored.remove(QString::fromUtf8(pair.pictures[piece]));
+        stored.insert(QString::fromUtf8(pair.stored[piece]));
+    }
+    stored += QSet<QString> {QStringLiteral("coat__.tmp"), QStringLiteral("coat__.pos")};
+    const QStringList members = Names(Unpacked(saved.first));
+    EXPECT_EQ(AsSet(members), stored) << members.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(members.size(), stored.size()) << members.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(members.filter(
+                  QRegularExpression(QStringLiteral("\\.(tmp|pos)$"), QRegularExpression::CaseInsensitiveOption)),
+        (QStringList {QStringLiteral("coat__.tmp"), QStringLiteral("coat__.pos")}));
+    ReopenEach(saved, count, [&](const QString&) { EXPECT_EQ(ShownColours(), dropped); });
+}
+
 // Pictures named as the package's reader knows its own members (the
 // garment, stored as ".pac" and unpacked as ".tmp", and the pose), after
 // another name or after the garment's own stem, saved by File › Save As ›
@@ -198,64 +304,90 @@ TEST_F(PackagePictures, TwoPackagesWithDifferentPicturesOfOneNameMergedSavedAndR
 // own picture.
 TEST_F(PackagePictures, PicturesNamedLikeThePackagesOwnMembersReopenEachOnItsPiece)
 {
-    struct Round {
-        const char* pictures[2];
-        // The names the package stores them under.
-        const char* stored[2];
-    };
     // The package "coat__.zpac" and the project "coat.ZPrj", whose package
     // is named so too, store the garment as "coat__.pac".
-    const Round rounds[] = {
+    const NamedPair rounds[] = {
         {{"look.tmp", "coat__.tmp"}, {"look-tmp", "coat__-tmp"}},
         {{"look.pac", "coat__.pac"}, {"look-pac", "coat__-pac"}},
         {{"look.POS", "coat__.pos"}, {"look-POS", "coat__-pos"}},
     };
-    const QColor colours[2] = {QColor(200, 30, 30), QColor(30, 60, 200)};
+    ExpectEachPairStoredAndReopenedOnTheirPieces(rounds);
+}
+
+// Pictures whose names hold a backslash, which unpacking takes for the end
+// of a folder: "a\b.png" beside "b.png", and "a\.." and "a\", after which
+// no name is left. Each is stored with "_" in its place, under a name no
+// other member has (the first by path keeps the name), and reopens on its
+// piece.
+TEST_F(PackagePictures, PicturesNamedWithABackslashReopenEachOnItsPiece)
+{
+    const NamedPair rounds[] = {
+        {{"a\\b.png", "b.png"}, {"a_b.png", "b.png"}},
+        {{"a\\..", "a\\"}, {"a_..", "a_"}},
+        {{"a_b.png", "a\\b.png"}, {"a_b-2.png", "a_b.png"}},
+    };
+    ExpectEachPairStoredAndReopenedOnTheirPieces(rounds);
+}
+
+// A TIFF of 1024 x 1024 pixels whose directory follows its pixels past the
+// first MiB, as libtiff writes it, and 32-bit BMPs as most programs write
+// them (BI_RGB, no alpha), their fourth bytes 0 and 255, dropped on the
+// pieces: the pattern window draws each in its colour, no piece counts as
+// transparent, and saved by File › Save As › Garment and › Project and
+// opened again, each piece shows its own picture so.
+TEST_F(PackagePictures, ALargeTiffAndBmpsWithoutAlphaAreDrawnInTheirColoursAndReopenAsTheirOwn)
+{
+    enum class Kind { Tiff, BmpPadding0, BmpPadding255 };
+    struct Dropped {
+        const char* name;
+        Kind kind;
+        RGBQUAD colour; // blue, green, red
+    };
+    const Dropped rounds[][2] = {
+        {{"large.tif", Kind::Tiff, {60, 170, 40, 0}}, {"padding-0.bmp", Kind::BmpPadding0, {20, 120, 230, 0}}},
+        {{"padding-255.bmp", Kind::BmpPadding255, {200, 60, 90, 0}}, {"large.tif", Kind::Tiff, {40, 40, 200, 0}}},
+    };
+    constexpr int kTiffSide = 1024;
+    constexpr quint32 kMebibyte = 1 << 20;
+    constexpr int kBmpSide = 8;
     Tandrel::PatternList& patterns = Editor().GetPatternList();
     ASSERT_GE(patterns.Size(), 2u);
     const std::size_t count = patterns.Size();
     int round = 0;
-    for (const Round& r : rounds) {
-        SCOPED_TRACE(r.pictures[0]);
+    for (const auto& pictures : rounds) {
+        SCOPED_TRACE(pictures[0].name);
         const QString folder = QStringLiteral("round-%1/").arg(++round);
-        for (std::size_t piece = 0; piece < 2; ++piece)
-            DropOn(*patterns[piece],
-                WritePicture(folder + QLatin1String(r.pictures[piece]), colours[piece].lighter(100 + 20 * round)));
-        const std::vector<QColor> dropped = ShownColours();
-        const QString package = InFolder(folder + QStringLiteral("coat__.zpac"));
-        const QString project = InFolder(folder + QStringLiteral("coat.ZPrj"));
-        m_Dialogs.Clear();
-        SavePackage(package);
-        SaveProject(project);
-        ASSERT_TRUE(QFileInfo::exists(project));
-        EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
-        // The garment and the pose once each, the two pictures under their
-        // own names, the skirt's other pictures as they are named.
-        QSet<QString> stored = PictureNames();
+        ASSERT_TRUE(QDir().mkpath(InFolder(folder)));
         for (std::size_t piece = 0; piece < 2; ++piece) {
-            stored.remove(QLatin1String(r.pictures[piece]));
-            stored.insert(QLatin1String(r.stored[piece]));
+            const Dropped& p = pictures[piece];
+            const QString path = InFolder(folder + QLatin1String(p.name));
+            if (p.kind == Kind::Tiff) {
+                ASSERT_TRUE(TandrelTest::WriteTwoColourTiff(path, kTiffSide, kTiffSide, p.colour, p.colour));
+                ASSERT_GT(TandrelTest::TiffDirectoryOffset(path), kMebibyte);
+            } else {
+                const BYTE padding = p.kind == Kind::BmpPadding0 ? 0 : 255;
+                ASSERT_TRUE(TandrelTest::WriteTwoColourBmp32(path, kBmpSide, kBmpSide, p.colour, p.colour, padding));
+            }
+            DropOn(*patterns[piece], path);
         }
-        stored += QSet<QString> {QStringLiteral("coat__.tmp"), QStringLiteral("coat__.pos")};
-        const QStringList members = Names(Unpacked(package));
-        EXPECT_EQ(AsSet(members), stored) << members.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(members.size(), stored.size()) << members.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(members.filter(
-                      QRegularExpression(QStringLiteral("\\.(tmp|pos)$"), QRegularExpression::CaseInsensitiveOption)),
-            (QStringList {QStringLiteral("coat__.tmp"), QStringLiteral("coat__.pos")}));
-
-        for (const QString& saved : {package, project}) {
-            SCOPED_TRACE(saved.toStdString());
-            Window().action_NewFile->trigger();
-            ASSERT_TRUE(patterns.IsEmpty());
-            m_Dialogs.Clear();
-            if (saved == package)
-                OpenPackage(package, false);
-            else
-                OpenProject(project);
-            EXPECT_TRUE(m_Dialogs.MessageTexts().empty()) << m_Dialogs.MessageTexts().front().toStdString();
-            ASSERT_EQ(patterns.Size(), count);
-            EXPECT_EQ(ShownColours(), dropped);
-        }
+        const auto expectDrawn = [&](const QString& when) {
+            for (std::size_t piece = 0; piece < 2; ++piece) {
+                const Dropped& p = pictures[piece];
+                SCOPED_TRACE(p.name);
+                const Tandrel::Pattern& pattern = *patterns[piece];
+                const Tandrel::Texture* texture = pattern.GetTexture();
+                ASSERT_TRUE(texture != nullptr && texture->GetImage() != nullptr && texture->GetImage()->IsLoaded());
+                EXPECT_EQ(QFileInfo(texture->GetImagePath()).fileName(), QLatin1String(p.name));
+                EXPECT_FALSE(texture->GetImage()->HasAlpha());
+                ASSERT_NE(pattern.GetMatMesh(), nullptr);
+                EXPECT_FALSE(pattern.GetMatMesh()->GetMaterial()->IsTransparent());
+                const QString screenshot = QStringLiteral("package-pictures-%1-%2-%3").arg(round).arg(when).arg(piece);
+                EXPECT_EQ(
+                    DrawnColour(pattern, screenshot), QColor(p.colour.rgbRed, p.colour.rgbGreen, p.colour.rgbBlue));
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(expectDrawn(QStringLiteral("dropped")));
+        ReopenEach(SaveAsPackageAndProject(folder), count,
+            [&](const QString& saved) { expectDrawn(QFileInfo(saved).suffix()); });
     }
 }

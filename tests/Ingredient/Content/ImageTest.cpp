@@ -144,6 +144,77 @@ TEST_F(ImageHeadless, PicturesAreCheckedBeforeTheyAreDecoded)
 
 namespace {
 
+// Where the entry of the tag lies in a little-endian TIFF's directory; 0
+// when it has none.
+qint64 TiffEntry(const QString& path, quint32 directory, quint16 tag)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(directory))
+        return 0;
+    const QByteArray count = file.read(2);
+    const int entries = count.size() == 2 ? static_cast<quint8>(count[0]) | static_cast<quint8>(count[1]) << 8 : 0;
+    for (int i = 0; i < entries; ++i) {
+        const QByteArray entry = file.read(12);
+        if (entry.size() == 12 && (static_cast<quint8>(entry[0]) | static_cast<quint8>(entry[1]) << 8) == tag)
+            return directory + 2 + 12 * i;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A TIFF's directory is read where it lies, and what it asks for is checked
+// as any header: libtiff writes the directory after the pixels, past the
+// first MiB of a picture of 592 x 592 pixels or more.
+TEST_F(ImageHeadless, TiffsAreReadWhereverTheirDirectoryLies)
+{
+    struct Case {
+        const char* name;
+        int side;
+        // Bytes written over the directory's (from its start) or over the
+        // value of its ImageWidth entry; empty: as written.
+        QByteArray directory;
+        QByteArray widthValue;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"16 x 16", 16, {}, {}, true},
+        {"591 x 591", 591, {}, {}, true},
+        {"592 x 592", 592, {}, {}, true},
+        {"1024 x 1024", 1024, {}, {}, true},
+        {"1024 x 1024 of 60000 pixels wide", 1024, {}, QByteArray("\x60\xea", 2), false},
+        {"1024 x 1024 of more entries than its file holds", 1024, QByteArray("\xff\xff", 2), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(QStringLiteral("picture.tif"));
+        QFile::remove(path);
+        ASSERT_TRUE(TandrelTest::WriteTwoColourTiff(path, c.side, c.side, {0, 0, 255, 0}, {255, 0, 0, 0}));
+        const quint32 directory = TandrelTest::TiffDirectoryOffset(path);
+        ASSERT_GT(directory, static_cast<quint32>(3 * c.side * c.side));
+        if (!c.directory.isEmpty())
+            Patch(path, directory, c.directory);
+        if (!c.widthValue.isEmpty()) {
+            const qint64 width = TiffEntry(path, directory, 256);
+            ASSERT_GT(width, 0);
+            Patch(path, width + 8, c.widthValue);
+        }
+        Image image;
+        EXPECT_EQ(image.Load(path), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(image.GetWidth(), static_cast<uint32_t>(c.side));
+            EXPECT_EQ(image.GetHeight(), static_cast<uint32_t>(c.side));
+        }
+    }
+    // A directory past the file's end.
+    const QString path = PathOf(QStringLiteral("picture.tif"));
+    Patch(path, 4, QByteArray("\x00\x00\x00\x7f", 4));
+    Image image;
+    EXPECT_FALSE(image.Load(path));
+}
+
+namespace {
+
 class ImageGL : public TandrelTest::GLTestFixture {
 protected:
     QTemporaryDir m_Folder;
@@ -315,6 +386,29 @@ protected:
             ReadPixel(3 * kFramebufferSize / 4, kFramebufferSize / 4)};
     }
 
+    // The picture file loads with the depth and alpha expected and is drawn
+    // in the left and right colour of the case; its texture saved as a
+    // picture opens with the same colours.
+    void ExpectDrawnAndSavedSo(const QString& path, const PixelCase& c)
+    {
+        Image image;
+        ASSERT_TRUE(image.Load(path));
+        EXPECT_EQ(image.GetBitsPerPixel(), c.decodedBits);
+        EXPECT_EQ(image.HasAlpha(), c.alpha);
+        const auto [left, right] = Drawn(image);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+
+        const QString saved = path + QStringLiteral(" saved.png");
+        ASSERT_TRUE(image.SaveTexture(saved));
+        Image back;
+        ASSERT_TRUE(back.Load(saved));
+        EXPECT_EQ(back.HasAlpha(), c.alpha);
+        const auto [savedLeft, savedRight] = Drawn(back);
+        EXPECT_EQ(savedLeft, c.left);
+        EXPECT_EQ(savedRight, c.right);
+    }
+
     QTemporaryDir m_Folder;
 };
 
@@ -330,23 +424,78 @@ TEST_F(ImageDrawn, EveryKindOfPixelsIsDrawnInItsOwnColoursAndSavedSo)
         const bool written = FreeImage_Save(c.format, bitmap, QFile::encodeName(path).constData(), 0);
         FreeImage_Unload(bitmap);
         ASSERT_TRUE(written);
+        ExpectDrawnAndSavedSo(path, c);
+    }
+}
 
-        Image image;
-        ASSERT_TRUE(image.Load(path));
-        EXPECT_EQ(image.GetBitsPerPixel(), c.decodedBits);
-        EXPECT_EQ(image.HasAlpha(), c.alpha);
-        const auto [left, right] = Drawn(image);
-        EXPECT_EQ(left, c.left);
-        EXPECT_EQ(right, c.right);
+namespace {
 
-        // The texture saved as a picture opens with the same colours.
-        const QString saved = m_Folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(" saved.png"));
-        ASSERT_TRUE(image.SaveTexture(saved));
-        Image back;
-        ASSERT_TRUE(back.Load(saved));
-        EXPECT_EQ(back.HasAlpha(), c.alpha);
-        const auto [savedLeft, savedRight] = Drawn(back);
-        EXPECT_EQ(savedLeft, c.left);
-        EXPECT_EQ(savedRight, c.right);
+constexpr RGBQUAD kBlueAsStored {30, 30, 200, 0};
+constexpr RGBQUAD kRedAsStored {220, 40, 20, 0};
+constexpr Rgba kRedDrawn {200, 30, 30, 255};
+constexpr Rgba kBlueDrawn {20, 40, 220, 255};
+constexpr qint64 kMebibyte = 1 << 20;
+constexpr int kLargeSide = 1024;
+
+// The 32-bit BMP as most programs write it (BI_RGB, no alpha declared),
+// its padding bytes as given; checked to be that form.
+bool WritePaddedBmp(const QString& path, BYTE padding)
+{
+    if (!TandrelTest::WriteTwoColourBmp32(path, 2, 2, kBlueAsStored, kRedAsStored, padding))
+        return false;
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(34) : QByteArray();
+    return head.size() == 34 && head[14] == 40 && head[28] == 32 && head.mid(30, 4) == QByteArray(4, '\0');
+}
+
+// The same with BI_BITFIELDS: its three colour masks after the 40-byte
+// header, which has none for alpha.
+bool WriteBitFieldsBmp(const QString& path)
+{
+    if (!WritePaddedBmp(path, 0))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    constexpr char kMasks[] = "\x00\x00\xff\x00"
+                              "\x00\xff\x00\x00"
+                              "\xff\x00\x00\x00";
+    bytes.insert(54, QByteArray(kMasks, 12));
+    bytes[30] = 3; // BI_BITFIELDS
+    bytes[10] = static_cast<char>(bytes[10] + 12); // the pixels' offset
+    bytes[2] = static_cast<char>(bytes[2] + 12); // the file's size
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// A TIFF over 1 MiB as libtiff writes it, its directory after the pixels,
+// and 32-bit BMPs whose header declares no alpha, the fourth bytes of
+// their pixels 0 or 255: each drawn opaque in its colours.
+TEST_F(ImageDrawn, LargeTiffsAndBmpsWithoutAlphaAreDrawnInTheirOwnColoursAndSavedSo)
+{
+    struct FileCase {
+        PixelCase drawn;
+        bool (*write)(const QString& path);
+    };
+    const FileCase cases[] = {
+        {{"1024 x 1024 TIFF, its directory after the pixels", FIF_TIFF, nullptr, 24, false, kRedDrawn, kBlueDrawn},
+            [](const QString& path) {
+                return TandrelTest::WriteTwoColourTiff(path, kLargeSide, kLargeSide, kBlueAsStored, kRedAsStored)
+                    && TandrelTest::TiffDirectoryOffset(path) > kMebibyte;
+            }},
+        {{"32-bit BMP, BI_RGB, padding 0", FIF_BMP, nullptr, 32, false, kRedDrawn, kBlueDrawn},
+            [](const QString& path) { return WritePaddedBmp(path, 0); }},
+        {{"32-bit BMP, BI_RGB, padding 255", FIF_BMP, nullptr, 32, false, kRedDrawn, kBlueDrawn},
+            [](const QString& path) { return WritePaddedBmp(path, 255); }},
+        {{"32-bit BMP, BI_BITFIELDS without an alpha mask", FIF_BMP, nullptr, 32, false, kRedDrawn, kBlueDrawn},
+            WriteBitFieldsBmp},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.drawn.name);
+        const QString path = m_Folder.filePath(QString::fromLatin1(c.drawn.name));
+        ASSERT_TRUE(c.write(path));
+        ExpectDrawnAndSavedSo(path, c.drawn);
     }
 }

@@ -42,18 +42,57 @@ inline FIBITMAP* TwoColourPicture(int width, int height, int bitsPerPixel, RGBQU
     return bitmap;
 }
 
-// The two-colour picture saved as PNG.
-inline bool WriteTwoColourPng(const QString& path, int width, int height, int bitsPerPixel, RGBQUAD left, RGBQUAD right,
-    unsigned dotsPerMetre = 2835)
+// The two-colour picture saved in the format with FreeImage's save flags.
+inline bool SaveTwoColourPicture(const QString& path, FREE_IMAGE_FORMAT format, int flags, int width, int height,
+    int bitsPerPixel, RGBQUAD left, RGBQUAD right, unsigned dotsPerMetre)
 {
     FIBITMAP* bitmap = TwoColourPicture(width, height, bitsPerPixel, left, right);
     if (!bitmap)
         return false;
     FreeImage_SetDotsPerMeterX(bitmap, dotsPerMetre);
     FreeImage_SetDotsPerMeterY(bitmap, dotsPerMetre);
-    const bool saved = FreeImage_Save(FIF_PNG, bitmap, QFile::encodeName(path).constData(), 0);
+    const bool saved = FreeImage_Save(format, bitmap, QFile::encodeName(path).constData(), flags);
     FreeImage_Unload(bitmap);
     return saved;
+}
+
+// The two-colour picture saved as PNG.
+inline bool WriteTwoColourPng(const QString& path, int width, int height, int bitsPerPixel, RGBQUAD left, RGBQUAD right,
+    unsigned dotsPerMetre = 2835)
+{
+    return SaveTwoColourPicture(path, FIF_PNG, 0, width, height, bitsPerPixel, left, right, dotsPerMetre);
+}
+
+// The two-colour picture as an uncompressed 24-bit TIFF, written as libtiff
+// writes one: its directory after the pixels.
+inline bool WriteTwoColourTiff(
+    const QString& path, int width, int height, RGBQUAD left, RGBQUAD right, unsigned dotsPerMetre = 2835)
+{
+    return SaveTwoColourPicture(path, FIF_TIFF, TIFF_NONE, width, height, 24, left, right, dotsPerMetre);
+}
+
+// Where a little-endian TIFF's first directory lies; 0 for another file.
+inline quint32 TiffDirectoryOffset(const QString& path)
+{
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
+    if (head.size() < 8 || !head.startsWith(QByteArray("II*\0", 4)))
+        return 0;
+    quint32 offset = 0;
+    for (int i = 7; i >= 4; --i)
+        offset = (offset << 8) | static_cast<quint8>(head[i]);
+    return offset;
+}
+
+// The two-colour picture as a 32-bit BMP as most programs write one: the
+// 40-byte header and BI_RGB, which declare no alpha, the fourth byte of
+// each pixel (padding) as given.
+inline bool WriteTwoColourBmp32(
+    const QString& path, int width, int height, RGBQUAD left, RGBQUAD right, BYTE padding, unsigned dotsPerMetre = 2835)
+{
+    left.rgbReserved = padding;
+    right.rgbReserved = padding;
+    return SaveTwoColourPicture(path, FIF_BMP, 0, width, height, 32, left, right, dotsPerMetre);
 }
 
 // A width x height picture of one colour (grey for 8 bits) saved as PNG.
