@@ -93,6 +93,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Dialogs/Program/PreferenceWindow.h
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/ClothRecordingTest.cpp
+  Gui/MainWindow/HandedLinesTest.cpp
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/OctaneWindow.h
   Gui/MainWindow/PackagePicturesWindowTest.cpp
@@ -109,6 +110,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
   Gui/MainWindow/StartedFiles.h
   Gui/MainWindow/StartedProgram.h
+  Gui/MainWindow/StartupProjectWindow.h
   Gui/MainWindow/SceneTakes.h
   Gui/MainWindow/TandrelKeldarStartupTest.cpp
   Gui/MainWindow/TandrelKeldarStateTest.cpp
