@@ -25,6 +25,7 @@
 
 #include "Form/TandrelKeldarClass.h"
 #include "GuiBase/MainFrameBase.h"
+#include "Shell/UncommittedTextWatch.h"
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -535,7 +536,9 @@ private:
     void TakeCommandLine(const QString& message, bool handed);
     // The one rule of the hold: a line runs only while no popup or modal
     // widget of the application is shown, no nested event loop runs, no
-    // file command of the window runs and no other line is under way.
+    // file command of the window runs, no other line is under way, no
+    // mouse button is held and no field holds text the person typed and
+    // has not committed.
     bool IsIdleForLines() const;
     void RunWaitingLines();
     void RunCommandLine(const QStringList& fields, bool handed);
@@ -753,6 +756,8 @@ private:
     // Looks at the lines again; runs only while one waits, or while the
     // line under way waits for its size change.
     QBasicTimer m_LineHold;
+    // The person's typing that a field holds uncommitted holds the lines.
+    Tandrel::UncommittedTextWatch m_TypedText;
     int m_FileCommands = 0;
     int m_MainLoopLevel = 0;
     // A line's quit was answered: the close it posted asks nothing more.

@@ -87,7 +87,8 @@ int FrameCount(float frames)
 }
 
 // How long a held line waits before the window is looked at again: a popup,
-// a modal widget or a nested loop says nothing when it ends.
+// a modal widget, a nested loop, a held button or a field being typed into
+// says nothing when it ends.
 constexpr int kLineHoldRecheckMs = 20;
 
 // Beneath the question of one of the line's steps: what the line does at its
@@ -173,7 +174,8 @@ void TandrelKeldar::TakeCommandLine(const QString& message, bool handed)
 bool TandrelKeldar::IsIdleForLines() const
 {
     return !m_RunningLine && m_FileCommands == 0 && QApplication::activePopupWidget() == nullptr
-        && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= m_MainLoopLevel;
+        && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= m_MainLoopLevel
+        && QApplication::mouseButtons() == Qt::NoButton && !m_TypedText.HoldsText();
 }
 
 void TandrelKeldar::RunWaitingLines()

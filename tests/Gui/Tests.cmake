@@ -135,6 +135,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Shell/TDStyleTest.cpp
   Gui/Shell/TDTitleBarTest.cpp
   Gui/Shell/TitleFrameTest.cpp
+  Gui/Shell/UncommittedTextWatchTest.cpp
   Gui/Shell/UpdateServiceTest.cpp
 )
 target_link_libraries(TandrelShellTests PRIVATE TandrelGui Qt6::Test)

@@ -1,14 +1,16 @@
 // Command lines a later start of the program hands to the running window:
 // the save question asked in the window and its answers, the lines held
-// while the person's menu, dialog or quit question is up and run after it,
-// and a later start refused for its access token. The later start is the
-// program itself, started as a script would start it.
+// while the person's menu, dialog, drag, typing or quit question is under
+// way and run after it, and a later start refused for its access token.
+// The later start is the program itself, started as a script would start
+// it.
 #include "Common/TDGL.h"
 
 #include "MainWindow/StartupProjectWindow.h"
 
 #include "Common/Paths.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
+#include "Gui/Panels/PanelDoors.h"
 #include "Gui/Shell/KeyboardEdit.h"
 #include "Gui/Shell/QuitCatcher.h"
 #include "Ingredient/Content/Camera.h"
@@ -19,6 +21,7 @@
 #include "PatternEditor/Seams/SeamLinePairList.h"
 #include "Shell/AccessToken.h"
 #include "Shell/CommandLine.h"
+#include "Support/ActiveWindow.h"
 #include "Support/Screenshots.h"
 
 #include <QAction>
@@ -28,15 +31,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -550,8 +556,27 @@ TEST_F(HandedLine, AYesThatSavesTheGarmentButNotItsRecordingStopsTheLineAndSaysW
 }
 
 // What holds a handed line: the person's menus, the seam lines' pick menu,
-// a tool bar's drop-down and a dialog, each opened at the person's door.
-enum class Hold { SeamLinePickMenu, FileMenu, ToolBarDropDown, ModalDialog };
+// a tool bar's drop-down and a dialog, each opened at the person's door;
+// and the person's own input half done: a drag whose button is still down
+// (the Transform tool in the pattern window, Edit Pattern in 3D, the
+// simulating cloth pulled in 3D) and a piece's name typed into its Property
+// Editor row without Return.
+enum class Hold {
+    SeamLinePickMenu,
+    FileMenu,
+    ToolBarDropDown,
+    ModalDialog,
+    PatternWindowDrag,
+    EditPatternIn3DDrag,
+    ClothPull,
+    TypedName
+};
+
+bool IsPersonsInput(Hold hold)
+{
+    return hold == Hold::PatternWindowDrag || hold == Hold::EditPatternIn3DDrag || hold == Hold::ClothPull
+        || hold == Hold::TypedName;
+}
 
 std::string HoldName(Hold hold)
 {
@@ -563,9 +588,17 @@ std::string HoldName(Hold hold)
     case Hold::ToolBarDropDown:
         return "ToolBarDropDown";
     case Hold::ModalDialog:
+        return "ModalDialog";
+    case Hold::PatternWindowDrag:
+        return "PatternWindowDrag";
+    case Hold::EditPatternIn3DDrag:
+        return "EditPatternIn3DDrag";
+    case Hold::ClothPull:
+        return "ClothPull";
+    case Hold::TypedName:
         break;
     }
-    return "ModalDialog";
+    return "TypedName";
 }
 
 class HandedWhileShown : public HandedLine, public ::testing::WithParamInterface<Hold> {
@@ -644,77 +677,239 @@ protected:
         poll->start(10);
         return poll;
     }
+    // The menu, pick menu or dialog of the hold opened; the line handed
+    // while it is up, and the person's pick or Escape.
+    void HandWhileShown(Hold hold)
+    {
+        QPoint seamPixel;
+        if (hold == Hold::SeamLinePickMenu) {
+            seamPixel = SewOverlappingSeam();
+            // The sewn seam is unsaved work: the line's -clear asks, No goes
+            // on.
+            m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
+        }
+        const QStringList before = PatternNames(Editor());
+        ASSERT_FALSE(before.isEmpty());
+        bool taken = false;
+        bool unchanged = false;
+        bool ran = false;
+        const std::unique_ptr<QTimer> poll(WhenShown(
+            [&](QWidget& shown) {
+                LeaveStaleWord();
+                StartLater({QStringLiteral("-clear")}, Image());
+                taken = QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs);
+                // The held line has its turn at every event the shown
+                // widget's loop delivers meanwhile.
+                Ticks(3);
+                unchanged = PatternNames(Editor()) == before && !QFileInfo::exists(Image());
+                // The whole screen: a popup is a window of its own.
+                TandrelTest::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                    QStringLiteral("handed-line-held-") + QString::fromStdString(HoldName(hold)));
+                auto* menu = qobject_cast<QMenu*>(&shown);
+                if (hold == Hold::SeamLinePickMenu) {
+                    ASSERT_NE(menu, nullptr);
+                    ASSERT_EQ(menu->actions().size(), 2) << "the two overlapping seam lines";
+                    // The person picks the first seam line offered.
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                        menu->actionGeometry(menu->actions().constFirst()).center());
+                } else {
+                    QTest::keyClick(&shown, Qt::Key_Escape);
+                }
+            },
+            ran));
+        switch (hold) {
+        case Hold::SeamLinePickMenu:
+            // The seam edit tool's click on the overlap runs the pick menu
+            // in its own loop.
+            ClickPatternWindow(seamPixel);
+            break;
+        case Hold::FileMenu: {
+            QMenuBar* bar = Window().menuBar();
+            QTest::mouseClick(
+                bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(Window().menu_File->menuAction()).center());
+            break;
+        }
+        case Hold::ToolBarDropDown: {
+            QToolButton* button = SimulationDropDown();
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->isVisible());
+            // The arrow at the button's right edge drops its menu down.
+            QTest::mouseClick(
+                button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() - 3, button->height() / 2));
+            break;
+        }
+        case Hold::ModalDialog:
+            // Help > About, in its own modal loop as without a script.
+            m_Dialogs.Act("DialogAbout", [](QDialog& dialog) { return dialog.exec(); });
+            Window().action_AppAbout->trigger();
+            break;
+        default:
+            ADD_FAILURE() << "no menu or dialog";
+            return;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, kLaterStartWaitMs)) << "nothing came up";
+        EXPECT_TRUE(taken);
+        EXPECT_TRUE(unchanged) << "the line ran while it was shown";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The person's input begun and half done, and the line handed: it
+    // waits, asking nothing and changing nothing. Then the input finished
+    // (the button released, Return in the field): the line runs, and its
+    // save question finds what the input made.
+    void HandDuringThePersonsInput(Hold hold)
+    {
+        const QStringList before = PatternNames(Editor());
+        ASSERT_EQ(before.size(), 2);
+        const vec2 frontBefore = Front().GetBoundingBoxCenter();
+        bool asked = false;
+        bool heldWhenAsked = true;
+        QStringList namesWhenAsked;
+        vec2 frontWhenAsked;
+        m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No, [&] {
+            asked = true;
+            heldWhenAsked = QGuiApplication::mouseButtons() != Qt::NoButton;
+            namesWhenAsked = PatternNames(Editor());
+            frontWhenAsked = Editor().GetPatternList().IsEmpty() ? vec2() : Front().GetBoundingBoxCenter();
+        });
+        m_Dialogs.Clear();
+        QPointer<QLineEdit> editor;
+        switch (hold) {
+        case Hold::PatternWindowDrag:
+            Window().action_TransformShape->trigger();
+            PressAndDragHalfway(*Window().GetView2DWidget(), PatternWindowPixel(frontBefore), QPoint(60, 0));
+            break;
+        case Hold::EditPatternIn3DDrag: {
+            const QPoint hem = EditPatternIn3DAtFrontHem();
+            PressAndDragHalfway(*Window().GetView3DWidget(), hem, QPoint(0, 40));
+            break;
+        }
+        case Hold::ClothPull:
+            Window().action_transformPattern_3D->trigger();
+            Window().action_SimStop->trigger();
+            ASSERT_TRUE(Scene().IsSimulating());
+            PressAndDragHalfway(*Window().GetView3DWidget(), OnPiece(Front()), QPoint(40, -30));
+            break;
+        case Hold::TypedName:
+            editor = OpenNameRowOfTheFrontPiece();
+            ASSERT_NE(editor, nullptr) << "the row's editor opened";
+            // The whole name selected and typed over.
+            QTest::keyClick(editor, Qt::Key_End);
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+            QTest::keyClicks(editor, QStringLiteral("Renamed"));
+            ASSERT_EQ(editor->text(), QStringLiteral("Renamed"));
+            break;
+        default:
+            ADD_FAILURE() << "no input of the person's";
+            return;
+        }
+        LeaveStaleWord();
+        StartLater({QStringLiteral("-clear")}, Image());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs));
+        // The held line has its turn at every recheck meanwhile.
+        Ticks(3);
+        EXPECT_EQ(PatternNames(Editor()), before) << "the line ran during the person's input";
+        EXPECT_FALSE(QFileInfo::exists(Image()));
+        EXPECT_FALSE(asked) << "the line's question came up during the person's input";
+        TandrelTest::SaveScreenshot(
+            Frame().grab().toImage(), QStringLiteral("handed-line-held-") + QString::fromStdString(HoldName(hold)));
+
+        if (hold == Hold::TypedName) {
+            ASSERT_NE(editor, nullptr) << "the row's editor stays open";
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            FinishDrag();
+        }
+        WaitForTheWord();
+        EXPECT_TRUE(asked) << "the line's -clear asks about the input's edit";
+        EXPECT_FALSE(heldWhenAsked);
+        if (hold == Hold::TypedName) {
+            EXPECT_EQ(namesWhenAsked, QStringList({QStringLiteral("Renamed"), before[1]})) << "the name was taken";
+        } else if (hold != Hold::ClothPull) {
+            EXPECT_GT((frontWhenAsked - frontBefore).Length(), 5.0f) << "the drag moved the front piece";
+        }
+    }
+
+    void TearDown() override
+    {
+        // A drag a failed check left with its button down would hold the
+        // lines of every later test.
+        if (m_Held != nullptr && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+            PersonsMouse(QEvent::MouseButtonRelease, *m_Held, m_HeldAt);
+        HandedLine::TearDown();
+    }
+    // The mouse as a person's hand moves it, through the window system, so
+    // that the application knows the button is down as it does for a
+    // person's; at a pixel of the view.
+    static void PersonsMouse(QEvent::Type type, QWidget& view, const QPoint& at)
+    {
+        QWidget& top = *view.window();
+        QWindow* window = top.windowHandle();
+        const QPoint inWindow = view.mapTo(&top, at);
+        if (type == QEvent::MouseButtonPress)
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        else if (type == QEvent::MouseButtonRelease)
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        else
+            QTest::mouseMove(window, inWindow);
+    }
+    // The pointer comes to the pixel, presses there and drags half of the
+    // way; the button stays down.
+    void PressAndDragHalfway(QWidget& view, const QPoint& from, const QPoint& by)
+    {
+        PersonsMouse(QEvent::MouseMove, view, from);
+        PersonsMouse(QEvent::MouseButtonPress, view, from);
+        m_Held = &view;
+        m_HeldAt = from;
+        for (int step = 1; step <= kDragSteps / 2; ++step) {
+            m_HeldAt = from + by * step / kDragSteps;
+            PersonsMouse(QEvent::MouseMove, view, m_HeldAt);
+        }
+        m_DragEnd = from + by;
+    }
+    // The rest of the drag and the release at its end.
+    void FinishDrag()
+    {
+        ASSERT_NE(m_Held, nullptr);
+        const QPoint from = m_HeldAt;
+        for (int step = 1; step <= kDragSteps / 2; ++step)
+            PersonsMouse(QEvent::MouseMove, *m_Held, from + (m_DragEnd - from) * step / (kDragSteps / 2));
+        PersonsMouse(QEvent::MouseButtonRelease, *m_Held, m_DragEnd);
+        m_Held = nullptr;
+    }
+    // The Transform tool's click on the front piece, which selects it, and
+    // a click on the value of its Property Editor row "Name"; the row's
+    // open editor. The window the person clicks in is the active one, as
+    // the window system makes it.
+    QLineEdit* OpenNameRowOfTheFrontPiece()
+    {
+        EXPECT_TRUE(TandrelTest::ActivateWindow(&Frame()));
+        Window().action_TransformShape->trigger();
+        ClickPatternWindow(PatternWindowPixel(Front().GetBoundingBoxCenter()));
+        QtProperty* name = Window().GetPropertyPanels()->PropertyOfKey(QStringLiteral("Name"));
+        EXPECT_NE(name, nullptr);
+        return name != nullptr ? TandrelTest::OpenPanelEditor<QLineEdit>(Window(), name) : nullptr;
+    }
+    Tandrel::Pattern& Front() { return *Editor().GetPatternList()[0]; }
+
+    static constexpr int kDragSteps = 4;
+    // The view the button was pressed on and where the pointer is, while
+    // it is down.
+    QWidget* m_Held = nullptr;
+    QPoint m_HeldAt;
+    QPoint m_DragEnd;
 };
 
 TEST_P(HandedWhileShown, TheLineWaitsUntilItHasClosedAndTheSceneIsUnchangedMeanwhile)
 {
     const Hold hold = GetParam();
-    QPoint seamPixel;
-    if (hold == Hold::SeamLinePickMenu) {
-        seamPixel = SewOverlappingSeam();
-        // The sewn seam is unsaved work: the line's -clear asks, No goes on.
-        m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
-    }
-    const QStringList before = PatternNames(Editor());
-    ASSERT_FALSE(before.isEmpty());
-    bool taken = false;
-    bool unchanged = false;
-    bool ran = false;
-    const std::unique_ptr<QTimer> poll(WhenShown(
-        [&](QWidget& shown) {
-            LeaveStaleWord();
-            StartLater({QStringLiteral("-clear")}, Image());
-            taken = QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs);
-            // The held line has its turn at every event the shown widget's
-            // loop delivers meanwhile.
-            Ticks(3);
-            unchanged = PatternNames(Editor()) == before && !QFileInfo::exists(Image());
-            // The whole screen: a popup is a window of its own.
-            TandrelTest::SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
-                QStringLiteral("handed-line-held-") + QString::fromStdString(HoldName(hold)));
-            auto* menu = qobject_cast<QMenu*>(&shown);
-            if (hold == Hold::SeamLinePickMenu) {
-                ASSERT_NE(menu, nullptr);
-                ASSERT_EQ(menu->actions().size(), 2) << "the two overlapping seam lines";
-                // The person picks the first seam line offered.
-                QTest::mouseClick(
-                    menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().constFirst()).center());
-            } else {
-                QTest::keyClick(&shown, Qt::Key_Escape);
-            }
-        },
-        ran));
-    switch (hold) {
-    case Hold::SeamLinePickMenu:
-        // The seam edit tool's click on the overlap runs the pick menu in
-        // its own loop.
-        ClickPatternWindow(seamPixel);
-        break;
-    case Hold::FileMenu: {
-        QMenuBar* bar = Window().menuBar();
-        QTest::mouseClick(
-            bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(Window().menu_File->menuAction()).center());
-        break;
-    }
-    case Hold::ToolBarDropDown: {
-        QToolButton* button = SimulationDropDown();
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isVisible());
-        // The arrow at the button's right edge drops its menu down.
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() - 3, button->height() / 2));
-        break;
-    }
-    case Hold::ModalDialog:
-        // Help > About, in its own modal loop as without a script.
-        m_Dialogs.Act("DialogAbout", [](QDialog& dialog) { return dialog.exec(); });
-        Window().action_AppAbout->trigger();
-        break;
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, kLaterStartWaitMs)) << "nothing came up";
-    EXPECT_TRUE(taken);
-    EXPECT_TRUE(unchanged) << "the line ran while it was shown";
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    if (IsPersonsInput(hold))
+        HandDuringThePersonsInput(hold);
+    else
+        HandWhileShown(hold);
+    if (HasFatalFailure())
+        return;
     WaitForTheWord();
     EXPECT_EQ(StatusWord(), QByteArray("completed"));
     EXPECT_TRUE(QFileInfo::exists(Image())) << "the line ran once it had closed";
@@ -722,7 +917,8 @@ TEST_P(HandedWhileShown, TheLineWaitsUntilItHasClosedAndTheSceneIsUnchangedMeanw
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, HandedWhileShown,
-    ::testing::Values(Hold::SeamLinePickMenu, Hold::FileMenu, Hold::ToolBarDropDown, Hold::ModalDialog),
+    ::testing::Values(Hold::SeamLinePickMenu, Hold::FileMenu, Hold::ToolBarDropDown, Hold::ModalDialog,
+        Hold::PatternWindowDrag, Hold::EditPatternIn3DDrag, Hold::ClothPull, Hold::TypedName),
     [](const ::testing::TestParamInfo<Hold>& info) { return HoldName(info.param); });
 
 TEST_F(HandedLine, TwoLinesHeldByOneQuestionRunOneAfterTheOtherEachWithItsImages)

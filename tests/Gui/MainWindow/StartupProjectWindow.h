@@ -71,10 +71,39 @@ protected:
             type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
         QApplication::sendEvent(&viewport, &event);
     }
-    // Edit Pattern in 3D, and the front piece's hem, half way across,
-    // dragged 40 pixels down: an edit of the pattern. The piece's centre in
-    // the pattern window before and after.
-    std::pair<vec2, vec2> DragFrontHemIn3D()
+    // The 3D positions of the piece's particles, one per mesh vertex.
+    static std::vector<vec3> PiecePositions(const Tandrel::Pattern& pattern)
+    {
+        const Tandrel::ClothController& cloth = *Tandrel::g_Library.GetClothController();
+        std::vector<vec3> positions;
+        for (std::uint32_t i = 0; i < pattern.GetMeshVertexCount(); ++i)
+            positions.push_back(cloth.m_Positions[pattern.GetParticleIndices()[i]]);
+        return positions;
+    }
+    // The pixel of the piece's particle nearest its middle on the screen: a
+    // press there takes the whole piece, not one of its lines.
+    QPoint OnPiece(const Tandrel::Pattern& pattern)
+    {
+        const std::vector<vec3> positions = PiecePositions(pattern);
+        vec3 middle(0, 0, 0);
+        for (const vec3& p : positions)
+            middle += p;
+        const QPoint target = WidgetPoint(middle * (1.0f / static_cast<float>(positions.size())));
+        QPoint best;
+        int bestDistance = 1 << 30;
+        for (const vec3& p : positions) {
+            const int distance = (WidgetPoint(p) - target).manhattanLength();
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = WidgetPoint(p);
+            }
+        }
+        return best;
+    }
+    // Edit Pattern in 3D chosen; the pixel just above the front piece's hem,
+    // half way across, where a press takes the hem's edge. The origin when
+    // there is no garment to edit.
+    QPoint EditPatternIn3DAtFrontHem()
     {
         Window().actionEdit_Pattern_in_3D->trigger();
         EXPECT_EQ(Tandrel::g_RunMode, 2);
@@ -84,15 +113,23 @@ protected:
             ADD_FAILURE() << "no garment to edit";
             return {};
         }
-        Tandrel::Pattern& front = *Editor().GetPatternList()[0];
-        // The press takes the hem's edge.
+        const Tandrel::Pattern& front = *Editor().GetPatternList()[0];
         vec3 hem(0, 1e9f, 0);
-        for (std::uint32_t i = 0; i < front.GetMeshVertexCount(); ++i) {
-            const vec3& p = cloth->m_Positions[front.GetParticleIndices()[i]];
+        for (const vec3& p : PiecePositions(front)) {
             if (std::fabs(p.x) < 40.0f && p.y < hem.y)
                 hem = p;
         }
-        const QPoint press = WidgetPoint(hem) + QPoint(0, -2);
+        return WidgetPoint(hem) + QPoint(0, -2);
+    }
+    // Edit Pattern in 3D, and the front piece's hem dragged 40 pixels down:
+    // an edit of the pattern. The piece's centre in the pattern window
+    // before and after.
+    std::pair<vec2, vec2> DragFrontHemIn3D()
+    {
+        const QPoint press = EditPatternIn3DAtFrontHem();
+        if (Editor().GetPatternList().IsEmpty())
+            return {};
+        Tandrel::Pattern& front = *Editor().GetPatternList()[0];
         const vec2 before = front.GetBoundingBoxCenter();
         Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
 

@@ -188,15 +188,6 @@ protected:
 
     Tandrel::Pattern& Front() { return *Editor().GetPatternList()[0]; }
     Tandrel::Pattern& Back() { return *Editor().GetPatternList()[1]; }
-    // The 3D positions of the piece's particles, one per mesh vertex.
-    static std::vector<vec3> PiecePositions(const Tandrel::Pattern& pattern)
-    {
-        const Tandrel::ClothController& cloth = *g_Library.GetClothController();
-        std::vector<vec3> positions;
-        for (std::uint32_t i = 0; i < pattern.GetMeshVertexCount(); ++i)
-            positions.push_back(cloth.m_Positions[pattern.GetParticleIndices()[i]]);
-        return positions;
-    }
     static Place PlaceOf(Tandrel::Pattern& pattern)
     {
         return {mat4::FromMat3(pattern.GetLocalMatrix()), pattern.GetBoundingBoxCenter(), pattern.GetPlacementMatrix(),
@@ -215,26 +206,6 @@ protected:
             ASSERT_EQ(now[i].positions.size(), expected[i].positions.size());
             EXPECT_EQ(LargestDistance(now[i].positions, expected[i].positions), 0.0f) << "mm";
         }
-    }
-    // The pixel of the piece's particle nearest its middle on the screen: a
-    // press there takes the whole piece, not one of its lines.
-    QPoint OnPiece(const Tandrel::Pattern& pattern)
-    {
-        const std::vector<vec3> positions = PiecePositions(pattern);
-        vec3 middle(0, 0, 0);
-        for (const vec3& p : positions)
-            middle += p;
-        const QPoint target = WidgetPoint(middle * (1.0f / static_cast<float>(positions.size())));
-        QPoint best;
-        int bestDistance = 1 << 30;
-        for (const vec3& p : positions) {
-            const int distance = (WidgetPoint(p) - target).manhattanLength();
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = WidgetPoint(p);
-            }
-        }
-        return best;
     }
     void Click(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
