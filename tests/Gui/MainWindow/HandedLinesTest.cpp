@@ -1,9 +1,9 @@
 // Command lines a later start of the program hands to the running window:
 // the save question asked in the window and its answers, the lines held
 // while the person's menu, dialog, drag, typing or quit question is under
-// way and run after it, and a later start refused for its access token.
-// The later start is the program itself, started as a script would start
-// it.
+// way and run after it, the status word each line leaves, and a later
+// start refused for its access token. The later start is the program
+// itself, started as a script would start it.
 #include "Common/TDGL.h"
 
 #include "MainWindow/StartupProjectWindow.h"
@@ -175,8 +175,9 @@ protected:
         int exitCode = -1;
         QByteArray errors;
     };
-    // A later start with the options and an image of its own, run until the
-    // window took its line (this test's event loop answers for the window).
+    // A later start with the options and an image of its own (none for an
+    // empty path), run until the window took its line (this test's event
+    // loop answers for the window).
     void StartLater(const QStringList& options, const QString& image)
     {
         const LaterEnd end = RunLater(options, image, Tandrel::ReadOrCreateAccessToken());
@@ -195,10 +196,12 @@ protected:
             asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("detect_leaks=0"));
         QProcess later;
         later.setProcessEnvironment(environment);
+        const QStringList imageOptions = image.isEmpty()
+            ? QStringList()
+            : QStringList {
+                QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")};
         later.start(QStringLiteral(TANDREL_PROGRAM_PATH),
-            QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options
-                + QStringList {
-                    QStringLiteral("-Save_Image"), image, QStringLiteral("-Save_Image_Size"), QStringLiteral("64 64")});
+            QStringList(QLatin1String(Tandrel::kTokenFromEnvironment)) + options + imageOptions);
         LaterEnd end;
         EXPECT_TRUE(later.waitForStarted(10000));
         EXPECT_TRUE(QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, kLaterStartWaitMs))
@@ -215,6 +218,21 @@ protected:
         return end;
     }
     QString LaterConfig() const { return m_Runtime.filePath(QStringLiteral("later-config")); }
+    // Unsaved work, and File > New: hand runs once while its save question
+    // is up, whose answer No then empties the garment. The answer stays
+    // for later questions, without hand.
+    void HandWhileFileNewAsks(std::function<void()> hand)
+    {
+        TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
+        ASSERT_TRUE(Window().IsModified());
+        const auto handed = std::make_shared<bool>(false);
+        m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::No, [handed, hand = std::move(hand)] {
+            if (!std::exchange(*handed, true))
+                hand();
+        });
+        Window().action_NewFile->trigger();
+        ASSERT_TRUE(*handed);
+    }
     // A short recording, the motion's questions answered Yes.
     void RecordShortly()
     {
@@ -951,11 +969,57 @@ TEST_F(HandedLine, TwoLinesHeldByOneQuestionRunOneAfterTheOtherEachWithItsImages
     EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion}));
 }
 
+// The second line renders no image: it writes no word of its own, and the
+// word of the first stands.
+TEST_F(HandedLine, ALineWithoutAnImageLeavesTheWordOfTheLineHeldBeforeIt)
+{
+    const QString first = m_Runtime.filePath(QStringLiteral("first.png"));
+    ASSERT_NO_FATAL_FAILURE(HandWhileFileNewAsks([&] {
+        LeaveStaleWord();
+        StartLater({QStringLiteral("-clear")}, first);
+        StartLater({QStringLiteral("-o"), Skirt()}, QString());
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Editor().GetPatternList().IsEmpty(); }, kLaterStartWaitMs))
+        << "the second line opened the skirt";
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_EQ(StatusWord(), QByteArray("completed")) << "the first line's word";
+    Ticks(3);
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion}));
+}
+
+// A later start refused for its token while a taken line still waits: the
+// refusal leaves the status file to the waiting line, whose word is its
+// own.
+TEST_F(HandedLine, ALaterStartRefusedWhileALineWaitsLeavesTheWaitingLinesWordToIt)
+{
+    QString wrong = Tandrel::ReadOrCreateAccessToken();
+    wrong[0] = wrong[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+    LaterEnd refused;
+    QByteArray wordAfterTheRefusal = "unread";
+    ASSERT_NO_FATAL_FAILURE(HandWhileFileNewAsks([&] {
+        LeaveStaleWord();
+        StartLater({QStringLiteral("-clear")}, Image());
+        refused = RunLater({QStringLiteral("-clear")}, m_Runtime.filePath(QStringLiteral("refused.png")), wrong);
+        wordAfterTheRefusal = StatusWord();
+    }));
+    EXPECT_EQ(refused.exitCode, Tandrel::kFailedBatchExitCode) << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains("The running program refused the command line"))
+        << refused.errors.toStdString();
+    EXPECT_EQ(wordAfterTheRefusal, QByteArray()) << "no word while the taken line waits";
+    WaitForTheWord();
+    EXPECT_EQ(StatusWord(), QByteArray("completed"));
+    EXPECT_TRUE(QFileInfo::exists(Image()));
+    EXPECT_FALSE(QFileInfo::exists(m_Runtime.filePath(QStringLiteral("refused.png"))));
+}
+
 // A line handed while the question of a quit is open, and the quit
 // answered No: the line never runs, "Failed" is its word, the window closes.
+// A held line that renders no image has no word to write: the quitting
+// line's own word stands.
 class HandedDuringTheQuit : public HandedLine {
 protected:
-    void ExpectTheHeldLineDropped(const std::function<void()>& quit)
+    void ExpectTheHeldLineDropped(const std::function<void()>& quit, bool heldRendersAnImage = true)
     {
         TandrelTest::MovePatternsOneStepRight(*Window().GetView2DWidget()->GetScene());
         ASSERT_TRUE(Window().IsModified());
@@ -967,31 +1031,43 @@ protected:
                 return;
             // The quit's own line wrote no word yet: the file is not there.
             LeaveStaleWord();
-            StartLater({QStringLiteral("-clear")}, held);
-            takenWhileAsked = QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs);
+            StartLater({QStringLiteral("-clear")}, heldRendersAnImage ? held : QString());
+            // A line without an image leaves the file as it is; the later
+            // start's end says the window took it.
+            takenWhileAsked = !heldRendersAnImage || QTest::qWaitFor([this] { return Taken(); }, kLaterStartWaitMs);
         });
         // The application's quit closes the windows, as in the program.
         TandrelTest::QuitCatcher quits([] { QApplication::closeAllWindows(); });
         m_Dialogs.Clear();
         quit();
+        const QByteArray word = heldRendersAnImage ? "Failed" : "completed";
         EXPECT_TRUE(handed);
         EXPECT_TRUE(takenWhileAsked);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame().isVisible(); }, kLaterStartWaitMs)) << "the program ends";
-        EXPECT_TRUE(QTest::qWaitFor([this] { return StatusWord() == "Failed"; }, kLaterStartWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StatusWord() == word; }, kLaterStartWaitMs))
             << "the word is \"" << StatusWord().toStdString() << "\"";
         Ticks(3);
         EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion})) << "asked once";
         EXPECT_FALSE(QFileInfo::exists(held)) << "the held line ran";
-        EXPECT_EQ(StatusWord(), QByteArray("Failed"));
+        EXPECT_FALSE(Editor().GetPatternList().IsEmpty()) << "the held line's -clear ran";
+        EXPECT_EQ(StatusWord(), word);
+    }
+    // The quit of a line handed with its image and "-e".
+    void HandTheQuit()
+    {
+        LeaveStaleWord();
+        StartLater({QStringLiteral("-e")}, Image());
     }
 };
 
 TEST_F(HandedDuringTheQuit, OfAHandedLineAnsweredNo)
 {
-    ExpectTheHeldLineDropped([this] {
-        LeaveStaleWord();
-        StartLater({QStringLiteral("-e")}, Image());
-    });
+    ExpectTheHeldLineDropped([this] { HandTheQuit(); });
+}
+
+TEST_F(HandedDuringTheQuit, OfAHandedLineAnsweredNoWhileALineWithoutAnImageWaits)
+{
+    ExpectTheHeldLineDropped([this] { HandTheQuit(); }, false);
 }
 
 TEST_F(HandedDuringTheQuit, OfThePersonsExitAnsweredNo)
