@@ -215,6 +215,8 @@ target_sources(TandrelGui PRIVATE
   Shell/TDTitleBar.h
   Shell/TitleFrame.cpp
   Shell/TitleFrame.h
+  Shell/UncommittedTextWatch.cpp
+  Shell/UncommittedTextWatch.h
   Shell/UpdateService.cpp
   Shell/UpdateService.h
   Views/DummyMainFrame.cpp

@@ -25,6 +25,7 @@
 
 #include "Form/TandrelKeldarClass.h"
 #include "GuiBase/MainFrameBase.h"
+#include "Shell/UncommittedTextWatch.h"
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -489,6 +490,10 @@ public:
     // A command line quit the program after its status said "Failed": the
     // program's exit code says so too.
     bool QuitAfterFailedBatch() const { return m_QuitAfterFailedBatch; }
+    // A line the window took (under way or waiting) writes a status word of
+    // its own at its end and has not yet: a refused later start then leaves
+    // the status file to it.
+    bool IsStatusWordToCome() const;
     // The level of the event loop the window runs in (QThread::loopLevel
     // inside it), set by the program before it runs the loop; 0 where
     // events are processed without one. A deeper loop is a nested one (a
@@ -535,13 +540,18 @@ private:
     void TakeCommandLine(const QString& message, bool handed);
     // The one rule of the hold: a line runs only while no popup or modal
     // widget of the application is shown, no nested event loop runs, no
-    // file command of the window runs and no other line is under way.
+    // file command of the window runs, no other line is under way, no
+    // mouse button is held and no field holds text the person typed and
+    // has not committed.
     bool IsIdleForLines() const;
     void RunWaitingLines();
     void RunCommandLine(const QStringList& fields, bool handed);
     // The quit is decided: the lines still waiting never run and one under
-    // way never ends; "Failed" stands for them. False when there were none.
+    // way never ends; "Failed" stands for them when one of them had a word
+    // to write. False when none had.
     bool DropUnfinishedLines();
+    // A line waiting to run writes a status word of its own at its end.
+    bool IsStatusWordOfAWaitingLine() const;
     // False when the option stopped the line: nothing after it runs.
     bool RunCommandLineOption(const QString& option, const QString& value, CommandLineValues& values);
     void ApplyCommandLineValues(CommandLineValues& values);
@@ -576,8 +586,9 @@ private:
     // The images of SaveBatchImages, without ending the command line.
     void WriteBatchImages(const QString& path, int width, int height, float angle, bool eightDirections,
         const QString& baseName, int distanceOffset, int heightOffset);
-    // The running line's word, unless a later line waits: the status file
-    // holds the word of the last line taken.
+    // The running line's word, unless a later line waits that writes one of
+    // its own: the status file holds the word of the last line taken that
+    // writes one.
     void WriteCommandLineStatus(bool completed);
     bool StartSizeMorph(const CommandLineValues& values);
     // One image of a batch: the camera placed, the frame grabbed at the
@@ -753,6 +764,8 @@ private:
     // Looks at the lines again; runs only while one waits, or while the
     // line under way waits for its size change.
     QBasicTimer m_LineHold;
+    // The person's typing that a field holds uncommitted holds the lines.
+    Tandrel::UncommittedTextWatch m_TypedText;
     int m_FileCommands = 0;
     int m_MainLoopLevel = 0;
     // A line's quit was answered: the close it posted asks nothing more.

@@ -87,7 +87,8 @@ int FrameCount(float frames)
 }
 
 // How long a held line waits before the window is looked at again: a popup,
-// a modal widget or a nested loop says nothing when it ends.
+// a modal widget, a nested loop, a held button or a field being typed into
+// says nothing when it ends.
 constexpr int kLineHoldRecheckMs = 20;
 
 // Beneath the question of one of the line's steps: what the line does at its
@@ -100,6 +101,17 @@ QString QuitAtEndNote(const QStringList& fields)
         + (fields.indexOf(QStringLiteral("-Save_Image"), 2) >= 0
                 ? TandrelKeldar::tr("After its images the program quits.")
                 : TandrelKeldar::tr("At the line's end the program quits."));
+}
+
+// The line writes a status word of its own at its end: the word of the
+// images its last "-Save_Image" names, or with "-e" the word written once
+// its save question is answered. Any other line writes one only when it
+// stops.
+bool WritesStatusWord(const QStringList& fields)
+{
+    const qsizetype image = fields.lastIndexOf(QStringLiteral("-Save_Image"));
+    return fields.indexOf(QLatin1String(Tandrel::kQuitOption), 2) >= 0
+        || (image >= 1 && !fields.value(image + 1).isEmpty());
 }
 
 } // namespace
@@ -164,16 +176,31 @@ void TandrelKeldar::TakeCommandLine(const QString& message, bool handed)
 {
     if (!Tandrel::CarriesAccessToken(message))
         return;
-    // Until this line ends, no earlier line's word may stand for it.
-    QFile::remove(BatchStatusFilePath());
-    m_WaitingLines.push_back({message.split(QLatin1Char('^'), Qt::KeepEmptyParts), handed});
+    const QStringList fields = message.split(QLatin1Char('^'), Qt::KeepEmptyParts);
+    // Until a line that writes a word ends, no earlier line's word may stand
+    // for it; a line that writes none leaves the word of the line before.
+    if (WritesStatusWord(fields))
+        QFile::remove(BatchStatusFilePath());
+    m_WaitingLines.push_back({fields, handed});
     RunWaitingLines();
+}
+
+bool TandrelKeldar::IsStatusWordToCome() const
+{
+    return (m_RunningLine && WritesStatusWord(m_RunningLine->fields)) || IsStatusWordOfAWaitingLine();
+}
+
+bool TandrelKeldar::IsStatusWordOfAWaitingLine() const
+{
+    return std::any_of(m_WaitingLines.begin(), m_WaitingLines.end(),
+        [](const WaitingLine& line) { return WritesStatusWord(line.fields); });
 }
 
 bool TandrelKeldar::IsIdleForLines() const
 {
     return !m_RunningLine && m_FileCommands == 0 && QApplication::activePopupWidget() == nullptr
-        && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= m_MainLoopLevel;
+        && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= m_MainLoopLevel
+        && QApplication::mouseButtons() == Qt::NoButton && !m_TypedText.HoldsText();
 }
 
 void TandrelKeldar::RunWaitingLines()
@@ -207,8 +234,7 @@ void TandrelKeldar::timerEvent(QTimerEvent* event)
 
 bool TandrelKeldar::DropUnfinishedLines()
 {
-    if (m_WaitingLines.empty() && !m_RunningLine)
-        return false;
+    const bool wordToCome = IsStatusWordToCome();
     m_WaitingLines.clear();
     if (m_RunningLine) {
         // Its images would come after its word.
@@ -217,8 +243,9 @@ bool TandrelKeldar::DropUnfinishedLines()
             Tandrel::ShowMessageBoxesAfterCommandLine();
         m_RunningLine.reset();
     }
-    WriteBatchStatus(kBatchFailed);
-    return true;
+    if (wordToCome)
+        WriteBatchStatus(kBatchFailed);
+    return wordToCome;
 }
 
 void TandrelKeldar::RunCommandLine(const QStringList& fields, bool handed)
@@ -278,7 +305,7 @@ void TandrelKeldar::EndCommandLine()
 
 void TandrelKeldar::WriteCommandLineStatus(bool completed)
 {
-    if (m_WaitingLines.empty())
+    if (!IsStatusWordOfAWaitingLine())
         WriteBatchStatus(completed ? kBatchCompleted : kBatchFailed);
 }
 
@@ -569,8 +596,8 @@ bool TandrelKeldar::QuitFromMessage()
     }
     if (quit) {
         // The line ends in its quit. A line still waiting never runs, and
-        // "Failed" is its word; else the word of what this one loaded,
-        // saved and rendered.
+        // "Failed" is its word when it had one to write; else the word of
+        // what this one loaded, saved and rendered.
         const bool failed = m_RunningLine->failed;
         m_RunningLine.reset();
         const bool dropped = DropUnfinishedLines();

@@ -19,10 +19,11 @@ namespace Tandrel {
 namespace {
 
 const char* const kRuntimeFolderName = "tandrel-keldar-2";
-// What the running instance answers once it holds the whole message: taken
-// or refused, of one length.
+// What the running instance answers once it holds the whole message: taken,
+// refused, or refused while busy, of one length.
 const QByteArray kAcknowledgement = QByteArrayLiteral("ack");
 const QByteArray kRefusal = QByteArrayLiteral("ref");
+const QByteArray kBusyRefusal = QByteArrayLiteral("reb");
 constexpr int kLengthBytes = 4;
 
 // File names from the id: letters and digits kept, everything else '_'.
@@ -121,6 +122,8 @@ PeerAnswer SingleInstancePeer::SendMessage(const QString& message, int timeoutMs
     }
     if (answer.startsWith(kAcknowledgement))
         return PeerAnswer::Taken;
+    if (answer.startsWith(kBusyRefusal))
+        return PeerAnswer::RefusedWhileBusy;
     return answer.startsWith(kRefusal) ? PeerAnswer::Refused : PeerAnswer::None;
 }
 
@@ -154,7 +157,8 @@ void SingleInstancePeer::ReadFromPeer(QLocalSocket* socket)
     socket->read(used);
     socket->disconnect(this);
     const bool taken = !m_Check || m_Check(message);
-    socket->write(taken ? kAcknowledgement : kRefusal);
+    const bool busy = !taken && m_Busy && m_Busy();
+    socket->write(taken ? kAcknowledgement : (busy ? kBusyRefusal : kRefusal));
     socket->flush();
     socket->disconnectFromServer();
     if (taken)

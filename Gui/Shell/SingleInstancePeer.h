@@ -5,7 +5,8 @@
 // acknowledgement. Lock and socket live in a folder closed to other users,
 // the socket accepts the user's own processes only, and each side checks
 // the other's user id. The running instance may refuse a message: it
-// answers so, and the message goes no further.
+// answers so, saying too whether it still works for a message it took,
+// and the message goes no further.
 #pragma once
 
 #include <QLockFile>
@@ -20,8 +21,10 @@ class QLocalSocket;
 
 namespace Tandrel {
 
-// What a later start heard back from the running instance.
-enum class PeerAnswer { None, Taken, Refused };
+// What a later start heard back from the running instance. A refusal
+// while busy comes while the running instance still owes the result of a
+// message it took before.
+enum class PeerAnswer { None, Taken, Refused, RefusedWhileBusy };
 
 class SingleInstancePeer : public QObject {
     Q_OBJECT
@@ -49,6 +52,10 @@ public:
     // a refused message is answered Refused and not emitted. Without one
     // every message is taken.
     void SetMessageCheck(std::function<bool(const QString& message)> check) { m_Check = std::move(check); }
+    // Asked at a refusal: true while the running instance still owes the
+    // result of a message it took, and the refusal says so. Without one
+    // the instance is never busy.
+    void SetBusyCheck(std::function<bool()> busy) { m_Busy = std::move(busy); }
 
     QString LockPath() const { return m_LockPath; }
     QString SocketPath() const { return m_SocketPath; }
@@ -68,6 +75,7 @@ private:
     std::unique_ptr<QLockFile> m_Lock;
     QLocalServer* m_Server = nullptr;
     std::function<bool(const QString& message)> m_Check;
+    std::function<bool()> m_Busy;
     bool m_Owner = false;
 };
 

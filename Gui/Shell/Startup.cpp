@@ -32,6 +32,7 @@
 #include <QFontDatabase>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QSplashScreen>
 #include <QThread>
 #include <QTranslator>
@@ -282,11 +283,12 @@ void Program::RefuseBatch(const QString& token, bool hadTokenFile)
     FailBatchStart();
 }
 
-void Program::FailBatchStart()
+void Program::FailBatchStart(bool writesFailed)
 {
     if (m_Arguments.size() < 3)
         return;
-    TandrelKeldar::WriteBatchStatus(TandrelKeldar::kBatchFailed);
+    if (writesFailed)
+        TandrelKeldar::WriteBatchStatus(TandrelKeldar::kBatchFailed);
     m_ExitCode = kFailedBatchExitCode;
 }
 
@@ -297,13 +299,17 @@ bool Program::HandOverToRunningInstance()
         return false;
     }
     // The message holds the token: it is never printed.
-    switch (m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs)) {
+    const PeerAnswer answer = m_Peer->SendMessage(m_Message, kSecondStartTimeoutMs);
+    switch (answer) {
     case PeerAnswer::Taken:
         break;
     case PeerAnswer::Refused:
+    case PeerAnswer::RefusedWhileBusy:
         std::fprintf(stderr, "The running program refused the command line: it does not give the program's access "
                              "token.\n");
-        FailBatchStart();
+        // "Failed" would stand for the word a line the window took still
+        // writes.
+        FailBatchStart(answer == PeerAnswer::Refused);
         break;
     case PeerAnswer::None:
         std::fprintf(stderr, "The running program did not take the command line.\n");
@@ -358,6 +364,13 @@ void Program::BuildWindow()
     g_ProgressBar = m_ProgressBar;
     m_MainWindow = new TandrelKeldar(m_MessageSource, m_TitleFrame, inner, Qt::WindowFlags(), m_Message);
     SetProgramMainFrame(m_MainWindow);
+    // A later start refused while a line the window took still writes its
+    // word leaves the status file to that line.
+    if (m_Peer != nullptr) {
+        m_Peer->SetBusyCheck([window = QPointer<TandrelKeldar>(m_MainWindow)] {
+            return window != nullptr && window->IsStatusWordToCome();
+        });
+    }
     plainLayout->addWidget(m_MainWindow);
     InstallDrawingServices(m_ProgressBar, m_MainWindow);
     InstallAvatarLoading(m_MainWindow->GetView3D());

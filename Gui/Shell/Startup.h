@@ -90,8 +90,8 @@ private:
     // status file, a non-zero exit code. token: what the token file gave.
     void RefuseBatch(const QString& token, bool hadTokenFile);
     // A batch (three or more arguments) that cannot start: "Failed" in the
-    // status file and the failed exit code.
-    void FailBatchStart();
+    // status file, unless writesFailed is false, and the failed exit code.
+    void FailBatchStart(bool writesFailed = true);
     void InstallLanguage();
     void InstallStyle();
     bool PassesUpdateCheck();

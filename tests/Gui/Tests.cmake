@@ -93,6 +93,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Dialogs/Program/PreferenceWindow.h
   Gui/MainWindow/BuiltWindow.h
   Gui/MainWindow/ClothRecordingTest.cpp
+  Gui/MainWindow/HandedLinesTest.cpp
   Gui/MainWindow/OctaneExportTest.cpp
   Gui/MainWindow/OctaneWindow.h
   Gui/MainWindow/PackagePicturesWindowTest.cpp
@@ -109,6 +110,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/MainWindow/TandrelKeldarRunModesTest.cpp
   Gui/MainWindow/StartedFiles.h
   Gui/MainWindow/StartedProgram.h
+  Gui/MainWindow/StartupProjectWindow.h
   Gui/MainWindow/SceneTakes.h
   Gui/MainWindow/TandrelKeldarStartupTest.cpp
   Gui/MainWindow/TandrelKeldarStateTest.cpp
@@ -133,6 +135,7 @@ tandrel_add_test_suite(TandrelShellTests
   Gui/Shell/TDStyleTest.cpp
   Gui/Shell/TDTitleBarTest.cpp
   Gui/Shell/TitleFrameTest.cpp
+  Gui/Shell/UncommittedTextWatchTest.cpp
   Gui/Shell/UpdateServiceTest.cpp
 )
 target_link_libraries(TandrelShellTests PRIVATE TandrelGui Qt6::Test)

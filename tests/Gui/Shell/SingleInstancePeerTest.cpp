@@ -1,7 +1,8 @@
 // The single-instance peer: the first peer of an id runs, a later one hands
 // its message over the private socket and gets the acknowledgement, or the
-// refusal of the running one's check; a lock left by a dead process is
-// taken over; a peer that claims an oversized message is dropped.
+// refusal of the running one's check, which says whether the running one
+// is busy; a lock left by a dead process is taken over; a peer that claims
+// an oversized message is dropped.
 #include "Shell/SingleInstancePeer.h"
 
 #include <QFile>
@@ -97,6 +98,26 @@ TEST_F(SingleInstance, AMessageTheRunningChecksRefuseIsAnsweredSoAndGoesNoFurthe
     EXPECT_EQ(received.count(), 1);
     EXPECT_EQ(received.at(0).at(0).toString(), QStringLiteral("prog^good^-e^"));
     EXPECT_EQ(judged, std::vector<QString>({QStringLiteral("prog^bad^-e^"), QStringLiteral("prog^good^-e^")}));
+}
+
+TEST_F(SingleInstance, ARefusalWhileTheRunningIsBusySaysSoAndATakenMessageIsTakenStill)
+{
+    SingleInstancePeer running(kId, Folder());
+    QSignalSpy received(&running, &SingleInstancePeer::MessageReceived);
+    running.SetMessageCheck([](const QString& message) { return message.startsWith(QStringLiteral("prog^good^")); });
+    bool busy = true;
+    int asked = 0;
+    running.SetBusyCheck([&] {
+        ++asked;
+        return busy;
+    });
+    EXPECT_EQ(SendFromAnotherStart(QStringLiteral("prog^bad^-e^"), 10000), PeerAnswer::RefusedWhileBusy);
+    EXPECT_EQ(SendFromAnotherStart(QStringLiteral("prog^good^-e^"), 10000), PeerAnswer::Taken);
+    EXPECT_EQ(asked, 1) << "asked at the refusal only";
+    busy = false;
+    EXPECT_EQ(SendFromAnotherStart(QStringLiteral("prog^bad^-e^"), 10000), PeerAnswer::Refused);
+    ASSERT_TRUE(received.count() == 1 || received.wait(2000));
+    EXPECT_EQ(received.count(), 1);
 }
 
 TEST_F(SingleInstance, ASendWithoutAListenerFailsWithinItsTimeOut)
