@@ -358,12 +358,17 @@ void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
     display.m_HiddenPatterns.clear();
     display.m_HiddenPatternShownFlags.clear();
     editor.CollectShownPatterns(display.m_HiddenPatterns, display.m_HiddenPatternShownFlags);
+    // The garment built again is the same garment on the body: a change of
+    // avatar the old cloth carried goes on with the new one.
+    const bool carriesBodyChange = IsBodyChangeOfGarment();
     g_Library.RemoveClothController(g_Library.GetClothController());
     if (!editor.GetPatternList().IsEmpty()) {
         const DeforZelmProperties settings(g_Library.GetSimulationProperties().GetSolverProperties());
         auto* cloth = new ClothController(editor, colliders, settings, display);
         if (rebuildRestShape)
             cloth->UpdateRestShape();
+        if (carriesBodyChange)
+            g_Library.GetAvatar().HandBodyChangeTo(cloth->GetId());
         g_Library.AddController(cloth);
         m_Root->AddController(cloth);
         if (MatShape* shape = cloth->CreateClothShape(true, display))

@@ -147,7 +147,8 @@ public:
     // simulation on or off.
     void SetSimulating(bool on);
     // Recreates the simulated garment from the editor's meshed patterns;
-    // with no pattern the old garment goes and none replaces it.
+    // with no pattern the old garment goes and none replaces it. A change
+    // of avatar the old garment carried goes on with the new one.
     void RebuildCloth(PatternEditor& editor, bool rebuildRestShape);
     // Removes the current garment for a new scene.
     void ClearCloth();
