@@ -227,7 +227,8 @@ private:
     // whatever removed it; allocates nothing (the view tick calls it).
     void ForgetRemovedRecording();
     // MarkSceneSaved after a save that wrote these changes; a size change
-    // still on its way stays unsaved, and the status line says so.
+    // or a change of avatar still on its way stays unsaved, and the status
+    // line says so.
     void MarkWrittenChangesSaved(int changes);
     // The avatar editor shows the avatar just loaded: its style choice
     // reset (with byDefaultSetting, only while its "default setting" box
@@ -624,10 +625,11 @@ private:
     // cloth to simulate, the status line says so and names the command
     // that goes on with it.
     // After a save made before the change arrived it also says, until the
-    // change arrives, that the file holds the size reached so far.
+    // change arrives, what the file holds of it.
     QString SizeChangeWaitsHint() const;
-    QString SizeSavedPartwayText() const;
-    void ShowSizeSavedPartway();
+    QString SavedPartwayText() const;
+    // The changes (SceneChange bits) a save wrote before they arrived.
+    void ShowSavedPartway(int changes);
     void UpdateSizeChangeHint();
     // "Garment \u203a Simulate (Space)": the menus' titles and the action's
     // text as the window shows them, with the action's shortcut.
@@ -736,7 +738,7 @@ private:
     bool m_SizeChangeHintShown = false;
     // The waiting change's text as the status line last showed it.
     QString m_SizeChangeHint;
-    bool m_SizeSavedPartway = false;
+    int m_SavedPartway = 0;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;
