@@ -626,11 +626,11 @@ private:
     // that goes on with it.
     // After a save made before the change arrived it also says, until the
     // change arrives, what the file holds of it.
-    QString SizeChangeWaitsHint() const;
+    QString BodyOrSizeChangeWaitsHint() const;
     QString SavedPartwayText() const;
     // The changes (SceneChange bits) a save wrote before they arrived.
     void ShowSavedPartway(int changes);
-    void UpdateSizeChangeHint();
+    void UpdateBodyOrSizeChangeHint();
     // "Garment \u203a Simulate (Space)": the menus' titles and the action's
     // text as the window shows them, with the action's shortcut.
     static QString CommandPath(std::initializer_list<const QMenu*> menus, const QAction* action);
@@ -735,9 +735,9 @@ private:
     unsigned m_MotionListRevision = 0;
     std::vector<const Tandrel::Animation*> m_ToldMotions;
     bool m_MotionHintOnButton = false;
-    bool m_SizeChangeHintShown = false;
+    bool m_BodyOrSizeChangeHintShown = false;
     // The waiting change's text as the status line last showed it.
-    QString m_SizeChangeHint;
+    QString m_BodyOrSizeChangeHint;
     int m_SavedPartway = 0;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;

@@ -270,7 +270,7 @@ void TandrelKeldar::UpdateToolBar()
     }
 
     UpdateMotionHint(hasMotion);
-    UpdateSizeChangeHint();
+    UpdateBodyOrSizeChangeHint();
     ForgetRemovedRecording();
     actionAnimation_Play->setChecked(motion.IsActive());
     action_RecordAnimation->setChecked(motion.IsRecording());
@@ -297,7 +297,7 @@ QString TandrelKeldar::MotionWithClothHint() const
     return tr("%1 plays the motion with the cloth.").arg(CommandPath({menu_3DCloth}, action_SimStop));
 }
 
-QString TandrelKeldar::SizeChangeWaitsHint() const
+QString TandrelKeldar::BodyOrSizeChangeWaitsHint() const
 {
     const QString simulate = CommandPath({menu_3DCloth}, action_SimStop);
     const QString mode = CommandPath({}, actionChange_to_Simulation_Mode);
@@ -331,11 +331,11 @@ void TandrelKeldar::ShowSavedPartway(int changes)
 {
     m_SavedPartway |= changes;
     const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
-    m_SizeChangeHintShown = scene != nullptr && scene->IsSizeChangeWaiting();
-    statusBar()->showMessage(m_SizeChangeHintShown ? SizeChangeWaitsHint() : SavedPartwayText());
+    m_BodyOrSizeChangeHintShown = scene != nullptr && scene->IsBodyOrSizeChangeWaiting();
+    statusBar()->showMessage(m_BodyOrSizeChangeHintShown ? BodyOrSizeChangeWaitsHint() : SavedPartwayText());
 }
 
-void TandrelKeldar::UpdateSizeChangeHint()
+void TandrelKeldar::UpdateBodyOrSizeChangeHint()
 {
     // A change a save wrote part of has arrived: the text no longer holds
     // for it.
@@ -354,23 +354,23 @@ void TandrelKeldar::UpdateSizeChangeHint()
             statusBar()->clearMessage();
     }
     const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
-    const bool waiting = scene != nullptr && scene->IsSizeChangeWaiting();
+    const bool waiting = scene != nullptr && scene->IsBodyOrSizeChangeWaiting();
     // Most ticks neither wait nor end a wait: they make no text.
-    if (!waiting && !m_SizeChangeHintShown)
+    if (!waiting && !m_BodyOrSizeChangeHintShown)
         return;
-    const QString hint = SizeChangeWaitsHint();
+    const QString hint = BodyOrSizeChangeWaitsHint();
     if (waiting && statusBar()->currentMessage() != hint) {
         statusBar()->showMessage(hint);
-        m_SizeChangeHint = hint;
+        m_BodyOrSizeChangeHint = hint;
     } else if (!waiting
-        && (statusBar()->currentMessage() == hint || statusBar()->currentMessage() == m_SizeChangeHint)) {
+        && (statusBar()->currentMessage() == hint || statusBar()->currentMessage() == m_BodyOrSizeChangeHint)) {
         // The body changes on; the file still holds what it had reached.
         if (m_SavedPartway != 0)
             statusBar()->showMessage(SavedPartwayText());
         else
             statusBar()->clearMessage();
     }
-    m_SizeChangeHintShown = waiting;
+    m_BodyOrSizeChangeHintShown = waiting;
 }
 
 void TandrelKeldar::UpdateMotionHint(bool hasMotion)

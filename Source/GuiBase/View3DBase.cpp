@@ -117,14 +117,14 @@ void View3DBase::OnTimer()
             PlayAnimationTick();
         }
         // Where no cloth waits for it the body reaches the size the page
-        // shows.
-        if (!IsSizeChangeWaiting() && StepSizeMorph())
+        // shows, or the new avatar's shape.
+        if (!IsBodyOrSizeChangeWaiting() && StepBodyOrSizeChange())
             Redraw(true);
     }
     WriteStatusLine();
 }
 
-bool View3DBase::IsSizeChangeWaiting() const
+bool View3DBase::IsBodyOrSizeChangeWaiting() const
 {
     const Avatar& avatar = g_Library.GetAvatar();
     const bool sizeChange = avatar.IsSizeMorphActive() && !m_SizeMorphOfCommandLine;
@@ -181,7 +181,7 @@ void View3DBase::StepSimulation(ClothController& cloth)
         m_PhaseTimes[PhaseObjectCollision] = static_cast<float>(phases[DeforZelm::ObjectCollisionPhase]);
     }
     m_PhaseTimes[PhaseStep] = static_cast<float>(stepTimer.GetElapsedSeconds());
-    StepSizeMorph();
+    StepBodyOrSizeChange();
     RunPendingImageSave();
     Redraw(true);
 }
@@ -205,12 +205,12 @@ void View3DBase::StepControllersOneFrame()
 void View3DBase::StepWithoutSimulation()
 {
     StepControllersOneFrame();
-    StepSizeMorph();
+    StepBodyOrSizeChange();
     RunPendingImageSave();
     Redraw(true);
 }
 
-bool View3DBase::StepSizeMorph()
+bool View3DBase::StepBodyOrSizeChange()
 {
     Avatar& avatar = g_Library.GetAvatar();
     if (avatar.IsBodyChangeActive()) {
