@@ -42,7 +42,6 @@ using TandrelTest::kAfterTicks;
 using TandrelTest::kBodyStaysWithin;
 using TandrelTest::kInsideDepth;
 using TandrelTest::kInsideShare;
-using TandrelTest::kSaveQuestion;
 using TandrelTest::kWaistTolerance;
 using TandrelTest::kWatchedTicks;
 using TandrelTest::SavedAs;
@@ -57,6 +56,7 @@ constexpr double kTallerBy = 2.0;
 // The rectangle drawn while the change waits (mm).
 constexpr double kRectangleSide = 300.0;
 
+const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
 const QString kWaitsForSimulation
     = QStringLiteral("The avatar change waits for the simulation: Garment \u203a Simulate (Space) goes on with it.");
 const QString kSavedPartway = QStringLiteral(

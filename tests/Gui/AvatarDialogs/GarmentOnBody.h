@@ -1,9 +1,9 @@
 // What the window tests of a body changing under the start-up skirt share:
 // how far up a set of positions reaches and where the avatar's main skin
 // stands, how deep and how much of the cloth may lie inside the body, the
-// tolerances and tick counts they watch the change with, the save question,
-// a value typed into a box, and the started program that saves the garment
-// or the project into a folder of its own.
+// tolerances and tick counts they watch the change with, a value typed into
+// a box, and the started program that saves the garment or the project into
+// a folder of its own.
 #pragma once
 
 #include "MainWindow/StartedProgram.h"
@@ -44,8 +44,6 @@ constexpr float kShapeHeightTolerance = 0.3f;
 // on after a change has arrived.
 constexpr int kWatchedTicks = 20;
 constexpr int kAfterTicks = 60;
-
-inline const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
 
 struct Extent {
     float bottom = 1e9f;

@@ -44,7 +44,6 @@ using TandrelTest::kGirthTolerance;
 using TandrelTest::kHeightTolerance;
 using TandrelTest::kInsideDepth;
 using TandrelTest::kInsideShare;
-using TandrelTest::kSaveQuestion;
 using TandrelTest::kShapeHeightTolerance;
 using TandrelTest::kWatchedTicks;
 using TandrelTest::SavedAs;
@@ -55,6 +54,7 @@ constexpr double kTallerBy = 10.0;
 // ... and the hip girth this much (cm) above.
 constexpr double kWiderBy = 4.0;
 
+const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
 const QString kWaitsForSimulation
     = QStringLiteral("The size change waits for the simulation: Garment \u203a Simulate (Space) goes on with it.");
 const QString kSavedPartway = QStringLiteral(
