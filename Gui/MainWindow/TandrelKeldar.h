@@ -228,7 +228,8 @@ private:
     // whatever removed it; allocates nothing (the view tick calls it).
     void ForgetRemovedRecording();
     // MarkSceneSaved after a save that wrote these changes; a size change
-    // still on its way stays unsaved, and the status line says so.
+    // or a change of avatar still on its way stays unsaved, and the status
+    // line says so.
     void MarkWrittenChangesSaved(int changes);
     // The avatar editor shows the avatar just loaded: its style choice
     // reset (with byDefaultSetting, only while its "default setting" box
@@ -635,11 +636,12 @@ private:
     // cloth to simulate, the status line says so and names the command
     // that goes on with it.
     // After a save made before the change arrived it also says, until the
-    // change arrives, that the file holds the size reached so far.
-    QString SizeChangeWaitsHint() const;
-    QString SizeSavedPartwayText() const;
-    void ShowSizeSavedPartway();
-    void UpdateSizeChangeHint();
+    // change arrives, what the file holds of it.
+    QString BodyOrSizeChangeWaitsHint() const;
+    QString SavedPartwayText() const;
+    // The changes (SceneChange bits) a save wrote before they arrived.
+    void ShowSavedPartway(int changes);
+    void UpdateBodyOrSizeChangeHint();
     // "Garment \u203a Simulate (Space)": the menus' titles and the action's
     // text as the window shows them, with the action's shortcut.
     static QString CommandPath(std::initializer_list<const QMenu*> menus, const QAction* action);
@@ -744,10 +746,10 @@ private:
     unsigned m_MotionListRevision = 0;
     std::vector<const Tandrel::Animation*> m_ToldMotions;
     bool m_MotionHintOnButton = false;
-    bool m_SizeChangeHintShown = false;
+    bool m_BodyOrSizeChangeHintShown = false;
     // The waiting change's text as the status line last showed it.
-    QString m_SizeChangeHint;
-    bool m_SizeSavedPartway = false;
+    QString m_BodyOrSizeChangeHint;
+    int m_SavedPartway = 0;
     QGridLayout* m_2DLayout = nullptr;
     QGridLayout* m_3DLayout = nullptr;
     QWidget* m_2DPaneCentral = nullptr;

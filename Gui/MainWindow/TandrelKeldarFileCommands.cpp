@@ -141,14 +141,22 @@ bool TandrelKeldar::AgreesToRebuildClothForSave()
 
 void TandrelKeldar::MarkWrittenChangesSaved(int changes)
 {
+    const Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    int partway = 0;
     // A size change on its way is written as far as the body has grown, so
     // that the cloth stays on the body: the change itself is not saved.
-    if ((changes & GetUnsavedSceneChanges() & SceneChangeSize) != 0
-        && Tandrel::g_Library.GetAvatar().IsSizeMorphActive()) {
-        changes &= ~SceneChangeSize;
-        ShowSizeSavedPartway();
+    if ((changes & GetUnsavedSceneChanges() & SceneChangeSize) != 0 && avatar.IsSizeMorphActive())
+        partway |= SceneChangeSize;
+    // A change of avatar on its way: the file holds the garment where it
+    // lies on the body so far, which the new avatar's own shape would come
+    // through on opening. The change is not saved, whatever the file holds.
+    if (avatar.IsBodyChangeActive()) {
+        partway |= SceneChangeAvatar;
+        MarkSceneChanged(SceneChangeAvatar);
     }
-    MarkSceneSaved(changes);
+    if (partway != 0)
+        ShowSavedPartway(partway);
+    MarkSceneSaved(changes & ~partway);
 }
 
 bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)

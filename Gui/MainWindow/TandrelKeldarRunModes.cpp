@@ -23,6 +23,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QStatusBar>
+#include <QStringList>
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>
@@ -269,7 +270,7 @@ void TandrelKeldar::UpdateToolBar()
     }
 
     UpdateMotionHint(hasMotion);
-    UpdateSizeChangeHint();
+    UpdateBodyOrSizeChangeHint();
     ForgetRemovedRecording();
     actionAnimation_Play->setChecked(motion.IsActive());
     action_RecordAnimation->setChecked(motion.IsRecording());
@@ -296,61 +297,80 @@ QString TandrelKeldar::MotionWithClothHint() const
     return tr("%1 plays the motion with the cloth.").arg(CommandPath({menu_3DCloth}, action_SimStop));
 }
 
-QString TandrelKeldar::SizeChangeWaitsHint() const
+QString TandrelKeldar::BodyOrSizeChangeWaitsHint() const
 {
     const QString simulate = CommandPath({menu_3DCloth}, action_SimStop);
     const QString mode = CommandPath({}, actionChange_to_Simulation_Mode);
     const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
+    QString waits;
     if (scene != nullptr && scene->IsBodyChangeOfGarment()) {
-        return InSimulationMode()
+        waits = InSimulationMode()
             ? tr("The avatar change waits for the simulation: %1 goes on with it.").arg(simulate)
             : tr("The avatar change waits for the simulation: %1, then %2, goes on with it.").arg(mode, simulate);
+    } else {
+        waits = InSimulationMode()
+            ? tr("The size change waits for the simulation: %1 goes on with it.").arg(simulate)
+            : tr("The size change waits for the simulation: %1, then %2, goes on with it.").arg(mode, simulate);
     }
-    const QString waits = InSimulationMode()
-        ? tr("The size change waits for the simulation: %1 goes on with it.").arg(simulate)
-        : tr("The size change waits for the simulation: %1, then %2, goes on with it.").arg(mode, simulate);
-    return m_SizeSavedPartway ? SizeSavedPartwayText() + QLatin1Char(' ') + waits : waits;
+    return m_SavedPartway != 0 ? SavedPartwayText() + QLatin1Char(' ') + waits : waits;
 }
 
-QString TandrelKeldar::SizeSavedPartwayText() const
+QString TandrelKeldar::SavedPartwayText() const
 {
-    return tr("Saved with the size the body has reached so far: the size change has not arrived and is not saved.");
+    QStringList parts;
+    if ((m_SavedPartway & SceneChangeAvatar) != 0)
+        parts << tr("Saved before the avatar change arrived: the file holds the garment as it lies on the body so "
+                    "far, not yet on the new avatar, and the avatar change is not saved.");
+    if ((m_SavedPartway & SceneChangeSize) != 0)
+        parts << tr("Saved with the size the body has reached so far: the size change has not arrived and is not "
+                    "saved.");
+    return parts.join(QLatin1Char(' '));
 }
 
-void TandrelKeldar::ShowSizeSavedPartway()
+void TandrelKeldar::ShowSavedPartway(int changes)
 {
-    m_SizeSavedPartway = true;
+    m_SavedPartway |= changes;
     const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
-    m_SizeChangeHintShown = scene != nullptr && scene->IsSizeChangeWaiting();
-    statusBar()->showMessage(m_SizeChangeHintShown ? SizeChangeWaitsHint() : SizeSavedPartwayText());
+    m_BodyOrSizeChangeHintShown = scene != nullptr && scene->IsBodyOrSizeChangeWaiting();
+    statusBar()->showMessage(m_BodyOrSizeChangeHintShown ? BodyOrSizeChangeWaitsHint() : SavedPartwayText());
 }
 
-void TandrelKeldar::UpdateSizeChangeHint()
+void TandrelKeldar::UpdateBodyOrSizeChangeHint()
 {
-    // The change a save wrote part of has arrived: the text no longer holds.
-    if (m_SizeSavedPartway && !Tandrel::g_Library.GetAvatar().IsSizeMorphActive()) {
-        if (statusBar()->currentMessage() == SizeSavedPartwayText())
+    // A change a save wrote part of has arrived: the text no longer holds
+    // for it.
+    const Tandrel::Avatar& avatar = Tandrel::g_Library.GetAvatar();
+    int arrived = 0;
+    if ((m_SavedPartway & SceneChangeSize) != 0 && !avatar.IsSizeMorphActive())
+        arrived |= SceneChangeSize;
+    if ((m_SavedPartway & SceneChangeAvatar) != 0 && !avatar.IsBodyChangeActive())
+        arrived |= SceneChangeAvatar;
+    if (arrived != 0) {
+        const bool shown = statusBar()->currentMessage() == SavedPartwayText();
+        m_SavedPartway &= ~arrived;
+        if (shown && m_SavedPartway != 0)
+            statusBar()->showMessage(SavedPartwayText());
+        else if (shown)
             statusBar()->clearMessage();
-        m_SizeSavedPartway = false;
     }
     const View3D* scene = m_View3DWidget != nullptr ? m_View3DWidget->GetScene() : nullptr;
-    const bool waiting = scene != nullptr && scene->IsSizeChangeWaiting();
+    const bool waiting = scene != nullptr && scene->IsBodyOrSizeChangeWaiting();
     // Most ticks neither wait nor end a wait: they make no text.
-    if (!waiting && !m_SizeChangeHintShown)
+    if (!waiting && !m_BodyOrSizeChangeHintShown)
         return;
-    const QString hint = SizeChangeWaitsHint();
+    const QString hint = BodyOrSizeChangeWaitsHint();
     if (waiting && statusBar()->currentMessage() != hint) {
         statusBar()->showMessage(hint);
-        m_SizeChangeHint = hint;
+        m_BodyOrSizeChangeHint = hint;
     } else if (!waiting
-        && (statusBar()->currentMessage() == hint || statusBar()->currentMessage() == m_SizeChangeHint)) {
-        // The body grows on; the file still holds the size it had reached.
-        if (m_SizeSavedPartway)
-            statusBar()->showMessage(SizeSavedPartwayText());
+        && (statusBar()->currentMessage() == hint || statusBar()->currentMessage() == m_BodyOrSizeChangeHint)) {
+        // The body changes on; the file still holds what it had reached.
+        if (m_SavedPartway != 0)
+            statusBar()->showMessage(SavedPartwayText());
         else
             statusBar()->clearMessage();
     }
-    m_SizeChangeHintShown = waiting;
+    m_BodyOrSizeChangeHintShown = waiting;
 }
 
 void TandrelKeldar::UpdateMotionHint(bool hasMotion)

@@ -256,7 +256,9 @@ public:
     // nothing, without size data or with incomplete size data. A size set
     // by anything but the size morph's own step ends a morph on its way:
     // the body has the size it was given, and the morph would take it
-    // back. It ends a change of body as well, the body in its own shape.
+    // back. A change of body on its way goes on from the shape the body
+    // has reached to its own shape at the new size: nothing but the
+    // change's own steps brings the body to its shape under the garment.
     bool UpdateSize();
     // The segment's vertices in the frame of its joint, blended from the
     // presets around it; an index outside the segments leaves the list.
@@ -291,14 +293,22 @@ public:
     std::vector<SkinShape> CaptureBodyShape() const;
     // The body now loaded goes from the shapes given to its own over
     // frameCount steps of StepBodyChange: a skin with the triangles of one
-    // of them starts vertex for vertex where that one was; any other skin
-    // starts as its own shape brought to the given body's height and drawn
-    // in within the given body's outline, so that a garment on that body
-    // lies outside it. The change is the garment's with that element id.
-    // False, changing nothing, without shapes or a skin to change.
+    // of them starts vertex for vertex where that one was; the main skin of
+    // other triangles starts as its own shape brought to the given body's
+    // height and drawn in within the given body's outline, so that a
+    // garment on that body lies outside it; any other skin (the hair)
+    // rides on the main skin as it stands. The change is the garment's
+    // with that element id. False, changing nothing, without shapes or a
+    // skin to change.
     bool StartBodyChange(const std::vector<SkinShape>& from, float frameCount, int clothId);
     bool IsBodyChangeActive() const { return !m_BodyChange.empty(); }
     int GetBodyChangeClothId() const { return m_BodyChangeCloth; }
+    // Skins that came to the body on the change's way (a hair chosen) ride
+    // on the main skin as it stands and reach their own shape with it.
+    void TakeIntoBodyChange();
+    // The garment built again in place of the one the change carries
+    // carries it on.
+    void HandBodyChangeTo(int clothId);
     // One step; false, with the change over, on the call after the body
     // reached its own shape. Allocates nothing.
     bool StepBodyChange();
@@ -405,6 +415,8 @@ private:
         std::vector<vec3> to;
     };
     void ApplyBodyChange(float progress);
+    // Every skin skinned anew, the accessories after the body they follow.
+    void UpdateAllSkinning();
     std::vector<SkinMorph> m_BodyChange;
     float m_BodyChangeProgress = 0.0f;
     float m_BodyChangeFrames = 1.0f;

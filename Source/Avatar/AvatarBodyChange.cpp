@@ -4,6 +4,8 @@
 // the skin and is carried onto the new body. The change works on the rest
 // positions of the skins, as the sizing does, so that the skinning, the
 // colliders and the accessories follow it as they follow a size change.
+// What sits on the body (hair bound to a joint) rides on the body's skin
+// through the change; an accessory follows it through its map.
 #include "Avatar/Avatar.h"
 
 #include "Avatar/SkinController.h"
@@ -147,6 +149,38 @@ std::vector<vec3> RestPositionsFor(const SkinController& skin, const std::vector
     return rest;
 }
 
+// The vertex of points nearest to p; points is not empty.
+size_t NearestVertex(const std::vector<vec3>& points, const vec3& p)
+{
+    size_t nearest = 0;
+    float best = 1e30f;
+    for (size_t v = 0; v < points.size(); ++v) {
+        const vec3 d = points[v] - p;
+        const float distance = d.Dot(d);
+        if (distance < best) {
+            best = distance;
+            nearest = v;
+        }
+    }
+    return nearest;
+}
+
+// Where the skin's vertices (posed, in its own shape) go when the body's
+// skin goes from its own posed shape to bodyTargets: each moves as the
+// body's vertex nearest to it, so that what sits on the body stays on it.
+std::vector<vec3> RidingTargets(
+    const SkinController& skin, const std::vector<vec3>& bodyOwn, const std::vector<vec3>& bodyTargets)
+{
+    std::vector<vec3> targets = skin.m_Positions;
+    if (bodyOwn.empty() || bodyOwn.size() != bodyTargets.size())
+        return targets;
+    for (vec3& p : targets) {
+        const size_t anchor = NearestVertex(bodyOwn, p);
+        p += bodyTargets[anchor] - bodyOwn[anchor];
+    }
+    return targets;
+}
+
 } // namespace
 
 std::vector<Avatar::SkinShape> Avatar::CaptureBodyShape() const
@@ -177,20 +211,38 @@ bool Avatar::StartBodyChange(const std::vector<SkinShape>& from, float frameCoun
         for (const SkinController* skin : skins)
             std::for_each(skin->m_Positions.begin(), skin->m_Positions.end(), visit);
     });
-    std::vector<vec3> targets;
-    for (SkinController* skin : skins) {
+    const auto drawnIn = [&outline, &body](const SkinController& skin) {
+        std::vector<vec3> targets(skin.m_Positions.size());
+        for (size_t v = 0; v < targets.size(); ++v)
+            targets[v] = outline.DrawIn(skin.m_Positions[v], body);
+        return targets;
+    };
+    // A skin of the triangles of one of the shapes starts where that shape
+    // is; the main skin of other triangles is drawn in, and every other
+    // skin of other triangles rides on the main skin (left empty here and
+    // filled once the main skin's start is known).
+    std::vector<std::vector<vec3>> targets(skins.size());
+    const std::vector<vec3>* bodyTargets = nullptr;
+    for (size_t s = 0; s < skins.size(); ++s) {
+        const SkinController* skin = skins[s];
         const auto same = std::find_if(from.begin(), from.end(), [skin](const SkinShape& shape) {
             return shape.positions.size() == skin->m_Positions.size() && shape.indices == skin->m_Indices;
         });
-        if (same != from.end()) {
-            targets = same->positions;
-        } else {
-            targets.resize(skin->m_Positions.size());
-            for (size_t v = 0; v < targets.size(); ++v)
-                targets[v] = outline.DrawIn(skin->m_Positions[v], body);
-        }
-        m_BodyChange.push_back({skin->GetId(), RestPositionsFor(*skin, targets), skin->GetRestPositions()});
+        if (same != from.end())
+            targets[s] = same->positions;
+        else if (skin == m_MainSkinController)
+            targets[s] = drawnIn(*skin);
+        if (skin == m_MainSkinController)
+            bodyTargets = &targets[s];
     }
+    for (size_t s = 0; s < skins.size(); ++s) {
+        if (skins[s] != m_MainSkinController && targets[s].empty())
+            targets[s] = bodyTargets ? RidingTargets(*skins[s], m_MainSkinController->m_Positions, *bodyTargets)
+                                     : drawnIn(*skins[s]);
+    }
+    for (size_t s = 0; s < skins.size(); ++s)
+        m_BodyChange.push_back(
+            {skins[s]->GetId(), RestPositionsFor(*skins[s], targets[s]), skins[s]->GetRestPositions()});
     if (m_BodyChange.empty())
         return false;
     m_BodyChangeProgress = 0.0f;
@@ -198,6 +250,45 @@ bool Avatar::StartBodyChange(const std::vector<SkinShape>& from, float frameCoun
     m_BodyChangeCloth = clothId;
     ApplyBodyChange(0.0f);
     return true;
+}
+
+void Avatar::TakeIntoBodyChange()
+{
+    if (m_BodyChange.empty() || !m_MainSkinController || !(m_BodyChangeProgress < 1.0f))
+        return;
+    const auto isChanged = [this](const SkinController* skin) {
+        return std::any_of(m_BodyChange.begin(), m_BodyChange.end(),
+            [skin](const SkinMorph& morph) { return morph.skinId == skin->GetId(); });
+    };
+    if (!isChanged(m_MainSkinController))
+        return;
+    std::vector<SkinController*> skins;
+    CollectSkinControllers(skins);
+    std::erase_if(skins, [&isChanged](const SkinController* skin) { return !IsBodySkin(*skin) || isChanged(skin); });
+    if (skins.empty())
+        return;
+    // The body's skin as it stands and in its own shape; the new skins
+    // stand in their own.
+    const float progress = m_BodyChangeProgress;
+    const std::vector<vec3> bodyNow = m_MainSkinController->m_Positions;
+    ApplyBodyChange(1.0f);
+    const std::vector<vec3> bodyOwn = m_MainSkinController->m_Positions;
+    for (SkinController* skin : skins) {
+        const std::vector<vec3> now = RestPositionsFor(*skin, RidingTargets(*skin, bodyOwn, bodyNow));
+        // The start from which the share done brings the skin where it
+        // now rides.
+        SkinMorph morph {skin->GetId(), now, skin->GetRestPositions()};
+        for (size_t v = 0; v < now.size() && v < morph.to.size(); ++v)
+            morph.from[v] = (now[v] - morph.to[v] * progress) * (1.0f / (1.0f - progress));
+        m_BodyChange.push_back(std::move(morph));
+    }
+    ApplyBodyChange(progress);
+}
+
+void Avatar::HandBodyChangeTo(int clothId)
+{
+    if (!m_BodyChange.empty())
+        m_BodyChangeCloth = clothId;
 }
 
 bool Avatar::StepBodyChange()
@@ -232,11 +323,20 @@ void Avatar::ApplyBodyChange(float progress)
             rest[v] = morph.from[v] + (morph.to[v] - morph.from[v]) * progress;
         skin->RequestRebuild();
     }
-    // The accessories follow the body's new positions.
+    UpdateAllSkinning();
+}
+
+void Avatar::UpdateAllSkinning()
+{
     m_Skins.clear();
     CollectSkinControllers(m_Skins);
-    for (SkinController* skin : m_Skins)
-        skin->ForceUpdateSkinning();
+    // The accessories follow the body's new positions.
+    for (const bool accessories : {false, true}) {
+        for (SkinController* skin : m_Skins) {
+            if (skin->IsAccessory() == accessories)
+                skin->ForceUpdateSkinning();
+        }
+    }
 }
 
 int SizeMorphFrameCount()

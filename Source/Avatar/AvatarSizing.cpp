@@ -293,13 +293,19 @@ bool Avatar::IsSizeDataComplete() const
 
 bool Avatar::UpdateSize()
 {
-    if (!m_MorphStepping) {
+    if (!m_MorphStepping)
         m_MorphActive = false;
-        // The size set is that of the body's own shape.
-        EndBodyChange();
-    }
     if (!HasSizePresets() || !IsSizeDataComplete())
         return false;
+    // The rebuild starts from the body's own shape, and the change from
+    // where the body stands.
+    std::vector<SkinShape> reached;
+    const float changeFrames = m_BodyChangeFrames;
+    const int changeCloth = m_BodyChangeCloth;
+    if (IsBodyChangeActive()) {
+        reached = CaptureBodyShape();
+        EndBodyChange();
+    }
     CapturePoseOffsets();
     const PresetQuad fit = LocateFitPresets(m_Body.GetHeightToNeck(), m_Body.GetShoulderLength());
     m_Body.FitToMeasurements(fit.s, fit.t, *fit.a, *fit.b, *fit.c, *fit.d, m_LengthMeasurements);
@@ -342,10 +348,9 @@ bool Avatar::UpdateSize()
     }
     RestorePoseOffsets();
 
-    m_Skins.clear();
-    CollectSkinControllers(m_Skins);
-    for (SkinController* skin : m_Skins)
-        skin->ForceUpdateSkinning();
+    UpdateAllSkinning();
+    if (!reached.empty())
+        StartBodyChange(reached, changeFrames, changeCloth);
     return true;
 }
 

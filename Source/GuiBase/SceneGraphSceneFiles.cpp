@@ -149,6 +149,8 @@ void SceneGraph::AttachAccessoryToJoint(Transformer3D* accessory, const QString&
 void SceneGraph::LoadAccessory(const QString& path, const ModelParameters& parameters)
 {
     OpenAccessory(Parts(), path, parameters);
+    // Chosen while the body changes, it sits on the body as it stands.
+    g_Library.GetAvatar().TakeIntoBodyChange();
 }
 
 Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParameters& parameters)

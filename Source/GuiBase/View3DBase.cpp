@@ -117,14 +117,14 @@ void View3DBase::OnTimer()
             PlayAnimationTick();
         }
         // Where no cloth waits for it the body reaches the size the page
-        // shows.
-        if (!IsSizeChangeWaiting() && StepSizeMorph())
+        // shows, or the new avatar's shape.
+        if (!IsBodyOrSizeChangeWaiting() && StepBodyOrSizeChange())
             Redraw(true);
     }
     WriteStatusLine();
 }
 
-bool View3DBase::IsSizeChangeWaiting() const
+bool View3DBase::IsBodyOrSizeChangeWaiting() const
 {
     const Avatar& avatar = g_Library.GetAvatar();
     const bool sizeChange = avatar.IsSizeMorphActive() && !m_SizeMorphOfCommandLine;
@@ -181,7 +181,7 @@ void View3DBase::StepSimulation(ClothController& cloth)
         m_PhaseTimes[PhaseObjectCollision] = static_cast<float>(phases[DeforZelm::ObjectCollisionPhase]);
     }
     m_PhaseTimes[PhaseStep] = static_cast<float>(stepTimer.GetElapsedSeconds());
-    StepSizeMorph();
+    StepBodyOrSizeChange();
     RunPendingImageSave();
     Redraw(true);
 }
@@ -205,12 +205,12 @@ void View3DBase::StepControllersOneFrame()
 void View3DBase::StepWithoutSimulation()
 {
     StepControllersOneFrame();
-    StepSizeMorph();
+    StepBodyOrSizeChange();
     RunPendingImageSave();
     Redraw(true);
 }
 
-bool View3DBase::StepSizeMorph()
+bool View3DBase::StepBodyOrSizeChange()
 {
     Avatar& avatar = g_Library.GetAvatar();
     if (avatar.IsBodyChangeActive()) {
@@ -358,12 +358,17 @@ void View3DBase::RebuildCloth(PatternEditor& editor, bool rebuildRestShape)
     display.m_HiddenPatterns.clear();
     display.m_HiddenPatternShownFlags.clear();
     editor.CollectShownPatterns(display.m_HiddenPatterns, display.m_HiddenPatternShownFlags);
+    // The garment built again is the same garment on the body: a change of
+    // avatar the old cloth carried goes on with the new one.
+    const bool carriesBodyChange = IsBodyChangeOfGarment();
     g_Library.RemoveClothController(g_Library.GetClothController());
     if (!editor.GetPatternList().IsEmpty()) {
         const DeforZelmProperties settings(g_Library.GetSimulationProperties().GetSolverProperties());
         auto* cloth = new ClothController(editor, colliders, settings, display);
         if (rebuildRestShape)
             cloth->UpdateRestShape();
+        if (carriesBodyChange)
+            g_Library.GetAvatar().HandBodyChangeTo(cloth->GetId());
         g_Library.AddController(cloth);
         m_Root->AddController(cloth);
         if (MatShape* shape = cloth->CreateClothShape(true, display))

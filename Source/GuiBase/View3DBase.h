@@ -147,7 +147,8 @@ public:
     // simulation on or off.
     void SetSimulating(bool on);
     // Recreates the simulated garment from the editor's meshed patterns;
-    // with no pattern the old garment goes and none replaces it.
+    // with no pattern the old garment goes and none replaces it. A change
+    // of avatar the old garment carried goes on with the new one.
     void RebuildCloth(PatternEditor& editor, bool rebuildRestShape);
     // Removes the current garment for a new scene.
     void ClearCloth();
@@ -177,7 +178,7 @@ public:
     // on the body while the cloth does not simulate: changed under a still
     // cloth, the body would come out through it. It goes on when the cloth
     // simulates again.
-    bool IsSizeChangeWaiting() const;
+    bool IsBodyOrSizeChangeWaiting() const;
     // A change of avatar is on its way with the garment it carries.
     bool IsBodyChangeOfGarment() const;
     // The render frame lock of the 3D viewport (the output frame's aspect);
@@ -309,7 +310,7 @@ private:
     // One step of the avatar's animated size change or change of body;
     // false when none is active. The end of a size change the command line
     // started starts the motion controller.
-    bool StepSizeMorph();
+    bool StepBodyOrSizeChange();
     // Waits for the motion's end and the size change's.
     void RunPendingImageSave();
     void WriteStatusLine();

@@ -2,8 +2,9 @@
 // shape's triangles starts vertex for vertex where that skin was; a body of
 // other triangles starts brought to the other body's height and within its
 // outline seen from its axis. Either way the steps end in the body's own
-// shape, and the change ends by itself; a size set on the way ends it at
-// once.
+// shape, and the change ends by itself; a size set on the way leaves the
+// body where it stands, and the change goes on from there to the body's own
+// shape at that size.
 #include "Avatar/ShippedAvatar.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ namespace {
 using TandrelTest::ShippedAvatarTest;
 
 constexpr float kFrames = 10.0f;
+// The height to the neck set on the change's way is this much longer (mm).
+constexpr float kLongerNeck = 30.0f;
 
 struct Extent {
     float bottom = 1e9f;
@@ -41,6 +44,15 @@ Extent ExtentOf(const std::vector<vec3>& positions)
     for (const vec3& p : positions)
         e.widest = std::max(e.widest, std::hypot(p.x - (left + right) / 2, p.z - (back + front) / 2));
     return e;
+}
+
+// The largest distance between two vertices of the same index (mm).
+float FarthestApart(const std::vector<vec3>& a, const std::vector<vec3>& b)
+{
+    float farthest = 0.0f;
+    for (size_t v = 0; v < a.size() && v < b.size(); ++v)
+        farthest = std::max(farthest, (a[v] - b[v]).Length());
+    return farthest;
 }
 
 class AvatarBodyChange : public ShippedAvatarTest, public ::testing::WithParamInterface<bool> {
@@ -81,10 +93,7 @@ TEST_P(AvatarBodyChange, TheBodyStartsInTheOtherShapeOrWithinItsOutlineAndEndsIn
     if (otherTriangles) {
         EXPECT_LT(start.widest, man.widest) << "within his outline";
     } else {
-        float farthest = 0.0f;
-        for (size_t v = 0; v < skin.size(); ++v)
-            farthest = std::max(farthest, (skin[v] - from[0].positions[v]).Length());
-        EXPECT_LT(farthest, 0.5f) << "vertex for vertex where his skin was (mm)";
+        EXPECT_LT(FarthestApart(skin, from[0].positions), 0.5f) << "vertex for vertex where his skin was (mm)";
     }
 
     int steps = 0;
@@ -92,25 +101,37 @@ TEST_P(AvatarBodyChange, TheBodyStartsInTheOtherShapeOrWithinItsOutlineAndEndsIn
         ++steps;
     EXPECT_EQ(steps, static_cast<int>(kFrames)) << "the change ends by itself after its frames";
     EXPECT_FALSE(TheAvatar().IsBodyChangeActive());
-    float farthest = 0.0f;
-    for (size_t v = 0; v < own.size(); ++v)
-        farthest = std::max(farthest, (MainSkin()->m_Positions[v] - own[v]).Length());
-    EXPECT_LT(farthest, 0.5f) << "in her own shape (mm)";
+    EXPECT_LT(FarthestApart(MainSkin()->m_Positions, own), 0.5f) << "in her own shape (mm)";
 }
 
 INSTANTIATE_TEST_SUITE_P(SameOrOtherTriangles, AvatarBodyChange, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OtherTriangles" : "SameTriangles"; });
 
-TEST_F(AvatarBodyChange, ASizeSetOnTheWayEndsItInTheBodysOwnShape)
+TEST_F(AvatarBodyChange, ASizeSetOnTheWayGoesOnFromTheShapeReachedToTheBodysOwnAtThatSize)
 {
     const std::vector<Tandrel::Avatar::SkinShape> from = ManEastShape(false);
     ASSERT_TRUE(LoadAvatar(QStringLiteral("woman_west")));
-    const Extent own = ExtentOf(MainSkin()->m_Positions);
-    ASSERT_TRUE(TheAvatar().StartBodyChange(from, kFrames, 0));
+    // Her own shape at the new size, where the change has to end.
+    const float neck = TheAvatar().GetBody().GetHeightToNeck();
+    TheAvatar().SetHeightToNeck(neck + kLongerNeck);
+    const std::vector<vec3> sized = MainSkin()->m_Positions;
+    TheAvatar().SetHeightToNeck(neck);
+    ASSERT_GT(FarthestApart(MainSkin()->m_Positions, sized), kLongerNeck / 2) << "the size shows in her shape";
+
+    ASSERT_TRUE(TheAvatar().StartBodyChange(from, kFrames, 7));
     ASSERT_TRUE(TheAvatar().StepBodyChange());
-    ASSERT_TRUE(TheAvatar().UpdateSize());
+    const std::vector<vec3> reached = MainSkin()->m_Positions;
+    TheAvatar().SetHeightToNeck(neck + kLongerNeck);
+    EXPECT_TRUE(TheAvatar().IsBodyChangeActive());
+    EXPECT_EQ(TheAvatar().GetBodyChangeClothId(), 7);
+    EXPECT_LT(FarthestApart(MainSkin()->m_Positions, reached), 0.5f) << "the body stays where the change had it (mm)";
+
+    int steps = 0;
+    while (TheAvatar().StepBodyChange() && steps <= kFrames)
+        ++steps;
+    EXPECT_EQ(steps, static_cast<int>(kFrames)) << "the change goes on over its frames from there";
     EXPECT_FALSE(TheAvatar().IsBodyChangeActive());
-    EXPECT_NEAR(ExtentOf(MainSkin()->m_Positions).top, own.top, 1.0f);
+    EXPECT_LT(FarthestApart(MainSkin()->m_Positions, sized), 0.5f) << "in her own shape at the new size (mm)";
 }
 
 } // namespace

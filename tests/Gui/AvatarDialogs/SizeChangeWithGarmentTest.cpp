@@ -14,27 +14,22 @@
 // that body and its height and waist on the size page. A
 // garment, an avatar or a project opened while the skin grows ends the
 // change: the body keeps the opened size and the page shows it.
-#include "MainWindow/StartedProgram.h"
-
 #include "Gui/AvatarDialogs/GarmentOnBody.h"
 
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
 #include "AvatarDialogs/DialogAvatarSizingController.h"
 #include "Cloth/ClothMeasures.h"
-#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Shell/AccessToken.h"
 #include "Support/Screenshots.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRadioButton>
 #include <QDoubleSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -42,26 +37,22 @@
 namespace {
 
 using Tandrel::g_Library;
-using TandrelTest::StartedProgram;
 using TandrelTest::Extent;
 using TandrelTest::ExtentOf;
+using TandrelTest::kBodyStaysWithin;
+using TandrelTest::kGirthTolerance;
+using TandrelTest::kHeightTolerance;
 using TandrelTest::kInsideDepth;
 using TandrelTest::kInsideShare;
+using TandrelTest::kShapeHeightTolerance;
+using TandrelTest::kWatchedTicks;
+using TandrelTest::SavedAs;
 using TandrelTest::SkinExtent;
 
 // The typed height is this much (cm) above the start-up avatar's.
 constexpr double kTallerBy = 10.0;
 // ... and the hip girth this much (cm) above.
 constexpr double kWiderBy = 4.0;
-// The grown skin's height and the body's hip girth are this close to
-// their targets (share of them).
-constexpr float kHeightTolerance = 0.03f;
-constexpr double kGirthTolerance = 0.01;
-// Ticks a waiting or ended change is watched for.
-constexpr int kWatchedTicks = 20;
-// A body's height (to neck, neck and head length) and its skin's are this
-// close (mm) when all its measurements are of one size.
-constexpr float kShapeHeightTolerance = 0.3f;
 
 const QString kSaveQuestion = QStringLiteral("File not saved. Do you want to save?");
 const QString kWaitsForSimulation
@@ -92,7 +83,7 @@ void ExpectMeasurementsNear(const std::vector<float>& reached, const std::vector
         EXPECT_NEAR(reached[i], expected[i], tolerance) << "measurement " << i << " (cm)";
 }
 
-class SizePageProgram : public StartedProgram {
+class SizePageProgram : public TandrelTest::GarmentOnBodyProgram {
 protected:
     DialogAvatarEditor& AvatarEditor() { return *Window().GetAvatarEditor(); }
     DialogAvatarSizingController& SizeEditor() { return *Window().findChild<DialogAvatarSizingController*>(); }
@@ -111,14 +102,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&SizeEditor()));
         return SizeEditor();
     }
-    // Typed over the box's text and committed with Return.
-    static void Type(QDoubleSpinBox& box, double value)
-    {
-        box.setFocus();
-        box.selectAll();
-        QTest::keyClicks(&box, QString::number(value, 'f', 1));
-        QTest::keyClick(&box, Qt::Key_Return);
-    }
+    static void Type(QDoubleSpinBox& box, double value) { TandrelTest::TypeValue(box, value); }
     // The page's Height ten centimetres up, then the skin watched until it
     // has begun to grow with the cloth simulating; the typed height (cm).
     double StartGrowing(AvatarSizePage& page)
@@ -134,18 +118,6 @@ protected:
         return typed;
     }
     QString StatusMessage() { return Window().statusBar()->currentMessage(); }
-    QString InFolder(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
-    // The next garment save asks for the form: zipped, at the path.
-    void ChooseZippedGarment(const QString& path)
-    {
-        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        PickFile(path);
-    }
-
-    QTemporaryDir m_Folder;
 };
 
 class SizeChangeWithGarment : public SizePageProgram, public ::testing::WithParamInterface<Door> {
@@ -181,7 +153,8 @@ TEST_P(SizeChangeWithGarment, TheSkinCarriesTheSkirtToATypedHeightAndHipAndWitho
     const float target = avatar.GetTargetHeight();
     ASSERT_NEAR(target, static_cast<float>(typed * 10.0), 0.5f) << "mm";
     ASSERT_GT(target, startHeight);
-    EXPECT_LT(std::fabs((SkinExtent().top - SkinExtent().bottom) - (skinBefore.top - skinBefore.bottom)), 1.0f)
+    EXPECT_LT(
+        std::fabs((SkinExtent().top - SkinExtent().bottom) - (skinBefore.top - skinBefore.bottom)), kBodyStaysWithin)
         << "the skin does not jump to the new size";
     EXPECT_TRUE(avatar.IsSizeMorphActive());
     EXPECT_TRUE(Scene().IsSimulating()) << "the cloth simulates while the skin grows";
@@ -308,21 +281,9 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SizeChangeStopped, ::testing::Values(GoesOn::
     });
 
 // A save made while the change waits, as a garment or as a project.
-enum class SavedAs { Garment, Project };
-
 class SaveDuringSizeChange : public SizePageProgram, public ::testing::WithParamInterface<SavedAs> {
 protected:
-    // File > Save As > Garment or Project; the file saved.
-    QString Save()
-    {
-        if (GetParam() == SavedAs::Garment) {
-            ChooseZippedGarment(InFolder("waiting.zpac"));
-            Window().action_FileSaveCloth->trigger();
-            return InFolder("waiting.zpac");
-        }
-        SaveProject(InFolder("waiting.ZPrj"));
-        return InFolder("waiting.ZPrj");
-    }
+    QString Save() { return SaveWaiting(GetParam()); }
     void Reopen(const QString& saved)
     {
         if (GetParam() == SavedAs::Garment) {

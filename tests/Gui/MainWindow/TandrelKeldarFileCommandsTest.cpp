@@ -478,6 +478,13 @@ TEST_P(AvatarChanged, FileOpenAsksAGarmentSaveLeavesItUnsavedAndAProjectSaveKeep
     ASSERT_TRUE(QFileInfo::exists(m_Folder.filePath(QStringLiteral("garment.zpac"))));
     EXPECT_EQ(AskedByTheOpens(), kBothOpensAsk) << "the garment does not hold the avatar";
 
+    // A new avatar under the skirt is saved once its change has arrived.
+    const Tandrel::Avatar& avatar = g_Library.GetAvatar();
+    if (avatar.IsBodyChangeActive()) {
+        Window().action_SimStop->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&avatar] { return !avatar.IsBodyChangeActive(); }, kStartupWaitMs));
+        Window().action_SimStop->trigger();
+    }
     SaveProject(m_Folder.filePath(QStringLiteral("dressed.ZPrj")));
     ASSERT_TRUE(QFileInfo::exists(m_Folder.filePath(QStringLiteral("dressed.ZPrj"))));
     EXPECT_EQ(AskedByTheOpens(), kNeitherOpenAsks);
