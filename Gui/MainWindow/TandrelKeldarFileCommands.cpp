@@ -132,14 +132,13 @@ bool TandrelKeldar::AgreesToRebuildClothForSave()
         return true;
     // In lines of their own: the box does not wrap its text, and one line
     // would make it wider than the other questions.
-    return Tandrel::ShowMessageBox(
-               tr("The patterns changed since the cloth was built:\n"
-                  "the save builds the cloth again, and the cloth\n"
-                  "recording made on the old cloth goes.\n"
-                  "Do you want to save without the recording?\n"
-                  "No keeps the recording and the patterns, and\n"
-                  "%1 saves the recording.")
-                   .arg(CommandPath({menu_File, menu_SaveFile}, action_FileSaveAnimation)),
+    return Tandrel::ShowMessageBox(tr("The patterns changed since the cloth was built:\n"
+                                      "the save builds the cloth again, and the cloth\n"
+                                      "recording made on the old cloth goes.\n"
+                                      "Do you want to save without the recording?\n"
+                                      "No keeps the recording and the patterns, and\n"
+                                      "%1 saves the recording.")
+                                       .arg(CommandPath({menu_File, menu_SaveFile}, action_FileSaveAnimation)),
                Tandrel::MessageBoxYesNo)
         == Tandrel::MessageBoxYes;
 }

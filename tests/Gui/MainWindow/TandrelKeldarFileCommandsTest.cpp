@@ -279,13 +279,12 @@ void PrintTo(const RebuildCase& c, std::ostream* out)
 
 // The rectangle's width and height (mm).
 constexpr double kRectangleSide = 300.0;
-const QString kRebuildQuestion = QStringLiteral(
-    "The patterns changed since the cloth was built:\n"
-    "the save builds the cloth again, and the cloth\n"
-    "recording made on the old cloth goes.\n"
-    "Do you want to save without the recording?\n"
-    "No keeps the recording and the patterns, and\n"
-    "File \u203a Save As \u203a Animation saves the recording.");
+const QString kRebuildQuestion = QStringLiteral("The patterns changed since the cloth was built:\n"
+                                                "the save builds the cloth again, and the cloth\n"
+                                                "recording made on the old cloth goes.\n"
+                                                "Do you want to save without the recording?\n"
+                                                "No keeps the recording and the patterns, and\n"
+                                                "File \u203a Save As \u203a Animation saves the recording.");
 
 QByteArray BytesOf(const QString& path)
 {
@@ -394,12 +393,10 @@ TEST_P(SaveBuildingANewPiece, AsksOnceBeforeAnyChooserNoKeepsTheRecordingAndTheP
     EXPECT_EQ(m_Dialogs.MessageTexts(), asked) << "asked once, and nothing said about a recording";
     // The question comes before the save's own dialogs, and a No has none.
     const std::vector<TandrelTest::ScriptedDialogs::Run>& runs = m_Dialogs.Runs();
-    const auto question = std::find_if(runs.begin(), runs.end(), [](const auto& run) {
-        return run.text == kRebuildQuestion;
-    });
-    const auto chooser = std::find_if(runs.begin(), runs.end(), [](const auto& run) {
-        return run.className == "QFileDialog" || run.className == "DialogPacFileSave";
-    });
+    const auto question
+        = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.text == kRebuildQuestion; });
+    const auto chooser = std::find_if(runs.begin(), runs.end(),
+        [](const auto& run) { return run.className == "QFileDialog" || run.className == "DialogPacFileSave"; });
     EXPECT_LT(question, chooser) << "the question before any chooser";
     const bool kept = c.answer == QDialogButtonBox::No;
     if (kept) {
