@@ -129,8 +129,9 @@ public:
     bool SaveQuestionKeptRecording() const { return m_SaveQuestionKeptRecording; }
     // Writes the garment in the editor's form (asOver) or the form of the
     // kind (0, 25, 26); the window title follows. False when nothing, or
-    // not all of it, was written.
-    bool SaveGarment(const QString& path, int kind, bool asOver);
+    // not all of it, was written. rebuildAgreed: the door has already put
+    // AgreesToRebuildClothForSave, before its file chooser.
+    bool SaveGarment(const QString& path, int kind, bool asOver, bool rebuildAgreed = false);
     void SaveGarmentOver(const QString& path, int kind, bool asOver) override;
     // True when the file was read. posePath: a plain garment's pose file,
     // applied with loadPose once the garment is in.
@@ -209,10 +210,13 @@ private:
     void SaveFamily(int kind, const QString& path, const QString& folder, QSettings& settings);
     void SaveCacheFamily(int kind, const QString& path, const QString& folder, QSettings& settings);
     void SaveProjectFamily(const QString& path, const QString& folder, QSettings& settings);
-    // SaveFileByKind; true when a garment kind wrote the garment whole.
-    bool SaveByKind(int kind, bool toCurrentPath);
-    // The save-format question, then the garment save dialog of the form
-    // chosen; true when the garment was written.
+    // SaveFileByKind; true when a garment kind wrote the garment whole. A
+    // save that writes the garment (a garment or project kind) puts
+    // AgreesToRebuildClothForSave before its file chooser, unless the door
+    // did already (rebuildAgreed).
+    bool SaveByKind(int kind, bool toCurrentPath, bool rebuildAgreed = false);
+    // The cloth question, the save-format question, then the garment save
+    // dialog of the form chosen; true when the garment was written.
     bool AskFormatAndSave();
     // A cloth recording the marks count as unsaved is in the scene.
     bool HasUnsavedRecording() const;
@@ -221,8 +225,9 @@ private:
     bool AgreesToDropRecording();
     // Before a save that writes the garment: patterns changed since the
     // cloth was built make the save build a new cloth, which takes a cloth
-    // recording of the old one out of the scene. Asked first; false when
-    // the person keeps the recording and the patterns (nothing is saved).
+    // recording of the old one out of the scene. Asked once, before any
+    // file chooser or form question of the save; false when the person
+    // keeps the recording and the patterns (nothing is saved).
     bool AgreesToRebuildClothForSave();
     // Clears the recording's mark once no recording is left in the scene,
     // whatever removed it; allocates nothing (the view tick calls it).

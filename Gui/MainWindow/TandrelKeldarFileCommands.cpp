@@ -130,11 +130,15 @@ bool TandrelKeldar::AgreesToRebuildClothForSave()
     Tandrel::PatternEditor* editor = Get2DPatternEditor();
     if (editor == nullptr || !SceneHasRecording() || !editor->SynchronizeRebuildsCloth())
         return true;
-    return Tandrel::ShowMessageBox(
-               tr("The patterns changed since the cloth was built: the save builds the cloth again, and the cloth "
-                  "recording made on the old cloth goes. Do you want to save without the recording? No keeps the "
-                  "recording and the patterns, and %1 saves the recording.")
-                   .arg(CommandPath({menu_File, menu_SaveFile}, action_FileSaveAnimation)),
+    // In lines of their own: the box does not wrap its text, and one line
+    // would make it wider than the other questions.
+    return Tandrel::ShowMessageBox(tr("The patterns changed since the cloth was built:\n"
+                                      "the save builds the cloth again, and the cloth\n"
+                                      "recording made on the old cloth goes.\n"
+                                      "Do you want to save without the recording?\n"
+                                      "No keeps the recording and the patterns, and\n"
+                                      "%1 saves the recording.")
+                                       .arg(CommandPath({menu_File, menu_SaveFile}, action_FileSaveAnimation)),
                Tandrel::MessageBoxYesNo)
         == Tandrel::MessageBoxYes;
 }
@@ -159,7 +163,7 @@ void TandrelKeldar::MarkWrittenChangesSaved(int changes)
     MarkSceneSaved(changes & ~partway);
 }
 
-bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
+bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver, bool rebuildAgreed)
 {
     using namespace Tandrel;
     PatternEditor* editor = Get2DPatternEditor();
@@ -169,7 +173,7 @@ bool TandrelKeldar::SaveGarment(const QString& path, int kind, bool asOver)
         ShowMessage(tr("Failed to save because there are no patterns"));
         return false;
     }
-    if (!AgreesToRebuildClothForSave())
+    if (!rebuildAgreed && !AgreesToRebuildClothForSave())
         return false;
     int format = kFormatPac;
     if (asOver)
@@ -345,9 +349,7 @@ void TandrelKeldar::OnFileSaveCloth()
         Tandrel::ShowMessage(tr("Failed to save because there are no patterns"));
         return;
     }
-    DialogPacFileSave question(this);
-    if (Tandrel::RunModalDialog(question) == QDialog::Accepted)
-        SaveFileByKind(GarmentKindOfSaveChoice(question.m_ButtonGroup->checkedId()), false);
+    AskFormatAndSave();
 }
 
 void TandrelKeldar::OnFileSaveover()

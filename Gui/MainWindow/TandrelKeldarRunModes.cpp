@@ -165,6 +165,17 @@ void TandrelKeldar::OnChangeToolBarToSimulationMode()
     // imported since then would otherwise be paused by the switch.
     UpdateToolBar();
     motion.SetMotionEnabled(action_MotionStart->isChecked());
+    // Played past a recording, the body moved on while the garment kept the
+    // recording's last frame: the simulation goes on from the time of the
+    // frame shown, with the body as it stood then, not from a skirt that
+    // no longer fits the body. A time the person placed (the time line, Go
+    // to Start or End) stays, as a recording in succession starts there.
+    float shown = 0.0f;
+    if (motion.IsTimeAdvancedByUpdate() && motion.GetShownClothTime(motion.GetCurrentTime(), shown)
+        && shown != motion.GetCurrentTime()) {
+        motion.SetTime(
+            Tandrel::AnimationController::AllAnimations, shown, g_Library.GetSimulationProperties().GetFrameTime());
+    }
     if (g_Library.GetAvatar().GetSkinRoot() != nullptr)
         g_Library.GetAvatar().UpdateSkins(motion.HasMotion());
     if (Tandrel::ClothController* cloth = g_Library.GetClothController())

@@ -52,6 +52,17 @@ MeshExportOptions ExportOptionsOf(const DialogImportOBJ& dialog)
     return options;
 }
 
+bool IsGarmentKind(int kind)
+{
+    return kind == FileKindGarment || kind == FileKindGarmentWithTextures || kind == FileKindZippedGarment;
+}
+
+// The kinds whose save writes the garment, and so may build its cloth again.
+bool WritesGarment(int kind)
+{
+    return IsGarmentKind(kind) || kind == FileKindProject;
+}
+
 } // namespace
 
 void TandrelKeldar::SaveFileByKind(int kind, bool toCurrentPath)
@@ -59,7 +70,7 @@ void TandrelKeldar::SaveFileByKind(int kind, bool toCurrentPath)
     SaveByKind(kind, toCurrentPath);
 }
 
-bool TandrelKeldar::SaveByKind(int kind, bool toCurrentPath)
+bool TandrelKeldar::SaveByKind(int kind, bool toCurrentPath, bool rebuildAgreed)
 {
     using namespace Tandrel;
     if (m_View3DWidget == nullptr || m_View3DWidget->GetScene() == nullptr)
@@ -89,6 +100,11 @@ bool TandrelKeldar::SaveByKind(int kind, bool toCurrentPath)
         RefreshViewsAndStartTimer();
         return written;
     }
+    // A No to the cloth question costs no file chooser.
+    if (WritesGarment(kind) && !rebuildAgreed && !AgreesToRebuildClothForSave()) {
+        RefreshViewsAndStartTimer();
+        return false;
+    }
     QString path = RunFileDialog(true, folder, side.filter);
     QString fileFolder;
     GetDirectoryPath(path, fileFolder);
@@ -97,11 +113,11 @@ bool TandrelKeldar::SaveByKind(int kind, bool toCurrentPath)
         return false;
     }
     bool written = false;
-    if (kind == FileKindGarment || kind == FileKindGarmentWithTextures || kind == FileKindZippedGarment) {
+    if (IsGarmentKind(kind)) {
         // A picked thumbnail stands for the garment beside it.
         if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
             path = ReplaceSuffix(path, kind == FileKindZippedGarment ? QStringLiteral("zpac") : QStringLiteral("pac"));
-        written = SaveGarment(path, kind, false);
+        written = SaveGarment(path, kind, false, true);
         if (written) {
             g_Library.GetFileRecord(SceneFileGarment).SetFile(path);
             settings.setValue(QStringLiteral("CurrentPacFilePath"), fileFolder);
@@ -116,10 +132,12 @@ bool TandrelKeldar::SaveByKind(int kind, bool toCurrentPath)
 
 bool TandrelKeldar::AskFormatAndSave()
 {
+    if (!AgreesToRebuildClothForSave())
+        return false;
     DialogPacFileSave question(this);
     if (Tandrel::RunModalDialog(question) != QDialog::Accepted)
         return false;
-    return SaveByKind(GarmentKindOfSaveChoice(question.m_ButtonGroup->checkedId()), false);
+    return SaveByKind(GarmentKindOfSaveChoice(question.m_ButtonGroup->checkedId()), false, true);
 }
 
 void TandrelKeldar::SaveFamily(int kind, const QString& path, const QString& folder, QSettings& settings)
@@ -273,8 +291,6 @@ void TandrelKeldar::SaveCacheFamily(int kind, const QString& path, const QString
 void TandrelKeldar::SaveProjectFamily(const QString& path, const QString& folder, QSettings& settings)
 {
     using namespace Tandrel;
-    if (!AgreesToRebuildClothForSave())
-        return;
     DialogProjectSaveUi items(this, path);
     ProjectSaveChoices choices;
     choices.avatarSet = items.AvatarCheck->isChecked();

@@ -48,6 +48,7 @@ void AnimationController::Reset()
     m_StartTime = -1.0f;
     m_EndTime = -1.0f;
     m_CurrentTime = -1.0f;
+    m_AdvancedByUpdate = false;
     m_PauseStartTime = -1.0f;
     m_StoredFlag = false;
     m_Recording = false;
@@ -314,6 +315,30 @@ bool AnimationController::GetClothAnimationRange(unsigned& first, unsigned& last
     return false;
 }
 
+bool AnimationController::GetShownClothTime(float t, float& shown) const
+{
+    bool found = false;
+    AnimationMatch best {MatchNone, NoMatchDistance, 0.0f};
+    float bestStart = 0.0f;
+    for (const AnimationInstance& instance : m_Instances) {
+        const DeformableBodyAnimation* cloth = AsDeformable(instance.m_Animation);
+        if (!cloth || !cloth->IsClothAnimation() || !cloth->IsEnabled() || !cloth->HasDataAt(t))
+            continue;
+        const std::vector<float>& times = cloth->GetFrameTimes();
+        const AnimationMatch match = ClassifyAnimationTime(t - instance.m_StartTime, times.front(), times.back());
+        if (found
+            && (match.matchClass < best.matchClass
+                || (match.matchClass == best.matchClass && match.distance > best.distance)))
+            continue;
+        best = match;
+        bestStart = instance.m_StartTime;
+        found = true;
+    }
+    if (found)
+        shown = best.time + bestStart;
+    return found;
+}
+
 float AnimationController::AdvanceTime(float step) const
 {
     const float next = m_CurrentTime + step;
@@ -342,6 +367,7 @@ bool AnimationController::Update(double dt, void* settings)
     if (next == previous)
         return false;
     SetTime(settings ? *static_cast<const int*>(settings) : AllAnimations, next, step);
+    m_AdvancedByUpdate = true;
     return true;
 }
 
@@ -359,6 +385,7 @@ bool AnimationController::IsSelected(const Animation* animation, int mode) const
 void AnimationController::SetTime(int mode, float t, float step)
 {
     m_CurrentTime = t;
+    m_AdvancedByUpdate = false;
     if (LessWithEpsilon(t, m_StartTime) || GreaterWithEpsilon(t, m_EndTime))
         return;
     if (EqualWithEpsilon(m_CurrentTime, m_EndTime))
@@ -426,6 +453,7 @@ bool AnimationController::RecordFrame(float t)
 bool AnimationController::SetTimeAndRecord(float t)
 {
     m_CurrentTime = t;
+    m_AdvancedByUpdate = false;
     return RecordFrame(t);
 }
 

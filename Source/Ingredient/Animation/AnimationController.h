@@ -86,7 +86,14 @@ public:
     void SetEndTime(float time) { m_EndTime = time; }
     float GetCurrentTime() const { return m_CurrentTime; }
     // Stores the time without applying it.
-    void SetCurrentTime(float time) { m_CurrentTime = time; }
+    void SetCurrentTime(float time)
+    {
+        m_CurrentTime = time;
+        m_AdvancedByUpdate = false;
+    }
+    // The time was last moved by Update (a playback's tick; a simulation
+    // step sets it afterwards), not placed by SetTime or SetCurrentTime.
+    bool IsTimeAdvancedByUpdate() const { return m_AdvancedByUpdate; }
     float GetPauseStartTime() const { return m_PauseStartTime; }
     void SetPauseStartTime(float time) { m_PauseStartTime = time; }
     bool GetStoredFlag() const { return m_StoredFlag; }
@@ -156,6 +163,11 @@ public:
     // The frame indices of the first cloth animation within the play
     // region; false when it has no frame there.
     bool GetClothAnimationRange(unsigned& first, unsigned& last) const;
+    // The controller time of the recorded frame the garment shows at time
+    // t: t within a recording, otherwise the nearer end of the recording it
+    // follows, chosen as a target chooses among offers. False without an
+    // enabled garment recording that holds frames.
+    bool GetShownClothTime(float t, float& shown) const;
 
     // The time after one step of the given length, not stored: within
     // 0.00001 of the end or past it gives the end, or the start when
@@ -222,6 +234,7 @@ private:
     float m_EndTime = -1.0f;
     float m_PauseStartTime = -1.0f;
     float m_CurrentTime = -1.0f;
+    bool m_AdvancedByUpdate = false;
     bool m_StoredFlag = false;
     bool m_Recording = false;
     std::vector<AnimationInstance> m_Instances;

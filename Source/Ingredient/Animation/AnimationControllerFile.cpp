@@ -170,6 +170,7 @@ bool AnimationController::LoadAnimFile(const QString& path, JointNameMap& joints
     m_StartTime = times[0];
     m_EndTime = times[1];
     m_CurrentTime = times[2];
+    m_AdvancedByUpdate = false;
     m_Loop = loop;
     for (const AnimationInstance& instance : read) {
         m_Instances.push_back(instance);
@@ -244,6 +245,7 @@ bool AnimationController::ReadText(FILE* file, int version, JointNameMap& joints
     motion->ShiftKeys(motion->GetStartTime());
     UpdateTimeRange();
     m_CurrentTime = m_StartTime;
+    m_AdvancedByUpdate = false;
     return true;
 }
 

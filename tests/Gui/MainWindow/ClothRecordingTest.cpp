@@ -16,18 +16,25 @@
 // to Start one click plays; a project opened in animation mode does not
 // start playing. However a playback ends, the motions are switched as they
 // were before Play, so that Simulate afterwards leaves the body as still as
-// the recording did.
+// the recording did. Played past a recording's end, the body moves on while
+// the skirt keeps the last frame; simulation mode takes the body back to the
+// time of that frame, so that the skirt simulated on stays on the body.
 #include "MainWindow/StartedProgram.h"
+
+#include "Gui/AvatarDialogs/GarmentOnBody.h"
 
 #include "AnimationEditor/AnimationEditor.h"
 #include "AnimationEditor/TimeLineCell.h"
 #include "Avatar/SkinController.h"
 #include "Cloth/ClothController.h"
+#include "Cloth/ClothMeasures.h"
 #include "Common/TDFileInfo.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/ArticulatedBodyAnimation.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "PatternEditor/Patterns/Pattern.h"
 #include "Support/ComboChoice.h"
+#include "Support/Screenshots.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -40,6 +47,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -647,3 +655,150 @@ TEST_F(ClothRecording, HoweverAPlaybackEndsTheMotionsAreAsBeforePlaySoThatSimula
         }
     }
 }
+
+namespace {
+
+// A recording stopped by Record early in the motion, while the body stands
+// in the transition, and played past its end into the sway.
+constexpr float kRecordedUntil = 0.4f; // s
+constexpr float kPlayedTo = 2.0f; // s
+// Settled after the rest of the motion, the front piece hangs within this
+// much (mm) of where it hung, sideways.
+constexpr float kFrontSideways = 25.0f;
+
+enum class SwitchAfterPlayback { WhilePlaying, AfterPlay, AtTheMotionsEnd };
+
+struct PlaybackSwitch {
+    const char* name;
+    SwitchAfterPlayback when;
+};
+
+void PrintTo(const PlaybackSwitch& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SimulationAfterPlayback : public ClothRecording, public ::testing::WithParamInterface<PlaybackSwitch> {
+protected:
+    // The garment's piece that faces the front view's camera (on +z).
+    static const Tandrel::Pattern* FrontPiece()
+    {
+        const Tandrel::ClothController& cloth = *Cloth();
+        const Tandrel::Pattern* front = nullptr;
+        float frontmost = -1e9f;
+        for (const Tandrel::Pattern* pattern : cloth.GetPatternList()) {
+            const std::uint32_t* particles = pattern->GetParticleIndices();
+            if (particles == nullptr || pattern->GetMeshVertexCount() == 0)
+                continue;
+            float z = 0.0f;
+            for (std::uint32_t i = 0; i < pattern->GetMeshVertexCount(); ++i)
+                z += cloth.m_Positions[particles[i]].z;
+            z /= static_cast<float>(pattern->GetMeshVertexCount());
+            if (z > frontmost) {
+                frontmost = z;
+                front = pattern;
+            }
+        }
+        return front;
+    }
+    // How far (mm) the front piece's vertices lie sideways of these
+    // positions, at most.
+    static float FrontSideways(const Tandrel::Pattern& front, const std::vector<vec3>& from)
+    {
+        const std::uint32_t* particles = front.GetParticleIndices();
+        float widest = 0.0f;
+        for (std::uint32_t i = 0; i < front.GetMeshVertexCount(); ++i)
+            widest = std::max(widest, std::fabs(Cloth()->m_Positions[particles[i]].x - from[particles[i]].x));
+        return widest;
+    }
+    // The skirt outside the body but for a few vertices. (The draped
+    // skirt's seams are welded into shared vertices: they cannot gape, but
+    // the body can show through.)
+    void ExpectOnTheBody(const char* when)
+    {
+        const int inside = Tandrel::CountVerticesInsideSkins(*Cloth(), TandrelTest::kInsideDepth);
+        EXPECT_LT(inside, TandrelTest::kInsideShare * static_cast<double>(Cloth()->m_Positions.size()))
+            << inside << " vertices inside the body " << when;
+    }
+    void ShotFromTheFront(const char* name)
+    {
+        if (GetParam().when != SwitchAfterPlayback::WhilePlaying)
+            return;
+        Window().action_CamFront->trigger();
+        Ticks(2);
+        TandrelTest::SaveScreenshot(Frame().grab().toImage(), QLatin1String(name));
+    }
+};
+
+} // namespace
+
+TEST_P(SimulationAfterPlayback, TakesTheBodyToTheTimeOfTheSkirtsFrameSoThatTheSkirtStaysOnIt)
+{
+    const SwitchAfterPlayback when = GetParam().when;
+    ASSERT_NO_FATAL_FAILURE(ImportSway());
+    Tandrel::AnimationController& motion = Motion();
+    Window().actionGo_to_Start->trigger();
+    Window().action_RecordAnimation->trigger();
+    ASSERT_NO_FATAL_FAILURE(RecordUntil(kRecordedUntil));
+    ASSERT_TRUE(motion.IsAnyMotionEnabled()) << "stopped by Record, the motions stay on";
+    const Recording recording = FindRecording();
+    ASSERT_NE(recording.animation, nullptr);
+    const float recordedEnd = recording.start + recording.animation->GetFrameTimes().back();
+    ASSERT_LT(recordedEnd, kPlayedTo);
+    const std::vector<vec3> lastFrame = RecordedAt(recording, recordedEnd);
+
+    Window().actionChange_to_Animation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 0);
+    Window().actionGo_to_Start->trigger();
+    Window().actionAnimation_Play->trigger();
+    ASSERT_TRUE(motion.IsActive());
+    if (when == SwitchAfterPlayback::AtTheMotionsEnd) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !motion.IsActive(); }, kStartupWaitMs));
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return motion.GetCurrentTime() > kPlayedTo; }, kStartupWaitMs));
+    }
+    if (when == SwitchAfterPlayback::AfterPlay) {
+        Window().actionAnimation_Play->trigger();
+        ASSERT_FALSE(motion.IsActive());
+    }
+    EXPECT_LE(LargestDistance(Cloth()->m_Positions, lastFrame), 1e-3f) << "past its end the recording's last frame";
+
+    Window().actionChange_to_Simulation_Mode->trigger();
+    ASSERT_EQ(Tandrel::g_RunMode, 1);
+    EXPECT_NEAR(motion.GetCurrentTime(), recordedEnd, 1e-4f) << "the body at the time of the skirt's frame";
+    EXPECT_LE(LargestDistance(Cloth()->m_Positions, lastFrame), 1e-3f) << "the skirt as it was shown";
+    ExpectOnTheBody("after the switch");
+    ShotFromTheFront("simulation-after-playback");
+    const Tandrel::Pattern* front = FrontPiece();
+    ASSERT_NE(front, nullptr);
+    const std::vector<vec3> hung = Cloth()->m_Positions;
+
+    // Simulated on through the rest of the motion, then at rest.
+    Window().action_SimStop->trigger();
+    ASSERT_TRUE(Scene().IsSimulating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return motion.IsAtEnd(); }, kStartupWaitMs)) << "the body sways on";
+    Window().action_SimStop->trigger();
+    ASSERT_NO_FATAL_FAILURE(SimulateUntilSettled());
+    ExpectOnTheBody("after the rest of the motion");
+    EXPECT_LT(FrontSideways(*front, hung), kFrontSideways) << "the front piece moved to one side";
+    ShotFromTheFront("simulation-after-playback-settled");
+
+    // The project saved so reopens so.
+    const std::vector<vec3> settled = Cloth()->m_Positions;
+    const QString project = m_Folder.filePath(QStringLiteral("after-playback.ZPrj"));
+    SaveProject(project);
+    ASSERT_TRUE(QFileInfo::exists(project));
+    OpenProject(project);
+    ASSERT_NE(Cloth(), nullptr);
+    EXPECT_LE(LargestDistance(Cloth()->m_Positions, settled), 0.01f);
+    ExpectOnTheBody("in the reopened project");
+}
+
+const PlaybackSwitch kPlaybackSwitches[] = {
+    {"WhilePlaying", SwitchAfterPlayback::WhilePlaying},
+    {"AfterPlay", SwitchAfterPlayback::AfterPlay},
+    {"AtTheMotionsEnd", SwitchAfterPlayback::AtTheMotionsEnd},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachSwitch, SimulationAfterPlayback, ::testing::ValuesIn(kPlaybackSwitches),
+    [](const ::testing::TestParamInfo<PlaybackSwitch>& info) { return std::string(info.param.name); });

@@ -5,18 +5,26 @@
 // (a project, a garment) leaves nothing to ask about. Answered Yes, the
 // garment is saved, and since it does not keep a recording the exit stops
 // and says what does. An open that would drop an unsaved recording asks
-// first, and a recording gone from the scene is asked about no more.
+// first, and a recording gone from the scene is asked about no more. A
+// save that builds the cloth again asks about the recording once, before
+// its file chooser, in a box as wide as the save question.
 #include "MainWindow/StartedProgram.h"
 
 #include "Avatar/Avatar.h"
+#include "Dialogs/DialogMessageBox.h"
 #include "Dialogs/Files/DialogPacFileSave.h"
 #include "Gui/Panels/PanelDoors.h"
 #include "Ingredient/Animation/AnimationController.h"
 #include "Ingredient/Animation/DeformableBodyAnimation.h"
+#include "MainWindow/FileKinds.h"
+#include "Support/Screenshots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,6 +32,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -246,13 +256,15 @@ TEST_F(UnsavedWork, AnUndoneAndRedoneGarmentLoadBringsItsRecordingBackUnsaved)
 
 // A recording, then a rectangle drawn in the pattern window and not yet
 // in the cloth: a save that writes the garment builds a new cloth, which
-// the recording of the old one no longer fits. File > Save As > Garment,
-// and the garment save of a merge's save question answered Yes, ask
-// first: No saves nothing and keeps the recording and the rectangle (the
-// rectangle undone, the project saved next holds the recording); Yes
-// saves the garment with the rectangle and without the recording, says
-// nothing untrue about it, and the merge goes on.
-enum class RebuildingSave { SaveAsGarment, MergesSaveQuestion };
+// the recording of the old one no longer fits. Every door of such a save
+// asks once, before any file chooser or form question of its own: File >
+// Save As > Garment and > Project, File > Save to a chooser and over the
+// garment's own file, and the garment save of a merge's save question
+// answered Yes. No shows nothing more, saves nothing and keeps the
+// recording and the rectangle (the rectangle undone, the project saved
+// next holds the recording); Yes saves with the rectangle and without the
+// recording, says nothing untrue about it, and the merge goes on.
+enum class RebuildingSave { SaveAsGarment, SaveAsProject, SaveToAChooser, SaveOverItsFile, MergesSaveQuestion };
 
 struct RebuildCase {
     const char* name;
@@ -267,19 +279,34 @@ void PrintTo(const RebuildCase& c, std::ostream* out)
 
 // The rectangle's width and height (mm).
 constexpr double kRectangleSide = 300.0;
-const QString kRebuildQuestion = QStringLiteral(
-    "The patterns changed since the cloth was built: the save builds the cloth again, and the cloth recording made "
-    "on the old cloth goes. Do you want to save without the recording? No keeps the recording and the patterns, "
-    "and File \u203a Save As \u203a Animation saves the recording.");
+const QString kRebuildQuestion = QStringLiteral("The patterns changed since the cloth was built:\n"
+                                                "the save builds the cloth again, and the cloth\n"
+                                                "recording made on the old cloth goes.\n"
+                                                "Do you want to save without the recording?\n"
+                                                "No keeps the recording and the patterns, and\n"
+                                                "File \u203a Save As \u203a Animation saves the recording.");
 
-class SaveBuildingANewPiece : public UnsavedWork, public ::testing::WithParamInterface<RebuildCase> {
+QByteArray BytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class NewPieceAfterARecording : public UnsavedWork {
 protected:
-    // The rectangle tool clicked at the pattern window's middle.
-    void DrawRectangle()
+    // The recording, then the rectangle tool clicked at the pattern
+    // window's middle.
+    void RecordAndDrawARectangle()
     {
+        ASSERT_NO_FATAL_FAILURE(Record());
+        m_ClothPatterns = ClothPatterns();
+        m_Patterns = Editor().GetPatternList().Size();
         QWidget& view = *Window().GetView2DWidget();
         const vec2 middle = Window().GetView2DWidget()->GetScene()->ToPatternSpace(QPointF(view.rect().center()));
         TandrelTest::DrawRectangles(Window(), m_Dialogs, {middle}, kRectangleSide, kRectangleSide);
+        ASSERT_EQ(Editor().GetPatternList().Size(), m_Patterns + 1) << "the rectangle tool made no pattern";
+        ASSERT_EQ(ClothPatterns(), m_ClothPatterns) << "the rectangle is not in the cloth yet";
+        ASSERT_TRUE(HasWork(Work::Recording));
     }
     // The file choosers that come pick these paths in turn.
     void PickFiles(const QStringList& paths)
@@ -294,6 +321,14 @@ protected:
             return static_cast<int>(QDialog::Accepted);
         });
     }
+    // The save-format question answers the zipped package.
+    void ChooseZipped()
+    {
+        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
     static std::size_t ClothPatterns() { return g_Library.GetClothController()->GetPatternList().Size(); }
     // The frames of the motion's first cloth recording; 0 without one.
     static std::uint32_t RecordedFrames()
@@ -302,78 +337,144 @@ protected:
         g_Library.GetMotion().CollectClothAnimations(recordings);
         return recordings.empty() ? 0 : recordings.front()->GetStoredFrameCount();
     }
+
+    std::size_t m_ClothPatterns = 0;
+    std::size_t m_Patterns = 0;
 };
 
-TEST_P(SaveBuildingANewPiece, AsksFirstNoKeepsTheRecordingAndThePieceYesSavesTheGarmentWithoutTheRecording)
+class SaveBuildingANewPiece : public NewPieceAfterARecording, public ::testing::WithParamInterface<RebuildCase> { };
+
+TEST_P(SaveBuildingANewPiece, AsksOnceBeforeAnyChooserNoKeepsTheRecordingAndThePieceYesSavesWithoutTheRecording)
 {
     const RebuildCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Record());
-    const std::size_t clothPatterns = ClothPatterns();
-    const std::size_t patterns = Editor().GetPatternList().Size();
-    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
-    ASSERT_EQ(Editor().GetPatternList().Size(), patterns + 1) << "the rectangle tool made no pattern";
-    ASSERT_EQ(ClothPatterns(), clothPatterns) << "the rectangle is not in the cloth yet";
-    ASSERT_TRUE(HasWork(Work::Recording));
-
     const QString garment = m_Folder.filePath(QStringLiteral("with-rectangle.zpac"));
+    const QString project = m_Folder.filePath(QStringLiteral("with-rectangle.ZPrj"));
     const QString merged = Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac");
-    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-        return static_cast<int>(QDialog::Accepted);
-    });
+    ChooseZipped();
+    if (c.save == RebuildingSave::SaveOverItsFile) {
+        // Saved before the recording, the garment has a file of its own.
+        PickFiles({garment});
+        Window().action_FileSaveCloth->trigger();
+        ASSERT_TRUE(QFileInfo::exists(garment));
+    }
+    ASSERT_NO_FATAL_FAILURE(RecordAndDrawARectangle());
+    const QString saved = c.save == RebuildingSave::SaveAsProject ? project : garment;
+    const QByteArray before = BytesOf(saved);
+
     m_Dialogs.Answer(kRebuildQuestion, c.answer);
     m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::Yes);
     std::vector<QString> asked {kRebuildQuestion};
     m_Dialogs.Clear();
-    if (c.save == RebuildingSave::SaveAsGarment) {
+    switch (c.save) {
+    case RebuildingSave::SaveAsGarment:
         PickFiles({garment});
         Window().action_FileSaveCloth->trigger();
-    } else {
+        break;
+    case RebuildingSave::SaveAsProject:
+        PickFiles({project});
+        Window().actionSave_Project->trigger();
+        break;
+    case RebuildingSave::SaveToAChooser:
+        ASSERT_FALSE(Tandrel::CanSaveGarmentOver(g_Library.GetFileRecord(Tandrel::SceneFileGarment)))
+            << "the start-up garment has no file of its own";
+        PickFiles({garment});
+        Window().actionSave_Over->trigger();
+        break;
+    case RebuildingSave::SaveOverItsFile:
+        PickFiles({});
+        Window().actionSave_Over->trigger();
+        break;
+    case RebuildingSave::MergesSaveQuestion:
         PickFiles({garment, merged});
         Window().action_FileMergeCloth->trigger();
         asked.insert(asked.begin(), kSaveQuestion);
+        break;
     }
-    EXPECT_EQ(m_Dialogs.MessageTexts(), asked) << "asked before anything goes, and nothing said about a recording";
-
+    EXPECT_EQ(m_Dialogs.MessageTexts(), asked) << "asked once, and nothing said about a recording";
+    // The question comes before the save's own dialogs, and a No has none.
+    const std::vector<TandrelTest::ScriptedDialogs::Run>& runs = m_Dialogs.Runs();
+    const auto question
+        = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.text == kRebuildQuestion; });
+    const auto chooser = std::find_if(runs.begin(), runs.end(),
+        [](const auto& run) { return run.className == "QFileDialog" || run.className == "DialogPacFileSave"; });
+    EXPECT_LT(question, chooser) << "the question before any chooser";
     const bool kept = c.answer == QDialogButtonBox::No;
-    EXPECT_EQ(QFileInfo::exists(garment), !kept);
+    if (kept) {
+        EXPECT_EQ(chooser, runs.end()) << "a No costs no chooser";
+    }
+
+    EXPECT_EQ(BytesOf(saved) == before, kept) << "saved only after a Yes";
     EXPECT_EQ(HasWork(Work::Recording), kept);
     if (!kept) {
         if (c.save == RebuildingSave::MergesSaveQuestion)
-            EXPECT_GT(Editor().GetPatternList().Size(), patterns + 1) << "the merge went on";
+            EXPECT_GT(Editor().GetPatternList().Size(), m_Patterns + 1) << "the merge went on";
         else
-            EXPECT_EQ(ClothPatterns(), clothPatterns + 1) << "the rectangle is in the saved cloth";
+            EXPECT_EQ(ClothPatterns(), m_ClothPatterns + 1) << "the rectangle is in the saved cloth";
         return;
     }
-    EXPECT_EQ(Editor().GetPatternList().Size(), patterns + 1) << "the rectangle is kept";
-    EXPECT_EQ(ClothPatterns(), clothPatterns);
+    EXPECT_EQ(Editor().GetPatternList().Size(), m_Patterns + 1) << "the rectangle is kept";
+    EXPECT_EQ(ClothPatterns(), m_ClothPatterns);
 
     // The rectangle undone, the project saved next holds the recording.
     Window().action_EditUndo->trigger();
-    ASSERT_EQ(Editor().GetPatternList().Size(), patterns);
+    ASSERT_EQ(Editor().GetPatternList().Size(), m_Patterns);
     const std::uint32_t frames = RecordedFrames();
     ASSERT_GT(frames, 0u);
-    const QString project = m_Folder.filePath(QStringLiteral("kept.ZPrj"));
+    const QString keeping = m_Folder.filePath(QStringLiteral("kept.ZPrj"));
     m_Dialogs.Clear();
-    SaveProject(project);
+    SaveProject(keeping);
     EXPECT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>());
-    ASSERT_TRUE(QFileInfo::exists(project));
+    ASSERT_TRUE(QFileInfo::exists(keeping));
     m_Dialogs.Answer(kSaveQuestion, QDialogButtonBox::No);
     Window().action_NewFile->trigger();
     ASSERT_FALSE(HasWork(Work::Recording));
-    OpenProject(project);
+    OpenProject(keeping);
     EXPECT_EQ(RecordedFrames(), frames) << "the project holds the recording";
 }
 
 const RebuildCase kRebuildCases[] = {
     {"SaveAsGarmentNo", RebuildingSave::SaveAsGarment, QDialogButtonBox::No},
     {"SaveAsGarmentYes", RebuildingSave::SaveAsGarment, QDialogButtonBox::Yes},
+    {"SaveAsProjectNo", RebuildingSave::SaveAsProject, QDialogButtonBox::No},
+    {"SaveAsProjectYes", RebuildingSave::SaveAsProject, QDialogButtonBox::Yes},
+    {"SaveToAChooserNo", RebuildingSave::SaveToAChooser, QDialogButtonBox::No},
+    {"SaveToAChooserYes", RebuildingSave::SaveToAChooser, QDialogButtonBox::Yes},
+    {"SaveOverItsFileNo", RebuildingSave::SaveOverItsFile, QDialogButtonBox::No},
+    {"SaveOverItsFileYes", RebuildingSave::SaveOverItsFile, QDialogButtonBox::Yes},
     {"MergesSaveQuestionNo", RebuildingSave::MergesSaveQuestion, QDialogButtonBox::No},
     {"MergesSaveQuestionYes", RebuildingSave::MergesSaveQuestion, QDialogButtonBox::Yes},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachDoor, SaveBuildingANewPiece, ::testing::ValuesIn(kRebuildCases),
     [](const ::testing::TestParamInfo<RebuildCase>& info) { return std::string(info.param.name); });
+
+// Shown for real after the merge's save question, the cloth question is
+// as wide as that one, and its every line shows whole.
+TEST_F(NewPieceAfterARecording, TheClothQuestionKeepsToTheWidthOfTheSaveQuestionBeforeIt)
+{
+    ASSERT_NO_FATAL_FAILURE(RecordAndDrawARectangle());
+    std::map<QString, int> widths;
+    bool whole = false;
+    const auto measure = [&](const QString& text) {
+        auto* box = qobject_cast<DialogMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        widths[text] = box->frameGeometry().width();
+        if (text != kRebuildQuestion)
+            return;
+        const QLabel& message = *box->GetMessageLabel();
+        whole = message.width() >= message.sizeHint().width() && message.height() >= message.sizeHint().height();
+        TandrelTest::SaveScreenshot(*box, QStringLiteral("cloth-rebuild-question"));
+    };
+    m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::Yes, [&] { measure(kSaveQuestion); });
+    m_Dialogs.AnswerInItsLoop(kRebuildQuestion, QDialogButtonBox::No, [&] { measure(kRebuildQuestion); });
+    m_Dialogs.Clear();
+    Window().action_FileMergeCloth->trigger();
+    ASSERT_EQ(m_Dialogs.MessageTexts(), std::vector<QString>({kSaveQuestion, kRebuildQuestion}));
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_EQ(widths[kRebuildQuestion], widths[kSaveQuestion]);
+    EXPECT_TRUE(whole) << "a line of the question is cut off";
+    EXPECT_TRUE(HasWork(Work::Recording));
+}
 
 // A change of the avatar, its hair or its shoes made by the person counts
 // as unsaved: File > Open (a garment, a project) asks after one, a garment

@@ -182,6 +182,64 @@ TEST_F(AnimationControllerTest, ClothRangeGivesTheFramesInThePlayRegion)
     EXPECT_FALSE(controller.GetClothAnimationRange(first, last));
 }
 
+// A playback's ticks advance the time by Update; the time line and Go to
+// Start or End place it by SetTime, a loader by SetCurrentTime.
+TEST_F(AnimationControllerTest, TheTimeCountsAsAdvancedByUpdateUntilItIsPlaced)
+{
+    EXPECT_FALSE(m_Controller.IsTimeAdvancedByUpdate());
+    ASSERT_TRUE(m_Controller.Update(0.5, nullptr));
+    EXPECT_TRUE(m_Controller.IsTimeAdvancedByUpdate());
+    m_Controller.SetTime(AnimationController::AllAnimations, 1.0f, 0.0f);
+    EXPECT_FALSE(m_Controller.IsTimeAdvancedByUpdate());
+    ASSERT_TRUE(m_Controller.Update(0.5, nullptr));
+    m_Controller.SetCurrentTime(3.0f);
+    EXPECT_FALSE(m_Controller.IsTimeAdvancedByUpdate());
+    EXPECT_FALSE(m_Controller.Update(0.5, nullptr)) << "at the end the time does not move";
+    EXPECT_FALSE(m_Controller.IsTimeAdvancedByUpdate());
+}
+
+// Two recordings of the garment on the time line, from 1 to 2 s and from
+// 4 to 5 s, and a point cache of another mesh: the garment shows the frame
+// of the time within a recording, the nearer end of the one that ended
+// before it, else the start of the nearer one after it; the time of that
+// frame is what the query gives, and a switched-off recording offers none.
+TEST(AnimationControllerShownCloth, TheTimeOfTheFrameTheGarmentShows)
+{
+    ClothController cloth;
+    SingleTriangle(cloth, 0.0f);
+    InteractiveMesh other;
+    SingleTriangle(other, 0.0f);
+    AnimationController controller;
+    float shown = -1.0f;
+    EXPECT_FALSE(controller.GetShownClothTime(1.5f, shown)) << "no recording";
+    controller.AddInstanceAt(Frames(other), 0.0f, false);
+    EXPECT_FALSE(controller.GetShownClothTime(1.5f, shown)) << "a point cache is no recording of the garment";
+    controller.AddInstanceAt(Frames(cloth), 1.0f, false);
+    controller.AddInstanceAt(Frames(cloth), 4.0f, false);
+    controller.SetStartTime(0.0f);
+    controller.SetEndTime(6.0f);
+    struct Case {
+        float t;
+        float shown;
+    };
+    const Case cases[]
+        = {{0.0f, 1.0f}, {1.5f, 1.5f}, {2.0f, 2.0f}, {3.0f, 2.0f}, {3.9f, 2.0f}, {4.5f, 4.5f}, {6.0f, 5.0f}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(controller.GetShownClothTime(c.t, shown)) << c.t;
+        EXPECT_FLOAT_EQ(shown, c.shown) << c.t;
+        // The garment shows the frame of that time: x = 100 per second into
+        // its recording.
+        controller.SetTime(AnimationController::DeformablesOnly, c.t, 0.0f);
+        const float local = shown < 3.0f ? shown - 1.0f : shown - 4.0f;
+        EXPECT_NEAR(cloth.m_Positions[0].x, 100.0f * local, 1e-3f) << c.t;
+    }
+    controller.GetInstance(2).m_Animation->SetEnabled(false);
+    ASSERT_TRUE(controller.GetShownClothTime(6.0f, shown));
+    EXPECT_FLOAT_EQ(shown, 2.0f) << "the recording switched off offers no frame";
+    controller.GetInstance(1).m_Animation->SetEnabled(false);
+    EXPECT_FALSE(controller.GetShownClothTime(6.0f, shown));
+}
+
 TEST_F(AnimationControllerTest, FlaggingMarksTheMeshesThatWillMove)
 {
     InteractiveMesh mesh;
