@@ -10,7 +10,6 @@
 
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinController.h"
-#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Ingredient/Scene/Library.h"
 
 #include <QDoubleSpinBox>
@@ -89,15 +88,6 @@ enum class SavedAs { Garment, Project };
 class GarmentOnBodyProgram : public StartedProgram {
 protected:
     QString InFolder(const char* name) const { return m_Folder.filePath(QLatin1String(name)); }
-    // The next garment save asks for the form: zipped, at the path.
-    void ChooseZippedGarment(const QString& path)
-    {
-        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        PickFile(path);
-    }
     // File > Save As > Garment (zipped) or Project, the file named
     // waiting; the file.
     QString SaveWaiting(SavedAs kind)

@@ -9,7 +9,6 @@
 #include "MainWindow/StartupProjectWindow.h"
 
 #include "Common/Paths.h"
-#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Gui/Panels/PanelDoors.h"
 #include "Gui/Shell/KeyboardEdit.h"
 #include "Gui/Shell/QuitCatcher.h"
@@ -548,10 +547,7 @@ TEST_F(HandedLine, AYesThatSavesTheGarmentButNotItsRecordingStopsTheLineAndSaysW
 {
     ASSERT_NO_FATAL_FAILURE(RecordShortly());
     const QString garment = m_Runtime.filePath(QStringLiteral("answered.zpac"));
-    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-        return static_cast<int>(QDialog::Accepted);
-    });
+    ChooseZippedGarment();
     PickFile(garment);
     m_Dialogs.AnswerInItsLoop(kSaveQuestion, QDialogButtonBox::Yes);
     TandrelTest::QuitCatcher quits;

@@ -8,7 +8,6 @@
 #include "MainWindow/StartedProgram.h"
 
 #include "Common/Paths.h"
-#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Common/ZipArchive.h"
 #include "Ingredient/Content/MatMesh.h"
 #include "Ingredient/Content/MatShape.h"
@@ -219,10 +218,7 @@ TEST_F(ProjectSaveWindow, APersonsFilesNamedLikeWhatTheSaveMakesStayWhetherItFai
 
 TEST_F(ProjectSaveWindow, ANameTypedWithoutASuffixOfItsKindDotsOrNotSavesWithItAndReopensAsSaved)
 {
-    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-        return static_cast<int>(QDialog::Accepted);
-    });
+    ChooseZippedGarment();
     const struct {
         const char* name;
         QAction* save;
@@ -338,10 +334,7 @@ TEST_F(ProjectSaveWindow, WithoutATemporaryFolderEachOpenAndTheSaveSaysSoAndChan
     const QByteArray saved = Bytes(project);
     const QString target = InFolder(QStringLiteral("other.ZPrj"));
     const QString package = InFolder(QStringLiteral("other.zpac"));
-    m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-        static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-        return static_cast<int>(QDialog::Accepted);
-    });
+    ChooseZippedGarment();
     const QStringList patterns = PatternNames();
     ASSERT_FALSE(patterns.isEmpty());
     const QString avatar = AvatarName();

@@ -12,6 +12,7 @@
 #include "Common/Paths.h"
 #include "Common/SettingsStore.h"
 #include "Dialogs/Files/DialogImportOBJ.h"
+#include "Dialogs/Files/DialogPacFileSave.h"
 #include "Gui/Shell/ScriptedDialogs.h"
 #include "MainWindow/SceneTakes.h"
 #include "GuiBase/View3DBase.h"
@@ -33,6 +34,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +115,17 @@ protected:
             static_cast<QFileDialog&>(dialog).selectFile(path);
             return static_cast<int>(QDialog::Accepted);
         });
+    }
+    // The next garment save's form question answers the zipped package,
+    // and with a path its file dialog picks that path.
+    void ChooseZippedGarment(const QString& path = QString())
+    {
+        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
+            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        if (!path.isEmpty())
+            PickFile(path);
     }
     // File > Import > BVH with woman_west's shipped motion, its import
     // options accepted; a question the import asks takes the script's

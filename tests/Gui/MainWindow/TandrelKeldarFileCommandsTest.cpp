@@ -90,15 +90,6 @@ protected:
             return g_Library.GetMotion().HasClothAnimation();
         return std::abs(g_Library.GetAvatar().GetTargetHeight() - m_TypedHeight * 10.0) < 0.5;
     }
-    // File > Save As > Garment, zipped, at the path.
-    void ChooseGarmentSave(const QString& path)
-    {
-        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        PickFile(path);
-    }
     // The save that keeps the work: a project for a recording, the
     // garment, which holds the body's measurements, for a size change.
     void Keep(Work work)
@@ -107,7 +98,7 @@ protected:
             SaveProject(m_Folder.filePath(QStringLiteral("kept.ZPrj")));
             return;
         }
-        ChooseGarmentSave(m_Folder.filePath(QStringLiteral("kept.zpac")));
+        ChooseZippedGarment(m_Folder.filePath(QStringLiteral("kept.zpac")));
         Window().action_FileSaveCloth->trigger();
     }
     std::vector<QString> ExitAnswered(QDialogButtonBox::StandardButton answer)
@@ -148,7 +139,7 @@ TEST_F(UnsavedWork, AfterARecordingYesSavesTheGarmentAndTheExitStopsSayingWhatKe
 {
     ASSERT_NO_FATAL_FAILURE(Record());
     const QString garment = m_Folder.filePath(QStringLiteral("answered.zpac"));
-    ChooseGarmentSave(garment);
+    ChooseZippedGarment(garment);
 
     EXPECT_EQ(ExitAnswered(QDialogButtonBox::Yes), std::vector<QString>({kSaveQuestion, kRecordingNotInGarment}));
     EXPECT_TRUE(QFileInfo::exists(garment));
@@ -218,7 +209,7 @@ TEST_P(OpenDroppingARecording, AsksCancelKeepsTheRecordingNoOpensAndTheExitAsksN
 
     // The exit asks at most about the garment; Yes saves it and the exit
     // goes on: no recording is left to keep the program open for.
-    ChooseGarmentSave(m_Folder.filePath(QStringLiteral("after.zpac")));
+    ChooseZippedGarment(m_Folder.filePath(QStringLiteral("after.zpac")));
     const std::vector<QString> asked = ExitAnswered(QDialogButtonBox::Yes);
     EXPECT_EQ(asked, open.exitAsks ? std::vector<QString>({kSaveQuestion}) : std::vector<QString>());
     EXPECT_FALSE(Frame().isVisible()) << "the exit stopped for a recording that is gone";
@@ -321,14 +312,6 @@ protected:
             return static_cast<int>(QDialog::Accepted);
         });
     }
-    // The save-format question answers the zipped package.
-    void ChooseZipped()
-    {
-        m_Dialogs.Act("DialogPacFileSave", [](QDialog& dialog) {
-            static_cast<DialogPacFileSave&>(dialog).ui_Save_Pac_Texture_For_Zip->setChecked(true);
-            return static_cast<int>(QDialog::Accepted);
-        });
-    }
     static std::size_t ClothPatterns() { return g_Library.GetClothController()->GetPatternList().Size(); }
     // The frames of the motion's first cloth recording; 0 without one.
     static std::uint32_t RecordedFrames()
@@ -350,7 +333,7 @@ TEST_P(SaveBuildingANewPiece, AsksOnceBeforeAnyChooserNoKeepsTheRecordingAndTheP
     const QString garment = m_Folder.filePath(QStringLiteral("with-rectangle.zpac"));
     const QString project = m_Folder.filePath(QStringLiteral("with-rectangle.ZPrj"));
     const QString merged = Tandrel::GetApplicationDirPath() + QStringLiteral("Samples/SampleSkirt.zpac");
-    ChooseZipped();
+    ChooseZippedGarment();
     if (c.save == RebuildingSave::SaveOverItsFile) {
         // Saved before the recording, the garment has a file of its own.
         PickFiles({garment});
@@ -574,7 +557,7 @@ TEST_P(AvatarChanged, FileOpenAsksAGarmentSaveLeavesItUnsavedAndAProjectSaveKeep
     ASSERT_NO_FATAL_FAILURE(Change(GetParam()));
     EXPECT_EQ(AskedByTheOpens(), kBothOpensAsk);
 
-    ChooseGarmentSave(m_Folder.filePath(QStringLiteral("garment.zpac")));
+    ChooseZippedGarment(m_Folder.filePath(QStringLiteral("garment.zpac")));
     Window().action_FileSaveCloth->trigger();
     ASSERT_TRUE(QFileInfo::exists(m_Folder.filePath(QStringLiteral("garment.zpac"))));
     EXPECT_EQ(AskedByTheOpens(), kBothOpensAsk) << "the garment does not hold the avatar";
