@@ -47,8 +47,7 @@ void AnimationController::Reset()
     SetType(ElementTypeAnimationController);
     m_StartTime = -1.0f;
     m_EndTime = -1.0f;
-    m_CurrentTime = -1.0f;
-    m_AdvancedByUpdate = false;
+    SetCurrentTime(-1.0f);
     m_PauseStartTime = -1.0f;
     m_StoredFlag = false;
     m_Recording = false;
@@ -384,8 +383,7 @@ bool AnimationController::IsSelected(const Animation* animation, int mode) const
 
 void AnimationController::SetTime(int mode, float t, float step)
 {
-    m_CurrentTime = t;
-    m_AdvancedByUpdate = false;
+    SetCurrentTime(t);
     if (LessWithEpsilon(t, m_StartTime) || GreaterWithEpsilon(t, m_EndTime))
         return;
     if (EqualWithEpsilon(m_CurrentTime, m_EndTime))
@@ -452,8 +450,7 @@ bool AnimationController::RecordFrame(float t)
 
 bool AnimationController::SetTimeAndRecord(float t)
 {
-    m_CurrentTime = t;
-    m_AdvancedByUpdate = false;
+    SetCurrentTime(t);
     return RecordFrame(t);
 }
 

@@ -169,8 +169,7 @@ bool AnimationController::LoadAnimFile(const QString& path, JointNameMap& joints
     }
     m_StartTime = times[0];
     m_EndTime = times[1];
-    m_CurrentTime = times[2];
-    m_AdvancedByUpdate = false;
+    SetCurrentTime(times[2]);
     m_Loop = loop;
     for (const AnimationInstance& instance : read) {
         m_Instances.push_back(instance);
@@ -244,8 +243,7 @@ bool AnimationController::ReadText(FILE* file, int version, JointNameMap& joints
     UpdateTimeRange();
     motion->ShiftKeys(motion->GetStartTime());
     UpdateTimeRange();
-    m_CurrentTime = m_StartTime;
-    m_AdvancedByUpdate = false;
+    SetCurrentTime(m_StartTime);
     return true;
 }
 
